@@ -1,0 +1,39 @@
+// What the program keeps process-wide, in one object passed by reference (no globals, no singletons).
+#pragma once
+
+#include "platform/clock/Clock.h"
+#include "platform/db/Database.h"
+#include "platform/ui/Prompter.h"
+#include "store/StationFolder.h"
+#include "store/StationProfile.h"
+
+#include <memory>
+
+namespace fx {
+
+struct AppContext {
+    AppContext(StationFolder f, StationSettings s, Clock& c, Prompter& p)
+        : folder(std::move(f)), settings(std::move(s)), clock(c), prompter(p) {}
+
+    StationFolder folder;
+    StationSettings settings;
+    Clock& clock;
+    Prompter& prompter;
+
+    std::unique_ptr<db::Connection> mainDb;
+    std::unique_ptr<db::Connection> imageDb;
+    bool dbOpenFailed = false;
+
+    StationProfile profile;
+    VehicleCategories categories;
+    FeeRow fees;
+
+    int serviceMode = 0;  // 0: gate opened with F1 (special options), 1: with Ctrl+Alt+W (service console)
+    int entryMode = 0;    // 0 normal test, 1 camera preview
+    bool cameraReady = false;
+
+    // Each subsystem adds its process-wide records below (trial values, pending test, position rows,
+    // viewer mode and inputs), one member per line.
+};
+
+}  // namespace fx

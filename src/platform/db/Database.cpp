@@ -1,0 +1,357 @@
+#define SQLITE_HAS_CODEC 1
+#include "platform/db/Database.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <QDate>
+#include <QFileInfo>
+#include <QTime>
+
+namespace fx::db {
+
+namespace {
+
+ErrorKind kindOf(int code, const QString& msg) {
+    const int primary = code & 0xff;
+    if (primary == SQLITE_NOTADB) return ErrorKind::NotADatabase;
+    if (primary == SQLITE_CORRUPT) return ErrorKind::NotADatabase;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) return ErrorKind::Busy;
+    if (primary == SQLITE_CANTOPEN) return ErrorKind::OpenFailed;
+    if (primary == SQLITE_CONSTRAINT) return ErrorKind::Constraint;
+    if (msg.startsWith(QLatin1String("no such column"))) return ErrorKind::NoSuchColumn;
+    if (msg.startsWith(QLatin1String("no such table"))) return ErrorKind::NoSuchTable;
+    if (msg.startsWith(QLatin1String("duplicate column name"))) return ErrorKind::DuplicateColumn;
+    if (msg.contains(QLatin1String("file is encrypted or is not a database"))) return ErrorKind::NotADatabase;
+    return ErrorKind::Other;
+}
+
+QVariant columnValue(sqlite3_stmt* s, int i) {
+    switch (sqlite3_column_type(s, i)) {
+    case SQLITE_INTEGER:
+        return QVariant(static_cast<qlonglong>(sqlite3_column_int64(s, i)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(s, i));
+    case SQLITE_TEXT: {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+        return QVariant(QString::fromUtf8(p, sqlite3_column_bytes(s, i)));
+    }
+    case SQLITE_BLOB: {
+        const auto* p = static_cast<const char*>(sqlite3_column_blob(s, i));
+        return QVariant(QByteArray(p, sqlite3_column_bytes(s, i)));
+    }
+    default:
+        return QVariant();
+    }
+}
+
+}  // namespace
+
+DbError::DbError(ErrorKind kind, const QString& message)
+    : std::runtime_error(message.toStdString()), m_kind(kind), m_message(message) {}
+
+// ---- Row
+
+Row::Row(std::shared_ptr<const QStringList> names, QVector<QVariant> values)
+    : m_names(std::move(names)), m_values(std::move(values)) {}
+
+const QStringList& Row::names() const {
+    static const QStringList empty;
+    return m_names ? *m_names : empty;
+}
+
+int Row::indexOf(const QString& name) const {
+    if (!m_names) return -1;
+    for (int i = 0; i < m_names->size(); ++i)
+        if (m_names->at(i).compare(name, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+QVariant Row::value(int pos) const {
+    if (pos < 0 || pos >= m_values.size())
+        throw DbError(ErrorKind::NoSuchColumn, QStringLiteral("no column at position %1").arg(pos));
+    return m_values.at(pos);
+}
+
+QVariant Row::value(const QString& name) const {
+    const int i = indexOf(name);
+    if (i < 0) throw DbError(ErrorKind::NoSuchColumn, QStringLiteral("no such column: %1").arg(name));
+    return m_values.at(i);
+}
+
+// ---- Statement
+
+Statement::Statement(Connection* c, sqlite3_stmt* s) : m_conn(c), m_stmt(s) {}
+
+Statement::Statement(Statement&& o) noexcept
+    : m_conn(o.m_conn), m_stmt(o.m_stmt), m_names(std::move(o.m_names)) {
+    o.m_stmt = nullptr;
+}
+
+Statement& Statement::operator=(Statement&& o) noexcept {
+    if (this != &o) {
+        if (m_stmt) sqlite3_finalize(m_stmt);
+        m_conn = o.m_conn;
+        m_stmt = o.m_stmt;
+        m_names = std::move(o.m_names);
+        o.m_stmt = nullptr;
+    }
+    return *this;
+}
+
+Statement::~Statement() {
+    if (m_stmt) sqlite3_finalize(m_stmt);
+}
+
+Statement& Statement::bind(int pos1, const QVariant& v) {
+    int rc = SQLITE_OK;
+    if (v.isNull() || !v.isValid()) {
+        rc = sqlite3_bind_null(m_stmt, pos1);
+    } else {
+        switch (v.typeId()) {
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+            rc = sqlite3_bind_int64(m_stmt, pos1, v.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(m_stmt, pos1, v.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray b = v.toByteArray();
+            rc = sqlite3_bind_blob64(m_stmt, pos1, b.constData(), static_cast<sqlite3_uint64>(b.size()),
+                                     SQLITE_TRANSIENT);
+            break;
+        }
+        case QMetaType::QDate: {
+            const QByteArray t = v.toDate().toString(Qt::ISODate).toUtf8();
+            rc = sqlite3_bind_text64(m_stmt, pos1, t.constData(), t.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+            break;
+        }
+        case QMetaType::QTime: {
+            const QByteArray t = v.toTime().toString(QStringLiteral("HH:mm:ss")).toUtf8();
+            rc = sqlite3_bind_text64(m_stmt, pos1, t.constData(), t.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+            break;
+        }
+        default: {
+            const QByteArray t = v.toString().toUtf8();
+            rc = sqlite3_bind_text64(m_stmt, pos1, t.constData(), t.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        }
+        }
+    }
+    if (rc != SQLITE_OK) throw m_conn->lastError(QStringLiteral("bind"));
+    return *this;
+}
+
+Statement& Statement::bindAll(const Params& params) {
+    for (int i = 0; i < params.size(); ++i) bind(i + 1, params.at(i));
+    return *this;
+}
+
+bool Statement::step() {
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    throw m_conn->lastError();
+}
+
+void Statement::reset() {
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+}
+
+int Statement::columnCount() const { return sqlite3_column_count(m_stmt); }
+
+QString Statement::columnName(int i) const { return QString::fromUtf8(sqlite3_column_name(m_stmt, i)); }
+
+QVariant Statement::value(int i) const { return columnValue(m_stmt, i); }
+
+std::shared_ptr<const QStringList> Statement::names() const {
+    if (!m_names) {
+        QStringList n;
+        const int c = columnCount();
+        n.reserve(c);
+        for (int i = 0; i < c; ++i) n << columnName(i);
+        m_names = std::make_shared<const QStringList>(std::move(n));
+    }
+    return m_names;
+}
+
+Row Statement::row() const {
+    const int c = columnCount();
+    QVector<QVariant> v;
+    v.reserve(c);
+    for (int i = 0; i < c; ++i) v << columnValue(m_stmt, i);
+    return Row(names(), std::move(v));
+}
+
+// ---- Connection
+
+Connection::Connection(sqlite3* db, QString path) : m_db(db), m_path(std::move(path)) {}
+
+Connection::~Connection() {
+    if (m_db) sqlite3_close_v2(m_db);
+}
+
+std::unique_ptr<Connection> Connection::openImpl(const QString& path, const QString& key, bool create) {
+    const QFileInfo fi(path);
+    if (!create && (!fi.exists() || !fi.isFile() || fi.size() == 0))
+        throw DbError(ErrorKind::OpenFailed, QStringLiteral("database file not found: %1").arg(path));
+    if (create && fi.exists())
+        throw DbError(ErrorKind::OpenFailed, QStringLiteral("database file already exists: %1").arg(path));
+
+    sqlite3* raw = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &raw, flags, nullptr);
+    std::unique_ptr<Connection> c(new Connection(raw, path));
+    if (rc != SQLITE_OK) throw DbError(ErrorKind::OpenFailed, c->lastError().message());
+
+    const QByteArray k = key.toUtf8();
+    if (sqlite3_key(raw, k.constData(), k.size()) != SQLITE_OK) throw c->lastError(QStringLiteral("key"));
+    sqlite3_busy_timeout(raw, 2000);
+    try {
+        // Keying always "succeeds"; the first read tells a wrong key or a damaged file.
+        c->exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        // Rollback journal (not WAL) so a transaction over the main and an attached database is atomic.
+        c->exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        c->exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    } catch (const DbError& e) {
+        if (e.kind() == ErrorKind::Other) throw DbError(ErrorKind::NotADatabase, e.message());
+        throw;
+    }
+    return c;
+}
+
+std::unique_ptr<Connection> Connection::open(const QString& path, const QString& key) {
+    return openImpl(path, key, false);
+}
+
+std::unique_ptr<Connection> Connection::create(const QString& path, const QString& key) {
+    return openImpl(path, key, true);
+}
+
+DbError Connection::lastError(const QString& context) const {
+    const int code = sqlite3_extended_errcode(m_db);
+    QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
+    const ErrorKind k = kindOf(code, msg);
+    if (!context.isEmpty()) msg = context + QStringLiteral(": ") + msg;
+    return DbError(k, msg);
+}
+
+Statement Connection::prepare(const QString& sql) {
+    sqlite3_stmt* s = nullptr;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(m_db, text.constData(), text.size(), &s, nullptr) != SQLITE_OK) {
+        if (s) sqlite3_finalize(s);
+        throw lastError();
+    }
+    return Statement(this, s);
+}
+
+void Connection::exec(const QString& sql, const Params& params) {
+    Statement s = prepare(sql);
+    s.bindAll(params);
+    while (s.step()) {
+    }
+}
+
+ErrorKind Connection::tryExec(const QString& sql, const Params& params) noexcept {
+    try {
+        exec(sql, params);
+        return ErrorKind::None;
+    } catch (const DbError& e) {
+        return e.kind();
+    } catch (...) {
+        return ErrorKind::Other;
+    }
+}
+
+QVector<Row> Connection::query(const QString& sql, const Params& params) {
+    Statement s = prepare(sql);
+    s.bindAll(params);
+    QVector<Row> rows;
+    while (s.step()) rows << s.row();
+    return rows;
+}
+
+Row Connection::first(const QString& sql, const Params& params) {
+    Statement s = prepare(sql);
+    s.bindAll(params);
+    if (s.step()) return s.row();
+    return Row(s.names(), {});
+}
+
+ErrorKind Connection::probe(const QString& table, const QString& column) noexcept {
+    const QString col = column == QLatin1String("*") ? column : quoteIdent(column);
+    try {
+        // Preparing is enough: the engine resolves names at prepare time.
+        prepare(QStringLiteral("SELECT %1 FROM %2 LIMIT 0").arg(col, quoteIdent(table)));
+        return ErrorKind::None;
+    } catch (const DbError& e) {
+        return e.kind();
+    }
+}
+
+bool Connection::hasTable(const QString& table) { return probe(table) == ErrorKind::None; }
+
+QStringList Connection::columns(const QString& table) {
+    QStringList out;
+    try {
+        Statement s = prepare(QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdent(table)));
+        while (s.step()) out << s.value(1).toString();
+    } catch (const DbError&) {
+    }
+    return out;
+}
+
+qint64 Connection::lastInsertRowId() const { return sqlite3_last_insert_rowid(m_db); }
+int Connection::changes() const { return sqlite3_changes(m_db); }
+
+void Connection::begin() { exec(QStringLiteral("BEGIN IMMEDIATE")); }
+void Connection::commit() { exec(QStringLiteral("COMMIT")); }
+void Connection::rollback() noexcept {
+    if (inTransaction()) tryExec(QStringLiteral("ROLLBACK"));
+}
+bool Connection::inTransaction() const { return sqlite3_get_autocommit(m_db) == 0; }
+
+void Connection::attach(const QString& path, const QString& schema, const QString& key) {
+    const QFileInfo fi(path);
+    if (!fi.exists() || fi.size() == 0)
+        throw DbError(ErrorKind::OpenFailed, QStringLiteral("database file not found: %1").arg(path));
+    exec(QStringLiteral("ATTACH DATABASE ? AS %1 KEY ?").arg(quoteIdent(schema)), {path, key});
+    try {
+        exec(QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(quoteIdent(schema)));
+    } catch (const DbError& e) {
+        tryExec(QStringLiteral("DETACH DATABASE %1").arg(quoteIdent(schema)));
+        throw DbError(ErrorKind::NotADatabase, e.message());
+    }
+}
+
+void Connection::detach(const QString& schema) {
+    exec(QStringLiteral("DETACH DATABASE %1").arg(quoteIdent(schema)));
+}
+
+// ---- Transaction
+
+Transaction::Transaction(Connection& c) : m_conn(c) { m_conn.begin(); }
+Transaction::~Transaction() {
+    if (!m_done) m_conn.rollback();
+}
+void Transaction::commit() {
+    m_conn.commit();
+    m_done = true;
+}
+
+QString quoteIdent(const QString& name) {
+    // Backticks, not double quotes: this engine reads an unknown "name" as a string literal.
+    QString n = name;
+    n.replace(QLatin1Char('`'), QStringLiteral("``"));
+    return QLatin1Char('`') + n + QLatin1Char('`');
+}
+
+}  // namespace fx::db

@@ -1,0 +1,157 @@
+// Encrypted SQLite (SQLCipher) connection: keyed open, prepared statements, rows, transactions, ATTACH, blobs.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+#include <memory>
+#include <stdexcept>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace fx::db {
+
+// What went wrong, in the terms callers decide on (the engine's numbers stay in here).
+enum class ErrorKind {
+    None,
+    NoSuchColumn,   // a named column does not exist (statement or Row::value)
+    NoSuchTable,    // a named table does not exist
+    DuplicateColumn,
+    NotADatabase,   // wrong key, damaged file, or not a database at all
+    OpenFailed,     // file missing or cannot be opened
+    Busy,           // locked by another connection or program
+    Constraint,
+    Other,
+};
+
+class DbError : public std::runtime_error {
+public:
+    DbError(ErrorKind kind, const QString& message);
+    ErrorKind kind() const { return m_kind; }
+    QString message() const { return m_message; }
+
+private:
+    ErrorKind m_kind;
+    QString m_message;
+};
+
+// Bound parameters: positional, in the order of the "?" marks.
+using Params = QVector<QVariant>;
+
+// One fetched row: values by 0-based position or by column name (case-insensitive, as the old engine did).
+class Row {
+public:
+    Row() = default;
+    Row(std::shared_ptr<const QStringList> names, QVector<QVariant> values);
+    int size() const { return m_values.size(); }
+    bool isEmpty() const { return m_values.isEmpty(); }
+    QVariant value(int pos) const;                // throws DbError(NoSuchColumn) when out of range
+    QVariant value(const QString& name) const;    // throws DbError(NoSuchColumn) when not in the row
+    bool has(const QString& name) const { return indexOf(name) >= 0; }
+    int indexOf(const QString& name) const;
+    QString text(int pos) const { return value(pos).toString(); }
+    QString text(const QString& name) const { return value(name).toString(); }
+    bool isNull(int pos) const { return value(pos).isNull(); }
+    bool isNull(const QString& name) const { return value(name).isNull(); }
+    const QStringList& names() const;
+    const QVector<QVariant>& values() const { return m_values; }
+
+private:
+    std::shared_ptr<const QStringList> m_names;
+    QVector<QVariant> m_values;
+};
+
+class Connection;
+
+// A prepared statement. Values: QString → TEXT, integral → INTEGER, double → REAL, QByteArray → BLOB,
+// null QVariant → NULL, QDate → "YYYY-MM-DD", QTime → "HH:MM:SS", bool → 0/1.
+class Statement {
+public:
+    Statement(Statement&&) noexcept;
+    Statement& operator=(Statement&&) noexcept;
+    ~Statement();
+
+    Statement& bind(int pos1, const QVariant& v);  // 1-based, as SQLite counts
+    Statement& bindAll(const Params& params);
+    bool step();            // true when a row is available; throws DbError on failure
+    void reset();           // ready to step again with new bindings
+    int columnCount() const;
+    QString columnName(int i) const;
+    QVariant value(int i) const;
+    Row row() const;        // the current row
+    std::shared_ptr<const QStringList> names() const;
+
+private:
+    friend class Connection;
+    Statement(Connection* c, sqlite3_stmt* s);
+    Connection* m_conn = nullptr;
+    sqlite3_stmt* m_stmt = nullptr;
+    mutable std::shared_ptr<const QStringList> m_names;
+};
+
+class Connection {
+public:
+    // Opens an existing file and checks the key with a first statement.
+    // Missing or 0-byte file: OpenFailed; wrong key or damaged: NotADatabase; locked: Busy.
+    static std::unique_ptr<Connection> open(const QString& path, const QString& key);
+    // Creates a new, empty encrypted database (the file must not exist).
+    static std::unique_ptr<Connection> create(const QString& path, const QString& key);
+
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    QString path() const { return m_path; }
+
+    Statement prepare(const QString& sql);
+    void exec(const QString& sql, const Params& params = {});   // throws DbError
+    ErrorKind tryExec(const QString& sql, const Params& params = {}) noexcept;  // errors returned, not thrown
+    QVector<Row> query(const QString& sql, const Params& params = {});
+    // First row, or an empty Row when there is none.
+    Row first(const QString& sql, const Params& params = {});
+    // Probes whether `column` exists in `table` by selecting it: None, NoSuchColumn or NoSuchTable.
+    ErrorKind probe(const QString& table, const QString& column = QStringLiteral("*")) noexcept;
+    bool hasTable(const QString& table);
+    QStringList columns(const QString& table);  // in table order; empty when the table is missing
+
+    qint64 lastInsertRowId() const;
+    int changes() const;
+
+    void begin();
+    void commit();
+    void rollback() noexcept;
+    bool inTransaction() const;
+
+    void attach(const QString& path, const QString& schema, const QString& key);
+    void detach(const QString& schema);
+
+    sqlite3* handle() const { return m_db; }
+    DbError lastError(const QString& context = {}) const;
+
+private:
+    Connection(sqlite3* db, QString path);
+    static std::unique_ptr<Connection> openImpl(const QString& path, const QString& key, bool create);
+    sqlite3* m_db = nullptr;
+    QString m_path;
+};
+
+// Rolls back unless commit() was called: the storing steps are all-or-nothing.
+class Transaction {
+public:
+    explicit Transaction(Connection& c);
+    ~Transaction();
+    void commit();
+
+private:
+    Connection& m_conn;
+    bool m_done = false;
+};
+
+// Quotes an identifier for SQL text (backticks) (table and column names come only from our own schema).
+QString quoteIdent(const QString& name);
+
+}  // namespace fx::db

@@ -1,0 +1,52 @@
+#include "store/StationFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+
+namespace fx {
+
+StationFolder::StationFolder(QString root) : m_root(QDir::cleanPath(QDir(root).absolutePath())) {}
+
+QString StationFolder::dataDir() const { return m_root + QStringLiteral("/data"); }
+QString StationFolder::trashDir() const { return m_root + QStringLiteral("/trash"); }
+QString StationFolder::photoDir() const { return m_root + QStringLiteral("/photo"); }
+QString StationFolder::mainDb() const { return dataDir() + QLatin1Char('/') + QLatin1String(kMainDbName); }
+QString StationFolder::imageDb() const { return dataDir() + QLatin1Char('/') + QLatin1String(kImageDbName); }
+QString StationFolder::trashMainDb() const { return trashDir() + QLatin1Char('/') + QLatin1String(kMainDbName); }
+QString StationFolder::trashImageDb() const {
+    return trashDir() + QLatin1Char('/') + QLatin1String(kImageDbName);
+}
+QString StationFolder::iniPath() const { return m_root + QStringLiteral("/fumetrix.ini"); }
+
+QString StationFolder::defaultRoot() { return QDir::homePath() + QStringLiteral("/Fumetrix"); }
+
+StationSettings StationSettings::load(const QString& iniPath) {
+    StationSettings s;
+    QSettings ini(iniPath, QSettings::IniFormat);
+    s.databasePassword = ini.value(QStringLiteral("database/password"), s.databasePassword).toString();
+    s.serviceCode = ini.value(QStringLiteral("access/service_code"), s.serviceCode).toString();
+    s.defaultSpecialPassword =
+        ini.value(QStringLiteral("access/default_special_password"), s.defaultSpecialPassword).toString();
+    s.meterDevice = ini.value(QStringLiteral("meter/device"), s.meterDevice).toString();
+    s.cameraTestPattern = ini.value(QStringLiteral("camera/test_pattern"), s.cameraTestPattern).toBool();
+    s.printFolder = ini.value(QStringLiteral("print/folder"), s.printFolder).toString();
+    return s;
+}
+
+bool StationSettings::save(const QString& iniPath) const {
+    {
+        QSettings ini(iniPath, QSettings::IniFormat);
+        ini.setValue(QStringLiteral("database/password"), databasePassword);
+        ini.setValue(QStringLiteral("access/service_code"), serviceCode);
+        ini.setValue(QStringLiteral("access/default_special_password"), defaultSpecialPassword);
+        ini.setValue(QStringLiteral("meter/device"), meterDevice);
+        ini.setValue(QStringLiteral("camera/test_pattern"), cameraTestPattern);
+        ini.setValue(QStringLiteral("print/folder"), printFolder);
+        ini.sync();
+        if (ini.status() != QSettings::NoError) return false;
+    }
+    return QFile::setPermissions(iniPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+}  // namespace fx

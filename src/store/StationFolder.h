@@ -1,0 +1,43 @@
+// The station folder: where the databases, the photo folder and the installation settings live.
+#pragma once
+
+#include <QString>
+
+namespace fx {
+
+class StationFolder {
+public:
+    explicit StationFolder(QString root);
+    QString root() const { return m_root; }
+    QString dataDir() const;
+    QString trashDir() const;
+    QString photoDir() const;
+    QString mainDb() const;        // data/Fumetrix.db
+    QString imageDb() const;       // data/imagestore.db
+    QString trashMainDb() const;
+    QString trashImageDb() const;
+    QString iniPath() const;       // fumetrix.ini
+
+    static QString defaultRoot();  // $HOME/Fumetrix
+    static constexpr const char* kMainDbName = "Fumetrix.db";
+    static constexpr const char* kImageDbName = "imagestore.db";
+
+private:
+    QString m_root;
+};
+
+// Installation settings from fumetrix.ini. Built-in passwords and keys live here, never in the code.
+struct StationSettings {
+    QString databasePassword = QStringLiteral("hiku&t");
+    QString serviceCode = QStringLiteral("TEK WORP");
+    QString defaultSpecialPassword = QStringLiteral("DOORKEEPER");
+    QString meterDevice;           // empty: the port number of the station profile
+    bool cameraTestPattern = false;
+    QString printFolder;           // empty: printer only
+
+    static StationSettings load(const QString& iniPath);  // missing keys keep their defaults
+    // Writes every key and makes the file readable by its owner only; false on failure.
+    bool save(const QString& iniPath) const;
+};
+
+}  // namespace fx

@@ -1,0 +1,67 @@
+// The station profile (the one customer row), the vehicle categories, the fee row, the counters, date formats.
+#pragma once
+
+#include "platform/db/Database.h"
+
+#include <QString>
+
+#include <array>
+
+namespace fx {
+
+struct StationSettings;
+
+struct StationProfile {
+    QString StationName = QStringLiteral(" ");
+    QString AddressLine1 = QStringLiteral(" ");
+    QString CentreCode;
+    int CommPort = 1;
+    QString AddressLine2 = QStringLiteral(" ");
+    QString StateName;
+    QString StateCode = QStringLiteral("  ");
+    QString TesterName = QStringLiteral(" ");
+    QString SpecialPassword;       // stored form (hash or legacy plain text); empty: the default setting applies
+    QString PhoneNo = QStringLiteral("0");
+    int CertificateFormat = 0;     // 0 standard, 1 pre-printed, 2 pre-printed with pre-printed text
+    int CameraIndex = 0;
+    QString MeterSerialNo = QStringLiteral(" ");
+    QString AuthorisationNo = QStringLiteral(" ");
+    int PreviousJob = 0;
+    int ValidityMonthsBS3 = 0;
+    int ValidityMonthsBS4 = 0;
+    QString DateFormat;
+    QString LicenceValidity;
+    QString LicenceNumber;
+    int MaduraiStatement = 0;
+    int Baud9600 = 0;
+    int BmtcAfterTest = 0;
+    QString SerialPrefix;
+    int SerialDigits = 0;
+};
+
+struct VehicleCategory {
+    QString name;
+    int fee = 0;
+};
+
+// Up to 51 entries, index 0–50; entries beyond the table's rows keep their earlier contents.
+struct VehicleCategories {
+    static constexpr int kMax = 51;
+    std::array<VehicleCategory, kMax> entries{};
+    int loaded = 0;  // rows read by the last load
+};
+
+// The four per-type fees of table fee (columns 0, 1, 2 and 4).
+struct FeeRow {
+    double fee2W = 0, fee3W = 0, fee4W = 0, feeBus = 0;
+};
+
+// Fills the profile from the customer row; errors are ignored field by field (a field keeps its old value).
+void LoadStationProfile(db::Connection& main, StationProfile& profile);
+double NextTestCount(db::Connection& main);   // testcount + 1, no write
+int NextJobNumber(db::Connection& main);      // jobcount + 1, no write
+void LoadVehicleCategories(db::Connection& main, VehicleCategories& cats);
+void LoadFeeTotals(db::Connection& main, FeeRow& fees);
+QString DateFormatOf(int index);              // one of 22 patterns; empty for any other index
+
+}  // namespace fx

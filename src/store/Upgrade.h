@@ -1,0 +1,20 @@
+// In-place schema upgrade: probe each newer column and add it (with its default) when it is missing.
+#pragma once
+
+#include "platform/db/Database.h"
+
+namespace fx {
+
+class Prompter;
+struct StationProfile;
+
+void AddColumnUpgrade(db::Connection& main, const QString& tag);
+void AddRejColumnUpgrade(db::Connection& main, const QString& tag);
+
+// The upgrade steps of the start-up, in their order (Fitness table to the KLIMIT column). Failing statements
+// are ignored; only a failure to create Fitness is shown. Reads MaduraiStatement, Baud9600 and BmtcAfterTest.
+void RunStartupUpgrade(db::Connection& main, Prompter& prompter, StationProfile& profile);
+// The upgrade steps of the main screen's load step (YrReg, RPMLIMITS, OthersTOT, Licdate, License_Number).
+void RunWelcomeUpgrade(db::Connection& main);
+
+}  // namespace fx

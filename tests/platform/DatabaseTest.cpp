@@ -1,0 +1,106 @@
+#include "platform/db/Database.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+using namespace fx::db;
+
+namespace {
+
+struct DbFixture : ::testing::Test {
+    QTemporaryDir dir;
+    QString path(const QString& n = QStringLiteral("a.db")) const { return dir.filePath(n); }
+};
+
+TEST_F(DbFixture, KeyedFileIsUnreadableWithoutItsKey) {
+    {
+        auto c = Connection::create(path(), QStringLiteral("hiku&t"));
+        c->exec(QStringLiteral("CREATE TABLE t (a TEXT, b REAL)"));
+        c->exec(QStringLiteral("INSERT INTO t VALUES (?, ?)"), {QStringLiteral("x'; DROP TABLE t; --"), 2.5});
+    }
+    EXPECT_EQ(Connection::open(path(), QStringLiteral("hiku&t"))->first(QStringLiteral("SELECT a FROM t")).text(0),
+              QStringLiteral("x'; DROP TABLE t; --"));
+    try {
+        Connection::open(path(), QStringLiteral("wrong"));
+        FAIL() << "opened with the wrong key";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), ErrorKind::NotADatabase);
+    }
+    // The plain sqlite3 tool (when installed) sees no database in the file either.
+    QProcess p;
+    p.start(QStringLiteral("sqlite3"), {path(), QStringLiteral("SELECT * FROM t")});
+    if (p.waitForStarted(3000)) {
+        p.waitForFinished(5000);
+        EXPECT_NE(p.exitCode(), 0);
+        EXPECT_TRUE(p.readAllStandardError().contains("not a database"));
+    }
+}
+
+TEST_F(DbFixture, MissingEmptyAndForeignFilesFailToOpenWithTheirKinds) {
+    auto kindOf = [](const QString& p) {
+        try {
+            Connection::open(p, QStringLiteral("k"));
+        } catch (const DbError& e) {
+            return e.kind();
+        }
+        return ErrorKind::None;
+    };
+    EXPECT_EQ(kindOf(path(QStringLiteral("missing.db"))), ErrorKind::OpenFailed);
+    QFile empty(path(QStringLiteral("empty.db")));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    EXPECT_EQ(kindOf(empty.fileName()), ErrorKind::OpenFailed);
+    QFile junk(path(QStringLiteral("junk.db")));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(8192, 'z'));
+    junk.close();
+    EXPECT_EQ(kindOf(junk.fileName()), ErrorKind::NotADatabase);
+}
+
+TEST_F(DbFixture, RowsByNameAndPositionAndErrorKinds) {
+    auto c = Connection::create(path(), QStringLiteral("k"));
+    c->exec(QStringLiteral("CREATE TABLE t (Jobno TEXT, Fee REAL, n INTEGER, photo BLOB)"));
+    const QByteArray blob(32768, '\x01');
+    c->exec(QStringLiteral("INSERT INTO t VALUES (?,?,?,?)"), {QStringLiteral("7"), 12.5, 3, blob});
+    const Row r = c->first(QStringLiteral("SELECT * FROM t"));
+    EXPECT_EQ(r.text(0), QStringLiteral("7"));
+    EXPECT_DOUBLE_EQ(r.value(QStringLiteral("fee")).toDouble(), 12.5);
+    EXPECT_EQ(r.value(2).toInt(), 3);
+    EXPECT_EQ(r.value(QStringLiteral("photo")).toByteArray(), blob);
+    EXPECT_THROW(r.value(QStringLiteral("nope")), DbError);
+    EXPECT_EQ(c->probe(QStringLiteral("t"), QStringLiteral("nope")), ErrorKind::NoSuchColumn);
+    EXPECT_EQ(c->probe(QStringLiteral("nope")), ErrorKind::NoSuchTable);
+    EXPECT_EQ(c->probe(QStringLiteral("t"), QStringLiteral("Fee")), ErrorKind::None);
+    EXPECT_EQ(c->tryExec(QStringLiteral("ALTER TABLE t ADD COLUMN Fee REAL")), ErrorKind::DuplicateColumn);
+    EXPECT_TRUE(c->first(QStringLiteral("SELECT * FROM t WHERE n = 99")).isEmpty());
+}
+
+TEST_F(DbFixture, TransactionOverAttachedDatabaseIsAllOrNothing) {
+    {
+        auto img = Connection::create(path(QStringLiteral("img.db")), QStringLiteral("k"));
+        img->exec(QStringLiteral("CREATE TABLE image1 (Jobno TEXT, Photo BLOB)"));
+    }
+    auto c = Connection::create(path(), QStringLiteral("k"));
+    c->exec(QStringLiteral("CREATE TABLE reading (Serialno TEXT)"));
+    c->attach(path(QStringLiteral("img.db")), QStringLiteral("img"), QStringLiteral("k"));
+    {
+        Transaction t(*c);
+        c->exec(QStringLiteral("INSERT INTO reading VALUES ('1')"));
+        c->exec(QStringLiteral("INSERT INTO img.image1 VALUES ('1', x'00')"));
+        // no commit: both inserts must go
+    }
+    EXPECT_EQ(c->first(QStringLiteral("SELECT count(*) FROM reading")).value(0).toInt(), 0);
+    EXPECT_EQ(c->first(QStringLiteral("SELECT count(*) FROM img.image1")).value(0).toInt(), 0);
+    {
+        Transaction t(*c);
+        c->exec(QStringLiteral("INSERT INTO reading VALUES ('1')"));
+        c->exec(QStringLiteral("INSERT INTO img.image1 VALUES ('1', x'00')"));
+        t.commit();
+    }
+    EXPECT_EQ(c->first(QStringLiteral("SELECT count(*) FROM img.image1")).value(0).toInt(), 1);
+    EXPECT_THROW(c->attach(path(QStringLiteral("img.db")), QStringLiteral("bad"), QStringLiteral("wrong")), DbError);
+}
+
+}  // namespace

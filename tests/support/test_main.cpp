@@ -1,0 +1,13 @@
+// One QApplication per test process, offscreen unless the caller chose a platform.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("fumetrix-tests"));
+    QApplication::setOrganizationName(QStringLiteral("fumetrix-tests"));
+    return RUN_ALL_TESTS();
+}

@@ -34,6 +34,12 @@ struct AppContext {
 
     // Each subsystem adds its process-wide records below (trial values, pending test, position rows,
     // viewer mode and inputs), one member per line.
+    int viewerMode = 0;  // certificate viewer list: 1 date range, 2 vehicle number, 3 rejected list, 4 the test just done
+    QDate viewerFromDate;  // viewer modes 1 and 3
+    QDate viewerToDate;  // viewer modes 1 and 3
+    QString viewerVehicleNo;  // viewer mode 2
+    QString currentSerialNo;  // viewer mode 4: serial number of the test just completed or resumed
+    bool viewerCancellationList = false;  // Delhi viewer mode 3: cancelled tests instead of rejected ones
 };
 
 }  // namespace fx

@@ -3,6 +3,7 @@
 
 #include "platform/clock/Clock.h"
 #include "platform/db/Database.h"
+#include "meter/TrialValues.h"
 #include "platform/ui/Prompter.h"
 #include "store/StationFolder.h"
 #include "store/StationProfile.h"
@@ -34,6 +35,7 @@ struct AppContext {
 
     // Each subsystem adds its process-wide records below (trial values, pending test, position rows,
     // viewer mode and inputs), one member per line.
+    TrialValues trialValues;
     int viewerMode = 0;  // certificate viewer list: 1 date range, 2 vehicle number, 3 rejected list, 4 the test just done
     QDate viewerFromDate;  // viewer modes 1 and 3
     QDate viewerToDate;  // viewer modes 1 and 3

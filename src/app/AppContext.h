@@ -7,6 +7,7 @@
 #include "platform/ui/Prompter.h"
 #include "store/StationFolder.h"
 #include "store/StationProfile.h"
+#include "testing/PendingTest.h"
 
 #include <memory>
 
@@ -42,6 +43,9 @@ struct AppContext {
     QString viewerVehicleNo;  // viewer mode 2
     QString currentSerialNo;  // viewer mode 4: serial number of the test just completed or resumed
     bool viewerCancellationList = false;  // Delhi viewer mode 3: cancelled tests instead of rejected ones
+    PendingTest pendingTest;  // the entry screen's values at Save, read by the storing step
+    int bsFlag = 0;  // 1 "BSIII & before", 2 "BSIV & above": chooses the validity months of a pass
+    QString lastResult;  // Result of the test just stored, for the test-over screen
 };
 
 }  // namespace fx

@@ -1,0 +1,48 @@
+#include "certificates/ViewerList.h"
+
+#include <algorithm>
+
+namespace fx::cert {
+
+QStringList ViewerSerials(db::Connection& main, const ViewerQuery& q, const QString& stateCode) {
+    QString sql;
+    db::Params params;
+    switch (q.mode) {
+    case kDateRange:
+        sql = QStringLiteral("SELECT Serialno FROM reading WHERE Testdate BETWEEN ? AND ? ORDER BY Serialno");
+        params = {q.from, q.to};
+        break;
+    case kRejectedList:
+        if (stateCode == QLatin1String("DL") && q.cancellationList)
+            sql = QStringLiteral("SELECT Serialno FROM reading WHERE Testdate BETWEEN ? AND ? AND cancel = '1' "
+                                 "ORDER BY Serialno");
+        else
+            sql = QStringLiteral("SELECT Serialno FROM reading WHERE Testdate BETWEEN ? AND ? "
+                                 "AND (Result = 'FAIL' OR Result = 'ABORTED') ORDER BY Serialno");
+        params = {q.from, q.to};
+        break;
+    case kVehicleNumber:
+        sql = QStringLiteral("SELECT Serialno FROM reading WHERE VehicleNo = ?");
+        params = {q.vehicleNo};
+        break;
+    case kJustCompleted:
+        sql = QStringLiteral("SELECT Serialno FROM reading WHERE Serialno = ?");
+        params = {q.currentSerial};
+        break;
+    default:
+        return {};
+    }
+    QStringList serials;
+    for (const db::Row& r : main.query(sql, params)) serials << r.text(0);
+    if (q.mode == kJustCompleted && serials.size() > 1) serials = serials.mid(0, 1);
+    sortAsText(serials);
+    return serials;
+}
+
+void sortAsText(QStringList& serials) {
+    std::stable_sort(serials.begin(), serials.end(), [](const QString& a, const QString& b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    });
+}
+
+}  // namespace fx::cert

@@ -1,0 +1,44 @@
+#include "certificates/ViewerRecord.h"
+
+#include "certificates/DisplayFormat.h"
+
+namespace fx::cert {
+
+QString ViewerRecord::text(const QString& column) const {
+    return row.has(column) ? row.text(column) : QString();
+}
+
+std::optional<ViewerRecord> loadViewerRecord(db::Connection& main, const QString& serial) {
+    db::Row row = main.first(QStringLiteral("SELECT * FROM reading WHERE Serialno = ?"), {serial});
+    if (row.isEmpty()) return std::nullopt;
+    ViewerRecord rec;
+    rec.row = row;
+    rec.serial = row.text(QStringLiteral("Serialno"));
+    rec.result = row.text(QStringLiteral("Result")).trimmed();
+    rec.recCount = int(leadingNumber(row.text(QStringLiteral("RecCount"))));
+    rec.cancelled = rec.text(QStringLiteral("cancel")).trimmed() == QLatin1String("1");
+    rec.vhMode = int(leadingNumber(rec.text(QStringLiteral("VHMODE"))));
+    rec.kLimit = rec.text(QStringLiteral("KLIMIT")).trimmed();
+    return rec;
+}
+
+QByteArray loadPhoto(db::Connection& image, const QString& serial) {
+    const db::Row r = image.first(QStringLiteral("SELECT Photo FROM image1 WHERE Jobno = ?"), {serial});
+    return r.isEmpty() ? QByteArray() : r.value(0).toByteArray();
+}
+
+QSize passPhotoTwips(db::Connection& main) {
+    QSize size(4300, 2500);
+    try {
+        const db::Row r = main.first(QStringLiteral("SELECT * FROM printersetting"));
+        if (r.has(QStringLiteral("PHOTOWIDTH")) && leadingNumber(r.text(QStringLiteral("PHOTOWIDTH"))) > 0)
+            size.setWidth(int(leadingNumber(r.text(QStringLiteral("PHOTOWIDTH")))));
+        if (r.has(QStringLiteral("PHOTOHEIGHT")) && leadingNumber(r.text(QStringLiteral("PHOTOHEIGHT"))) > 0)
+            size.setHeight(int(leadingNumber(r.text(QStringLiteral("PHOTOHEIGHT")))));
+    } catch (const db::DbError&) {
+        // A station without the position table prints with the common size.
+    }
+    return size;
+}
+
+}  // namespace fx::cert

@@ -1,0 +1,36 @@
+// One test record as the certificate viewer and the certificates read it, with its stored photo.
+#pragma once
+
+#include "platform/db/Database.h"
+
+#include <QByteArray>
+#include <QSize>
+#include <QString>
+
+#include <optional>
+
+namespace fx::cert {
+
+struct ViewerRecord {
+    db::Row row;            // the whole reading row, by name or position
+    QString serial;
+    QString result;         // "PASS", "FAIL" or "ABORTED"
+    int recCount = 0;       // 10 minus the trials recorded
+    bool cancelled = false;
+    int vhMode = 0;
+    QString kLimit;         // the K-value limit the test was judged against, as stored
+
+    QString text(const QString& column) const;  // empty when the row lacks the column (an old station)
+};
+
+// The reading row of one serial number; nullopt when there is none.
+std::optional<ViewerRecord> loadViewerRecord(db::Connection& main, const QString& serial);
+
+// The JPEG bytes stored for a serial number in image1; empty when there is no photo.
+QByteArray loadPhoto(db::Connection& image, const QString& serial);
+
+// The pass certificate's photo size in twips (PHOTOWIDTH x PHOTOHEIGHT of printersetting); where the row or a
+// value is missing or not positive, the common 4300 x 2500.
+QSize passPhotoTwips(db::Connection& main);
+
+}  // namespace fx::cert

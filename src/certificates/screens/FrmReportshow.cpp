@@ -1,0 +1,468 @@
+#include "certificates/screens/FrmReportshow.h"
+
+#include "app/AppContext.h"
+#include "certificates/DisplayFormat.h"
+#include "certificates/ViewerActions.h"
+#include "certificates/screens/CertificatePrint.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace fx::cert {
+
+namespace {
+
+const QColor kButtonGrey(192, 192, 192);
+
+// Screen positions keep the old form's twips: 15 to the pixel on the 1024 x 768 screen.
+constexpr int px(int twips) { return twips / 15; }
+
+void setTextColour(QWidget* w, const QColor& c) {
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, c);
+    pal.setColor(QPalette::Text, c);
+    w->setPalette(pal);
+}
+
+QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text = {}) {
+    auto* l = new QLabel(text, parent);
+    if (!name.isEmpty()) l->setObjectName(name);
+    return l;
+}
+
+}  // namespace
+
+FrmReportshow::FrmReportshow(AppContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx) {
+    setObjectName(QStringLiteral("FrmReportshow"));
+    m_query.mode = ctx.viewerMode;
+    m_query.from = ctx.viewerFromDate;
+    m_query.to = ctx.viewerToDate;
+    m_query.vehicleNo = ctx.viewerVehicleNo;
+    m_query.currentSerial = ctx.currentSerialNo;
+    m_query.cancellationList = ctx.viewerCancellationList;
+    m_state = ctx.profile.StateCode.trimmed();
+    m_datePattern = ctx.profile.DateFormat;
+    m_photoTwips = ctx.mainDb ? passPhotoTwips(*ctx.mainDb) : QSize(4300, 2500);
+
+    m_timer1 = ctx.clock.createTimer();
+    m_timer1->setCallback([this] {
+        m_timer1->stop();
+        emit closed();
+    });
+
+    buildControls();
+    applyStationRules();
+    fillList();
+}
+
+FrmReportshow::~FrmReportshow() = default;
+
+void FrmReportshow::buildControls() {
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, kViewerBackground);
+    pal.setColor(QPalette::WindowText, kPlainText);
+    setPalette(pal);
+    QFont f = font();
+    f.setFamily(QStringLiteral("DejaVu Sans"));
+    f.setPointSize(10);
+    f.setBold(true);
+    setFont(f);
+    resize(1024, 768);
+
+    m_list = new QListWidget(this);
+    m_list->setObjectName(QStringLiteral("List1"));
+    m_list->setGeometry(20, 40, 150, 580);
+    connect(m_list, &QListWidget::currentRowChanged, this, &FrmReportshow::showEntry);
+
+    // Vehicle data.
+    m_frame2 = new QGroupBox(this);
+    m_frame2->setObjectName(QStringLiteral("Frame2"));
+    m_frame2->setGeometry(190, 20, 400, 270);
+    auto* g2 = new QGridLayout(m_frame2);
+    auto addPair = [&](int row, const QString& caption, const QString& name) {
+        g2->addWidget(makeLabel(m_frame2, {}, caption), row, 0);
+        QLabel* v = makeLabel(m_frame2, name);
+        g2->addWidget(v, row, 1);
+        return v;
+    };
+    m_lbVno = addPair(0, QStringLiteral("Vehicle No."), QStringLiteral("LbVno"));
+    m_lbMake = addPair(1, QStringLiteral("Make"), QStringLiteral("LbMake"));
+    m_lbModel = addPair(2, QStringLiteral("Model"), QStringLiteral("LbModel"));
+    m_lbType = addPair(3, QStringLiteral("Type"), QStringLiteral("LbType"));
+    m_lbYrReg = addPair(4, QStringLiteral("Year of Regn."), QStringLiteral("LbYrReg"));
+    m_lbKms = addPair(5, QStringLiteral("Kms Run"), QStringLiteral("LbKms"));
+    m_lbDate = addPair(6, QStringLiteral("Test Date"), QStringLiteral("LbDate"));
+    m_lbTime = addPair(7, QStringLiteral("Test Time"), QStringLiteral("LbTime"));
+    m_lbChassis = addPair(8, QStringLiteral("Chassis No."), QStringLiteral("LbChassis"));
+    m_lbEngNo = addPair(9, QStringLiteral("Engine No."), QStringLiteral("LbEngNo"));
+
+    // Photo, sized as the pass certificate prints it.
+    m_image = makeLabel(this, QStringLiteral("Image1"));
+    m_image->setGeometry(610, 30, px(m_photoTwips.width()), px(m_photoTwips.height()));
+    m_image->setFrameShape(QFrame::Box);
+    m_image->setScaledContents(true);
+    m_image->installEventFilter(this);
+
+    m_frameRemarks = new QGroupBox(QStringLiteral("Remarks"), this);
+    m_frameRemarks->setObjectName(QStringLiteral("FrameRemarks"));
+    m_frameRemarks->setGeometry(610, 40 + px(m_photoTwips.height()), 400, 70);
+    auto* gr = new QGridLayout(m_frameRemarks);
+    m_txtRemarks = new QLineEdit(m_frameRemarks);
+    m_txtRemarks->setObjectName(QStringLiteral("TxtRemarks"));
+    m_txtRemarks->setMaxLength(30);
+    m_txtRemarks->setEnabled(false);
+    m_cmdEdit = new QPushButton(QStringLiteral("Edit"), m_frameRemarks);
+    m_cmdEdit->setObjectName(QStringLiteral("CmdEdit"));
+    gr->addWidget(m_txtRemarks, 0, 0);
+    gr->addWidget(m_cmdEdit, 0, 1);
+    m_frameRemarks->hide();
+    connect(m_cmdEdit, &QPushButton::clicked, this, &FrmReportshow::onEdit);
+
+    // Trial readings.
+    m_frame1 = new QGroupBox(QStringLiteral("Test Reading"), this);
+    m_frame1->setObjectName(QStringLiteral("Frame1"));
+    m_frame1->setGeometry(190, 300, 820, 330);
+    auto* g1 = new QGridLayout(m_frame1);
+    g1->setVerticalSpacing(2);
+    const QStringList heads = {QStringLiteral("S.No."),        QStringLiteral("Opa (%)"),
+                               QStringLiteral("K-Val  (1/m)"), QStringLiteral("Idle Rpm"),
+                               QStringLiteral("Max. Rpm"),     QStringLiteral("Time in secs"),
+                               QStringLiteral("Oil Temp")};
+    for (int c = 0; c < heads.size(); ++c) g1->addWidget(makeLabel(m_frame1, {}, heads[c]), 0, c);
+    for (int i = 0; i < kTrialRows; ++i) {
+        const QString n = QString::number(i + 1);
+        m_lbS[i] = makeLabel(m_frame1, QStringLiteral("LbS") + n, n + QLatin1Char('.'));
+        m_lbO[i] = makeLabel(m_frame1, QStringLiteral("LbO") + n);
+        m_lbK[i] = makeLabel(m_frame1, QStringLiteral("LbK") + n);
+        m_lbIr[i] = makeLabel(m_frame1, QStringLiteral("LbIr") + n);
+        m_lbMr[i] = makeLabel(m_frame1, QStringLiteral("LbMr") + n);
+        m_lbTme[i] = makeLabel(m_frame1, QStringLiteral("LbTme") + n);
+        // The oil-temperature cells are a control array counted from 0.
+        m_lbOt[i] = makeLabel(m_frame1, QStringLiteral("LbOt") + QString::number(i));
+        QLabel* cells[] = {m_lbS[i], m_lbO[i], m_lbK[i], m_lbIr[i], m_lbMr[i], m_lbTme[i], m_lbOt[i]};
+        for (int c = 0; c < 7; ++c) g1->addWidget(cells[c], i + 1, c);
+    }
+    g1->addWidget(makeLabel(m_frame1, {}, QStringLiteral("Average")), kTrialRows + 1, 0);
+    m_lbOavg = makeLabel(m_frame1, QStringLiteral("LbOavg"));
+    m_lbKavg = makeLabel(m_frame1, QStringLiteral("LbKavg"));
+    g1->addWidget(m_lbOavg, kTrialRows + 1, 1);
+    g1->addWidget(m_lbKavg, kTrialRows + 1, 2);
+    g1->addWidget(makeLabel(m_frame1, {}, QStringLiteral("Result")), kTrialRows + 1, 3);
+    m_lbRes = makeLabel(m_frame1, QStringLiteral("LbRes"));
+    g1->addWidget(m_lbRes, kTrialRows + 1, 4);
+
+    makeLabel(this, {}, QStringLiteral("Valid Till"))->setGeometry(190, 640, 90, 24);
+    m_lbValid = makeLabel(this, QStringLiteral("LbValiddte"));
+    m_lbValid->setGeometry(285, 640, 150, 24);
+    makeLabel(this, {}, QStringLiteral("Fees  :   Rs"))->setGeometry(450, 640, 100, 24);
+    m_lbFee = makeLabel(this, QStringLiteral("LbFee"));
+    m_lbFee->setGeometry(555, 640, 100, 24);
+
+    m_label28 = makeLabel(this, QStringLiteral("Label28"), QStringLiteral("Press \"P\" to view report"));
+    m_label28->setGeometry(190, 690, 260, 24);
+    m_label29 = makeLabel(this, QStringLiteral("Label29"), QStringLiteral("Press \"Esc\" to Quit"));
+    m_label29->setGeometry(460, 690, 200, 24);
+    m_lbCancel = makeLabel(this, QStringLiteral("LbCancel"), QStringLiteral("Press \"Ctrl +C\" to Cancel report"));
+    m_lbCancel->setGeometry(670, 690, 330, 24);
+
+    m_cmdTN = new QPushButton(QStringLiteral("Create File"), this);
+    m_cmdTN->setObjectName(QStringLiteral("CmdTN"));
+    m_cmdTN->setGeometry(20, 640, 150, 30);
+    connect(m_cmdTN, &QPushButton::clicked, this, &FrmReportshow::onCreateFile);
+
+    m_picBihar = new QFrame(this);
+    m_picBihar->setObjectName(QStringLiteral("Pic_Bihar"));
+    m_picBihar->setGeometry(362, 330, 300, 80);
+    static_cast<QFrame*>(m_picBihar)->setFrameShape(QFrame::Box);
+    auto* wait = makeLabel(m_picBihar, {}, QStringLiteral("Please wait.....,"));
+    wait->setGeometry(10, 25, 280, 30);
+    wait->setAlignment(Qt::AlignCenter);
+    m_picBihar->hide();
+
+    // Every button whose name says "Cmd" is grey; the whole screen's keys come here first.
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+        if (!b->objectName().contains(QLatin1String("Cmd"))) continue;
+        QPalette bp = b->palette();
+        bp.setColor(QPalette::Button, kButtonGrey);
+        bp.setColor(QPalette::ButtonText, Qt::black);
+        b->setPalette(bp);
+        b->setAutoFillBackground(true);
+    }
+    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+}
+
+void FrmReportshow::applyStationRules() {
+    m_frameRemarks->setVisible(m_state == QLatin1String("DL") || m_state == QLatin1String("WB"));
+    if (m_ctx.profile.CertificateFormat == 1) m_label28->setText(QStringLiteral("Press P to Print report"));
+    m_lbCancel->hide();
+    m_cmdTN->hide();
+    if (m_state == QLatin1String("DL") || m_state == QLatin1String("GJ")) {
+        m_lbCancel->show();
+    } else if (m_state == QLatin1String("TN")) {
+        m_cmdTN->setVisible(m_query.mode == kDateRange);
+    } else if (m_state == QLatin1String("BH")) {
+        m_lbCancel->move(px(3300), px(7800));
+        m_lbCancel->setText(QStringLiteral("Press  'F10' to Create Word Document"));
+        m_lbCancel->show();
+    }
+}
+
+void FrmReportshow::fillList() {
+    if (!m_ctx.mainDb) return;
+    QStringList serials;
+    try {
+        serials = ViewerSerials(*m_ctx.mainDb, m_query, m_state);
+    } catch (const db::DbError& e) {
+        m_ctx.prompter.message(e.message(), PromptIcon::Error);
+    }
+    m_list->addItems(serials);
+    if (m_list->count() > 0) m_list->setCurrentRow(0);
+    m_list->setFocus();
+}
+
+QString FrmReportshow::listedSerial() const {
+    const QListWidgetItem* item = m_list->currentItem();
+    return item ? item->text() : QString();
+}
+
+void FrmReportshow::showEntry(int row) {
+    if (row < 0 || !m_ctx.mainDb) return;
+    try {
+        m_record = loadViewerRecord(*m_ctx.mainDb, m_list->item(row)->text());
+    } catch (const db::DbError& e) {
+        m_record.reset();
+        m_ctx.prompter.message(e.message(), PromptIcon::Error);
+    }
+    showRecord();
+    ImageShow();
+}
+
+void FrmReportshow::reloadRecord() { showEntry(m_list->currentRow()); }
+
+void FrmReportshow::showRecord() {
+    const auto text = [this](const char* column) {
+        return m_record ? m_record->text(QLatin1String(column)) : QString();
+    };
+    const auto value = [this](const QString& column) {
+        return m_record && m_record->row.has(column) ? m_record->row.value(column) : QVariant();
+    };
+    m_lbVno->setText(text("VehicleNo"));
+    m_lbMake->setText(text("make"));
+    m_lbModel->setText(text("model"));
+    m_lbType->setText(text("vehicletype"));
+    m_lbYrReg->setText(text("YrReg"));
+    m_lbKms->setText(text("kmscovered"));
+    m_lbChassis->setText(text("Chassisno"));
+    m_lbEngNo->setText(text("EngNo"));
+    m_lbDate->setText(formatDate(value(QStringLiteral("Testdate")), m_datePattern));
+    m_lbTime->setText(text("TestTime"));
+    m_lbValid->setText(formatDate(value(QStringLiteral("Validtill")), m_datePattern));
+    m_lbFee->setText(text("Fee"));
+    for (int i = 0; i < kTrialRows; ++i) {
+        const QString n = QString::number(i + 1);
+        m_lbO[i]->setText(formatNumber(value(QStringLiteral("O") + n), QStringLiteral("#00.0")));
+        m_lbK[i]->setText(formatNumber(value(QStringLiteral("K") + n), QStringLiteral("#0.00")));
+        m_lbIr[i]->setText(formatNumber(value(QStringLiteral("ir") + n), QStringLiteral("#0.00")));
+        m_lbMr[i]->setText(formatNumber(value(QStringLiteral("mr") + n), QStringLiteral("#0.00")));
+        m_lbTme[i]->setText(formatNumber(value(QStringLiteral("tm") + n), QStringLiteral("0.0")));
+        m_lbOt[i]->setText(formatNumber(value(QStringLiteral("OT") + n), QStringLiteral("#000")));
+    }
+    m_lbOavg->setText(formatNumber(value(QStringLiteral("Oavg")), QStringLiteral("#00.0")));
+    m_lbKavg->setText(formatNumber(value(QStringLiteral("Kavg")), QStringLiteral("#0.00")));
+    m_lbRes->setText(text("Result"));
+    m_txtRemarks->setText(text("Remarks"));
+
+    VisibleCheck();
+    m_recCount = m_record ? m_record->recCount : 0;
+    CountCheck(m_recCount);
+    if (m_state == QLatin1String("KL")) {
+        std::array<QString, kTrialRows> opa, k;
+        for (int i = 0; i < kTrialRows; ++i) {
+            opa[i] = m_lbO[i]->text();
+            k[i] = m_lbK[i]->text();
+        }
+        Kerala_check(m_recCount, opa, k, m_kerala);
+    }
+}
+
+void FrmReportshow::ImageShow() {
+    m_photo = QImage();
+    if (m_state == QLatin1String("TN") && m_query.mode != kJustCompleted) {
+        m_image->clear();
+        m_image->hide();
+        return;
+    }
+    m_image->show();
+    // A record without a photo shows none, never the photo of the record shown before.
+    if (m_record && m_ctx.imageDb) {
+        try {
+            m_photo = QImage::fromData(loadPhoto(*m_ctx.imageDb, m_record->serial));
+        } catch (const db::DbError& e) {
+            m_ctx.prompter.message(e.message(), PromptIcon::Error);
+        }
+    }
+    if (m_photo.isNull())
+        m_image->clear();
+    else
+        m_image->setPixmap(QPixmap::fromImage(m_photo));
+}
+
+void FrmReportshow::VisibleCheck() {
+    for (int i = 0; i < kTrialRows; ++i)
+        for (QLabel* l : {m_lbS[i], m_lbO[i], m_lbK[i], m_lbIr[i], m_lbMr[i], m_lbTme[i], m_lbOt[i]}) l->show();
+}
+
+void FrmReportshow::CountCheck(int u) {
+    const TrialRowLook look = cert::CountCheck(u, m_lbRes->text(), m_lbOavg->text());
+    for (int i = 0; i < kTrialRows; ++i) {
+        for (QLabel* l : {m_lbS[i], m_lbO[i], m_lbK[i], m_lbIr[i], m_lbMr[i], m_lbTme[i], m_lbOt[i]})
+            l->setVisible(look.visible[i]);
+        for (QLabel* l : {m_lbO[i], m_lbK[i], m_lbIr[i], m_lbMr[i], m_lbTme[i], m_lbOt[i]})
+            setTextColour(l, look.colour[i]);
+    }
+}
+
+bool FrmReportshow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && handleKey(static_cast<QKeyEvent*>(event))) return true;
+    if (watched == m_image && event->type() == QEvent::MouseButtonPress) m_list->setFocus();
+    return QWidget::eventFilter(watched, event);
+}
+
+void FrmReportshow::keyPressEvent(QKeyEvent* e) {
+    if (!handleKey(e)) QWidget::keyPressEvent(e);
+}
+
+bool FrmReportshow::handleKey(QKeyEvent* e) {
+    const Qt::KeyboardModifiers mods = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    // While remarks are being typed, letters belong to the box.
+    const bool typing = m_txtRemarks->isEnabled() && m_txtRemarks->hasFocus();
+    switch (e->key()) {
+    case Qt::Key_Escape:
+        onLeave();
+        return true;
+    case Qt::Key_F10:
+        onDocument();
+        return true;
+    case Qt::Key_P:
+        if (typing || (mods & (Qt::ControlModifier | Qt::AltModifier))) return false;
+        onPrint();
+        return true;
+    case Qt::Key_C:
+        if (typing || mods != Qt::ControlModifier) return false;
+        onCancel();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void FrmReportshow::onPrint() {
+    if (!m_record) return;
+    if (m_state == QLatin1String("BH") && m_record->vhMode == 1) {
+        m_ctx.prompter.message(QStringLiteral("The Bihar certificate sheets are not available yet"),
+                               PromptIcon::Information);
+        return;
+    }
+    if (m_state == QLatin1String("DL") && m_record->cancelled) {
+        m_ctx.prompter.message(QStringLiteral("Cannot print on cancelled certificate"), PromptIcon::Error);
+        return;
+    }
+    PrintCertificate(m_ctx, *m_record, m_photo, this);
+}
+
+void FrmReportshow::onCancel() {
+    if (!m_record || !m_ctx.mainDb) return;
+    if (m_state != QLatin1String("DL") && m_state != QLatin1String("GJ")) return;
+    CancelOutcome outcome = CancelOutcome::NoRecord;
+    try {
+        outcome = cancelTest(*m_ctx.mainDb, listedSerial());
+    } catch (const db::DbError& e) {
+        m_ctx.prompter.message(e.message(), PromptIcon::Error);
+        return;
+    }
+    if (outcome == CancelOutcome::NoRecord) return;
+    if (outcome == CancelOutcome::AlreadyCancelled) {
+        m_ctx.prompter.message(QStringLiteral("Test already cancelled"), PromptIcon::Error);
+        return;
+    }
+    m_ctx.clock.waitMs(2000);
+    reloadRecord();
+    m_ctx.prompter.message(QStringLiteral("Test cancelled"), PromptIcon::Information);
+    m_list->setFocus();
+}
+
+void FrmReportshow::onDocument() {
+    if (!m_record) return;
+    if (!(m_state == QLatin1String("BH") && m_record->vhMode == 1)) {
+        m_ctx.prompter.message(QStringLiteral("This feature is available only for Commercial type Vehicles"),
+                               PromptIcon::Information);
+        return;
+    }
+    const std::optional<QString> answer = m_ctx.prompter.input(
+        QStringLiteral("Enter '1' to create word file containing PUC certificate alone.\n"
+                       "Enter '2' to create word file containing FITNESS certificate alone.\n"
+                       "Enter '3' to create word file containing BOTH the certificate."));
+    bool ok = false;
+    const int choice = answer.value_or(QString()).trimmed().toInt(&ok);
+    if (!ok || choice < 1 || choice > 3) {
+        m_ctx.prompter.message(QStringLiteral("Invalid Entry"), PromptIcon::Error);
+        return;
+    }
+    m_ctx.prompter.message(QStringLiteral("The Word document of the Bihar certificates is not available yet"),
+                           PromptIcon::Information);
+}
+
+void FrmReportshow::onCreateFile() {
+    m_ctx.prompter.message(QStringLiteral("The Tamil Nadu data file is not available yet"),
+                           PromptIcon::Information);
+    m_list->setFocus();
+}
+
+void FrmReportshow::onEdit() {
+    if (m_cmdEdit->text() == QLatin1String("Edit")) {
+        m_txtRemarks->setEnabled(true);
+        m_txtRemarks->setFocus();
+        m_cmdEdit->setText(QStringLiteral("Save"));
+        return;
+    }
+    m_txtRemarks->setEnabled(false);
+    if (m_record && m_ctx.mainDb) {
+        try {
+            saveRemarks(*m_ctx.mainDb, listedSerial(), m_txtRemarks->text());
+        } catch (const db::DbError& e) {
+            m_ctx.prompter.message(e.message(), PromptIcon::Error);
+        }
+        reloadRecord();
+    }
+    m_cmdEdit->setText(QStringLiteral("Edit"));
+    m_list->setFocus();
+}
+
+void FrmReportshow::onLeave() {
+    if (m_state == QLatin1String("TN") && m_query.mode == kJustCompleted) {
+        const bool yes = m_ctx.prompter.ask(QStringLiteral("Make sure the test certificate is printed correctly\n"
+                                                           "Press 'Yes' to delete photo and exit\n"
+                                                           "Press 'No' to remain in this screen."),
+                                            PromptIcon::Question);
+        if (!yes) return;
+        if (m_ctx.mainDb && m_ctx.imageDb) {
+            try {
+                finishTamilNaduJob(*m_ctx.mainDb, *m_ctx.imageDb);
+            } catch (const db::DbError& e) {
+                m_ctx.prompter.message(e.message(), PromptIcon::Error);
+                return;
+            }
+        }
+        m_ctx.profile.PreviousJob = 0;
+    }
+    m_timer1->start(100);
+}
+
+}  // namespace fx::cert

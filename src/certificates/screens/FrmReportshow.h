@@ -1,0 +1,113 @@
+// The certificate viewer: lists tests by serial number, shows one with its photo, and prints, cancels,
+// edits remarks and leaves from the keyboard.
+#pragma once
+
+#include "certificates/TrialRows.h"
+#include "certificates/ViewerList.h"
+#include "certificates/ViewerRecord.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <array>
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QGroupBox;
+
+namespace fx {
+struct AppContext;
+class ClockTimer;
+}  // namespace fx
+
+namespace fx::cert {
+
+class FrmReportshow : public QWidget {
+    Q_OBJECT
+public:
+    // Reads the viewer mode and its inputs from the context and fills the list at once.
+    FrmReportshow(AppContext& ctx, QWidget* parent = nullptr);
+    ~FrmReportshow() override;
+
+    const std::optional<ViewerRecord>& record() const { return m_record; }
+    const QImage& photo() const { return m_photo; }
+    const KeralaLastFive& keralaArrays() const { return m_kerala; }
+    int mode() const { return m_query.mode; }
+
+    // The photo box's size in twips (the pass certificate's photo size).
+    QSize photoTwips() const { return m_photoTwips; }
+
+signals:
+    // Timer1 fired: the screen is done and its opener takes over (and deletes it).
+    void closed();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void buildControls();
+    void applyStationRules();
+    void fillList();
+    void showEntry(int row);
+    void showRecord();
+    void ImageShow();
+    void CountCheck(int u);
+    void VisibleCheck();
+    bool handleKey(QKeyEvent* e);
+    void onPrint();
+    void onCancel();
+    void onDocument();
+    void onLeave();
+    void onEdit();
+    void onCreateFile();
+    void reloadRecord();
+    QString listedSerial() const;
+
+    AppContext& m_ctx;
+    ViewerQuery m_query;
+    QString m_state;
+    QString m_datePattern;
+    QSize m_photoTwips;
+
+    std::optional<ViewerRecord> m_record;
+    QImage m_photo;
+    int m_recCount = 0;
+    KeralaLastFive m_kerala;
+
+    QListWidget* m_list = nullptr;
+    QGroupBox* m_frame1 = nullptr;
+    QGroupBox* m_frame2 = nullptr;
+    std::array<QLabel*, kTrialRows> m_lbS{}, m_lbO{}, m_lbK{}, m_lbIr{}, m_lbMr{}, m_lbTme{}, m_lbOt{};
+    QLabel* m_lbOavg = nullptr;
+    QLabel* m_lbKavg = nullptr;
+    QLabel* m_lbRes = nullptr;
+    QLabel* m_lbVno = nullptr;
+    QLabel* m_lbMake = nullptr;
+    QLabel* m_lbModel = nullptr;
+    QLabel* m_lbType = nullptr;
+    QLabel* m_lbYrReg = nullptr;
+    QLabel* m_lbKms = nullptr;
+    QLabel* m_lbDate = nullptr;
+    QLabel* m_lbTime = nullptr;
+    QLabel* m_lbChassis = nullptr;
+    QLabel* m_lbEngNo = nullptr;
+    QLabel* m_lbValid = nullptr;
+    QLabel* m_lbFee = nullptr;
+    QLabel* m_image = nullptr;
+    QGroupBox* m_frameRemarks = nullptr;
+    QLineEdit* m_txtRemarks = nullptr;
+    QPushButton* m_cmdEdit = nullptr;
+    QLabel* m_label28 = nullptr;
+    QLabel* m_label29 = nullptr;
+    QLabel* m_lbCancel = nullptr;
+    QPushButton* m_cmdTN = nullptr;
+    QWidget* m_picBihar = nullptr;
+    std::unique_ptr<ClockTimer> m_timer1;
+};
+
+}  // namespace fx::cert

@@ -1,0 +1,89 @@
+// A new station: its files, its tables in the described order, its single rows, and no overwriting.
+#include "TempStation.h"
+
+#include "store/Schema.h"
+#include "store/StationCreation.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+
+using namespace fx;
+
+TEST(StationCreation, MakesEveryFileAndRefusesToOverwrite) {
+    test::TempStation st;
+    const StationFolder& f = st.folder();
+    for (const QString& p : {f.mainDb(), f.imageDb(), f.trashMainDb(), f.trashImageDb(), f.iniPath()})
+        EXPECT_TRUE(QFileInfo(p).isFile()) << p.toStdString();
+    EXPECT_TRUE(QFileInfo(f.photoDir()).isDir());
+    EXPECT_EQ(QFile::permissions(f.iniPath()) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
+
+    const QByteArray before = [&] {
+        QFile main(f.mainDb());
+        main.open(QIODevice::ReadOnly);
+        return main.readAll();
+    }();
+    EXPECT_THROW(createStation(f.root()), std::runtime_error);
+    QFile main(f.mainDb());
+    ASSERT_TRUE(main.open(QIODevice::ReadOnly));
+    EXPECT_EQ(main.readAll(), before);
+    // Encrypted: the file does not start with the plain engine's header.
+    EXPECT_FALSE(before.startsWith("SQLite format 3"));
+}
+
+TEST(StationCreation, TablesFollowTheDescriptionInOrder) {
+    test::TempStation st;
+    for (const schema::Table& t : schema::tables()) {
+        db::Connection& c = t.db == schema::Db::Main ? st.main() : st.image();
+        EXPECT_EQ(c.columns(t.name), t.columnNames()) << t.name.toStdString();
+    }
+    const schema::Table& reading = schema::table(QStringLiteral("reading"));
+    EXPECT_EQ(reading.columns.size(), 97);
+    EXPECT_EQ(reading.indexOf(QStringLiteral("KLIMIT")), 96);
+    EXPECT_EQ(reading.indexOf(QStringLiteral("OT1")), 80);
+    EXPECT_EQ(reading.indexOf(QStringLiteral("cancel")), 90);
+    const schema::Table& customer = schema::table(QStringLiteral("customer"));
+    EXPECT_EQ(customer.indexOf(QStringLiteral("BSIV_VALIDITY")), 27);
+    for (const char* named : {"VALIDITYPERIOD", "DteFormat", "Licdate", "License_Number", "serialno",
+                              "Centervalidity", "Madurai", "baudrate", "bmtc", "jobcount"}) {
+        const int i = customer.indexOf(QLatin1String(named));
+        EXPECT_GE(i, 17) << named;
+        EXPECT_LE(i, 26) << named;
+    }
+    EXPECT_EQ(customer.indexOf(QStringLiteral("testcount")), 6);
+    EXPECT_EQ(customer.indexOf(QStringLiteral("PREVIOUSJOB")), 16);
+    EXPECT_EQ(schema::table(QStringLiteral("Fitness")).columns.size(), 106);
+    EXPECT_EQ(schema::table(QStringLiteral("printersetting")).indexOf(QStringLiteral("ChkOT")), 132);
+    EXPECT_EQ(schema::table(QStringLiteral("printersetting")).indexOf(QStringLiteral("RPMLIMITX")), 133);
+    EXPECT_EQ(schema::table(QStringLiteral("rejprintersetting")).columns.size(), 136);
+    EXPECT_EQ(schema::table(QStringLiteral("printersetting")).columns.size(), 140);
+    EXPECT_EQ(schema::table(QStringLiteral("tempreading")).indexOf(QStringLiteral("Sno")), 43);
+}
+
+TEST(StationCreation, SingleRowsAndNoTests) {
+    test::TempStation st;
+    for (const char* single : {"customer", "serialno", "fee", "printersetting", "rejprintersetting", "version"})
+        EXPECT_EQ(st.main().first(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(single))).value(0),
+                  1)
+            << single;
+    EXPECT_EQ(st.main().first(QStringLiteral("SELECT count(*) FROM reading")).value(0), 0);
+    const db::Row c = st.main().first(QStringLiteral("SELECT * FROM customer"));
+    EXPECT_EQ(c.value(QStringLiteral("testcount")).toInt(), 0);
+    EXPECT_EQ(c.value(QStringLiteral("jobcount")).toInt(), 0);
+    EXPECT_EQ(c.text(QStringLiteral("DteFormat")), QStringLiteral("dd/MM/YYYY"));
+    EXPECT_TRUE(c.isNull(9));  // no password stored: the installation's default applies
+    EXPECT_EQ(c.text(7), QStringLiteral("  "));
+}
+
+TEST(StationCreation, StoredTestReadsBackByPosition) {
+    test::TempStation st;
+    st.insertReading({{QStringLiteral("KLIMIT"), QStringLiteral("2.45")},
+                      {QStringLiteral("Validtill"), QStringLiteral("*****")},
+                      {QStringLiteral("OT3"), QStringLiteral("61")}});
+    const db::Row r = st.main().first(QStringLiteral("SELECT * FROM reading"));
+    EXPECT_EQ(r.text(96), QStringLiteral("2.45"));
+    EXPECT_EQ(r.text(15), QStringLiteral("*****"));
+    EXPECT_EQ(r.text(82), QStringLiteral("61"));
+    EXPECT_EQ(r.text(13), QStringLiteral("2024-01-31"));
+}

@@ -1,0 +1,20 @@
+#include "testing/StoreStep.h"
+
+#include "app/AppContext.h"
+
+namespace fx {
+
+StoreOutcome StorePendingTest(AppContext& ctx) {
+    if (!ctx.mainDb) return {false, QStringLiteral("The database is not open"), {}, {}};
+    const StoreContext sc{*ctx.mainDb,         ctx.folder.imageDb(), ctx.settings.databasePassword,
+                          ctx.folder.photoDir(), ctx.profile,        ctx.fees,
+                          ctx.clock};
+    StoreOutcome out = StoreTest(sc, ctx.pendingTest, ctx.trialValues, ctx.bsFlag);
+    if (out.ok) {
+        ctx.lastResult = out.result;
+        ctx.currentSerialNo = out.serialNo;
+    }
+    return out;
+}
+
+}  // namespace fx

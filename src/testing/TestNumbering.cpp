@@ -1,0 +1,16 @@
+#include "testing/TestNumbering.h"
+
+#include "masters/SerialFormat.h"
+#include "store/StationProfile.h"
+
+namespace fx {
+
+TestNumbers NumberTest(db::Connection& main, const StationProfile& profile) {
+    TestNumbers n;
+    n.serialNo = SerialNumberFor(profile, static_cast<qint64>(NextTestCount(main))).value_or(QString());
+    n.jobNo = QString::number(NextJobNumber(main));
+    n.jobVisible = profile.StateCode != QLatin1String("DL");
+    return n;
+}
+
+}  // namespace fx

@@ -3,6 +3,7 @@
 
 #include "platform/clock/Clock.h"
 #include "platform/db/Database.h"
+#include "platform/kiosk/Kiosk.h"
 #include "meter/TrialValues.h"
 #include "platform/ui/Prompter.h"
 #include "store/StationFolder.h"
@@ -46,6 +47,11 @@ struct AppContext {
     PendingTest pendingTest;  // the entry screen's values at Save, read by the storing step
     int bsFlag = 0;  // 1 "BSIII & before", 2 "BSIV & above": chooses the validity months of a pass
     QString lastResult;  // Result of the test just stored, for the test-over screen
+    class MDIForm1* frame = nullptr;  // the main frame with the screen stack (none in logic tests)
+    int osClass = 0;  // which old station system this is (0 here: no kiosk measures)
+    KioskGuard kiosk;  // the kiosk measures taken at start-up, undone at exit
+    std::function<void()> loadSerialFormat;  // hook run right after LoadStationProfile at start-up
+    std::function<void()> loadPositionRows;  // hook: loads the pass and rejection certificate position rows
 };
 
 }  // namespace fx

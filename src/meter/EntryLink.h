@@ -1,0 +1,77 @@
+// The meter link of the entry screen: opening the port on Save, the keep-alive, the handshake,
+// identification and arming, and the result block that is judged and stored.
+#pragma once
+
+#include "meter/BlockPieces.h"
+#include "meter/LinkProcedures.h"
+#include "meter/TelegramCodec.h"
+
+#include <QObject>
+
+#include <memory>
+
+namespace fx::meter {
+
+class EntryLink : public QObject {
+    Q_OBJECT
+public:
+    static inline const QString kPortInUse = QStringLiteral(
+        "COMM port already in use.Try to close the application using COMM port and reconnect again.");
+    static inline const QString kStartTest = QStringLiteral("Start the test in Fumetrix");
+    static inline const QString kChecking = QStringLiteral("Checking communication with Fumetrix");
+    static inline const QString kEstablished = QStringLiteral("Communication established with Fumetrix");
+
+    // The port belongs to the screen; destroy the link with the screen (it may go inside a handler's wait).
+    EntryLink(serial::Port& port, Clock& clock, Prompter& prompter, TrialValues& tv, PortConfig cfg,
+              QObject* parent = nullptr);
+    ~EntryLink() override;
+
+    // 1 when the port is open (or already was), 0 after the port-in-use frame was shown.
+    int check_commport();
+    // 1 when the meter answered within 10 attempts; stops the keep-alive then.
+    int CheckCommunication();
+    // After a successful handshake: identify the meter and, when it is ours, wait for the result block
+    // (receive events from 10 characters on). Returns the identification's result.
+    int armForResult();
+
+    // ESC on the screen itself; read before every handshake attempt.
+    void setEscRequested(int v) { m_escRequested = v; }
+    int EscRequested() const { return m_escRequested; }
+
+    // PC_COMM: "QCC" every second from the opening of the port until the meter answered.
+    void startKeepAlive(int intervalMs = 1000) { m_keepAlive.start(intervalMs); }
+    void stopKeepAlive() { m_keepAlive.stop(); }
+    bool keepAliveActive() const { return m_keepAlive.isActive(); }
+
+    QString message() const { return m_message; }
+    void setMessage(const QString& text);
+    ReceiveState& state() { return m_state; }
+
+signals:
+    void portInUseFrameVisible(bool visible);  // FrameCommError
+    void messageFrameVisible(bool visible);    // Frame_Mesg, with the text of messageChanged
+    void messageChanged(const QString& text);
+    // A block passed the parser: run the Bharat-stage judgement now (it replaces Result and the message).
+    void blockDecoded();
+    // The block is accepted and the vehicle class asked: store the record.
+    void blockAccepted();
+
+private:
+    void onComm(int event);
+    void judge();
+    bool wait(int ms);
+
+    serial::Port& m_port;
+    Clock& m_clock;
+    Prompter& m_prompter;
+    TrialValues& m_tv;
+    PortConfig m_cfg;
+    ReceiveState m_state;
+    QString m_message;
+    int m_escRequested = 0;
+    KeepAliveTimer m_keepAlive;
+    BlockPieces m_pieces;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
+
+}  // namespace fx::meter

@@ -1,0 +1,64 @@
+#include "platform/serial/SystemPort.h"
+
+namespace fx::serial {
+
+SystemPort::SystemPort(QObject* parent) : Port(parent) {
+    connect(&m_port, &QSerialPort::readyRead, this, [this] { received(m_port.readAll()); });
+    connect(&m_port, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) {
+        // A device that disappears (a USB adapter pulled out) closes the port, so every procedure
+        // polling it sees the port closed and ends.
+        if (e == QSerialPort::ResourceError && m_port.isOpen()) lost(m_port.errorString());
+    });
+}
+
+SystemPort::~SystemPort() { m_port.close(); }
+
+PortError SystemPort::doOpen(const QString& device, const LineSettings& s) {
+    m_port.setPortName(device);
+    m_port.setBaudRate(s.baud);
+    m_port.setDataBits(static_cast<QSerialPort::DataBits>(s.dataBits));
+    m_port.setParity(s.parity == 'E'   ? QSerialPort::EvenParity
+                     : s.parity == 'O' ? QSerialPort::OddParity
+                                       : QSerialPort::NoParity);
+    m_port.setStopBits(s.stopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop);
+    m_port.setFlowControl(QSerialPort::NoFlowControl);
+    if (m_port.open(QIODevice::ReadWrite)) {
+        m_port.clear();
+        return {};
+    }
+    PortError err{kOpenFailed, m_port.errorString()};
+    switch (m_port.error()) {
+    case QSerialPort::PermissionError:  // held by another program (its lock file) or no access
+    case QSerialPort::OpenError:        // already open here
+        err.code = kPortInUse;
+        break;
+    case QSerialPort::DeviceNotFoundError:
+        err.code = kInvalidPort;
+        break;
+    case QSerialPort::UnsupportedOperationError:
+        err.code = kBadSettings;
+        break;
+    default:
+        break;
+    }
+    return err;
+}
+
+void SystemPort::doClose() { m_port.close(); }
+
+bool SystemPort::doWrite(const QByteArray& bytes) {
+    if (m_port.write(bytes) != bytes.size()) return false;
+    m_port.flush();  // the meter should see a command before the first poll, not at the next event
+    return true;
+}
+
+// Pseudo-terminals cannot set the modem lines; the meter does not need them there.
+void SystemPort::applyRts(bool on) {
+    if (!m_port.setRequestToSend(on)) m_port.clearError();
+}
+
+void SystemPort::applyDtr(bool on) {
+    if (!m_port.setDataTerminalReady(on)) m_port.clearError();
+}
+
+}  // namespace fx::serial

@@ -5,6 +5,8 @@
 #include "platform/clock/Clock.h"
 #include "store/StationProfile.h"
 #include "testing/PendingTest.h"
+#include "testing/PhotoFiles.h"
+#include "testing/PhotoStore.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -216,7 +218,9 @@ StoreOutcome StoreTest(const StoreContext& ctx, PendingTest& pending, const Tria
             pass ? ValidityDate(today, months).toString(Qt::ISODate) : QStringLiteral("*****");
         insertReading(db, readingColumns(pending, serialNo, tv, now, validTill));
 
-        // TODO photo
+        // The photo goes into the same transaction; its files are removed only once everything is committed,
+        // so a failed step can be tried again with the same picture.
+        StorePhoto(db, QLatin1String(kImageSchema), PhotoPathsFor(ctx.photoDir, pending.jobNo).jpg, serialNo);
 
         if (!delhi)
             db.exec(QStringLiteral("UPDATE customer SET testcount = COALESCE(testcount, 0) + 1, "
@@ -227,6 +231,7 @@ StoreOutcome StoreTest(const StoreContext& ctx, PendingTest& pending, const Tria
                 {ctx.profile.StateCode == QLatin1String("TN") ? 1 : 0});
 
         t.commit();
+        ClearPhotoFolder(ctx.photoDir);
         pending.serialNo = serialNo;
         out.ok = true;
         out.serialNo = serialNo;

@@ -1,0 +1,176 @@
+// The serial-number format and last-serial-number screens, worked from the keyboard as an operator does.
+#include "ScriptedPrompter.h"
+#include "TempStation.h"
+
+#include "app/AppContext.h"
+#include "masters/SerialFormat.h"
+#include "masters/screens/FrmLastSno.h"
+#include "masters/screens/FrmSerialNo.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace fx::test {
+namespace {
+
+class SerialScreens : public ::testing::Test {
+protected:
+    SerialScreens() : ctx(station.folder(), station.settings(), clock, prompter) {
+        ctx.mainDb = db::Connection::open(station.folder().mainDb(), station.settings().databasePassword);
+        station.setCustomer({{"StateCode", "KL"}, {"CentreCode", "123"}, {"testcount", 0}});
+        ctx.profile.StateCode = QStringLiteral("KL");
+        ctx.profile.CentreCode = QStringLiteral("123");
+        station.main().exec("DELETE FROM serialno");
+    }
+    template <class T>
+    T* child(QWidget& w, const char* name) {
+        T* c = w.findChild<T*>(QLatin1String(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    QStringList formatRow() {
+        const db::Row r = station.main().first("SELECT ScodeFlag, CcodeFlag, YearFlag, Digits FROM serialno");
+        QStringList out;
+        for (const QVariant& v : r.values()) out << v.toString();
+        return out;
+    }
+    static void enter(QWidget* w) { QTest::keyClick(w, Qt::Key_Return); }
+
+    TempStation station;
+    VirtualClock clock{QDateTime(QDate(2018, 6, 1), QTime(9, 0))};
+    ScriptedPrompter prompter;
+    AppContext ctx;
+};
+
+TEST_F(SerialScreens, FlagFormatIsSavedAndRebuildsThePrefix) {
+    station.main().exec("INSERT INTO serialno VALUES (0, 1, 0, 3)");
+    auto* w = new FrmSerialNo(ctx);
+    w->show();
+    QSignalSpy closed(w, &FrmSerialNo::closed);
+    EXPECT_TRUE(child<QCheckBox>(*w, "ChkCcode")->isChecked());
+    auto* combo = child<QComboBox>(*w, "Combo1");
+    EXPECT_EQ(combo->currentText(), QStringLiteral("3"));
+
+    auto* sno = child<QCheckBox>(*w, "ChkSno");
+    QTest::mouseClick(sno, Qt::LeftButton);
+    EXPECT_TRUE(sno->isChecked());  // the running number cannot be left out
+    QTest::mouseClick(child<QCheckBox>(*w, "ChkScode"), Qt::LeftButton);
+    QTest::mouseClick(child<QCheckBox>(*w, "ChkCcode"), Qt::LeftButton);
+    QTest::mouseClick(child<QCheckBox>(*w, "ChkYr"), Qt::LeftButton);
+    combo->setCurrentIndex(combo->findText(QStringLiteral("4")));
+    combo->setFocus();
+    enter(combo);
+    auto* apply = child<QPushButton>(*w, "CmdApply");
+    EXPECT_TRUE(apply->hasFocus());
+
+    prompter.expectMessage(QStringLiteral("Data Saved"));
+    enter(apply);
+    EXPECT_TRUE(prompter.allConsumed());
+    EXPECT_EQ(formatRow(), (QStringList{"1", "0", "1", "4"}));
+    EXPECT_EQ(ctx.profile.SerialPrefix, QStringLiteral("KL2018"));
+    EXPECT_EQ(ctx.profile.SerialDigits, 4);
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_EQ(SerialNumberFor(ctx.profile, 8), QStringLiteral("KL20180008"));
+}
+
+TEST_F(SerialScreens, FormatChangeAfterTheFirstTestIsRefused) {
+    struct Case {
+        const char* state;
+        int testcount;
+        bool storedRow;
+        const char* apply;
+    };
+    // A Delhi station that stored only rejections still has testcount 0, but its numbers are in use.
+    const std::vector<Case> cases{{"KL", 1, false, "CmdApply"}, {"DL", 0, true, "CmdApply1"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        station.setCustomer({{"StateCode", c.state}, {"testcount", c.testcount}});
+        ctx.profile.StateCode = QLatin1String(c.state);
+        if (c.storedRow) station.insertReading({{"Result", "FAIL"}});
+        station.main().exec("DELETE FROM serialno");
+        station.main().exec("INSERT INTO serialno VALUES (0, 0, 0, 5)");
+        FrmSerialNo w(ctx);
+        w.show();
+        const QString prefixBefore = ctx.profile.SerialPrefix;
+        prompter.expectMessage(QStringLiteral("Can be modify only if no test is conducted"));
+        QTest::mouseClick(child<QPushButton>(w, c.apply), Qt::LeftButton);
+        ASSERT_TRUE(prompter.allConsumed());
+        EXPECT_EQ(prompter.shown().back().icon, PromptIcon::Error);
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(formatRow(), (QStringList{"0", "0", "0", "5"}));
+        EXPECT_EQ(ctx.profile.SerialPrefix, prefixBefore);
+    }
+}
+
+TEST_F(SerialScreens, PreTextFormatOfTamilNaduAndDelhi) {
+    station.setCustomer({{"StateCode", "TN"}, {"serialno", "OLD"}});
+    ctx.profile.StateCode = QStringLiteral("TN");
+    auto* w = new FrmSerialNo(ctx);
+    w->show();
+    QSignalSpy closed(w, &FrmSerialNo::closed);
+    auto* text = child<QLineEdit>(*w, "TxtSno");
+    auto* digits = child<QComboBox>(*w, "CbDigit");
+    EXPECT_EQ(text->text(), QStringLiteral("OLD"));
+    EXPECT_EQ(digits->currentIndex(), -1);  // no format row yet
+
+    text->setFocus();
+    text->selectAll();
+    QTest::keyClicks(text, QStringLiteral("  TN9 "));
+    enter(text);
+    EXPECT_TRUE(digits->hasFocus());
+    QTest::keyClick(digits, Qt::Key_Escape);
+    EXPECT_TRUE(text->hasFocus());
+    enter(text);
+    digits->setCurrentIndex(digits->findText(QStringLiteral("3")));
+    enter(digits);
+    auto* apply = child<QPushButton>(*w, "CmdApply1");
+    EXPECT_TRUE(apply->hasFocus());
+
+    prompter.expectMessage(QStringLiteral("Data Saved"));
+    enter(apply);
+    EXPECT_TRUE(prompter.allConsumed());
+    EXPECT_EQ(station.main().first("SELECT serialno FROM customer").text(0), QStringLiteral("TN9"));
+    EXPECT_EQ(formatRow(), (QStringList{"-", "-", "-", "3"}));
+    EXPECT_EQ(ctx.profile.SerialPrefix, QStringLiteral("TN9"));
+    EXPECT_EQ(ctx.profile.SerialDigits, 3);
+    EXPECT_EQ(closed.count(), 1);
+}
+
+TEST_F(SerialScreens, LastSerialNumberSetsTheCountOnAnEmptyStationOnly) {
+    {
+        auto* w = new FrmLastSno(ctx);
+        w->show();
+        auto* text = child<QLineEdit>(*w, "Text1");
+        EXPECT_EQ(text->text(), QStringLiteral("0"));
+        text->setFocus();
+        text->selectAll();
+        QTest::keyClicks(text, QStringLiteral("5x"));  // digits only
+        EXPECT_EQ(text->text(), QStringLiteral("5"));
+        enter(text);
+        auto* ok = child<QPushButton>(*w, "CmdOk");
+        EXPECT_TRUE(ok->hasFocus());
+        prompter.expectMessage(QStringLiteral("Changes made"));
+        enter(ok);
+        ASSERT_TRUE(prompter.allConsumed());
+        EXPECT_EQ(NextTestCount(station.main()), 6);
+    }
+    station.insertReading();
+    FrmLastSno w(ctx);
+    w.show();
+    child<QLineEdit>(w, "Text1")->setText(QStringLiteral("99"));
+    prompter.expectMessage(QStringLiteral("Error"));
+    QTest::mouseClick(child<QPushButton>(w, "CmdOk"), Qt::LeftButton);
+    ASSERT_TRUE(prompter.allConsumed());
+    EXPECT_EQ(prompter.shown().back().icon, PromptIcon::Error);
+    EXPECT_EQ(NextTestCount(station.main()), 6);
+    EXPECT_TRUE(w.isVisible());
+}
+
+}  // namespace
+}  // namespace fx::test

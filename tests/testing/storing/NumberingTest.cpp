@@ -1,0 +1,83 @@
+// The serial and job numbers the entry screen shows, from the stored format and counters.
+#include "TempStation.h"
+
+#include "masters/SerialFormat.h"
+#include "platform/clock/Clock.h"
+#include "store/StationProfile.h"
+#include "testing/TestNumbering.h"
+
+#include <gtest/gtest.h>
+
+namespace fx::test {
+namespace {
+
+class Numbering : public ::testing::Test {
+protected:
+    void setFormat(const QVariant& s, const QVariant& c, const QVariant& y, const QVariant& digits) {
+        station.main().exec("DELETE FROM serialno");
+        station.main().exec("INSERT INTO serialno (ScodeFlag, CcodeFlag, YearFlag, Digits) VALUES (?, ?, ?, ?)",
+                            {s, c, y, digits});
+    }
+    TestNumbers load() {
+        StationProfile profile;
+        LoadStationProfile(station.main(), profile);
+        LoadSerialFormat(station.main(), profile, clock);
+        return NumberTest(station.main(), profile);
+    }
+    TempStation station;
+    VirtualClock clock{QDateTime(QDate(2018, 6, 1), QTime(9, 0))};
+};
+
+TEST_F(Numbering, FlagStationComposesStateCodeYearAndPaddedCount) {
+    station.setCustomer({{"StateCode", "KL"}, {"CentreCode", "123"}, {"testcount", 7}, {"jobcount", 0}});
+    setFormat(1, 0, 1, 4);
+    const TestNumbers n = load();
+    EXPECT_EQ(n.serialNo, QStringLiteral("KL20180008"));
+    EXPECT_EQ(n.jobNo, QStringLiteral("1"));
+    EXPECT_TRUE(n.jobVisible);
+
+    setFormat(1, 1, 0, 2);
+    EXPECT_EQ(load().serialNo, QStringLiteral("KL12308"));
+}
+
+TEST_F(Numbering, PreTextStationUsesItsPreTextAndHidesTheJobNumber) {
+    station.setCustomer({{"StateCode", "DL"}, {"serialno", "DL1"}, {"testcount", 41}, {"jobcount", 9}});
+    setFormat("-", "-", "-", "4");
+    const TestNumbers n = load();
+    EXPECT_EQ(n.serialNo, QStringLiteral("DL10042"));
+    EXPECT_EQ(n.jobNo, QStringLiteral("10"));
+    EXPECT_FALSE(n.jobVisible);
+}
+
+TEST_F(Numbering, DigitCountOutsideOneToSixLeavesTheSerialEmpty) {
+    station.setCustomer({{"StateCode", "KL"}, {"testcount", 7}});
+    for (int digits : {0, 7}) {
+        setFormat(1, 0, 0, digits);
+        EXPECT_EQ(load().serialNo, QString()) << digits;
+    }
+}
+
+TEST_F(Numbering, OldCustomerTableGetsItsPreTextColumn) {
+    db::Connection& db = station.main();
+    db.exec("CREATE TABLE old_customer AS SELECT * FROM customer");
+    db.exec("DROP TABLE customer");
+    db.exec("CREATE TABLE customer (StationName TEXT, Address1 TEXT, CentreCode TEXT, CommPort INTEGER, "
+            "Address2 TEXT, StateName TEXT, testcount REAL, StateCode TEXT, jobcount REAL)");
+    db.exec("INSERT INTO customer (StateCode, testcount, jobcount) VALUES ('TN', 4, 4)");
+    setFormat("-", "-", "-", "3");
+    StationProfile profile;
+    profile.StateCode = QStringLiteral("TN");
+    LoadSerialFormat(db, profile, clock);
+    EXPECT_EQ(db.first("SELECT serialno FROM customer").text(0), QStringLiteral("-"));
+    EXPECT_EQ(profile.SerialPrefix, QStringLiteral("-"));
+    EXPECT_EQ(NumberTest(db, profile).serialNo, QStringLiteral("-005"));
+}
+
+TEST(PaddedSerial, PadsToTheDigitCountAndNeverCuts) {
+    const std::vector<std::tuple<qint64, int, std::optional<QString>>> cases{
+        {12, 1, "12"}, {1234, 3, "1234"}, {8, 4, "0008"}, {8, 6, "000008"}, {5, 0, std::nullopt}, {5, 7, std::nullopt}};
+    for (const auto& [n, digits, want] : cases) EXPECT_EQ(PaddedSerial(n, digits), want) << n << "/" << digits;
+}
+
+}  // namespace
+}  // namespace fx::test

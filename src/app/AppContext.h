@@ -1,6 +1,7 @@
 // What the program keeps process-wide, in one object passed by reference (no globals, no singletons).
 #pragma once
 
+#include "platform/camera/CaptureSource.h"
 #include "platform/clock/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/kiosk/Kiosk.h"
@@ -44,6 +45,8 @@ struct AppContext {
     QString viewerVehicleNo;  // viewer mode 2
     QString currentSerialNo;  // viewer mode 4: serial number of the test just completed or resumed
     bool viewerCancellationList = false;  // Delhi viewer mode 3: cancelled tests instead of rejected ones
+    std::unique_ptr<camera::CaptureSystem> cameras;  // the station's capture drivers (made on first use when empty)
+    bool videoFormatFlag = false;  // the next camera connection offers the format dialog (set by the camera selection)
     PendingTest pendingTest;  // the entry screen's values at Save, read by the storing step
     int bsFlag = 0;  // 1 "BSIII & before", 2 "BSIV & above": chooses the validity months of a pass
     QString lastResult;  // Result of the test just stored, for the test-over screen

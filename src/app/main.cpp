@@ -1,0 +1,71 @@
+// fumetrix [--station DIR] | fumetrix --create-station DIR [--demo]
+#include "app/AppContext.h"
+#include "app/CommandLine.h"
+#include "app/DemoStation.h"
+#include "app/RegisterScreens.h"
+#include "platform/clock/Clock.h"
+#include "shell/MDIForm1.h"
+#include "shell/QtPrompter.h"
+#include "shell/SingleInstance.h"
+#include "shell/screens/Startup.h"
+#include "store/StationCreation.h"
+
+#include <QApplication>
+#include <QStyleFactory>
+
+#include <cstdio>
+#include <exception>
+
+namespace {
+
+int createStation(int argc, char** argv, const fx::CommandLine& cl) {
+    // Making a station folder needs no display.
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("fumetrix"));
+    try {
+        if (cl.demo)
+            fx::CreateDemoStation(cl.stationDir);
+        else
+            fx::createStation(cl.stationDir);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "fumetrix: %s\n", e.what());
+        return 1;
+    }
+    std::printf("station created in %s\n", qPrintable(cl.stationDir));
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QStringList args;
+    for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    const fx::CommandLine cl = fx::CommandLine::parse(args);
+    if (cl.action == fx::CommandLine::Invalid) {
+        std::fprintf(stderr, "fumetrix: %s\n%s", qPrintable(cl.error), qPrintable(fx::CommandLine::usage()));
+        return 2;
+    }
+    if (cl.action == fx::CommandLine::Create) return createStation(argc, argv, cl);
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("fumetrix"));
+    QApplication::setOrganizationName(QStringLiteral("fumetrix"));
+    // The button faces are set through the palette; Fusion draws them as set on every desktop.
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+
+    const fx::StationFolder folder(cl.stationDir);
+    // A second start on the same station ends before it shows anything.
+    const fx::SingleInstance instance(folder.root());
+    if (instance.anotherRunning()) return 0;
+
+    fx::RealClock clock;
+    fx::QtPrompter prompter(QApplication::applicationName());
+    fx::AppContext ctx(folder, fx::StationSettings::load(folder.iniPath()), clock, prompter);
+    fx::MDIForm1 frame(clock);
+    prompter.setParent(&frame);
+    fx::InstallStartup(ctx, frame);
+    fx::RegisterScreens(ctx, frame);
+    QObject::connect(&frame, &fx::MDIForm1::programEnded, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    frame.start();
+    return app.exec();
+}

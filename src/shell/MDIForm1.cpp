@@ -1,0 +1,214 @@
+#include "shell/MDIForm1.h"
+
+#include "platform/clock/Clock.h"
+#include "platform/kiosk/Kiosk.h"
+#include "shell/Screen.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QScreen>
+
+#include <algorithm>
+
+namespace fx {
+
+MDIForm1::MDIForm1(Clock& clock, QWidget* parent) : QMainWindow(parent), m_clock(clock) {
+    setObjectName(QStringLiteral("MDIForm1"));
+    setWindowTitle(QStringLiteral("SMOKE METER"));
+    m_area = new QWidget(this);
+    m_area->setObjectName(QStringLiteral("ScreenArea"));
+    m_area->setAutoFillBackground(true);
+    QPalette p = m_area->palette();
+    p.setColor(QPalette::Window, Qt::black);
+    m_area->setPalette(p);
+    m_area->installEventFilter(this);
+    setCentralWidget(m_area);
+
+    m_exitAction = menuBar()->addAction(QStringLiteral("Exit"));
+    m_exitAction->setObjectName(QStringLiteral("ReportWindowExit"));
+    m_exitAction->setVisible(false);
+    menuBar()->setVisible(false);
+    connect(m_exitAction, &QAction::triggered, this, &MDIForm1::closeReportWindow);
+
+    m_timer = m_clock.createTimer();
+    m_timer->setSingleShot(true);
+    m_timer->setCallback([this] {
+        if (m_startStep) m_startStep();
+    });
+}
+
+MDIForm1::~MDIForm1() = default;
+
+void MDIForm1::start() {
+    // Without a window manager a full-screen window keeps its own size: take the screen's first.
+    if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) setGeometry(s->geometry());
+    showFullScreen();
+    TaskbarAutoHide();
+    m_timer->start(1000);
+}
+
+void MDIForm1::show(QWidget* screen) {
+    screen->setParent(m_area);
+    screen->setGeometry(m_area->rect());
+    screen->show();
+    screen->raise();
+    QWidget* f = screen->focusWidget();
+    (f ? f : screen)->setFocus();
+}
+
+void MDIForm1::push(QWidget* screen, QWidget* opener, OpenerMode mode) {
+    prune();
+    Entry e{screen, opener, mode, opener ? opener->focusWidget() : nullptr};
+    m_stack.push_back(e);
+    if (opener) {
+        if (mode == OpenerMode::Hide)
+            opener->hide();
+        else
+            opener->setEnabled(false);
+    }
+    show(screen);
+    activateTop();
+}
+
+void MDIForm1::replace(QWidget* current, QWidget* screen) {
+    prune();
+    auto it = std::find_if(m_stack.begin(), m_stack.end(), [&](const Entry& e) { return e.screen == current; });
+    Entry e{screen, nullptr, OpenerMode::Disable, nullptr};
+    if (it != m_stack.end()) {
+        e.opener = it->opener;
+        e.mode = it->mode;
+        e.openerFocus = it->openerFocus;
+        m_stack.erase(it);
+    }
+    if (current) {
+        current->hide();
+        current->deleteLater();
+    }
+    m_stack.push_back(e);
+    show(screen);
+    activateTop();
+}
+
+void MDIForm1::closeScreen(QWidget* screen, QWidget* focusBack) {
+    prune();
+    auto it = std::find_if(m_stack.begin(), m_stack.end(), [&](const Entry& e) { return e.screen == screen; });
+    if (it == m_stack.end()) return;
+    const bool wasTop = (it + 1 == m_stack.end());
+    const Entry e = *it;
+    m_stack.erase(it);
+    screen->hide();
+    screen->deleteLater();
+    if (e.opener) {
+        e.opener->setEnabled(true);
+        e.opener->show();
+        e.opener->raise();
+        QWidget* f = focusBack ? focusBack : (e.openerFocus ? e.openerFocus.data() : e.opener.data());
+        f->setFocus();
+    }
+    if (wasTop) activateTop();
+}
+
+void MDIForm1::discard(QWidget* screen) {
+    prune();
+    m_stack.erase(std::remove_if(m_stack.begin(), m_stack.end(), [&](const Entry& e) { return e.screen == screen; }),
+                  m_stack.end());
+    screen->hide();
+    screen->deleteLater();
+}
+
+QWidget* MDIForm1::openerOf(QWidget* screen) const {
+    for (const Entry& e : m_stack)
+        if (e.screen == screen) return e.opener;
+    return nullptr;
+}
+
+QWidget* MDIForm1::topScreen() const {
+    for (auto it = m_stack.rbegin(); it != m_stack.rend(); ++it)
+        if (it->screen) return it->screen;
+    return nullptr;
+}
+
+QList<QWidget*> MDIForm1::screens() const {
+    QList<QWidget*> out;
+    for (const Entry& e : m_stack)
+        if (e.screen) out << e.screen;
+    return out;
+}
+
+void MDIForm1::activateTop() {
+    if (auto* s = qobject_cast<Screen*>(topScreen())) s->activated();
+}
+
+void MDIForm1::prune() {
+    m_stack.erase(std::remove_if(m_stack.begin(), m_stack.end(), [](const Entry& e) { return !e.screen; }),
+                  m_stack.end());
+}
+
+void MDIForm1::registerScreen(const QString& name, ScreenOpener open) { m_openers.insert(name, std::move(open)); }
+
+bool MDIForm1::openScreen(const QString& name, QWidget* opener) {
+    const auto it = m_openers.constFind(name);
+    if (it == m_openers.constEnd()) return false;
+    (*it)(opener);
+    return true;
+}
+
+void MDIForm1::registerReportWindow(QWidget* report) {
+    if (m_report) disconnect(m_report, &QObject::destroyed, this, nullptr);
+    m_report = report;
+    m_exitAction->setVisible(report != nullptr);
+    menuBar()->setVisible(report != nullptr);
+    if (report)
+        connect(report, &QObject::destroyed, this, [this] {
+            m_exitAction->setVisible(false);
+            menuBar()->setVisible(false);
+        });
+}
+
+void MDIForm1::closeReportWindow() {
+    QPointer<QWidget> report = m_report;
+    registerReportWindow(nullptr);
+    if (!report) return;
+    prune();
+    const bool stacked = std::any_of(m_stack.begin(), m_stack.end(), [&](const Entry& e) { return e.screen == report; });
+    if (stacked) {
+        closeScreen(report);
+    } else {
+        report->close();
+        report->deleteLater();
+    }
+}
+
+void MDIForm1::endProgram() {
+    if (m_ended) return;
+    m_ended = true;
+    TaskbarAlwaysOnTop();
+    hide();
+    emit programEnded();
+}
+
+void MDIForm1::closeEvent(QCloseEvent* e) {
+    endProgram();
+    e->accept();
+}
+
+void MDIForm1::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::WindowStateChange) {
+        if (isMinimized())
+            TaskbarAlwaysOnTop();
+        else
+            TaskbarAutoHide();
+    }
+    QMainWindow::changeEvent(e);
+}
+
+bool MDIForm1::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == m_area && e->type() == QEvent::Resize)
+        for (const Entry& s : m_stack)
+            if (s.screen) s.screen->setGeometry(m_area->rect());
+    return QMainWindow::eventFilter(watched, e);
+}
+
+}  // namespace fx

@@ -1,0 +1,54 @@
+// The conventions every screen shares: button highlight, border shapes, key filters, list stepping, waiting.
+#pragma once
+
+#include <QColor>
+#include <QObject>
+
+#include <functional>
+#include <vector>
+
+class QAbstractButton;
+class QFrame;
+class QLineEdit;
+class QListWidget;
+class QWidget;
+
+namespace fx {
+
+class Clock;
+
+inline const QColor kFocusFace{255, 255, 0};   // focused command button, chosen option
+inline const QColor kButtonFace{192, 192, 192};
+
+// A focused command button is yellow with italic text; growPt makes its font that much larger while focused.
+void GotFocusColour(QAbstractButton* button, int growPt = 0);
+void LostFocusColour(QAbstractButton* button, int growPt = 0);
+// Every control of the screen whose name contains "Cmd" gets the grey face.
+void ButtonFaceReset(QWidget* screen);
+// Installs GotFocusColour/LostFocusColour on every command button ("Cmd" in its name) of the screen.
+void UseFocusColours(QWidget* screen, int growPt = 0);
+
+// A rectangle border drawn over a panel (the old shape control); it lets clicks through.
+QFrame* MakeBorderShape(QWidget* parent, const QString& name, const QColor& colour = Qt::white);
+// Fits the shape just inside the frame: left 10, top 10, the frame's width - 10 and height - 10.
+void FocusFrameSetup(QWidget* frame, QWidget* shape);
+// The five shapes B1 … B5 of a screen, each 30 further in than the one before; all shown.
+void NestedBorders(QWidget* screen);
+
+// Key filters on character codes, as typed into a text box; 0 means the key is discarded.
+int UpperKey(int ch);
+int LettersOnlyKey(int ch);  // A–Z, a–z, space and backspace pass
+int DigitsOnlyKey(int ch);   // 0–9 and backspace pass
+using KeyRule = int (*)(int);
+// Applies the rules, in order, to every character typed into box (keys without a character, Enter, Esc and
+// Ctrl combinations pass untouched). Example: FilterKeys(TxtName, {LettersOnlyKey, UpperKey}).
+void FilterKeys(QWidget* box, std::vector<KeyRule> rules);
+
+// Arrow keys in a pick list under a text box: select the entry above (below) and copy its text into the box.
+void ListStepUp(QListWidget* list, QLineEdit* box);
+void ListStepDown(QListWidget* list, QLineEdit* box);
+
+// The shared delay: waits ms while window events keep being processed.
+void WaitMs(Clock& clock, int ms);
+
+}  // namespace fx

@@ -1,0 +1,68 @@
+#include "shell/screens/FrmBlack.h"
+
+#include "app/AppContext.h"
+#include "platform/kiosk/Kiosk.h"
+#include "shell/MDIForm1.h"
+#include "shell/OsClass.h"
+#include "shell/screens/FrmIniError.h"
+#include "shell/screens/FrmWelcome.h"
+#include "store/Databases.h"
+#include "store/Upgrade.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace fx {
+
+FrmBlack::FrmBlack(AppContext& ctx, QWidget* parent) : Screen(ctx, QStringLiteral("FrmBlack"), parent) {
+    setBackground(Qt::black);
+    m_caption = new QLabel(QStringLiteral("Initialising......"), this);
+    m_caption->setObjectName(QStringLiteral("Label1"));
+    m_caption->setAlignment(Qt::AlignCenter);
+    QFont f = m_caption->font();
+    f.setPointSize(28);
+    f.setBold(true);
+    m_caption->setFont(f);
+    m_caption->setStyleSheet(QStringLiteral("color: white;"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_caption);
+    setEnabled(false);  // nothing to type here while the start-up runs
+
+    // The single-instance check ran before any window was shown (main); here the kiosk measures.
+    ctx.osClass = OsClass(CurrentOsVersion());
+    ctx.kiosk.on(ctx.osClass);
+
+    m_timer = ctx.clock.createTimer();
+    m_timer->setSingleShot(true);
+    m_timer->setCallback([this] { runStartup(); });
+    m_timer->start(500);
+}
+
+FrmBlack::~FrmBlack() = default;
+
+void FrmBlack::runStartup() {
+    AppContext& c = ctx();
+    StationDatabases dbs = OpenDatabases(c.folder, c.settings.databasePassword);
+    EnsureScreenMode();
+    if (dbs.failed) {
+        // Neither connection is kept: after a failed open nothing may write to either file.
+        c.dbOpenFailed = true;
+        c.mainDb.reset();
+        c.imageDb.reset();
+        auto* error = new FrmIniError(c);
+        if (frame()) frame()->push(error, this);
+        return;
+    }
+    c.dbOpenFailed = false;
+    c.mainDb = std::move(dbs.main);
+    c.imageDb = std::move(dbs.image);
+    RunStartupUpgrade(*c.mainDb, c.prompter, c.profile);
+
+    auto* welcome = new FrmWelcome(c);
+    welcome->load();
+    m_caption->clear();
+    if (frame()) frame()->replace(this, welcome);
+    welcome->startPromptCycle();
+}
+
+}  // namespace fx

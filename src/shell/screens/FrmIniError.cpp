@@ -1,0 +1,65 @@
+#include "shell/screens/FrmIniError.h"
+
+#include "app/AppContext.h"
+#include "shell/MDIForm1.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace fx {
+
+namespace {
+
+QString quoted(const QString& s) { return u'"' + QDir::toNativeSeparators(s) + u'"'; }
+
+QLabel* line(QWidget* parent, const QString& name, const QString& text, int pt, const char* colour) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    QFont f = l->font();
+    f.setPointSize(pt);
+    f.setBold(true);
+    l->setFont(f);
+    l->setStyleSheet(QStringLiteral("color: %1;").arg(QLatin1String(colour)));
+    l->setWordWrap(true);
+    return l;
+}
+
+}  // namespace
+
+FrmIniError::FrmIniError(AppContext& ctx, QWidget* parent) : Screen(ctx, QStringLiteral("FrmIniError"), parent) {
+    setBackground(Qt::black);
+    const StationFolder& f = ctx.folder;
+    const QString mainName = QString::fromLatin1(StationFolder::kMainDbName);
+    const QString imageName = QString::fromLatin1(StationFolder::kImageDbName);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(60, 40, 60, 40);
+    auto* title = line(this, QStringLiteral("LbError"), QStringLiteral("ERROR"), 48, "red");
+    title->setAlignment(Qt::AlignCenter);
+    layout->addWidget(title);
+    layout->addSpacing(30);
+    layout->addWidget(line(this, QStringLiteral("Label1"),
+                           QStringLiteral("* Make Sure that the following files are in the correct location"), 16,
+                           "white"));
+    layout->addSpacing(10);
+    layout->addWidget(line(this, QStringLiteral("Label2"),
+                           QStringLiteral("1. %1 in %2 and %3").arg(quoted(mainName), quoted(f.dataDir()), quoted(f.trashDir())),
+                           14, "white"));
+    layout->addWidget(line(this, QStringLiteral("Label3"),
+                           QStringLiteral("2. %1 in %2 and %3").arg(quoted(imageName), quoted(f.dataDir()), quoted(f.trashDir())),
+                           14, "white"));
+    layout->addWidget(line(this, QStringLiteral("Label4"),
+                           QStringLiteral("3. Folder %1 in %2").arg(quoted(QStringLiteral("photo")), quoted(f.root())), 14,
+                           "white"));
+    layout->addSpacing(30);
+    layout->addWidget(line(this, QStringLiteral("Label5"), QStringLiteral("Press any \"key\" to exit"), 16, "yellow"));
+    layout->addStretch();
+    enableKeyPreview();
+}
+
+bool FrmIniError::previewKey(QKeyEvent*) {
+    if (frame()) frame()->endProgram();
+    return true;
+}
+
+}  // namespace fx

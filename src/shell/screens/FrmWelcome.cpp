@@ -1,0 +1,205 @@
+#include "shell/screens/FrmWelcome.h"
+
+#include "app/AppContext.h"
+#include "shell/DesktopShortcut.h"
+#include "shell/MDIForm1.h"
+#include "shell/ScreenNames.h"
+#include "shell/screens/FrmPassword.h"
+#include "shell/screens/Shutdown.h"
+#include "store/Upgrade.h"
+
+#include <QCoreApplication>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace fx {
+
+namespace {
+
+const QColor kWhite(255, 255, 255), kGreen(0, 255, 0), kCyan(0, 255, 255);
+
+QLabel* label(QWidget* parent, const QString& name, const QString& text, int pt, bool bold = true) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    QFont f = l->font();
+    f.setPointSize(pt);
+    f.setBold(bold);
+    l->setFont(f);
+    l->setAlignment(Qt::AlignCenter);
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, kWhite);
+    l->setPalette(p);
+    return l;
+}
+
+void setTextColour(QLabel* l, const QColor& c) {
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, c);
+    l->setPalette(p);
+}
+
+}  // namespace
+
+FrmWelcome::FrmWelcome(AppContext& ctx, QWidget* parent) : Screen(ctx, QStringLiteral("FrmWelcome"), parent) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(40, 40, 40, 20);
+    m_name = label(this, QStringLiteral("LbName"), QString(), 36);
+    m_state = label(this, QStringLiteral("LbState"), QString(), 24);
+    m_prompts[0] = label(this, QStringLiteral("LbEnter"), QStringLiteral("Press \"ENTER\" for conducting test"), 22);
+    m_prompts[1] = label(this, QStringLiteral("LbF1"), QStringLiteral("Press \"F1\" for special options"), 22);
+    m_prompts[2] = label(this, QStringLiteral("LbEsc"), QStringLiteral("Press \"ESC\" to quit"), 22);
+    m_version = label(this, QStringLiteral("LbVer"), QString(), 12, false);
+    m_version->setAlignment(Qt::AlignRight | Qt::AlignBottom);
+
+    m_cameraFrame = new QFrame(this);
+    m_cameraFrame->setObjectName(QStringLiteral("FrameCamera"));
+    m_cameraFrame->setStyleSheet(QStringLiteral("QFrame#FrameCamera { background: #202040; border: 2px solid white; }"));
+    auto* cameraLayout = new QVBoxLayout(m_cameraFrame);
+    cameraLayout->addWidget(label(m_cameraFrame, QStringLiteral("LbCamera"),
+                                  QStringLiteral("Checking for camera connectivity...,"), 18));
+    m_cameraFrame->hide();
+
+    layout->addWidget(m_name);
+    layout->addWidget(m_state);
+    layout->addStretch(2);
+    for (QLabel* p : m_prompts) layout->addWidget(p);
+    layout->addStretch(1);
+    layout->addWidget(m_cameraFrame, 0, Qt::AlignCenter);
+    layout->addStretch(1);
+    layout->addWidget(m_version);
+
+    m_promptTimer = ctx.clock.createTimer();
+    m_promptTimer->setCallback([this] { promptCycle(); });
+    enableKeyPreview();
+}
+
+FrmWelcome::~FrmWelcome() = default;
+
+void FrmWelcome::load() {
+    AppContext& c = ctx();
+    if (c.dbOpenFailed || !c.mainDb) return;
+    LoadStationProfile(*c.mainDb, c.profile);
+    if (c.loadSerialFormat) c.loadSerialFormat();
+    LoadFeeTotals(*c.mainDb, c.fees);
+    if (c.loadPositionRows) c.loadPositionRows();
+    m_promptState = 1;
+    m_version->setText(QString::fromLatin1(kVersion));
+    refreshStationLabels();
+    // A shortcut that cannot be written is no reason to stop the station.
+    CreateDesktopShortcut(QCoreApplication::applicationFilePath(), c.folder.root(),
+                          m_shortcutFoldersSet ? m_shortcutFolders : DefaultShortcutFolders());
+    RunWelcomeUpgrade(*c.mainDb);
+}
+
+void FrmWelcome::startPromptCycle() {
+    m_promptStarted = true;
+    m_promptTimer->start(500);
+}
+
+bool FrmWelcome::promptCycleRunning() const { return m_promptTimer->isActive(); }
+
+void FrmWelcome::promptCycle() {
+    static const std::array<std::array<QColor, 3>, 3> kColours{{
+        {kWhite, kGreen, kCyan},
+        {kCyan, kWhite, kGreen},
+        {kGreen, kCyan, kWhite},
+    }};
+    const auto& colours = kColours[m_promptState - 1];
+    for (int i = 0; i < 3; ++i) setTextColour(m_prompts[i], colours[i]);
+    m_promptState = m_promptState % 3 + 1;
+}
+
+void FrmWelcome::refreshStationLabels() {
+    m_name->setText(ctx().profile.StationName);
+    m_state->setText(ctx().profile.StateName);
+}
+
+void FrmWelcome::activated() {
+    AppContext& c = ctx();
+    if (m_leaving) return;
+    if (c.mainDb) LoadVehicleCategories(*c.mainDb, c.categories);
+    refreshStationLabels();
+    // The animation goes on from the colours it stopped at when the gate opened.
+    if (m_promptStarted && !m_promptTimer->isActive()) m_promptTimer->start(500);
+    previousJobCheck();
+}
+
+void FrmWelcome::previousJobCheck() {
+    AppContext& c = ctx();
+    if (c.profile.StateCode != QLatin1String("TN") || c.profile.PreviousJob != 1 || !c.mainDb) return;
+    if (!c.prompter.ask(QStringLiteral("Previous Job Not Completed.Resume old job ?"), PromptIcon::Question)) return;
+    c.viewerMode = 4;
+    db::Row last;
+    try {
+        // The last serial number in the order the list is sorted in.
+        last = c.mainDb->first(QStringLiteral("SELECT serialno FROM reading ORDER BY serialno DESC LIMIT 1"));
+    } catch (const db::DbError&) {
+        return;
+    }
+    if (last.isEmpty()) return;
+    c.currentSerialNo = last.text(0);
+    if (frame()) frame()->openScreen(QString::fromLatin1(screens::kViewer), this);
+}
+
+bool FrmWelcome::previewKey(QKeyEvent* e) {
+    const auto mods = e->modifiers() & ~Qt::KeypadModifier;
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        startTest();
+        return true;
+    case Qt::Key_F1:
+        openGate(0);
+        return true;
+    case Qt::Key_W:
+        if (mods == (Qt::ControlModifier | Qt::AltModifier)) {
+            openGate(1);
+            return true;
+        }
+        return false;
+    case Qt::Key_Escape:
+        askExit();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void FrmWelcome::startTest() {
+    AppContext& c = ctx();
+    c.entryMode = 0;
+    c.trialValues.reset();
+    if (frame()) frame()->openScreen(QString::fromLatin1(screens::kStartTest), this);
+}
+
+void FrmWelcome::openGate(int serviceMode) {
+    AppContext& c = ctx();
+    c.serviceMode = serviceMode;
+    if (serviceMode == 0) m_promptTimer->stop();  // the access-code gate lets the prompts run on
+    if (frame()) frame()->push(new FrmPassword(c), this, MDIForm1::OpenerMode::Hide);
+}
+
+void FrmWelcome::askExit() {
+    AppContext& c = ctx();
+    if (!c.prompter.ask(QStringLiteral("Do you want to exit?"), PromptIcon::Question)) return;
+    c.kiosk.off();
+    m_promptTimer->stop();
+    m_leaving = true;
+    auto* bye = new Shutdown(c);
+    if (frame()) frame()->replace(this, bye);
+}
+
+void FrmWelcome::paintEvent(QPaintEvent*) {
+    // The station's backdrop: a deep blue fading to black.
+    QPainter p(this);
+    QLinearGradient g(rect().topLeft(), rect().bottomLeft());
+    g.setColorAt(0, QColor(10, 30, 90));
+    g.setColorAt(1, QColor(0, 0, 0));
+    p.fillRect(rect(), g);
+}
+
+}  // namespace fx

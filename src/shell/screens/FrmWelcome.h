@@ -1,0 +1,64 @@
+// The main screen, the station's resting state: station labels, the prompt animation and the four keys.
+#pragma once
+
+#include "shell/Screen.h"
+
+#include <QStringList>
+
+#include <array>
+#include <memory>
+
+class QLabel;
+class QFrame;
+
+namespace fx {
+
+class ClockTimer;
+
+class FrmWelcome : public Screen {
+    Q_OBJECT
+public:
+    static constexpr auto kVersion = "Ver : 1.27 02/02/2018";
+
+    explicit FrmWelcome(AppContext& ctx, QWidget* parent = nullptr);
+    ~FrmWelcome() override;
+
+    // The load step of the start-up: profile, serial format, fees, position rows, labels, shortcut, upgrade.
+    // Does nothing after a failed database open.
+    void load();
+    // Starts the prompt animation (500 ms), as the start-up does once the screen is shown.
+    void startPromptCycle();
+    bool promptCycleRunning() const;
+    int promptState() const { return m_promptState; }
+
+    void activated() override;
+
+    // Where load() puts the shortcut; the user's desktop and applications folders unless set.
+    void setShortcutFolders(QStringList folders) { m_shortcutFolders = std::move(folders); m_shortcutFoldersSet = true; }
+
+protected:
+    bool previewKey(QKeyEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    void promptCycle();
+    void refreshStationLabels();
+    void previousJobCheck();
+    void startTest();
+    void openGate(int serviceMode);
+    void askExit();
+
+    QLabel* m_name;
+    QLabel* m_state;
+    QLabel* m_version;
+    std::array<QLabel*, 3> m_prompts{};
+    QFrame* m_cameraFrame;
+    std::unique_ptr<ClockTimer> m_promptTimer;
+    int m_promptState = 1;
+    bool m_promptStarted = false;
+    bool m_leaving = false;
+    QStringList m_shortcutFolders;
+    bool m_shortcutFoldersSet = false;
+};
+
+}  // namespace fx

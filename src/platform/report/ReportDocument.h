@@ -1,0 +1,63 @@
+// A laid-out report: pass 1 places the bands on pages and resolves the values, pass 2 paints a page.
+#pragma once
+
+#include "platform/report/ReportLayout.h"
+
+#include <QDateTime>
+#include <QRect>
+#include <QVector>
+
+class QPainter;
+
+namespace fx::report {
+
+// One control as it prints on a page: position in twips from the page's top-left corner, text resolved
+// except the page placeholders, which pass 2 expands once the page count is known.
+struct PageItem {
+    QString name;
+    ControlKind kind = ControlKind::Label;
+    QRect rect;
+    QString text;
+    bool expand = false;  // text holds "%p", "%P", "%D" or "%T"
+    QFont font;
+    QColor foreColor, backColor, borderColor;
+    int borderWidth = 15;
+    bool borderVisible = true;
+    Qt::Alignment alignment = Qt::AlignLeft;
+    bool wordWrap = true;
+    ShapeKind shape = ShapeKind::Rectangle;
+    QImage picture;
+    PictureSizeMode sizeMode = PictureSizeMode::Stretch;
+};
+
+struct Page {
+    QVector<PageItem> items;
+};
+
+class Document {
+public:
+    QString name;  // the layout's name
+    Orientation orientation = Orientation::Portrait;
+    QPageSize pageSize = QPageSize(QPageSize::A4);
+    QSize sizeTwips;
+    QDateTime printedAt;  // "%D" and "%T"
+    QVector<Page> pages;
+
+    int pageCount() const { return int(pages.size()); }
+    // Paints page `index` (0-based) with the painter's coordinates in twips.
+    void paintPage(int index, QPainter& p) const;
+    // Paints page `index` onto a device of `dotsPerInch` whose origin is the paper's corner.
+    void render(int index, QPainter& p, double dotsPerInch) const;
+    // The page on white paper at the given resolution (viewer, colour checks).
+    QImage pageImage(int index, double dotsPerInch) const;
+    // A placeholder caption as it prints on page `index`.
+    QString expand(const QString& text, int index) const;
+};
+
+// Pass 1 over the given rows. The layout's Initialize runs first if it has not yet; text box formatters are
+// called once per printed value, in printing order.
+Document compose(Layout& layout, const ReportData& data, const QDateTime& printedAt);
+// Pass 1 over the rows of the layout's data source (none bound: no detail rows).
+Document compose(Layout& layout, const QDateTime& printedAt);
+
+}  // namespace fx::report

@@ -4,8 +4,9 @@ namespace fx::serial {
 
 FakePort::FakePort(Clock& clock, QObject* parent) : Port(parent), m_clock(clock) {}
 
-FakePort& FakePort::reply(const QByteArray& command, const QByteArray& reply, int delayMs, int fromTry) {
-    m_rules.append({command, reply, delayMs, fromTry});
+FakePort& FakePort::reply(const QByteArray& command, const QByteArray& reply, int delayMs, int fromTry,
+                          int lastTry) {
+    m_rules.append({command, reply, delayMs, fromTry, lastTry});
     return *this;
 }
 
@@ -47,7 +48,7 @@ bool FakePort::doWrite(const QByteArray& bytes) {
     m_writes.append({m_clock.tickMs(), bytes});
     const int tries = count(bytes);
     for (const Rule& r : m_rules)
-        if (r.command == bytes && tries >= r.fromTry) deliver(r.reply, r.delayMs);
+        if (r.command == bytes && tries >= r.fromTry && tries <= r.lastTry) deliver(r.reply, r.delayMs);
     return true;
 }
 

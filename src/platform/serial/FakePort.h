@@ -7,6 +7,8 @@
 
 #include <QList>
 
+#include <limits>
+
 namespace fx::serial {
 
 class FakePort final : public Port {
@@ -20,8 +22,10 @@ public:
     explicit FakePort(Clock& clock, QObject* parent = nullptr);
     bool portOpen() const override { return m_open; }
 
-    // Answers the command with reply, delayMs after it was written, from its fromTry-th writing on.
-    FakePort& reply(const QByteArray& command, const QByteArray& reply, int delayMs = 20, int fromTry = 1);
+    // Answers the command with reply, delayMs after it was written, from its fromTry-th to its lastTry-th
+    // writing.
+    FakePort& reply(const QByteArray& command, const QByteArray& reply, int delayMs = 20, int fromTry = 1,
+                    int lastTry = std::numeric_limits<int>::max());
     // Data the meter sends on its own, afterMs from now (only delivered while the port is open).
     void deliver(const QByteArray& bytes, int afterMs = 0);
     // The next open() fails with this error.
@@ -45,7 +49,7 @@ protected:
 private:
     struct Rule {
         QByteArray command, reply;
-        int delayMs, fromTry;
+        int delayMs, fromTry, lastTry;
     };
     Clock& m_clock;
     bool m_open = false;

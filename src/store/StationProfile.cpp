@@ -1,0 +1,174 @@
+#include "store/StationProfile.h"
+
+#include "store/Schema.h"
+#include "store/Upgrade.h"
+
+#include <QtMath>
+
+#include <optional>
+
+namespace fx {
+
+namespace {
+
+// Reads one column of the customer row into a field; a Null column gives the default, a column that cannot
+// be read (missing, not a number) leaves the field as it was.
+void readText(const db::Row& r, int pos, QString& field, const QString& dflt) {
+    try {
+        const QVariant v = r.value(pos);
+        field = v.isNull() ? dflt : v.toString();
+    } catch (const db::DbError&) {
+    }
+}
+
+// A named column; without a default a Null keeps the field.
+void readText(const db::Row& r, const QString& name, QString& field,
+              const std::optional<QString>& dflt = std::nullopt) {
+    try {
+        const QVariant v = r.value(name);
+        if (!v.isNull()) field = v.toString();
+        else if (dflt) field = *dflt;
+    } catch (const db::DbError&) {
+    }
+}
+
+bool toInt(const QVariant& v, int& out) {
+    bool ok = false;
+    const double d = v.toString().trimmed().toDouble(&ok);
+    if (ok) out = static_cast<int>(qRound(d));
+    return ok;
+}
+
+void readInt(const db::Row& r, int pos, int& field, int dflt) {
+    try {
+        const QVariant v = r.value(pos);
+        if (v.isNull()) field = dflt;
+        else toInt(v, field);
+    } catch (const db::DbError&) {
+    }
+}
+
+// A named number without a default: Null keeps the field.
+void readInt(const db::Row& r, const QString& name, int& field, std::optional<int> dflt = std::nullopt) {
+    try {
+        const QVariant v = r.value(name);
+        if (v.isNull()) {
+            if (dflt) field = *dflt;
+        } else {
+            toInt(v, field);
+        }
+    } catch (const db::DbError&) {
+    }
+}
+
+double readCounter(db::Connection& main, const QString& column) {
+    try {
+        const db::Row r = main.first(QStringLiteral("SELECT %1 FROM customer").arg(db::quoteIdent(column)));
+        if (!r.isEmpty()) return r.value(0).toDouble();
+    } catch (const db::DbError&) {
+    }
+    return 0;
+}
+
+}  // namespace
+
+void LoadStationProfile(db::Connection& main, StationProfile& p) {
+    if (main.probe(QStringLiteral("customer"), QStringLiteral("DteFormat")) == db::ErrorKind::NoSuchColumn)
+        AddColumnUpgrade(main, QStringLiteral("DteFormat"));
+
+    db::Row r;
+    try {
+        r = main.first(QStringLiteral("SELECT * FROM customer"));
+    } catch (const db::DbError&) {
+    }
+    if (!r.isEmpty()) {
+        readText(r, 0, p.StationName, QStringLiteral(" "));
+        readText(r, 1, p.AddressLine1, QStringLiteral(" "));
+        readText(r, 2, p.CentreCode, QString());
+        readInt(r, 3, p.CommPort, 1);
+        readText(r, 4, p.AddressLine2, QStringLiteral(" "));
+        readText(r, 5, p.StateName, QString());
+        readText(r, 7, p.StateCode, QStringLiteral("  "));
+        readText(r, 8, p.TesterName, QStringLiteral(" "));
+        // Empty means "no password of its own": the installation's default special password applies.
+        readText(r, 9, p.SpecialPassword, QString());
+        readText(r, 10, p.PhoneNo, QStringLiteral("0"));
+        readInt(r, 11, p.CertificateFormat, 0);
+        readInt(r, 12, p.CameraIndex, 0);
+        readText(r, 14, p.MeterSerialNo, QStringLiteral(" "));
+        readText(r, QStringLiteral("authorisationno"), p.AuthorisationNo, QStringLiteral(" "));
+        readInt(r, QStringLiteral("PREVIOUSJOB"), p.PreviousJob, 0);
+        readInt(r, QStringLiteral("VALIDITYPERIOD"), p.ValidityMonthsBS3);
+        readInt(r, QStringLiteral("BSIV_VALIDITY"), p.ValidityMonthsBS4);
+        readText(r, QStringLiteral("DteFormat"), p.DateFormat);
+        readText(r, QStringLiteral("Licdate"), p.LicenceValidity);
+        readText(r, QStringLiteral("License_Number"), p.LicenceNumber);
+    }
+
+    // Stations whose serial prefix is not a free pre-text start from the stored one (the serial format
+    // builds on it).
+    if (p.StateCode != QLatin1String("DL") && p.StateCode != QLatin1String("TN")) {
+        try {
+            const db::Row s = main.first(QStringLiteral("SELECT serialno FROM customer"));
+            p.SerialPrefix = s.isEmpty() ? QStringLiteral("-") : s.text(0);
+        } catch (const db::DbError&) {
+        }
+    }
+}
+
+double NextTestCount(db::Connection& main) { return readCounter(main, QStringLiteral("testcount")) + 1; }
+
+int NextJobNumber(db::Connection& main) {
+    return static_cast<int>(qRound(readCounter(main, QStringLiteral("jobcount")))) + 1;
+}
+
+void LoadVehicleCategories(db::Connection& main, VehicleCategories& cats) {
+    try {
+        const QVector<db::Row> rows = main.query(QStringLiteral("SELECT * FROM vehicletype"));
+        cats.loaded = 0;
+        // More rows than entries: the list holds the first ones.
+        for (const db::Row& r : rows) {
+            if (cats.loaded >= VehicleCategories::kMax) break;
+            VehicleCategory& e = cats.entries[cats.loaded++];
+            e.name = r.size() > 0 ? r.text(0) : QString();
+            int fee = 0;
+            if (r.size() > 1 && !r.isNull(1)) toInt(r.value(1), fee);
+            e.fee = fee;
+        }
+    } catch (const db::DbError& e) {
+        if (e.kind() == db::ErrorKind::NoSuchTable)
+            main.tryExec(schema::createSql(schema::table(QStringLiteral("vehicletype"))));
+    }
+}
+
+void LoadFeeTotals(db::Connection& main, FeeRow& fees) {
+    if (main.probe(QStringLiteral("feesummary")) == db::ErrorKind::NoSuchTable)
+        main.tryExec(schema::createSql(schema::table(QStringLiteral("feesummary"))));
+    try {
+        const db::Row r = main.first(QStringLiteral("SELECT * FROM fee"));
+        if (r.isEmpty()) return;
+        double* const targets[] = {&fees.fee2W, &fees.fee3W, &fees.fee4W, nullptr, &fees.feeBus};
+        for (int i = 0; i < 5; ++i) {
+            if (!targets[i] || i >= r.size()) continue;
+            bool ok = false;
+            const double d = r.value(i).toDouble(&ok);
+            if (ok) *targets[i] = d;
+            else if (r.isNull(i)) *targets[i] = 0;
+        }
+    } catch (const db::DbError&) {
+    }
+}
+
+QString DateFormatOf(int index) {
+    static const char* const kFormats[] = {
+        "dd/MM/YY",     "dd/MMM/YY",    "dd/MMMM/YY",   "dd/MM/YYYY",  "dd/MMM/YYYY",  "dd/MMMM/YYYY",
+        "dd.MM.YY",     "dd.MMM.YY",    "dd.MMMM.YY",   "dd.MM.YYYY",  "dd.MMM.YYYY",  "dd.MMMM.YYYY",
+        "dd-MM-YY",     "dd-MMM-YY",    "dd-MMMM-YY",   "dd-MM-YYYY",  "dd-MMM-YYYY",  "dd-MMMM-YYYY",
+        "MMM dd,YY",    "MMM dd,YYYY",  "MMMM dd,YY",   "MMMM dd,YYYY",
+    };
+    constexpr int n = sizeof(kFormats) / sizeof(kFormats[0]);
+    if (index < 0 || index >= n) return {};
+    return QString::fromLatin1(kFormats[index]);
+}
+
+}  // namespace fx

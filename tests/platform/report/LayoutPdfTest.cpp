@@ -112,3 +112,107 @@ TEST_F(LayoutPdf, GroupedListBreaksPagesAndSums) {
 }
 
 }  // namespace
+
+namespace {
+
+// One detail band over three rows; the filling code's operations act on it by name.
+std::unique_ptr<Layout> listLayout() {
+    auto l = std::make_unique<Layout>("RptList");
+    Section& h = l->addSection(SectionKind::ReportHeader, "Section4", 1000);
+    h.addLabel("LbTitle", "VEHICLE LIST", 1000, 200, 4000, 400);
+    h.addLabel("LbSeal", "SEAL", 6000, 200, 2000, 400);
+    Section& d = l->addSection(SectionKind::Detail, "Detail", 400);
+    d.addTextBox("Txtsno", "Serialno", 500, 0, 800, 300);
+    d.addTextBox("txtSerialno", "Serialno", 1500, 0, 1500, 300);
+    d.addTextBox("txtTestdate", "Testdate", 3500, 0, 1500, 300, "dd/MM/yyyy");
+    const QStringList names{"Serialno", "Testdate"};
+    l->setData(ReportData::flat({makeRow(names, {"S-101", "2024-03-05"}), makeRow(names, {"S-102", "2024-03-06"}),
+                                 makeRow(names, {"S-103", "*****"})}));
+    return l;
+}
+
+QStringList texts(const Document& doc) {
+    QStringList out;
+    for (const auto& page : doc.pages)
+        for (const auto& it : page.items) out << QStringLiteral("%1:%2@%3,%4").arg(it.name, it.text).arg(it.rect.x()).arg(it.rect.y());
+    return out;
+}
+
+TEST_F(LayoutPdf, FillingByNameChangesTheOutput) {
+    auto l = listLayout();
+    EXPECT_TRUE(l->setCaption("lbtitle", "MASTER LIST"));  // names match whatever their case
+    EXPECT_TRUE(l->setLeft("LbTitle", 2000));
+    EXPECT_TRUE(l->setTop("LbTitle", 500));
+    EXPECT_TRUE(l->setVisible("LbSeal", false));
+    EXPECT_TRUE(l->setFormat("txtTestdate", "dd-MMM-YYYY"));
+    QVector<QVariant> seen;
+    EXPECT_TRUE(l->setFormatter("Detail", "Txtsno", [n = 0, &seen](const QVariant& v, const QString&) mutable {
+        seen << v;
+        return QString::number(++n) + ".";
+    }));
+    const PdfText pdf = print(*l);
+    expectAt(pdf, {"MASTER LIST", 1, 2000, 500});
+    EXPECT_FALSE(pdf.find("SEAL"));
+    EXPECT_FALSE(pdf.find("VEHICLE LIST"));
+    expectAt(pdf, {"1.", 1, 500, 1000});
+    expectAt(pdf, {"2.", 1, 500, 1400});
+    expectAt(pdf, {"3.", 1, 500, 1800});
+    expectAt(pdf, {"S-102", 1, 1500, 1400});  // the formatter replaces its own box only
+    expectAt(pdf, {"06-Mar-2024", 1, 3500, 1400});
+    expectAt(pdf, {"*****", 1, 3500, 1800});   // no date: printed as it is
+    EXPECT_EQ(seen, QVector<QVariant>({"S-101", "S-102", "S-103"}));
+}
+
+TEST_F(LayoutPdf, UnknownNamesChangeNothing) {
+    auto l = listLayout();
+    const QStringList before = texts(compose(*l, kAt));
+    EXPECT_FALSE(l->setCaption("LbNoSuch", "x"));
+    EXPECT_FALSE(l->setVisible("LbNoSuch", false));
+    EXPECT_FALSE(l->setLeft("LbNoSuch", 1));
+    EXPECT_FALSE(l->setForeColor("LbNoSuch", Qt::red));
+    EXPECT_FALSE(l->setPicture("LbNoSuch", QImage(4, 4, QImage::Format_RGB32)));
+    EXPECT_FALSE(l->setFormatter("Detail", "LbNoSuch", {}));
+    EXPECT_FALSE(l->setFormatter("NoSection", "Txtsno", {}));
+    EXPECT_FALSE(l->setFormatter("Section4", "LbTitle", {}));  // a label has no value to format
+    EXPECT_EQ(texts(compose(*l, kAt)), before);
+}
+
+QByteArray jpeg(const QColor& c) {
+    QImage img(64, 48, QImage::Format_RGB32);
+    img.fill(c);
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "JPG", 90);
+    return bytes;
+}
+
+TEST_F(LayoutPdf, LandscapePageWithPhotoAndColouredBand) {
+    Layout l("RptCertificate");
+    l.orientation = Orientation::Landscape;
+    Section& d = l.addSection(SectionKind::Detail, "Certificate_Detail", 9000);
+    d.addImage("Image1", 1440, 1440, 2880, 2160);
+    d.addShape("Shape7", 7200, 1440, 2880, 1440);
+    d.addLabel("LbCap", "Oil Temp. (°C) ₹ 60", 1440, 5000, 5000, 400);
+    EXPECT_TRUE(l.setPicture("Image1", jpeg(QColor(0, 0, 255))));
+    EXPECT_TRUE(l.setBackColor("Shape7", QColor(0, 255, 0)));
+    l.setData(ReportData::flat({makeRow({"x"}, {1})}));
+
+    const PdfText pdf = print(l);
+    ASSERT_EQ(pdf.pageCount(), 1);
+    EXPECT_NEAR(pdf.pageSize(1).width(), 841.9, 0.5);
+    EXPECT_NEAR(pdf.pageSize(1).height(), 595.3, 0.5);
+    EXPECT_TRUE(pdf.find("Oil Temp. (°C) ₹ 60")) << pdf.text(1).toStdString();
+
+    // At 72 dpi one pixel is one point: sample the middle of the photo and of the band.
+    const QImage page = fx::test::renderPdfPage(m_path, 1, 72);
+    ASSERT_FALSE(page.isNull());
+    EXPECT_EQ(page.width(), 842);
+    const QColor photo = page.pixelColor(72 + 72, 72 + 54), band = page.pixelColor(360 + 72, 72 + 36);
+    EXPECT_LT(photo.red(), 40);
+    EXPECT_GT(photo.blue(), 215);
+    EXPECT_LT(band.red(), 40);
+    EXPECT_GT(band.green(), 215);
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 #include "platform/clock/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/kiosk/Kiosk.h"
+#include "platform/serial/Port.h"
 #include "meter/TrialValues.h"
 #include "platform/ui/Prompter.h"
 #include "store/StationFolder.h"
@@ -55,6 +56,7 @@ struct AppContext {
     KioskGuard kiosk;  // the kiosk measures taken at start-up, undone at exit
     std::function<void()> loadSerialFormat;  // hook run right after LoadStationProfile at start-up
     std::function<void()> loadPositionRows;  // hook: loads the pass and rejection certificate position rows
+    std::function<std::unique_ptr<serial::Port>()> makeMeterPort;  // port control of a screen talking to the meter (empty: the system's)
 };
 
 }  // namespace fx

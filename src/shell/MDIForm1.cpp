@@ -49,7 +49,7 @@ void MDIForm1::start() {
     m_timer->start(1000);
 }
 
-void MDIForm1::show(QWidget* screen) {
+void MDIForm1::showScreen(QWidget* screen) {
     screen->setParent(m_area);
     screen->setGeometry(m_area->rect());
     screen->show();
@@ -68,7 +68,7 @@ void MDIForm1::push(QWidget* screen, QWidget* opener, OpenerMode mode) {
         else
             opener->setEnabled(false);
     }
-    show(screen);
+    showScreen(screen);
     activateTop();
 }
 
@@ -87,7 +87,7 @@ void MDIForm1::replace(QWidget* current, QWidget* screen) {
         current->deleteLater();
     }
     m_stack.push_back(e);
-    show(screen);
+    showScreen(screen);
     activateTop();
 }
 

@@ -77,7 +77,7 @@ private:
         OpenerMode mode = OpenerMode::Disable;
         QPointer<QWidget> openerFocus;
     };
-    void show(QWidget* screen);
+    void showScreen(QWidget* screen);
     void activateTop();
     void closeReportWindow();
     void prune();

@@ -90,8 +90,7 @@ void FrmWelcome::load() {
     m_version->setText(QString::fromLatin1(kVersion));
     refreshStationLabels();
     // A shortcut that cannot be written is no reason to stop the station.
-    CreateDesktopShortcut(QCoreApplication::applicationFilePath(), c.folder.root(),
-                          m_shortcutFoldersSet ? m_shortcutFolders : DefaultShortcutFolders());
+    CreateDesktopShortcut(QCoreApplication::applicationFilePath(), c.folder.root(), DefaultShortcutFolders());
     RunWelcomeUpgrade(*c.mainDb);
 }
 

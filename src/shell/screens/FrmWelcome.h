@@ -3,8 +3,6 @@
 
 #include "shell/Screen.h"
 
-#include <QStringList>
-
 #include <array>
 #include <memory>
 
@@ -33,9 +31,6 @@ public:
 
     void activated() override;
 
-    // Where load() puts the shortcut; the user's desktop and applications folders unless set.
-    void setShortcutFolders(QStringList folders) { m_shortcutFolders = std::move(folders); m_shortcutFoldersSet = true; }
-
 protected:
     bool previewKey(QKeyEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
@@ -57,8 +52,6 @@ private:
     int m_promptState = 1;
     bool m_promptStarted = false;
     bool m_leaving = false;
-    QStringList m_shortcutFolders;
-    bool m_shortcutFoldersSet = false;
 };
 
 }  // namespace fx

@@ -1,0 +1,84 @@
+#include "app/CommandLine.h"
+#include "app/DemoStation.h"
+#include "platform/db/Database.h"
+#include "store/StationFolder.h"
+#include "store/StationProfile.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace fx {
+namespace {
+
+TEST(CommandLine, ActionsAndFolders) {
+    struct Case {
+        QStringList args;
+        CommandLine::Action action;
+        QString dir;
+        bool demo;
+    };
+    const QString cwd = QDir::currentPath();
+    const Case cases[] = {
+        {{}, CommandLine::Run, StationFolder::defaultRoot(), false},
+        {{QStringLiteral("--station"), QStringLiteral("/srv/st")}, CommandLine::Run, QStringLiteral("/srv/st"), false},
+        {{QStringLiteral("--station"), QStringLiteral("rel/st")}, CommandLine::Run, cwd + QStringLiteral("/rel/st"), false},
+        {{QStringLiteral("--create-station"), QStringLiteral("/srv/new")}, CommandLine::Create, QStringLiteral("/srv/new"), false},
+        {{QStringLiteral("--create-station"), QStringLiteral("/srv/new"), QStringLiteral("--demo")}, CommandLine::Create,
+         QStringLiteral("/srv/new"), true},
+        {{QStringLiteral("--demo"), QStringLiteral("--create-station"), QStringLiteral("/d")}, CommandLine::Create,
+         QStringLiteral("/d"), true},
+        {{QStringLiteral("--station")}, CommandLine::Invalid, {}, false},
+        {{QStringLiteral("--station"), QStringLiteral("--demo")}, CommandLine::Invalid, {}, false},
+        {{QStringLiteral("--demo")}, CommandLine::Invalid, {}, false},
+        {{QStringLiteral("--station"), QStringLiteral("/a"), QStringLiteral("--create-station"), QStringLiteral("/b")},
+         CommandLine::Invalid, {}, false},
+        {{QStringLiteral("/srv/st")}, CommandLine::Invalid, {}, false},
+    };
+    for (const Case& c : cases) {
+        const CommandLine cl = CommandLine::parse(QStringList{QStringLiteral("fumetrix")} + c.args);
+        SCOPED_TRACE(c.args.join(u' ').toStdString());
+        EXPECT_EQ(cl.action, c.action);
+        if (c.action == CommandLine::Invalid) {
+            EXPECT_FALSE(cl.error.isEmpty());
+            continue;
+        }
+        EXPECT_EQ(cl.stationDir, c.dir);
+        EXPECT_EQ(cl.demo, c.demo);
+    }
+}
+
+TEST(DemoStation, FilledProfileCategoriesAndSettings) {
+    QTemporaryDir tmp;
+    const QString dir = tmp.filePath(QStringLiteral("demo"));
+    CreateDemoStation(dir);
+    const StationFolder folder(dir);
+    const StationSettings s = StationSettings::load(folder.iniPath());
+    EXPECT_EQ(s.printFolder, QDir(dir).filePath(QStringLiteral("printed")));
+    EXPECT_TRUE(QFileInfo(s.printFolder).isDir());
+    EXPECT_TRUE(s.cameraTestPattern);
+    EXPECT_EQ(s.meterDevice, QDir(dir).filePath(QStringLiteral("meter.pty")));
+
+    auto main = db::Connection::open(folder.mainDb(), s.databasePassword);
+    StationProfile p;
+    LoadStationProfile(*main, p);
+    EXPECT_EQ(p.StationName, QStringLiteral("DEMO PUC CENTRE"));
+    EXPECT_EQ(p.StateCode, QStringLiteral("MH"));
+    EXPECT_EQ(p.ValidityMonthsBS3, 6);
+    EXPECT_EQ(p.ValidityMonthsBS4, 12);
+    VehicleCategories cats;
+    LoadVehicleCategories(*main, cats);
+    EXPECT_EQ(cats.loaded, 3);
+    EXPECT_EQ(cats.entries[0].name, QStringLiteral("LMV"));
+    EXPECT_EQ(cats.entries[2].fee, 200);
+    FeeRow fees;
+    LoadFeeTotals(*main, fees);
+    EXPECT_EQ(fees.feeBus, 200);
+
+    EXPECT_THROW(CreateDemoStation(dir), std::runtime_error);  // an existing station is never overwritten
+}
+
+}  // namespace
+}  // namespace fx

@@ -1,0 +1,46 @@
+#include "ShellStation.h"
+
+#include "shell/screens/Startup.h"
+
+#include <QApplication>
+#include <QTest>
+
+namespace fx::test {
+
+ShellStation::ShellStation(const StationSettings& settings)
+    : station(settings),
+      m_oldHome(qgetenv("HOME")),
+      m_oldData(qgetenv("XDG_DATA_HOME")),
+      m_oldConfig(qgetenv("XDG_CONFIG_HOME")) {
+    qputenv("HOME", m_home.path().toLocal8Bit());
+    qputenv("XDG_DATA_HOME", m_home.filePath(QStringLiteral("share")).toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", m_home.filePath(QStringLiteral("config")).toLocal8Bit());
+    ctx = std::make_unique<AppContext>(station.folder(), station.settings(), clock, prompter);
+    frame = std::make_unique<MDIForm1>(clock);
+    InstallStartup(*ctx, *frame);
+    ended = std::make_unique<QSignalSpy>(frame.get(), &MDIForm1::programEnded);
+}
+
+ShellStation::~ShellStation() {
+    frame.reset();
+    qputenv("HOME", m_oldHome);
+    qputenv("XDG_DATA_HOME", m_oldData);
+    qputenv("XDG_CONFIG_HOME", m_oldConfig);
+}
+
+void ShellStation::fake(const QString& name) {
+    frame->registerScreen(name, [this, name](QWidget* opener) {
+        opened << name;
+        auto* s = new QWidget;
+        s->setObjectName(name);
+        frame->push(s, opener);
+    });
+}
+
+void ShellStation::start() {
+    frame->start();
+    QApplication::setActiveWindow(frame.get());
+    clock.advance(1500);
+}
+
+}  // namespace fx::test

@@ -1,0 +1,115 @@
+#include "ShellStation.h"
+
+#include "shell/screens/FrmWelcome.h"
+
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLabel>
+#include <QMap>
+#include <QTest>
+
+namespace fx {
+namespace {
+
+using test::ShellStation;
+
+QString text(const ShellStation& s, const char* label) {
+    auto* l = s.control<QLabel>(QString::fromLatin1(label));
+    return l ? l->text() : QStringLiteral("<no %1>").arg(QString::fromLatin1(label));
+}
+
+TEST(Startup, InitialisingScreenThenTheMainScreenWithTheStationLabels) {
+    ShellStation s;
+    s.station.setCustomer({{QStringLiteral("StationName"), QStringLiteral("GREEN PUC CENTRE")},
+                           {QStringLiteral("StateName"), QStringLiteral("KERALA")}});
+    s.frame->start();
+    s.clock.advance(999);
+    EXPECT_TRUE(s.frame->screens().isEmpty());
+    s.clock.advance(1);
+    ASSERT_EQ(s.topName(), QStringLiteral("FrmBlack"));
+    EXPECT_EQ(text(s, "Label1"), QStringLiteral("Initialising......"));
+    EXPECT_FALSE(s.top()->isEnabled());
+
+    s.clock.advance(500);
+    ASSERT_EQ(s.topName(), QStringLiteral("FrmWelcome"));
+    EXPECT_EQ(s.frame->screens().size(), 1);  // the initialising screen is gone
+    EXPECT_EQ(text(s, "LbName"), QStringLiteral("GREEN PUC CENTRE"));
+    EXPECT_EQ(text(s, "LbState"), QStringLiteral("KERALA"));
+    EXPECT_EQ(text(s, "LbVer"), QStringLiteral("Ver : 1.27 02/02/2018"));
+    EXPECT_EQ(text(s, "LbEnter"), QStringLiteral("Press \"ENTER\" for conducting test"));
+    EXPECT_EQ(text(s, "LbF1"), QStringLiteral("Press \"F1\" for special options"));
+    EXPECT_EQ(text(s, "LbEsc"), QStringLiteral("Press \"ESC\" to quit"));
+    EXPECT_TRUE(s.control(QStringLiteral("FrameCamera"))->isHidden());
+    EXPECT_TRUE(qobject_cast<FrmWelcome*>(s.top())->promptCycleRunning());
+    EXPECT_FALSE(s.ctx->dbOpenFailed);
+    ASSERT_TRUE(s.ctx->mainDb && s.ctx->imageDb);
+    EXPECT_TRUE(s.ctx->mainDb->hasTable(QStringLiteral("version")));  // the start-up upgrade ran
+
+    const QString exe = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toUpper();
+    const QString link = QDir(QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME")))
+                             .filePath(QStringLiteral("applications/%1.desktop").arg(exe));
+    EXPECT_TRUE(QFile::exists(link)) << link.toStdString();
+}
+
+// The bytes of every database file, to show that a failed start wrote nothing.
+QMap<QString, QByteArray> snapshot(const QString& root) {
+    QMap<QString, QByteArray> out;
+    for (const char* sub : {"data", "trash"}) {
+        QDirIterator it(QDir(root).filePath(QString::fromLatin1(sub)), QDir::Files);
+        while (it.hasNext()) {
+            QFile f(it.next());
+            if (f.open(QIODevice::ReadOnly)) out.insert(f.fileName(), QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256));
+        }
+    }
+    return out;
+}
+
+void overwrite(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.write(bytes);
+}
+
+TEST(Startup, DatabaseThatDoesNotOpenLeadsToTheErrorScreenAndTheNextKeyEnds) {
+    enum Fault { MissingMain, EmptyMain, WrongKey, DamagedImage };
+    for (Fault fault : {MissingMain, EmptyMain, WrongKey, DamagedImage}) {
+        SCOPED_TRACE(fault);
+        ShellStation s;
+        s.station.close();
+        const StationFolder& f = s.station.folder();
+        if (fault == MissingMain) QFile::remove(f.mainDb());
+        if (fault == EmptyMain) QFile(f.mainDb()).resize(0);
+        if (fault == WrongKey) s.ctx->settings.databasePassword = QStringLiteral("not the key");
+        if (fault == DamagedImage) overwrite(f.imageDb(), QByteArray(4096, 'x'));
+        const auto before = snapshot(f.root());
+
+        s.start();
+        ASSERT_EQ(s.topName(), QStringLiteral("FrmIniError"));
+        EXPECT_EQ(s.frame->screens().size(), 2);  // the initialising screen stays behind it
+        EXPECT_TRUE(s.ctx->dbOpenFailed);
+        EXPECT_FALSE(s.ctx->mainDb);
+        EXPECT_FALSE(s.ctx->imageDb);
+        EXPECT_EQ(text(s, "LbError"), QStringLiteral("ERROR"));
+        EXPECT_EQ(text(s, "Label1"), QStringLiteral("* Make Sure that the following files are in the correct location"));
+        EXPECT_TRUE(text(s, "Label2").contains(QStringLiteral("\"Fumetrix.db\"")));
+        EXPECT_TRUE(text(s, "Label2").contains(u'"' + f.dataDir() + u'"'));
+        EXPECT_TRUE(text(s, "Label2").contains(u'"' + f.trashDir() + u'"'));
+        EXPECT_TRUE(text(s, "Label3").contains(QStringLiteral("\"imagestore.db\"")));
+        EXPECT_TRUE(text(s, "Label4").contains(QStringLiteral("\"photo\"")));
+        EXPECT_TRUE(text(s, "Label5").contains(QStringLiteral("\"key\"")));
+
+        EXPECT_EQ(s.ended->count(), 0);
+        s.clock.advance(10000);
+        EXPECT_EQ(s.ended->count(), 0);  // only a key ends it
+        QTest::keyClick(s.top(), Qt::Key_Space);
+        EXPECT_EQ(s.ended->count(), 1);
+        EXPECT_EQ(snapshot(f.root()), before);
+    }
+}
+
+}  // namespace
+}  // namespace fx

@@ -1,0 +1,136 @@
+#include "ShellStation.h"
+
+#include "shell/ScreenNames.h"
+#include "shell/screens/FrmWelcome.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+namespace fx {
+namespace {
+
+using test::ShellStation;
+
+const QColor kWhite(255, 255, 255), kGreen(0, 255, 0), kCyan(0, 255, 255);
+
+QColor colourOf(const ShellStation& s, const char* label) {
+    return s.frame->find<FrmWelcome>()->findChild<QLabel*>(QString::fromLatin1(label))->palette().color(QPalette::WindowText);
+}
+
+TEST(MainScreen, PromptsCycleAndContinueAfterTheGate) {
+    ShellStation s;
+    s.start();
+    auto tick = [&] {
+        s.clock.advance(500);
+        return std::array<QColor, 3>{colourOf(s, "LbEnter"), colourOf(s, "LbF1"), colourOf(s, "LbEsc")};
+    };
+    using C = std::array<QColor, 3>;
+    EXPECT_EQ(tick(), (C{kWhite, kGreen, kCyan}));
+    EXPECT_EQ(tick(), (C{kCyan, kWhite, kGreen}));
+
+    QTest::keyClick(s.top(), Qt::Key_F1);
+    ASSERT_EQ(s.topName(), QStringLiteral("FrmPassword"));
+    EXPECT_FALSE(s.frame->find<FrmWelcome>()->promptCycleRunning());
+    s.clock.advance(3000);  // nothing moves while the gate is open
+    QTest::keyClick(s.control(QStringLiteral("Text1")), Qt::Key_Escape);
+    ASSERT_EQ(s.topName(), QStringLiteral("FrmWelcome"));
+    EXPECT_EQ(tick(), (C{kGreen, kCyan, kWhite}));
+    EXPECT_EQ(tick(), (C{kWhite, kGreen, kCyan}));
+}
+
+TEST(MainScreen, AccessCodeGateLeavesThePromptsRunning) {
+    ShellStation s;
+    s.start();
+    QTest::keyClick(s.top(), Qt::Key_W, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+    EXPECT_EQ(s.topName(), QStringLiteral("FrmWelcome"));  // with Shift it is not the service key
+    QTest::keyClick(s.top(), Qt::Key_W, Qt::ControlModifier | Qt::AltModifier);
+    ASSERT_EQ(s.topName(), QStringLiteral("FrmPassword"));
+    EXPECT_EQ(s.ctx->serviceMode, 1);
+    EXPECT_TRUE(s.frame->find<FrmWelcome>()->isHidden());
+    EXPECT_TRUE(s.frame->find<FrmWelcome>()->promptCycleRunning());
+}
+
+TEST(MainScreen, EnterClearsTheLastTestAndHandsOverToTheTestRun) {
+    ShellStation s;
+    s.fake(QString::fromLatin1(screens::kStartTest));
+    s.start();
+    s.ctx->entryMode = 1;
+    s.ctx->trialValues.Opacity[3] = 41.5;
+    s.ctx->trialValues.AvgK = 1.2;
+    s.ctx->trialValues.RecCount = 6;
+    s.ctx->trialValues.Result = QStringLiteral("FAIL");
+    s.ctx->trialValues.TargetIdleRpm = QStringLiteral("0700");
+    QTest::keyClick(s.top(), Qt::Key_Return);
+    EXPECT_EQ(s.ctx->entryMode, 0);
+    EXPECT_EQ(s.ctx->trialValues.Opacity[3], 0);
+    EXPECT_EQ(s.ctx->trialValues.AvgK, 0);
+    EXPECT_EQ(s.ctx->trialValues.RecCount, -1);
+    EXPECT_EQ(s.ctx->trialValues.Result, QStringLiteral("-1"));
+    EXPECT_EQ(s.ctx->trialValues.TargetIdleRpm, QStringLiteral("0700"));
+    EXPECT_EQ(s.opened, QStringList{QString::fromLatin1(screens::kStartTest)});
+}
+
+TEST(MainScreen, EscapeAsksAndTheClosingScreenEndsTheProgramAfterTwoSeconds) {
+    ShellStation s;
+    s.start();
+    s.prompter.expectQuestion(QStringLiteral("Do you want to exit?"), false);
+    QTest::keyClick(s.top(), Qt::Key_Escape);
+    EXPECT_EQ(s.topName(), QStringLiteral("FrmWelcome"));
+    EXPECT_TRUE(s.ctx->kiosk.active());
+
+    s.prompter.expectQuestion(QStringLiteral("Do you want to exit?"), true);
+    QTest::keyClick(s.top(), Qt::Key_Escape);
+    ASSERT_EQ(s.topName(), QStringLiteral("Shutdown"));
+    EXPECT_FALSE(s.ctx->kiosk.active());
+    EXPECT_EQ(s.frame->find<FrmWelcome>(), nullptr);
+    s.clock.advance(1999);
+    EXPECT_EQ(s.ended->count(), 0);
+    s.clock.advance(1);
+    EXPECT_EQ(s.ended->count(), 1);
+    EXPECT_FALSE(s.frame->isVisible());
+}
+
+TEST(MainScreen, TamilNaduPreviousJobResumesTheLastTest) {
+    struct Case {
+        QStringList serials;
+        bool answer;
+        QString resumed;  // empty: nothing happens
+    };
+    const Case cases[] = {
+        {{}, true, {}},
+        {{QStringLiteral("TN0001"), QStringLiteral("TN0003"), QStringLiteral("TN0002")}, true, QStringLiteral("TN0003")},
+        {{QStringLiteral("TN0001")}, false, {}},
+    };
+    for (const Case& c : cases) {
+        ShellStation s;
+        s.fake(QString::fromLatin1(screens::kViewer));
+        s.station.setCustomer({{QStringLiteral("StateCode"), QStringLiteral("TN")}, {QStringLiteral("PREVIOUSJOB"), 1}});
+        for (const QString& serial : c.serials) s.station.insertReading({{QStringLiteral("Serialno"), serial}});
+        s.prompter.expectQuestion(QStringLiteral("Previous Job Not Completed.Resume old job ?"), c.answer);
+        s.start();
+        EXPECT_EQ(s.ctx->currentSerialNo, c.resumed);
+        if (c.resumed.isEmpty()) {
+            EXPECT_TRUE(s.opened.isEmpty());
+            EXPECT_EQ(s.topName(), QStringLiteral("FrmWelcome"));
+        } else {
+            EXPECT_EQ(s.ctx->viewerMode, 4);
+            EXPECT_EQ(s.opened, QStringList{QString::fromLatin1(screens::kViewer)});
+        }
+    }
+}
+
+TEST(MainScreen, NoPreviousJobQuestionElsewhere) {
+    for (const char* state : {"KA", "DL"}) {
+        ShellStation s;  // the scripted prompter fails on any question
+        s.station.setCustomer({{QStringLiteral("StateCode"), QString::fromLatin1(state)}, {QStringLiteral("PREVIOUSJOB"), 1}});
+        s.station.insertReading();
+        s.start();
+        EXPECT_EQ(s.topName(), QStringLiteral("FrmWelcome"));
+    }
+}
+
+}  // namespace
+}  // namespace fx

@@ -139,8 +139,9 @@ void createStation(const QString& dir, const StationSettings& settings) {
     const auto image = [](db::Connection& c) { createEmptyImageDatabase(c); };
     createFile(folder.mainDb(), key, main);
     createFile(folder.imageDb(), key, image);
-    createFile(folder.trashMainDb(), key, main);
-    createFile(folder.trashImageDb(), key, image);
+    // The archive starts as the same two empty databases: copies of the files just made.
+    if (!QFile::copy(folder.mainDb(), folder.trashMainDb()) || !QFile::copy(folder.imageDb(), folder.trashImageDb()))
+        throw std::runtime_error(("cannot create the archive databases in " + folder.trashDir()).toStdString());
     if (!settings.save(folder.iniPath()))
         throw std::runtime_error(("cannot write " + folder.iniPath()).toStdString());
 }

@@ -8,12 +8,14 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 using namespace fx;
 
 TEST(StationCreation, MakesEveryFileAndRefusesToOverwrite) {
-    test::TempStation st;
-    const StationFolder& f = st.folder();
+    QTemporaryDir dir;
+    const StationFolder f(dir.path() + QStringLiteral("/new"));
+    createStation(f.root());
     for (const QString& p : {f.mainDb(), f.imageDb(), f.trashMainDb(), f.trashImageDb(), f.iniPath()})
         EXPECT_TRUE(QFileInfo(p).isFile()) << p.toStdString();
     EXPECT_TRUE(QFileInfo(f.photoDir()).isDir());
@@ -28,8 +30,10 @@ TEST(StationCreation, MakesEveryFileAndRefusesToOverwrite) {
     QFile main(f.mainDb());
     ASSERT_TRUE(main.open(QIODevice::ReadOnly));
     EXPECT_EQ(main.readAll(), before);
-    // Encrypted: the file does not start with the plain engine's header.
+    // Encrypted: the file does not start with the plain engine's header, and opens only with the key.
     EXPECT_FALSE(before.startsWith("SQLite format 3"));
+    EXPECT_NO_THROW(db::Connection::open(f.trashMainDb(), StationSettings{}.databasePassword));
+    EXPECT_THROW(db::Connection::open(f.mainDb(), QStringLiteral("hikut")), db::DbError);
 }
 
 TEST(StationCreation, TablesFollowTheDescriptionInOrder) {

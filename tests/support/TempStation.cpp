@@ -3,8 +3,11 @@
 #include "store/StationCreation.h"
 
 #include <QDate>
+#include <QDir>
+#include <QFile>
 #include <QTime>
 
+#include <map>
 #include <stdexcept>
 
 namespace fx::test {
@@ -16,11 +19,38 @@ QString stationPath(const QTemporaryDir& d) {
     return d.path() + QStringLiteral("/station");
 }
 
+// One station per database key and process, made by createStation; each TempStation copies its files, which
+// spares the key derivation of four new databases per test.
+const StationFolder& templateFor(const QString& key) {
+    static std::map<QString, std::pair<std::unique_ptr<QTemporaryDir>, std::unique_ptr<StationFolder>>> made;
+    auto& slot = made[key];
+    if (!slot.first) {
+        slot.first = std::make_unique<QTemporaryDir>();
+        slot.second = std::make_unique<StationFolder>(stationPath(*slot.first));
+        StationSettings s;
+        s.databasePassword = key;
+        createStation(slot.second->root(), s);
+    }
+    return *slot.second;
+}
+
+void copyFile(const QString& from, const QString& to) {
+    if (!QFile::copy(from, to)) throw std::runtime_error(("cannot copy " + from + " to " + to).toStdString());
+    QFile::setPermissions(to, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
 }  // namespace
 
 TempStation::TempStation(const StationSettings& settings)
     : m_folder(stationPath(m_dir)), m_settings(settings) {
-    createStation(m_folder.root(), m_settings);
+    const StationFolder& t = templateFor(m_settings.databasePassword);
+    for (const QString& d : {m_folder.dataDir(), m_folder.trashDir(), m_folder.photoDir()})
+        if (!QDir().mkpath(d)) throw std::runtime_error(("cannot create " + d).toStdString());
+    copyFile(t.mainDb(), m_folder.mainDb());
+    copyFile(t.imageDb(), m_folder.imageDb());
+    copyFile(t.trashMainDb(), m_folder.trashMainDb());
+    copyFile(t.trashImageDb(), m_folder.trashImageDb());
+    if (!m_settings.save(m_folder.iniPath())) throw std::runtime_error("cannot write the station settings");
     reopen();
 }
 

@@ -1,4 +1,4 @@
-// A temporary station folder made by createStation, with both databases open, for tests.
+// A temporary station folder (a copy of one made by createStation), with both databases open, for tests.
 #pragma once
 
 #include "platform/db/Database.h"

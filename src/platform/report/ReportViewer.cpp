@@ -91,10 +91,11 @@ ReportViewer::ReportViewer(std::unique_ptr<Layout> layout, ReportServices servic
 
 ReportViewer::~ReportViewer() { finish(); }
 
-ReportViewer* ReportViewer::open(std::unique_ptr<Layout> layout, ReportServices services, QString record) {
+ReportViewer* ReportViewer::open(std::unique_ptr<Layout> layout, ReportServices services, QString record,
+                                 QWidget* opener) {
     ReportWindowHost* host = services.host;
     auto* v = new ReportViewer(std::move(layout), std::move(services), std::move(record));
-    if (host) host->showReportWindow(v);
+    if (host) host->showReportWindow(v, opener);
     else v->show();
     v->m_scroll->setFocus();
     return v;

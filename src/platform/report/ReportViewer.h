@@ -25,9 +25,10 @@ public:
                  QWidget* parent = nullptr);
     ~ReportViewer() override;
 
-    // Creates the viewer and shows it through the host (or as a window of its own without one). It deletes
-    // itself when closed.
-    static ReportViewer* open(std::unique_ptr<Layout> layout, ReportServices services, QString record = {});
+    // Creates the viewer and shows it through the host on top of `opener` (or as a window of its own
+    // without a host). It deletes itself when closed.
+    static ReportViewer* open(std::unique_ptr<Layout> layout, ReportServices services, QString record = {},
+                              QWidget* opener = nullptr);
 
     const Document& document() const { return m_doc; }
     Layout& layout() { return *m_layout; }

@@ -1,0 +1,191 @@
+// The report window, direct printing and the PDF copy of every print.
+#include "PdfText.h"
+#include "ReportSamples.h"
+#include "ScriptedPrompter.h"
+#include "platform/report/ReportViewer.h"
+#include "platform/report/ReportWindowHost.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace fx::report;
+using fx::report::samples::salesLayout;
+
+namespace {
+
+// The main frame's part: a hidden "Exit" item that closes the current report window.
+class TestFrame final : public ReportWindowHost {
+public:
+    TestFrame() {
+        exitItem.setVisible(false);
+        QObject::connect(&exitItem, &QAction::triggered, [this] {
+            if (current) current->close();
+        });
+    }
+    void showReportWindow(QWidget* w, QWidget*) override { w->show(); }
+    void registerReportWindow(QWidget* w) override {
+        current = w;
+        exitItem.setVisible(true);
+    }
+    void unregisterReportWindow(QWidget* w) override {
+        if (current != w) return;
+        current = nullptr;
+        exitItem.setVisible(false);
+    }
+    QAction exitItem{QStringLiteral("Exit")};
+    QWidget* current = nullptr;
+};
+
+class FakePrinter final : public PrinterDevice {
+public:
+    bool available() const override { return installed; }
+    QString name() const override { return QStringLiteral("TestPrinter"); }
+    bool print(const Document& doc, QString* error) override {
+        printed.push_back({doc.name, doc.pageCount(), doc.orientation});
+        if (fails) *error = QStringLiteral("paper jam");
+        return !fails;
+    }
+    struct Job {
+        QString name;
+        int pages;
+        Orientation orientation;
+    };
+    bool installed = true, fails = false;
+    std::vector<Job> printed;
+};
+
+class ReportOutput : public ::testing::Test {
+protected:
+    ReportServices services(QString pdfFolder = {}, QString fallback = {}) {
+        return ReportServices{clock, prompter, PrintSetup{std::move(pdfFolder), std::move(fallback)}, &printer, &frame};
+    }
+    QString folder(const QString& name) { return dir.filePath(name); }
+    fx::VirtualClock clock{QDateTime(QDate(2024, 3, 5), QTime(14, 5, 9))};
+    fx::test::ScriptedPrompter prompter;
+    FakePrinter printer;
+    TestFrame frame;
+    QTemporaryDir dir;
+};
+
+TEST_F(ReportOutput, ViewerPagesPrintsAndClosesThroughExit) {
+    auto layout = salesLayout();
+    int activated = 0, terminated = 0;
+    layout->onActivate = [&](Layout&) { ++activated; };
+    layout->onTerminate = [&](Layout&) { ++terminated; };
+    QPointer<ReportViewer> v = ReportViewer::open(std::move(layout), services(folder("prints")), "S-1");
+    ASSERT_TRUE(v);
+    EXPECT_EQ(activated, 1);
+    EXPECT_TRUE(frame.exitItem.isVisible());
+    EXPECT_EQ(v->pageCount(), 3);
+    auto* label = v->findChild<QLabel*>("LbPage");
+    EXPECT_EQ(label->text(), "Page 1 of 3");
+    v->findChild<QPushButton*>("CmdNext")->click();
+    EXPECT_EQ(label->text(), "Page 2 of 3");
+    v->findChild<QPushButton*>("CmdLast")->click();
+    EXPECT_EQ(label->text(), "Page 3 of 3");
+    EXPECT_FALSE(v->findChild<QPushButton*>("CmdNext")->isEnabled());
+    const QSize small = v->findChild<QLabel*>("PageView")->pixmap().size();
+    v->setZoom(2.0);
+    EXPECT_NEAR(v->findChild<QLabel*>("PageView")->pixmap().width(), small.width() * 2, 2);
+
+    v->findChild<QPushButton*>("CmdPrint")->click();
+    ASSERT_EQ(printer.printed.size(), 1u);
+    EXPECT_EQ(printer.printed[0].pages, 3);
+    const QString pdf = folder("prints/RptSales_S-1_20240305-140509.pdf");
+    const auto text = fx::test::PdfText::read(pdf);
+    ASSERT_TRUE(text.ok()) << text.error().toStdString();
+    EXPECT_EQ(text.pageCount(), 3);
+    EXPECT_TRUE(text.find("Page 3 of 3", 3));
+    EXPECT_TRUE(prompter.shown().empty());  // printed and copied: nothing to tell
+
+    frame.exitItem.trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(v);
+    EXPECT_EQ(terminated, 1);
+    EXPECT_FALSE(frame.exitItem.isVisible());
+    EXPECT_EQ(frame.current, nullptr);
+}
+
+TEST_F(ReportOutput, EveryPrintEndsOnPaperOrAsAToldPdf) {
+    const QString prints = folder("prints"), fallback = folder("fallback");
+    const QString name = "RptSales_S-1_20240305-140509.pdf";
+    struct Case {
+        const char* what;
+        bool installed, fails;
+        QString pdfFolder, fallbackFolder;
+        bool printed;
+        QString pdf;            // expected PDF, empty for none
+        QStringList messages;   // told to the operator
+    };
+    const Case cases[] = {
+        {"printer, no folder", true, false, {}, fallback, true, {}, {}},
+        {"printer and folder", true, false, prints, fallback, true, prints + "/" + name, {}},
+        {"no printer: the folder's PDF is the print", false, false, prints, fallback, false, prints + "/" + name,
+         {"No printer is installed. The report was saved as " + prints + "/" + name}},
+        {"no printer, no folder: the fallback", false, false, {}, fallback, false, fallback + "/" + name,
+         {"No printer is installed. The report was saved as " + fallback + "/" + name}},
+        {"nowhere to go", false, false, {}, {}, false, {},
+         {"No printer is installed and the report could not be saved: no folder is set for printed reports"}},
+        {"printer fails", true, true, prints, fallback, false, prints + "/" + name,
+         {"The report could not be printed: paper jam", "The report was saved as " + prints + "/" + name}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(prints).removeRecursively();
+        QDir(fallback).removeRecursively();
+        fx::test::ScriptedPrompter told;
+        told.allowMessages(true);
+        printer.installed = c.installed;
+        printer.fails = c.fails;
+        ReportServices s{clock, told, PrintSetup{c.pdfFolder, c.fallbackFolder}, &printer, nullptr};
+        auto layout = salesLayout();
+        const PrintResult r = printDirect(*layout, s, "S-1");
+        EXPECT_EQ(r.printed, c.printed);
+        EXPECT_EQ(r.pdfPath, c.pdf);
+        if (!c.pdf.isEmpty()) {
+            EXPECT_EQ(fx::test::PdfText::read(c.pdf).pageCount(), 3);
+        }
+        EXPECT_EQ(told.shownTexts(), c.messages);
+    }
+}
+
+TEST_F(ReportOutput, DirectPrintTakesTheOrientationSetOnActivateAndTerminates) {
+    struct Counting final : DataSource {
+        ReportData fetch() override {
+            ++fetched;
+            return ReportData::flat({makeRow({"a"}, {1})});
+        }
+        void release() override { ++released; }
+        int fetched = 0, released = 0;
+    } source;
+    Layout l("RptPrePrinted");
+    l.addSection(SectionKind::Detail, "Section1", 500).addTextBox("txtA", "a", 0, 0, 500, 300);
+    l.bind(source);
+    l.onActivate = [](Layout& x) { x.orientation = Orientation::Landscape; };
+    ReportServices s = services();
+    const PrintResult r = printDirect(l, s, "S-9");
+    EXPECT_TRUE(r.printed);
+    ASSERT_EQ(printer.printed.size(), 1u);
+    EXPECT_EQ(printer.printed[0].orientation, Orientation::Landscape);
+    EXPECT_EQ(printer.printed[0].pages, 1);
+    EXPECT_EQ(source.fetched, 1);
+    EXPECT_EQ(source.released, 1);
+    EXPECT_EQ(frame.current, nullptr);  // printed straight away: never the current report window
+}
+
+TEST(PdfFileName, NamesLayoutRecordAndTime) {
+    const QDateTime at(QDate(2024, 3, 1), QTime(9, 5, 7));
+    EXPECT_EQ(ReportPrinter::pdfFileName("RptDailySummary", "01/03/2024 to 31/03/2024", at),
+              "RptDailySummary_01-03-2024-to-31-03-2024_20240301-090507.pdf");
+    EXPECT_EQ(ReportPrinter::pdfFileName("RptYear", "", at), "RptYear_20240301-090507.pdf");
+    EXPECT_EQ(ReportPrinter::pdfFileName("RptCertificate", "../x", at), "RptCertificate_..-x_20240301-090507.pdf");
+}
+
+}  // namespace

@@ -60,8 +60,8 @@ int EntryLink::CheckCommunication() {
     return meter::CheckCommunication(
         m_port, m_clock, [this, alive] { return !*alive || m_escRequested != 0; },
         [this] {
-            setMessage(kEstablished);
             stopKeepAlive();
+            setMessage(kEstablished);
         });
 }
 

@@ -69,7 +69,14 @@ PortError Port::output(const QByteArray& text) {
     return {};
 }
 
+int Port::inBufferCount() {
+    if (!portOpen()) return 0;
+    fetch();
+    return static_cast<int>(m_buffer.size());
+}
+
 QByteArray Port::input() {
+    if (portOpen()) fetch();
     if (!portOpen()) {
         m_lastError = {kPortNotOpen, QStringLiteral("Operation valid only when the port is open")};
         return {};
@@ -100,21 +107,24 @@ void Port::lost(const QString& text) {
     close();
 }
 
+bool Port::eventDue() const { return portOpen() && m_rThreshold > 0 && m_buffer.size() >= m_rThreshold; }
+
 void Port::raiseReceiveEvents() {
-    auto due = [this] { return portOpen() && m_rThreshold > 0 && m_buffer.size() >= m_rThreshold; };
-    if (!due()) return;
+    if (!eventDue()) return;
     if (m_inEvent) {
         m_eventPending = true;
         return;
     }
     QPointer<Port> alive(this);
-    do {
+    for (;;) {
         m_eventPending = false;
         m_inEvent = true;
         emit onComm(kEvReceive);
         if (!alive) return;  // the owning screen went away inside its handler
+        if (portOpen()) fetch();  // input that came while the handler ran
         m_inEvent = false;
-    } while (m_eventPending && due());
+        if (!m_eventPending || !eventDue()) break;
+    }
     m_eventPending = false;
 }
 

@@ -65,7 +65,7 @@ public:
     PortError output(const QByteArray& text);
     // Takes everything received so far; empty when closed (lastError() says why).
     QByteArray input();
-    int inBufferCount() const { return portOpen() ? static_cast<int>(m_buffer.size()) : 0; }
+    int inBufferCount();
 
     // A receive event is raised once this many characters wait; 0 switches the events off.
     void setRThreshold(int n) { m_rThreshold = n < 0 ? 0 : n; }
@@ -90,6 +90,9 @@ protected:
     virtual bool doWrite(const QByteArray& bytes) = 0;
     virtual void applyRts(bool) {}
     virtual void applyDtr(bool) {}
+    // Collects input the device holds but has not signalled yet (it does not signal again while a
+    // receive event's handler runs); hands it to received().
+    virtual void fetch() {}
     // Subclasses hand every received byte here.
     void received(const QByteArray& bytes);
     // The device went away while open.
@@ -97,6 +100,7 @@ protected:
 
 private:
     void raiseReceiveEvents();
+    bool eventDue() const;
     int m_commPort = 1;
     QString m_device;
     QString m_settings = QStringLiteral("9600,N,8,1");

@@ -44,6 +44,10 @@ PortError SystemPort::doOpen(const QString& device, const LineSettings& s) {
     return err;
 }
 
+void SystemPort::fetch() {
+    if (m_port.bytesAvailable() > 0) received(m_port.readAll());
+}
+
 void SystemPort::doClose() { m_port.close(); }
 
 bool SystemPort::doWrite(const QByteArray& bytes) {

@@ -20,6 +20,7 @@ protected:
     bool doWrite(const QByteArray& bytes) override;
     void applyRts(bool on) override;
     void applyDtr(bool on) override;
+    void fetch() override;
 
 private:
     QSerialPort m_port;

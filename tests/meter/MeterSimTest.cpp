@@ -1,0 +1,147 @@
+// The link code over a real pseudo-terminal, with meter-sim on the other end.
+#include "ScriptedPrompter.h"
+#include "meter/CommunicationLink.h"
+#include "meter/EntryLink.h"
+#include "platform/serial/SystemPort.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <cmath>
+
+using namespace fx;
+using namespace fx::meter;
+
+namespace {
+
+QString simPath() {
+    const QString bin = qEnvironmentVariable("FX_BINARY_DIR");
+    return (bin.isEmpty() ? QDir::currentPath() + "/.." : bin) + "/bin/meter-sim";
+}
+
+// One simulator process; its line is reachable at link().
+class MeterSim {
+public:
+    MeterSim(const QString& link, QStringList args) : m_link(link) {
+        m_proc.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_proc.start(simPath(), QStringList{"--link", link, "--quiet"} + args);
+        m_started = m_proc.waitForStarted(5000);
+        for (int i = 0; i < 100 && m_started && !QFileInfo::exists(link); ++i) m_proc.waitForReadyRead(50);
+    }
+    ~MeterSim() {
+        m_proc.terminate();
+        if (!m_proc.waitForFinished(3000)) m_proc.kill();
+    }
+    bool ready() const { return m_started && QFileInfo::exists(m_link); }
+    void key(char k) {
+        m_proc.write(QByteArray(1, k) + '\n');
+        m_proc.waitForBytesWritten(1000);
+    }
+
+private:
+    QString m_link;
+    QProcess m_proc;
+    bool m_started = false;
+};
+
+class OverPty : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(QFileInfo(simPath()).isExecutable()) << simPath().toStdString();
+        tv.reset();
+    }
+    // Lock files are named after the device's file name: one name per test process and line.
+    QString linkPath(const char* tag) const {
+        return dir.filePath(QStringLiteral("meter-%1-%2.pty").arg(QCoreApplication::applicationPid()).arg(tag));
+    }
+    bool waitFor(const std::function<bool()>& pred, int maxMs) {
+        for (int t = 0; t < maxMs && !pred(); t += 50) clock.waitMs(50);
+        return pred();
+    }
+    QTemporaryDir dir;
+    RealClock clock;
+    test::ScriptedPrompter prompter;
+    TrialValues tv;
+};
+
+TEST_F(OverPty, EntryScreenRunsATestAgainstTheSimulator) {
+    const QString link = linkPath("entry");
+    MeterSim sim(link, {"--k", "1.20,1.30,1.25", "--targets", "70,750,2600", "--vehicle-class", "2"});
+    ASSERT_TRUE(sim.ready());
+    serial::SystemPort port;
+    EntryLink entry(port, clock, prompter, tv, {1, true, link});
+    QSignalSpy accepted(&entry, &EntryLink::blockAccepted);
+
+    prompter.expectMessage("Start the test in Fumetrix");
+    ASSERT_EQ(entry.check_commport(), 1);
+    ASSERT_EQ(entry.CheckCommunication(), 1);
+    EXPECT_FALSE(entry.keepAliveActive());
+    ASSERT_EQ(entry.armForResult(), 1);
+    EXPECT_EQ(port.rThreshold(), 10);
+
+    sim.key('r');
+    ASSERT_TRUE(waitFor([&] { return accepted.size() == 1; }, 8000));
+    EXPECT_EQ(tv.RecCount, 7);
+    EXPECT_EQ(tv.TargetOilTemp, "070");
+    EXPECT_EQ(tv.TargetMaxRpm, 2600);
+    const double ks[] = {1.20, 1.30, 1.25};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_DOUBLE_EQ(tv.KValue[i], ks[i]);
+        EXPECT_NEAR(tv.Opacity[i], 100 * (1 - std::exp(-ks[i] * 0.43)), 0.051);
+        EXPECT_NEAR(tv.MaxRpm[i], 2600, 150);
+    }
+    EXPECT_DOUBLE_EQ(tv.AvgK, 1.25);
+    EXPECT_EQ(tv.Result, "PASS");
+    EXPECT_EQ(tv.RpmTolerance, 500);
+}
+
+TEST_F(OverPty, CommunicationScreenTakesABlockThatArrivesInPieces) {
+    const QString link = linkPath("comm");
+    MeterSim sim(link, {"--answer-from", "2", "--auto-result", "0.5", "--split", "1500", "--trials", "6"});
+    ASSERT_TRUE(sim.ready());
+    serial::SystemPort port;
+    CommunicationLink comm(port, clock, prompter, tv, {1, false, link});
+    QSignalSpy accepted(&comm, &CommunicationLink::blockAccepted);
+
+    ASSERT_EQ(comm.OpenMeterPort(), 0);
+    comm.begin();
+    ASSERT_TRUE(waitFor([&] { return accepted.size() == 1; }, 15000));
+    EXPECT_FALSE(comm.polling());
+    EXPECT_EQ(tv.RecCount, 4);
+    for (int i = 0; i < 6; ++i) EXPECT_GT(tv.MaxRpm[i], 2000) << i;  // every trial of the block arrived
+    EXPECT_EQ(tv.RpmTolerance, 300);
+    EXPECT_TRUE(comm.message().startsWith(tv.Result + "  OPA : ")) << comm.message().toStdString();
+}
+
+TEST_F(OverPty, PortHeldByAnotherProgramIsInUse) {
+    const QString link = linkPath("held");
+    MeterSim sim(link, {});
+    ASSERT_TRUE(sim.ready());
+    // A second program holds the line open.
+    QProcess holder;
+    holder.start(simPath(), {"--device", link, "--quiet"});
+    ASSERT_TRUE(holder.waitForReadyRead(5000));
+
+    serial::SystemPort port;
+    EntryLink entry(port, clock, prompter, tv, {1, true, link});
+    QSignalSpy frame(&entry, &EntryLink::portInUseFrameVisible);
+    EXPECT_EQ(entry.check_commport(), 0);
+    ASSERT_EQ(frame.size(), 1);
+    EXPECT_TRUE(frame[0][0].toBool());
+    EXPECT_EQ(port.lastError().code, serial::kPortInUse) << port.lastError().text.toStdString();
+    holder.terminate();
+    holder.waitForFinished(3000);
+
+    serial::SystemPort missing;
+    missing.setDevice(dir.filePath("no-such-tty"));
+    const serial::PortError err = missing.open();
+    EXPECT_EQ(err.code, serial::kInvalidPort);
+    EXPECT_FALSE(err.text.isEmpty());
+}
+
+}  // namespace

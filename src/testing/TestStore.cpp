@@ -9,6 +9,7 @@
 #include "testing/PhotoStore.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <algorithm>
@@ -30,29 +31,19 @@ QDate dateSerial(int year, int month, int day) {
     return QDate(year, m0 + 1, 1).addDays(day - 1);
 }
 
-// The image database attached for the length of one storing step (detached again even on failure).
-class AttachedImage {
-public:
-    AttachedImage(db::Connection& main, const QString& path, const QString& key) : m_main(main) {
-        const QString schema = QLatin1String(kImageSchema);
-        for (const db::Row& r : main.query(QStringLiteral("PRAGMA database_list")))
-            if (r.text(QStringLiteral("name")).compare(schema, Qt::CaseInsensitive) == 0) return;
-        main.attach(path, schema, key);
-        m_attached = true;
+// Attaches the image database to the main connection, once: the key derivation of an ATTACH costs far more
+// than the whole step, so the image database stays attached for the connection's life.
+void attachImage(db::Connection& main, const QString& path, const QString& key) {
+    const QString schema = QLatin1String(kImageSchema);
+    const QString wanted = QFileInfo(path).absoluteFilePath();
+    for (const db::Row& r : main.query(QStringLiteral("PRAGMA database_list"))) {
+        if (r.text(QStringLiteral("name")).compare(schema, Qt::CaseInsensitive) != 0) continue;
+        if (QFileInfo(r.text(QStringLiteral("file"))).absoluteFilePath() == wanted) return;
+        main.detach(schema);  // another station's image database
+        break;
     }
-    ~AttachedImage() {
-        if (!m_attached) return;
-        try {
-            m_main.detach(QLatin1String(kImageSchema));
-        } catch (const db::DbError&) {
-            // Still attached: the next step finds it so and uses it.
-        }
-    }
-
-private:
-    db::Connection& m_main;
-    bool m_attached = false;
-};
+    main.attach(path, schema, key);
+}
 
 void addDayFee(db::Connection& db, const QDate& today, double fee) {
     const db::Row row = db.first(QStringLiteral("SELECT rowid FROM feesummary WHERE dte = ? LIMIT 1"), {today});
@@ -199,7 +190,7 @@ StoreOutcome StoreTest(const StoreContext& ctx, PendingTest& pending, const Tria
     const bool pass = tv.Result == kPass;
     const bool delhi = ctx.profile.StateCode == QLatin1String("DL");
     try {
-        AttachedImage image(db, ctx.imageDbPath, ctx.key);
+        attachImage(db, ctx.imageDbPath, ctx.key);
         db::Transaction t(db);
 
         addDayFee(db, today, pending.fee);

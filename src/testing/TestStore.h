@@ -17,7 +17,7 @@ struct TrialValues;
 // What the storing step needs besides the test itself.
 struct StoreContext {
     db::Connection& main;
-    QString imageDbPath;  // attached to `main` for the step, so both databases commit together
+    QString imageDbPath;  // attached to `main` (and left attached), so both databases commit together
     QString key;
     QString photoDir;
     const StationProfile& profile;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -41,6 +42,12 @@ protected:
         return out;
     }
     static void enter(QWidget* w) { QTest::keyClick(w, Qt::Key_Return); }
+    // Focus moves only inside the active window.
+    static void showActive(QWidget* w) {
+        w->show();
+        QApplication::setActiveWindow(w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    }
 
     TempStation station;
     VirtualClock clock{QDateTime(QDate(2018, 6, 1), QTime(9, 0))};
@@ -51,18 +58,22 @@ protected:
 TEST_F(SerialScreens, FlagFormatIsSavedAndRebuildsThePrefix) {
     station.main().exec("INSERT INTO serialno VALUES (0, 1, 0, 3)");
     auto* w = new FrmSerialNo(ctx);
-    w->show();
+    showActive(w);
     QSignalSpy closed(w, &FrmSerialNo::closed);
     EXPECT_TRUE(child<QCheckBox>(*w, "ChkCcode")->isChecked());
     auto* combo = child<QComboBox>(*w, "Combo1");
     EXPECT_EQ(combo->currentText(), QStringLiteral("3"));
 
+    const auto toggle = [](QCheckBox* box) {
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Space);
+    };
     auto* sno = child<QCheckBox>(*w, "ChkSno");
-    QTest::mouseClick(sno, Qt::LeftButton);
+    toggle(sno);
     EXPECT_TRUE(sno->isChecked());  // the running number cannot be left out
-    QTest::mouseClick(child<QCheckBox>(*w, "ChkScode"), Qt::LeftButton);
-    QTest::mouseClick(child<QCheckBox>(*w, "ChkCcode"), Qt::LeftButton);
-    QTest::mouseClick(child<QCheckBox>(*w, "ChkYr"), Qt::LeftButton);
+    toggle(child<QCheckBox>(*w, "ChkScode"));
+    toggle(child<QCheckBox>(*w, "ChkCcode"));
+    toggle(child<QCheckBox>(*w, "ChkYr"));
     combo->setCurrentIndex(combo->findText(QStringLiteral("4")));
     combo->setFocus();
     enter(combo);
@@ -96,7 +107,7 @@ TEST_F(SerialScreens, FormatChangeAfterTheFirstTestIsRefused) {
         station.main().exec("DELETE FROM serialno");
         station.main().exec("INSERT INTO serialno VALUES (0, 0, 0, 5)");
         FrmSerialNo w(ctx);
-        w.show();
+        showActive(&w);
         const QString prefixBefore = ctx.profile.SerialPrefix;
         prompter.expectMessage(QStringLiteral("Can be modify only if no test is conducted"));
         QTest::mouseClick(child<QPushButton>(w, c.apply), Qt::LeftButton);
@@ -112,7 +123,7 @@ TEST_F(SerialScreens, PreTextFormatOfTamilNaduAndDelhi) {
     station.setCustomer({{"StateCode", "TN"}, {"serialno", "OLD"}});
     ctx.profile.StateCode = QStringLiteral("TN");
     auto* w = new FrmSerialNo(ctx);
-    w->show();
+    showActive(w);
     QSignalSpy closed(w, &FrmSerialNo::closed);
     auto* text = child<QLineEdit>(*w, "TxtSno");
     auto* digits = child<QComboBox>(*w, "CbDigit");
@@ -145,7 +156,7 @@ TEST_F(SerialScreens, PreTextFormatOfTamilNaduAndDelhi) {
 TEST_F(SerialScreens, LastSerialNumberSetsTheCountOnAnEmptyStationOnly) {
     {
         auto* w = new FrmLastSno(ctx);
-        w->show();
+        showActive(w);
         auto* text = child<QLineEdit>(*w, "Text1");
         EXPECT_EQ(text->text(), QStringLiteral("0"));
         text->setFocus();
@@ -162,7 +173,7 @@ TEST_F(SerialScreens, LastSerialNumberSetsTheCountOnAnEmptyStationOnly) {
     }
     station.insertReading();
     FrmLastSno w(ctx);
-    w.show();
+    showActive(&w);
     child<QLineEdit>(w, "Text1")->setText(QStringLiteral("99"));
     prompter.expectMessage(QStringLiteral("Error"));
     QTest::mouseClick(child<QPushButton>(w, "CmdOk"), Qt::LeftButton);

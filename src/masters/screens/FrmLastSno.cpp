@@ -1,26 +1,25 @@
 #include "masters/screens/FrmLastSno.h"
 
 #include "app/AppContext.h"
+#include "shell/MDIForm1.h"
+#include "shell/ScreenHelpers.h"
 #include "masters/screens/EnterKeys.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace fx {
 
-FrmLastSno::FrmLastSno(AppContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx) {
-    setObjectName(QStringLiteral("FrmLastSno"));
-    setAttribute(Qt::WA_DeleteOnClose);
+FrmLastSno::FrmLastSno(AppContext& ctx, QWidget* parent) : Screen(ctx, QStringLiteral("FrmLastSno"), parent) {
     setWindowTitle(QStringLiteral("Last Serial Number"));
     auto* l = new QVBoxLayout(this);
     l->addWidget(new QLabel(QStringLiteral("Last Serial Number"), this));
     m_text1 = new QLineEdit(this);
     m_text1->setObjectName(QStringLiteral("Text1"));
     m_text1->setMaxLength(5);
-    m_text1->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_text1));
+    FilterKeys(m_text1, {DigitsOnlyKey});
     l->addWidget(m_text1);
     l->addWidget(new QLabel(QStringLiteral("NOTE :"), this));
     l->addWidget(new QLabel(QStringLiteral("Can be set only if no test is conducted."), this));
@@ -38,6 +37,7 @@ FrmLastSno::FrmLastSno(AppContext& ctx, QWidget* parent) : QWidget(parent), m_ct
     } catch (const db::DbError&) {
     }
 
+    applyButtonConventions();
     masters::EnterKeys::on(m_text1, [this] { m_cmdOk->setFocus(); });
     masters::EnterKeys::on(m_cmdOk, {});
     masters::EnterKeys::on(m_cmdCnl, {});
@@ -46,10 +46,10 @@ FrmLastSno::FrmLastSno(AppContext& ctx, QWidget* parent) : QWidget(parent), m_ct
 }
 
 void FrmLastSno::ok() {
-    db::Connection& db = *m_ctx.mainDb;
+    db::Connection& db = *ctx().mainDb;
     try {
         if (!db.first(QStringLiteral("SELECT 1 FROM reading LIMIT 1")).isEmpty()) {
-            m_ctx.prompter.message(QStringLiteral("Error"), PromptIcon::Error);
+            ctx().prompter.message(QStringLiteral("Error"), PromptIcon::Error);
             return;
         }
         const qint64 count = m_text1->text().toLongLong();  // empty means 0
@@ -58,16 +58,22 @@ void FrmLastSno::ok() {
         else
             db.exec(QStringLiteral("UPDATE customer SET testcount = ?"), {count});
     } catch (const db::DbError& e) {
-        m_ctx.prompter.message(e.message(), PromptIcon::Error);
+        ctx().prompter.message(e.message(), PromptIcon::Error);
         return;
     }
-    m_ctx.prompter.message(QStringLiteral("Changes made"), PromptIcon::Information);
+    ctx().prompter.message(QStringLiteral("Changes made"), PromptIcon::Information);
     finish();
 }
 
 void FrmLastSno::finish() {
     emit closed();
-    close();
+    // The frame gives the focus back to the button that opened the screen.
+    if (frame()) {
+        frame()->closeScreen(this);
+    } else {
+        hide();
+        deleteLater();
+    }
 }
 
 }  // namespace fx

@@ -1,16 +1,14 @@
 // Last serial number screen: sets testcount while no test is stored, so numbering continues an old series.
 #pragma once
 
-#include <QWidget>
+#include "shell/Screen.h"
 
 class QLineEdit;
 class QPushButton;
 
 namespace fx {
 
-struct AppContext;
-
-class FrmLastSno final : public QWidget {
+class FrmLastSno final : public Screen {
     Q_OBJECT
 public:
     explicit FrmLastSno(AppContext& ctx, QWidget* parent = nullptr);
@@ -23,7 +21,6 @@ private:
     void ok();
     void finish();
 
-    AppContext& m_ctx;
     QLineEdit* m_text1 = nullptr;
     QPushButton* m_cmdOk = nullptr;
     QPushButton* m_cmdCnl = nullptr;

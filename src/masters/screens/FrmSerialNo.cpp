@@ -1,6 +1,8 @@
 #include "masters/screens/FrmSerialNo.h"
 
 #include "app/AppContext.h"
+#include "shell/MDIForm1.h"
+#include "shell/ScreenHelpers.h"
 #include "masters/SerialFormat.h"
 #include "masters/screens/EnterKeys.h"
 
@@ -31,9 +33,7 @@ void showDigits(QComboBox* box, const QString& stored) {
 
 }  // namespace
 
-FrmSerialNo::FrmSerialNo(AppContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx) {
-    setObjectName(QStringLiteral("FrmSerialNo"));
-    setAttribute(Qt::WA_DeleteOnClose);
+FrmSerialNo::FrmSerialNo(AppContext& ctx, QWidget* parent) : Screen(ctx, QStringLiteral("FrmSerialNo"), parent) {
     m_preText = UsesSerialPreText(ctx.profile.StateCode);
     auto* layout = new QVBoxLayout(this);
     if (m_preText) {
@@ -44,6 +44,7 @@ FrmSerialNo::FrmSerialNo(AppContext& ctx, QWidget* parent) : QWidget(parent), m_
         layout->addWidget(m_flagFrame);
     }
     layout->addStretch();
+    applyButtonConventions();
 }
 
 void FrmSerialNo::buildFlagFrame() {
@@ -78,7 +79,7 @@ void FrmSerialNo::buildFlagFrame() {
 
     SerialFormatRow row;
     try {
-        row = ReadSerialFormatRow(*m_ctx.mainDb);
+        row = ReadSerialFormatRow(*ctx().mainDb);
     } catch (const db::DbError&) {
     }
     m_chkScode->setChecked(row.scodeFlag.trimmed() == QLatin1String("1"));
@@ -112,12 +113,12 @@ void FrmSerialNo::buildPreTextFrame() {
     l->addWidget(m_cmdCancel1);
 
     try {
-        const db::Row c = m_ctx.mainDb->first(QStringLiteral("SELECT serialno FROM customer"));
+        const db::Row c = ctx().mainDb->first(QStringLiteral("SELECT serialno FROM customer"));
         if (!c.isEmpty()) {
             m_txtSno->setText(c.text(0));
-            m_ctx.profile.SerialPrefix = c.text(0);
+            ctx().profile.SerialPrefix = c.text(0);
         }
-        showDigits(m_cbDigit, ReadSerialFormatRow(*m_ctx.mainDb).digits);
+        showDigits(m_cbDigit, ReadSerialFormatRow(*ctx().mainDb).digits);
     } catch (const db::DbError&) {
     }
 
@@ -132,12 +133,12 @@ void FrmSerialNo::buildPreTextFrame() {
 bool FrmSerialNo::refuseWhenFrozen() {
     bool frozen = true;
     try {
-        frozen = NumberingFrozen(*m_ctx.mainDb);
+        frozen = NumberingFrozen(*ctx().mainDb);
     } catch (const db::DbError& e) {
-        m_ctx.prompter.message(e.message(), PromptIcon::Error);
+        ctx().prompter.message(e.message(), PromptIcon::Error);
         return true;
     }
-    if (frozen) m_ctx.prompter.message(QStringLiteral("Can be modify only if no test is conducted"), PromptIcon::Error);
+    if (frozen) ctx().prompter.message(QStringLiteral("Can be modify only if no test is conducted"), PromptIcon::Error);
     return frozen;
 }
 
@@ -146,14 +147,14 @@ void FrmSerialNo::applyFlags() {
     const SerialFlags flags{m_chkScode->isChecked(), m_chkCcode->isChecked(), m_chkYr->isChecked()};
     const int digits = m_combo1->currentIndex() < 0 ? 2 : m_combo1->currentText().toInt();
     try {
-        SaveSerialFlags(*m_ctx.mainDb, flags, digits);
+        SaveSerialFlags(*ctx().mainDb, flags, digits);
     } catch (const db::DbError& e) {
-        m_ctx.prompter.message(e.message(), PromptIcon::Error);
+        ctx().prompter.message(e.message(), PromptIcon::Error);
         return;
     }
-    m_ctx.profile.SerialDigits = digits;
-    m_ctx.profile.SerialPrefix = PrefixFromFlags(flags, m_ctx.profile, m_ctx.clock.today().year());
-    m_ctx.prompter.message(QStringLiteral("Data Saved"), PromptIcon::Information);
+    ctx().profile.SerialDigits = digits;
+    ctx().profile.SerialPrefix = PrefixFromFlags(flags, ctx().profile, ctx().clock.today().year());
+    ctx().prompter.message(QStringLiteral("Data Saved"), PromptIcon::Information);
     finish();
 }
 
@@ -162,20 +163,26 @@ void FrmSerialNo::applyPreText() {
     const QString preText = m_txtSno->text().trimmed();
     const int digits = m_cbDigit->currentIndex() < 0 ? 2 : m_cbDigit->currentText().toInt();
     try {
-        SaveSerialPreText(*m_ctx.mainDb, preText, digits);
+        SaveSerialPreText(*ctx().mainDb, preText, digits);
     } catch (const db::DbError& e) {
-        m_ctx.prompter.message(e.message(), PromptIcon::Error);
+        ctx().prompter.message(e.message(), PromptIcon::Error);
         return;
     }
-    m_ctx.profile.SerialPrefix = preText;
-    m_ctx.profile.SerialDigits = digits;
-    m_ctx.prompter.message(QStringLiteral("Data Saved"), PromptIcon::Information);
+    ctx().profile.SerialPrefix = preText;
+    ctx().profile.SerialDigits = digits;
+    ctx().prompter.message(QStringLiteral("Data Saved"), PromptIcon::Information);
     finish();
 }
 
 void FrmSerialNo::finish() {
     emit closed();
-    close();
+    // The frame gives the focus back to the button that opened the screen.
+    if (frame()) {
+        frame()->closeScreen(this);
+    } else {
+        hide();
+        deleteLater();
+    }
 }
 
 }  // namespace fx

@@ -1,7 +1,7 @@
 // Serial-number format screen: state-code/centre/year flags, or a free pre-text on TN and DL stations.
 #pragma once
 
-#include <QWidget>
+#include "shell/Screen.h"
 
 class QCheckBox;
 class QComboBox;
@@ -11,9 +11,7 @@ class QPushButton;
 
 namespace fx {
 
-struct AppContext;
-
-class FrmSerialNo final : public QWidget {
+class FrmSerialNo final : public Screen {
     Q_OBJECT
 public:
     explicit FrmSerialNo(AppContext& ctx, QWidget* parent = nullptr);
@@ -30,7 +28,6 @@ private:
     bool refuseWhenFrozen();
     void finish();
 
-    AppContext& m_ctx;
     bool m_preText = false;
     QGroupBox* m_flagFrame = nullptr;
     QGroupBox* m_preTextFrame = nullptr;

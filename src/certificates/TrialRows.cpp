@@ -1,6 +1,6 @@
 #include "certificates/TrialRows.h"
 
-#include "certificates/DisplayFormat.h"
+#include "certificates/LeadingNumber.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "certificates/ViewerActions.h"
 
-#include "certificates/DisplayFormat.h"
+#include "certificates/LeadingNumber.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "certificates/ViewerRecord.h"
 
-#include "certificates/DisplayFormat.h"
+#include "certificates/LeadingNumber.h"
 
 namespace fx::cert {
 

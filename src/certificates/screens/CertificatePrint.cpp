@@ -1,31 +1,70 @@
 #include "certificates/screens/CertificatePrint.h"
 
 #include "app/AppContext.h"
+#include "certificates/RptCertificate.h"
+#include "platform/report/ReportViewer.h"
+#include "platform/report/ReportWindowHost.h"
+#include "shell/MDIForm1.h"
+
+#include <QDir>
 
 namespace fx::cert {
 
+namespace {
+
+// The main frame as the report windows' host: a report window is a screen on top of the viewer, and the
+// frame's "Exit" item closes it. One per frame, living as long as the frame.
+class FrameReportHost final : public QObject {
+public:
+    explicit FrameReportHost(MDIForm1* frame) : QObject(frame) {
+        setObjectName(QStringLiteral("CertificateReportHost"));
+        host.show = [frame](QWidget* w, QWidget* opener) { frame->push(w, opener); };
+        host.registerWindow = [frame](QWidget* w) { frame->registerReportWindow(w); };
+    }
+    report::ReportHostFunctions host;
+};
+
+report::ReportWindowHost* hostOf(MDIForm1* frame) {
+    if (!frame) return nullptr;
+    auto* h = frame->findChild<FrameReportHost*>(QStringLiteral("CertificateReportHost"), Qt::FindDirectChildrenOnly);
+    if (!h) h = new FrameReportHost(frame);
+    return &h->host;
+}
+
+void notYet(AppContext& ctx, const char* what) {
+    ctx.prompter.message(QLatin1String(what), PromptIcon::Information);
+}
+
+}  // namespace
+
+report::ReportServices certificateServices(AppContext& ctx) {
+    report::ReportServices services{ctx.clock, ctx.prompter, {}, nullptr, hostOf(ctx.frame)};
+    services.setup.pdfFolder = ctx.settings.printFolder;
+    services.setup.fallbackFolder = QDir(ctx.folder.root()).filePath(QStringLiteral("printed"));
+    return services;
+}
+
 void PrintCertificate(AppContext& ctx, const ViewerRecord& record, const QImage& photo, QWidget* viewer) {
-    Q_UNUSED(photo);
-    Q_UNUSED(viewer);
     const QString state = ctx.profile.StateCode.trimmed();
     switch (ctx.profile.CertificateFormat) {
-    case 0:
-        // The standard certificate on the report engine.
+    case 0: {
+        std::unique_ptr<report::Layout> layout = RptCertificate();
+        // The Certificate command's one row: the record the viewer shows, read when it was selected.
+        layout->setData(report::ReportData::flat({record.row}));
+        StdCertificate(*layout, record, photo, ctx.profile);
+        report::ReportViewer::open(std::move(layout), certificateServices(ctx), record.serial, viewer);
         return;
+    }
     case 1:
         if (state == QLatin1String("WB"))
-            ctx.prompter.message(QStringLiteral("The West Bengal certificate is not available yet"),
-                                 PromptIcon::Information);
+            notYet(ctx, "The West Bengal certificate is not available yet");
         else if (record.result != QLatin1String("PASS"))
-            ctx.prompter.message(QStringLiteral("The pre-printed rejection certificate is not available yet"),
-                                 PromptIcon::Information);
+            notYet(ctx, "The pre-printed rejection certificate is not available yet");
         else
-            ctx.prompter.message(QStringLiteral("The pre-printed certificate is not available yet"),
-                                 PromptIcon::Information);
+            notYet(ctx, "The pre-printed certificate is not available yet");
         return;
     case 2:
-        ctx.prompter.message(QStringLiteral("The Kerala certificate with pre-printed text is not available yet"),
-                             PromptIcon::Information);
+        notYet(ctx, "The Kerala certificate with pre-printed text is not available yet");
         return;
     default:
         return;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "certificates/ViewerRecord.h"
+#include "platform/report/ReportPrinter.h"
 
 #include <QImage>
 
@@ -12,6 +13,9 @@ struct AppContext;
 }
 
 namespace fx::cert {
+
+// Clock, prompter, print folder and the main frame as host, for the certificate windows and direct prints.
+report::ReportServices certificateServices(AppContext& ctx);
 
 // Standard format: the certificate in the report viewer, from which the operator prints it. Formats whose
 // certificates this station program does not have yet say so.

@@ -1,7 +1,7 @@
 #include "certificates/screens/FrmReportshow.h"
 
 #include "app/AppContext.h"
-#include "certificates/DisplayFormat.h"
+#include "platform/report/DisplayFormat.h"
 #include "certificates/ViewerActions.h"
 #include "certificates/screens/CertificatePrint.h"
 
@@ -17,8 +17,6 @@
 namespace fx::cert {
 
 namespace {
-
-const QColor kButtonGrey(192, 192, 192);
 
 // Screen positions keep the old form's twips: 15 to the pixel on the 1024 x 768 screen.
 constexpr int px(int twips) { return twips / 15; }
@@ -38,8 +36,8 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text = {}
 
 }  // namespace
 
-FrmReportshow::FrmReportshow(AppContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx) {
-    setObjectName(QStringLiteral("FrmReportshow"));
+FrmReportshow::FrmReportshow(AppContext& ctx, QWidget* parent)
+    : Screen(ctx, QStringLiteral("FrmReportshow"), parent), m_ctx(ctx) {
     m_query.mode = ctx.viewerMode;
     m_query.from = ctx.viewerFromDate;
     m_query.to = ctx.viewerToDate;
@@ -47,7 +45,8 @@ FrmReportshow::FrmReportshow(AppContext& ctx, QWidget* parent) : QWidget(parent)
     m_query.currentSerial = ctx.currentSerialNo;
     m_query.cancellationList = ctx.viewerCancellationList;
     m_state = ctx.profile.StateCode.trimmed();
-    m_datePattern = ctx.profile.DateFormat;
+    // Dates show as dd/MM/yyyy until the station's own format replaces it.
+    m_datePattern = ctx.profile.DateFormat.trimmed().isEmpty() ? QStringLiteral("dd/MM/yyyy") : ctx.profile.DateFormat;
     m_photoTwips = ctx.mainDb ? passPhotoTwips(*ctx.mainDb) : QSize(4300, 2500);
 
     m_timer1 = ctx.clock.createTimer();
@@ -64,9 +63,8 @@ FrmReportshow::FrmReportshow(AppContext& ctx, QWidget* parent) : QWidget(parent)
 FrmReportshow::~FrmReportshow() = default;
 
 void FrmReportshow::buildControls() {
-    setAutoFillBackground(true);
+    setBackground(kViewerBackground);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, kViewerBackground);
     pal.setColor(QPalette::WindowText, kPlainText);
     setPalette(pal);
     QFont f = font();
@@ -186,16 +184,9 @@ void FrmReportshow::buildControls() {
     wait->setAlignment(Qt::AlignCenter);
     m_picBihar->hide();
 
-    // Every button whose name says "Cmd" is grey; the whole screen's keys come here first.
-    for (QPushButton* b : findChildren<QPushButton*>()) {
-        if (!b->objectName().contains(QLatin1String("Cmd"))) continue;
-        QPalette bp = b->palette();
-        bp.setColor(QPalette::Button, kButtonGrey);
-        bp.setColor(QPalette::ButtonText, Qt::black);
-        b->setPalette(bp);
-        b->setAutoFillBackground(true);
-    }
-    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+    // Grey "Cmd" buttons; the whole screen's keys come to the form first.
+    applyButtonConventions();
+    enableKeyPreview();
 }
 
 void FrmReportshow::applyStationRules() {
@@ -261,21 +252,21 @@ void FrmReportshow::showRecord() {
     m_lbKms->setText(text("kmscovered"));
     m_lbChassis->setText(text("Chassisno"));
     m_lbEngNo->setText(text("EngNo"));
-    m_lbDate->setText(formatDate(value(QStringLiteral("Testdate")), m_datePattern));
+    m_lbDate->setText(report::formatValue(value(QStringLiteral("Testdate")), m_datePattern));
     m_lbTime->setText(text("TestTime"));
-    m_lbValid->setText(formatDate(value(QStringLiteral("Validtill")), m_datePattern));
+    m_lbValid->setText(report::formatValue(value(QStringLiteral("Validtill")), m_datePattern));
     m_lbFee->setText(text("Fee"));
     for (int i = 0; i < kTrialRows; ++i) {
         const QString n = QString::number(i + 1);
-        m_lbO[i]->setText(formatNumber(value(QStringLiteral("O") + n), QStringLiteral("#00.0")));
-        m_lbK[i]->setText(formatNumber(value(QStringLiteral("K") + n), QStringLiteral("#0.00")));
-        m_lbIr[i]->setText(formatNumber(value(QStringLiteral("ir") + n), QStringLiteral("#0.00")));
-        m_lbMr[i]->setText(formatNumber(value(QStringLiteral("mr") + n), QStringLiteral("#0.00")));
-        m_lbTme[i]->setText(formatNumber(value(QStringLiteral("tm") + n), QStringLiteral("0.0")));
-        m_lbOt[i]->setText(formatNumber(value(QStringLiteral("OT") + n), QStringLiteral("#000")));
+        m_lbO[i]->setText(report::formatValue(value(QStringLiteral("O") + n), QStringLiteral("#00.0")));
+        m_lbK[i]->setText(report::formatValue(value(QStringLiteral("K") + n), QStringLiteral("#0.00")));
+        m_lbIr[i]->setText(report::formatValue(value(QStringLiteral("ir") + n), QStringLiteral("#0.00")));
+        m_lbMr[i]->setText(report::formatValue(value(QStringLiteral("mr") + n), QStringLiteral("#0.00")));
+        m_lbTme[i]->setText(report::formatValue(value(QStringLiteral("tm") + n), QStringLiteral("0.0")));
+        m_lbOt[i]->setText(report::formatValue(value(QStringLiteral("OT") + n), QStringLiteral("#000")));
     }
-    m_lbOavg->setText(formatNumber(value(QStringLiteral("Oavg")), QStringLiteral("#00.0")));
-    m_lbKavg->setText(formatNumber(value(QStringLiteral("Kavg")), QStringLiteral("#0.00")));
+    m_lbOavg->setText(report::formatValue(value(QStringLiteral("Oavg")), QStringLiteral("#00.0")));
+    m_lbKavg->setText(report::formatValue(value(QStringLiteral("Kavg")), QStringLiteral("#0.00")));
     m_lbRes->setText(text("Result"));
     m_txtRemarks->setText(text("Remarks"));
 
@@ -330,19 +321,14 @@ void FrmReportshow::CountCheck(int u) {
 }
 
 bool FrmReportshow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && handleKey(static_cast<QKeyEvent*>(event))) return true;
     if (watched == m_image && event->type() == QEvent::MouseButtonPress) m_list->setFocus();
-    return QWidget::eventFilter(watched, event);
+    return Screen::eventFilter(watched, event);
 }
 
-void FrmReportshow::keyPressEvent(QKeyEvent* e) {
-    if (!handleKey(e)) QWidget::keyPressEvent(e);
-}
-
-bool FrmReportshow::handleKey(QKeyEvent* e) {
+bool FrmReportshow::previewKey(QKeyEvent* e) {
     const Qt::KeyboardModifiers mods = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    // While remarks are being typed, letters belong to the box.
-    const bool typing = m_txtRemarks->isEnabled() && m_txtRemarks->hasFocus();
+    // Between Edit and Save, letters belong to the remarks box.
+    const bool typing = m_txtRemarks->isEnabled();
     switch (e->key()) {
     case Qt::Key_Escape:
         onLeave();

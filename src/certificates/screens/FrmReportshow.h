@@ -5,9 +5,9 @@
 #include "certificates/TrialRows.h"
 #include "certificates/ViewerList.h"
 #include "certificates/ViewerRecord.h"
+#include "shell/Screen.h"
 
 #include <QImage>
-#include <QWidget>
 
 #include <array>
 #include <memory>
@@ -20,13 +20,12 @@ class QPushButton;
 class QGroupBox;
 
 namespace fx {
-struct AppContext;
 class ClockTimer;
 }  // namespace fx
 
 namespace fx::cert {
 
-class FrmReportshow : public QWidget {
+class FrmReportshow : public Screen {
     Q_OBJECT
 public:
     // Reads the viewer mode and its inputs from the context and fills the list at once.
@@ -46,8 +45,8 @@ signals:
     void closed();
 
 protected:
+    bool previewKey(QKeyEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void buildControls();
@@ -58,7 +57,6 @@ private:
     void ImageShow();
     void CountCheck(int u);
     void VisibleCheck();
-    bool handleKey(QKeyEvent* e);
     void onPrint();
     void onCancel();
     void onDocument();

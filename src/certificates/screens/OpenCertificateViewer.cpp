@@ -1,0 +1,38 @@
+#include "certificates/screens/OpenCertificateViewer.h"
+
+#include "app/AppContext.h"
+#include "certificates/screens/FrmReportshow.h"
+#include "shell/MDIForm1.h"
+#include "shell/ScreenNames.h"
+
+namespace fx::cert {
+
+FrmReportshow* openCertificateViewer(AppContext& ctx, QWidget* opener) {
+    auto* viewer = new FrmReportshow(ctx);
+    MDIForm1* frame = ctx.frame;
+    const int mode = ctx.viewerMode;
+    QObject::connect(viewer, &FrmReportshow::closed, viewer, [viewer, frame, mode] {
+        if (!frame) {
+            viewer->close();
+            viewer->deleteLater();
+            return;
+        }
+        frame->closeScreen(viewer);
+        // After a test the main screen takes over, whoever opened the viewer.
+        if (mode == kJustCompleted && frame->topScreen()) frame->topScreen()->setFocus();
+    });
+    if (frame) {
+        frame->push(viewer, opener);
+    } else {
+        viewer->setAttribute(Qt::WA_DeleteOnClose);
+        viewer->show();
+    }
+    return viewer;
+}
+
+void RegisterCertificateScreens(AppContext& ctx, MDIForm1& frame) {
+    frame.registerScreen(QString::fromLatin1(screens::kViewer),
+                         [&ctx](QWidget* opener) { openCertificateViewer(ctx, opener); });
+}
+
+}  // namespace fx::cert

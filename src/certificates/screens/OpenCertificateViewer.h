@@ -1,0 +1,22 @@
+// Opening the certificate viewer as a screen of the main frame, and its registration under the shell's name.
+#pragma once
+
+class QWidget;
+
+namespace fx {
+struct AppContext;
+class MDIForm1;
+}  // namespace fx
+
+namespace fx::cert {
+
+class FrmReportshow;
+
+// Shows the viewer for the mode and inputs already set in the context (viewerMode, dates, vehicle number,
+// currentSerialNo). The opener is disabled while the viewer is up and gets the focus back when it closes.
+FrmReportshow* openCertificateViewer(AppContext& ctx, QWidget* opener);
+
+// Registers the viewer with the frame, so the shell and the test run open it by name.
+void RegisterCertificateScreens(AppContext& ctx, MDIForm1& frame);
+
+}  // namespace fx::cert

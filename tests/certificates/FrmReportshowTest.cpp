@@ -1,0 +1,253 @@
+// The certificate viewer worked from the keyboard: what it shows, asks and changes.
+#include "ViewerStation.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace fx::test {
+namespace {
+
+using cert::FrmReportshow;
+
+template <class T = QWidget> T* child(QWidget* w, const QString& name) {
+    T* c = w->findChild<T*>(name);
+    if (!c) ADD_FAILURE() << "no control " << name.toStdString();
+    return c;
+}
+QString text(QWidget* w, const QString& name) { return child<QLabel>(w, name)->text(); }
+QColor colour(QWidget* w, const QString& name) { return child(w, name)->palette().color(QPalette::WindowText); }
+void key(QWidget* screen, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+    QTest::keyClick(child<QListWidget>(screen, QStringLiteral("List1")), k, m);
+}
+
+TEST(FrmReportshowTest, HidesUnrecordedRowsAndColoursTheCountedTrials) {
+    const QColor white(255, 255, 255), yellow(255, 255, 0);
+    struct Case {
+        int recCount;
+        const char* result;
+        const char* oavg;
+        int shown;          // rows 1..shown visible
+        int firstYellow;    // rows firstYellow..shown yellow; 0: none
+    } cases[] = {
+        {6, "PASS", "40.0", 4, 1},  {8, "PASS", "40.0", 2, 1},     {0, "PASS", "40.0", 10, 7},
+        {7, "FAIL", "70.0", 3, 0},  {5, "ABORTED", "-----", 5, 0}, {5, "ABORTED", "12.5", 5, 2},
+        {10, "FAIL", "-----", 0, 0},
+    };
+    ViewerStation s;
+    int serial = 0;
+    for (const Case& c : cases) {
+        const QString sno = QStringLiteral("S%1").arg(++serial);
+        s.insertReading({{"Serialno", sno}, {"RecCount", c.recCount}, {"Result", c.result}, {"Oavg", c.oavg}});
+        auto v = s.open(4, sno);
+        for (int r = 1; r <= 10; ++r) {
+            const QString n = QString::number(r);
+            const bool shown = r <= c.shown;
+            SCOPED_TRACE(testing::Message() << "RecCount " << c.recCount << " " << c.result << " row " << r);
+            EXPECT_EQ(!child(v.get(), "LbS" + n)->isHidden(), shown);
+            EXPECT_EQ(!child(v.get(), "LbOt" + QString::number(r - 1))->isHidden(), shown);
+            if (!shown) continue;
+            const QColor want = c.firstYellow && r >= c.firstYellow ? yellow : white;
+            for (const char* cell : {"LbO", "LbK", "LbIr", "LbMr", "LbTme"}) EXPECT_EQ(colour(v.get(), cell + n), want);
+            EXPECT_EQ(colour(v.get(), "LbOt" + QString::number(r - 1)), want);
+        }
+    }
+}
+
+TEST(FrmReportshowTest, ShowsTheRecordInItsFormatsWithItsOwnPhoto) {
+    ViewerStation s;
+    s.ctx.profile.DateFormat = QStringLiteral("dd-MMM-YYYY");
+    s.insertReading({{"Serialno", "A1"}, {"VehicleNo", "KA05MN1234"}, {"make", "TATA"}, {"RecCount", 9},
+                     {"O1", 5.26}, {"K1", 0.3}, {"ir1", 800}, {"mr1", 2400}, {"tm1", 1.26}, {"OT1", "85"},
+                     {"Oavg", "5.3"}, {"Kavg", "0.30"}, {"Testdate", QDate(2024, 1, 31)},
+                     {"Validtill", QDate(2025, 1, 30)}, {"Fee", 100.0}});
+    s.insertReading({{"Serialno", "A2"}, {"Result", "FAIL"}, {"Validtill", "*****"}, {"Oavg", "-----"}});
+    s.insertPhoto(QStringLiteral("A1"), jpegOf(Qt::red));
+    s.ctx.viewerFromDate = QDate(2024, 1, 1);
+    s.ctx.viewerToDate = QDate(2024, 12, 31);
+    auto v = s.open(1);
+
+    EXPECT_EQ(text(v.get(), "LbVno"), "KA05MN1234");
+    EXPECT_EQ(text(v.get(), "LbMake"), "TATA");
+    EXPECT_EQ(text(v.get(), "LbO1"), "05.3");
+    EXPECT_EQ(text(v.get(), "LbK1"), "0.30");
+    EXPECT_EQ(text(v.get(), "LbIr1"), "800.00");
+    EXPECT_EQ(text(v.get(), "LbTme1"), "1.3");
+    EXPECT_EQ(text(v.get(), "LbOt0"), "085");
+    EXPECT_EQ(text(v.get(), "LbDate"), "31-Jan-2024");
+    EXPECT_EQ(text(v.get(), "LbValiddte"), "30-Jan-2025");
+    EXPECT_EQ(text(v.get(), "LbRes"), "PASS");
+    ASSERT_FALSE(v->photo().isNull());
+    EXPECT_GT(qRed(v->photo().pixel(10, 10)), 200);
+    EXPECT_EQ(child(v.get(), "Image1")->size(), QSize(4300 / 15, 2500 / 15));
+
+    // The next record has no photo: it shows none rather than the one before.
+    QTest::keyClick(child<QListWidget>(v.get(), "List1"), Qt::Key_Down);
+    EXPECT_EQ(text(v.get(), "LbRes"), "FAIL");
+    EXPECT_EQ(text(v.get(), "LbValiddte"), "*****");
+    EXPECT_EQ(text(v.get(), "LbOavg"), "-----");
+    EXPECT_TRUE(v->photo().isNull());
+    EXPECT_TRUE(child<QLabel>(v.get(), "Image1")->pixmap().isNull());
+}
+
+TEST(FrmReportshowTest, DelhiCancelsOnceAndRefusesToPrintTheCancelledTest) {
+    ViewerStation s(QStringLiteral("DL"));
+    s.insertReading({{"Serialno", "D1"}, {"Testdate", QDate(2024, 2, 1)}, {"Fee", 100.0}});
+    s.main().exec("INSERT INTO feesummary (dte, type, Fee) VALUES (?, '3', 300)", {QDate(2024, 2, 1)});
+    auto v = s.open(4, QStringLiteral("D1"));
+    EXPECT_FALSE(child(v.get(), "LbCancel")->isHidden());
+    EXPECT_FALSE(child(v.get(), "FrameRemarks")->isHidden());
+
+    s.prompter.expectMessage("Test cancelled").expectMessage("Test already cancelled");
+    key(v.get(), Qt::Key_C, Qt::ControlModifier);
+    key(v.get(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(s.prompter.allConsumed());
+
+    const db::Row sum = s.main().first("SELECT type, Fee FROM feesummary");
+    EXPECT_EQ(sum.text(0), "2");
+    EXPECT_DOUBLE_EQ(sum.value(1).toDouble(), 200.0);
+    const db::Row rec = s.main().first("SELECT cancel, Remarks FROM reading WHERE Serialno = 'D1'");
+    EXPECT_EQ(rec.text(0), "1");
+    EXPECT_EQ(rec.text(1), "CANCEL");
+    EXPECT_EQ(child<QLineEdit>(v.get(), "TxtRemarks")->text(), "CANCEL");
+
+    s.prompter.expectMessage("Cannot print on cancelled certificate");
+    key(v.get(), Qt::Key_P);
+    EXPECT_TRUE(s.prompter.allConsumed());
+}
+
+TEST(FrmReportshowTest, GujaratPrintsACancelledTestAndOtherStatesIgnoreCtrlC) {
+    {
+        ViewerStation s(QStringLiteral("GJ"));
+        s.insertReading({{"Serialno", "G1"}});
+        auto v = s.open(4, QStringLiteral("G1"));
+        s.prompter.expectMessage("Test cancelled");
+        key(v.get(), Qt::Key_C, Qt::ControlModifier);
+        key(v.get(), Qt::Key_P);  // no refusal: the scripted prompter fails on any other message
+        EXPECT_TRUE(s.prompter.allConsumed());
+    }
+    for (const char* state : {"KA", "WB", "TN", "BH"}) {
+        ViewerStation s{QString::fromLatin1(state)};
+        s.insertReading({{"Serialno", "K1"}});
+        auto v = s.open(4, QStringLiteral("K1"));
+        EXPECT_TRUE(child(v.get(), "LbCancel")->isHidden() || QLatin1String(state) == QLatin1String("BH"));
+        key(v.get(), Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(s.main().first("SELECT cancel FROM reading").text(0), "0") << state;
+        EXPECT_TRUE(s.prompter.shown().empty()) << state;
+    }
+}
+
+TEST(FrmReportshowTest, TamilNaduDateListHasNoPhotoAndOffersTheDataFile) {
+    ViewerStation s(QStringLiteral("TN"));
+    s.insertReading({{"Serialno", "T1"}, {"Testdate", QDate(2024, 3, 5)}});
+    s.insertPhoto(QStringLiteral("T1"), jpegOf(Qt::blue));
+    s.ctx.viewerFromDate = QDate(2024, 3, 1);
+    s.ctx.viewerToDate = QDate(2024, 3, 31);
+    auto v = s.open(1);
+    EXPECT_TRUE(child(v.get(), "Image1")->isHidden());
+    EXPECT_TRUE(v->photo().isNull());
+    EXPECT_FALSE(child<QPushButton>(v.get(), "CmdTN")->isHidden());
+
+    // Esc outside mode 4 asks nothing and leaves.
+    QSignalSpy closed(v.get(), &FrmReportshow::closed);
+    key(v.get(), Qt::Key_Escape);
+    s.clock.advance(100);
+    EXPECT_EQ(closed.count(), 1);
+}
+
+TEST(FrmReportshowTest, TamilNaduEscAfterATestClearsTheJobOnlyOnYes) {
+    const QString question = QStringLiteral("Make sure the test certificate is printed correctly\n"
+                                            "Press 'Yes' to delete photo and exit\n"
+                                            "Press 'No' to remain in this screen.");
+    ViewerStation s(QStringLiteral("TN"));
+    s.main().exec("UPDATE customer SET PREVIOUSJOB = 1");
+    s.ctx.profile.PreviousJob = 1;
+    s.insertReading({{"Serialno", "T1"}});
+    s.insertPhoto(QStringLiteral("T1"), jpegOf(Qt::blue));
+    s.insertPhoto(QStringLiteral("T0"), jpegOf(Qt::green));
+    auto v = s.open(4, QStringLiteral("T1"));
+    EXPECT_FALSE(child(v.get(), "Image1")->isHidden());
+    EXPECT_TRUE(child<QPushButton>(v.get(), "CmdTN")->isHidden());
+    QSignalSpy closed(v.get(), &FrmReportshow::closed);
+
+    s.prompter.expectQuestion(question, false);
+    key(v.get(), Qt::Key_Escape);
+    s.clock.advance(500);
+    EXPECT_EQ(closed.count(), 0);
+    EXPECT_EQ(s.image().first("SELECT count(*) FROM image1").value(0).toInt(), 2);
+    EXPECT_EQ(s.ctx.profile.PreviousJob, 1);
+
+    s.prompter.expectQuestion(question, true);
+    key(v.get(), Qt::Key_Escape);
+    EXPECT_EQ(s.image().first("SELECT count(*) FROM image1").value(0).toInt(), 0);
+    EXPECT_EQ(s.main().first("SELECT PREVIOUSJOB FROM customer").value(0).toInt(), 0);
+    EXPECT_EQ(s.ctx.profile.PreviousJob, 0);
+    s.clock.advance(100);
+    EXPECT_EQ(closed.count(), 1);
+}
+
+TEST(FrmReportshowTest, F10IsForBiharCommercialVehiclesAndChecksTheChoice) {
+    const QString menu = QStringLiteral("Enter '1' to create word file containing PUC certificate alone.\n"
+                                        "Enter '2' to create word file containing FITNESS certificate alone.\n"
+                                        "Enter '3' to create word file containing BOTH the certificate.");
+    {
+        ViewerStation s(QStringLiteral("BH"));
+        s.insertReading({{"Serialno", "B1"}, {"VHMODE", 0}});
+        auto v = s.open(4, QStringLiteral("B1"));
+        EXPECT_EQ(text(v.get(), "LbCancel"), "Press  'F10' to Create Word Document");
+        EXPECT_EQ(child(v.get(), "LbCancel")->pos(), QPoint(3300 / 15, 7800 / 15));
+        s.prompter.expectMessage("This feature is available only for Commercial type Vehicles");
+        key(v.get(), Qt::Key_F10);
+        EXPECT_TRUE(s.prompter.allConsumed());
+    }
+    ViewerStation s(QStringLiteral("BH"));
+    s.insertReading({{"Serialno", "B2"}, {"VHMODE", 1}});
+    auto v = s.open(4, QStringLiteral("B2"));
+    for (std::optional<QString> answer : {std::optional<QString>("0"), std::optional<QString>("4"),
+                                          std::optional<QString>("abc"), std::optional<QString>()}) {
+        s.prompter.expectInput(menu, answer).expectMessage("Invalid Entry");
+        key(v.get(), Qt::Key_F10);
+        EXPECT_TRUE(s.prompter.allConsumed()) << answer.value_or("(cancelled)").toStdString();
+    }
+}
+
+TEST(FrmReportshowTest, RemarksAreEditedAndSavedTrimmed) {
+    ViewerStation s(QStringLiteral("WB"));
+    s.insertReading({{"Serialno", "W1"}});
+    auto v = s.open(4, QStringLiteral("W1"));
+    auto* edit = child<QPushButton>(v.get(), "CmdEdit");
+    auto* box = child<QLineEdit>(v.get(), "TxtRemarks");
+    EXPECT_FALSE(box->isEnabled());
+    EXPECT_EQ(box->maxLength(), 30);
+
+    QTest::mouseClick(edit, Qt::LeftButton);
+    ASSERT_TRUE(box->isEnabled());
+    EXPECT_EQ(edit->text(), "Save");
+    box->clear();
+    // P is a letter of the remark here, not the print key.
+    QTest::keyClicks(box, "  PAPER OK ");
+    QTest::mouseClick(edit, Qt::LeftButton);
+    EXPECT_FALSE(box->isEnabled());
+    EXPECT_EQ(edit->text(), "Edit");
+    EXPECT_EQ(s.main().first("SELECT Remarks FROM reading").text(0), "PAPER OK");
+    EXPECT_TRUE(s.prompter.shown().empty());
+}
+
+TEST(FrmReportshowTest, PreprintedFormatsSayTheyAreNotAvailableYet) {
+    ViewerStation s(QStringLiteral("KA"));
+    s.ctx.profile.CertificateFormat = 1;
+    s.insertReading({{"Serialno", "P1"}});
+    auto v = s.open(4, QStringLiteral("P1"));
+    EXPECT_EQ(text(v.get(), "Label28"), "Press P to Print report");
+    s.prompter.expectMessage("The pre-printed certificate is not available yet");
+    key(v.get(), Qt::Key_P);
+    EXPECT_TRUE(s.prompter.allConsumed());
+}
+
+}  // namespace
+}  // namespace fx::test

@@ -1,0 +1,60 @@
+// A station for the certificate viewer's tests: real encrypted databases, virtual time, scripted prompts.
+#pragma once
+
+#include "ScriptedPrompter.h"
+#include "TempStation.h"
+#include "app/AppContext.h"
+#include "certificates/screens/FrmReportshow.h"
+
+#include <QBuffer>
+#include <QImage>
+
+#include <memory>
+
+namespace fx::test {
+
+struct ViewerStation {
+    TempStation station;
+    VirtualClock clock;
+    ScriptedPrompter prompter;
+    AppContext ctx{station.folder(), station.settings(), clock, prompter};
+
+    explicit ViewerStation(const QString& state = QStringLiteral("KA")) {
+        // The screen works on connections of its own, as the program's would be.
+        const QString key = station.settings().databasePassword;
+        ctx.mainDb = db::Connection::open(station.folder().mainDb(), key);
+        ctx.imageDb = db::Connection::open(station.folder().imageDb(), key);
+        setState(state);
+    }
+    db::Connection& main() { return *ctx.mainDb; }
+    db::Connection& image() { return *ctx.imageDb; }
+
+    void setState(const QString& state) {
+        ctx.profile.StateCode = state;
+        main().exec(QStringLiteral("UPDATE customer SET StateCode = ?"), {state});
+    }
+    qint64 insertReading(const QHash<QString, QVariant>& values) { return station.insertReading(values); }
+    void insertPhoto(const QString& serial, const QByteArray& jpeg) {
+        image().exec(QStringLiteral("INSERT INTO image1 (Jobno, Path, Photo) VALUES (?, ?, ?)"),
+                     {serial, QStringLiteral("photo/%1.jpg").arg(serial), jpeg});
+    }
+    std::unique_ptr<cert::FrmReportshow> open(int mode, const QString& serial = {}) {
+        ctx.viewerMode = mode;
+        ctx.currentSerialNo = serial;
+        auto screen = std::make_unique<cert::FrmReportshow>(ctx);
+        screen->show();
+        return screen;
+    }
+};
+
+inline QByteArray jpegOf(const QColor& colour, QSize size = {80, 48}) {
+    QImage img(size, QImage::Format_RGB32);
+    img.fill(colour);
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "JPEG", 90);
+    return bytes;
+}
+
+}  // namespace fx::test

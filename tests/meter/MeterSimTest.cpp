@@ -19,9 +19,10 @@ using namespace fx::meter;
 
 namespace {
 
+// The build's bin/ beside tests/, where this program runs from, unless FX_BINARY_DIR names the build.
 QString simPath() {
     const QString bin = qEnvironmentVariable("FX_BINARY_DIR");
-    return (bin.isEmpty() ? QDir::currentPath() + "/.." : bin) + "/bin/meter-sim";
+    return (bin.isEmpty() ? QCoreApplication::applicationDirPath() + "/.." : bin) + "/bin/meter-sim";
 }
 
 // One simulator process; its line is reachable at link().

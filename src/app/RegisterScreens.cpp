@@ -1,14 +1,24 @@
 #include "app/RegisterScreens.h"
 
 #include "app/AppContext.h"
+#include "masters/SerialFormat.h"
+#include "masters/screens/FrmLastSno.h"
+#include "masters/screens/FrmSerialNo.h"
 #include "shell/MDIForm1.h"
 
 namespace fx {
 
 void RegisterScreens(AppContext& ctx, MDIForm1& frame) {
     // Each subsystem adds its screens here, e.g. frame.registerScreen(screens::kViewer, ...).
-    Q_UNUSED(ctx);
-    Q_UNUSED(frame);
+    // Serial-number format: built at start-up after the profile; its two screens open from the settings menu
+    // and the service console.
+    ctx.loadSerialFormat = [&ctx] {
+        if (ctx.mainDb) LoadSerialFormat(*ctx.mainDb, ctx.profile, ctx.clock);
+    };
+    frame.registerScreen(QStringLiteral("FrmSerialNo"),
+                         [&ctx, &frame](QWidget* opener) { frame.push(new FrmSerialNo(ctx), opener); });
+    frame.registerScreen(QStringLiteral("FrmLastSno"),
+                         [&ctx, &frame](QWidget* opener) { frame.push(new FrmLastSno(ctx), opener); });
 }
 
 }  // namespace fx

@@ -5,8 +5,8 @@
 
 namespace fx::reports {
 
-Command::Command(db::Connection& db, int position, QString name, CommandKind kind, QString text, int parameters,
-                 QStringList groupFields)
+Command::Command(db::Connection& db, int position, QString name, CommandKind kind, QString text,
+                 int parameters, QStringList groupFields)
     : m_db(db), m_position(position), m_name(std::move(name)), m_kind(kind), m_text(std::move(text)),
       m_params(parameters), m_groupFields(std::move(groupFields)) {}
 
@@ -20,11 +20,14 @@ void Command::setText(const QString& sql) {
 
 void Command::setParameter(int pos, const QVariant& value) {
     if (pos < 0 || pos >= m_params.size())
-        throw std::out_of_range("command " + m_name.toStdString() + " has no parameter " + std::to_string(pos));
+        throw std::out_of_range("command " + m_name.toStdString() + " has no parameter " +
+                                std::to_string(pos));
     m_params[pos] = value;
 }
 
-QVariant Command::parameter(int pos) const { return pos >= 0 && pos < m_params.size() ? m_params[pos] : QVariant(); }
+QVariant Command::parameter(int pos) const {
+    return pos >= 0 && pos < m_params.size() ? m_params[pos] : QVariant();
+}
 
 QString Command::selectText() const {
     if (m_kind == CommandKind::Table) return QStringLiteral("SELECT * FROM ") + db::quoteIdent(m_text);
@@ -37,7 +40,9 @@ void Command::open() {
                                             : report::ReportData::flat(rows);
 }
 
-int Command::recordCount() { return result().recordCount(); }
+int Command::recordCount() {
+    return result().recordCount();
+}
 
 const report::ReportData& Command::result() {
     if (!m_result) open();
@@ -61,29 +66,32 @@ QVector<report::RowGroup> groupRows(const QVector<db::Row>& rows, const QStringL
     }
     QVector<report::RowGroup> out;
     out.reserve(int(groups.size()));
-    for (auto& [key, g] : groups) out.append(std::move(g));
+    for (auto& [key, g] : groups)
+        out.append(std::move(g));
     return out;
 }
 
 DataEnvironment::DataEnvironment(db::Connection& main) {
     using K = CommandKind;
-    const QString shapeSelect = QStringLiteral(
-        "Select serialno,vehicleno,make,model,oavg,validtill,testdate,result from reading where testdate between ? "
-        "and ?%1 order by serialno");
+    const QString shapeSelect =
+        QStringLiteral("Select serialno,vehicleno,make,model,oavg,validtill,testdate,result from reading "
+                       "where testdate between ? "
+                       "and ?%1 order by serialno");
     auto add = [&](QString name, K kind, QString text, int params, QStringList group = {}) {
-        m_commands.push_back(std::make_unique<Command>(main, int(m_commands.size()) + 1, std::move(name), kind,
-                                                       std::move(text), params, std::move(group)));
+        m_commands.push_back(std::make_unique<Command>(main, int(m_commands.size()) + 1, std::move(name),
+                                                       kind, std::move(text), params, std::move(group)));
     };
     add(QStringLiteral("Certificate"), K::Sql, QStringLiteral("Select * from reading where serialno=?"), 1);
     add(QStringLiteral("Grouping_by_dte_and_result"), K::Shape, shapeSelect.arg(QString()), 2,
         {QStringLiteral("testdate"), QStringLiteral("result")});
     add(QStringLiteral("dbyr"), K::Table, QStringLiteral("Customer"), 0);
-    add(QStringLiteral("FeeSummary"), K::Sql, QStringLiteral("select * from feesummary where dte between ? and ?"), 2);
-    add(QStringLiteral("Resultdtewise_Grouping"), K::Shape, shapeSelect.arg(QStringLiteral(" and result=?")), 3,
-        {QStringLiteral("Testdate"), QStringLiteral("Result")});
+    add(QStringLiteral("FeeSummary"), K::Sql,
+        QStringLiteral("select * from feesummary where dte between ? and ?"), 2);
+    add(QStringLiteral("Resultdtewise_Grouping"), K::Shape, shapeSelect.arg(QStringLiteral(" and result=?")),
+        3, {QStringLiteral("Testdate"), QStringLiteral("Result")});
     add(QStringLiteral("MasterList"), K::Sql, QStringLiteral("select * from master order by make"), 0);
-    add(QStringLiteral("Temp"), K::Sql, QStringLiteral("select * from tempreading where testdate=? order by serialno"),
-        1);
+    add(QStringLiteral("Temp"), K::Sql,
+        QStringLiteral("select * from tempreading where testdate=? order by serialno"), 1);
     add(QStringLiteral("DelhiSummary"), K::Table, QStringLiteral("DelhiSummary"), 0);
     add(QStringLiteral("Kerala"), K::Table, QStringLiteral("Tempreading"), 0);
     add(QStringLiteral("KA_Summary"), K::Sql, QStringLiteral("select * from reading"), 0);
@@ -111,7 +119,8 @@ Command& DataEnvironment::command(const QString& name) {
 }
 
 void DataEnvironment::closeAll() {
-    for (auto& c : m_commands) c->close();
+    for (auto& c : m_commands)
+        c->close();
 }
 
-}  // namespace fx::reports
+} // namespace fx::reports

@@ -24,7 +24,7 @@ public:
     Command(db::Connection& db, int position, QString name, CommandKind kind, QString text, int parameters,
             QStringList groupFields = {});
 
-    int position() const { return m_position; }  // from 1
+    int position() const { return m_position; } // from 1
     QString name() const { return m_name; }
     CommandKind kind() const { return m_kind; }
     // The statement: for a shape command its child selection, for a table command the table's name.
@@ -47,7 +47,7 @@ public:
     void close() { m_result.reset(); }
     bool isOpen() const { return m_result.has_value(); }
     int recordCount();                  // opens a closed recordset first
-    const report::ReportData& result();  // opens a closed recordset first
+    const report::ReportData& result(); // opens a closed recordset first
 
     report::ReportData fetch() override { return result(); }
     void release() override { close(); }
@@ -71,7 +71,7 @@ public:
     explicit DataEnvironment(db::Connection& main);
 
     Command& command(int position);        // 1..13; std::out_of_range otherwise
-    Command& command(const QString& name);  // case-insensitive; std::out_of_range when unknown
+    Command& command(const QString& name); // case-insensitive; std::out_of_range when unknown
     Command* find(const QString& name);
     void closeAll();
 
@@ -83,4 +83,4 @@ private:
 // values, children in the order the rows came in): what the shape commands compute.
 QVector<report::RowGroup> groupRows(const QVector<db::Row>& rows, const QStringList& fields);
 
-}  // namespace fx::reports
+} // namespace fx::reports

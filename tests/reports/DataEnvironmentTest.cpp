@@ -1,7 +1,7 @@
 // The data environment's commands on a real station database.
+#include "reports/DataEnvironment.h"
 #include "TempStation.h"
 #include "platform/report/ReportDocument.h"
-#include "reports/DataEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -26,10 +26,11 @@ TEST_F(DataEnvironmentTest, EveryCommandRunsOnANewStation) {
         SCOPED_TRACE(c.name().toStdString());
         EXPECT_EQ(c.position(), pos);
         EXPECT_EQ(env.find(c.name()), &c);
-        for (int p = 0; p < c.parameterCount(); ++p) c.setParameter(p, QString());
+        for (int p = 0; p < c.parameterCount(); ++p)
+            c.setParameter(p, QString());
         EXPECT_NO_THROW(c.open());
     }
-    EXPECT_EQ(env.command("dbyr").recordCount(), 1);  // the one customer row
+    EXPECT_EQ(env.command("dbyr").recordCount(), 1); // the one customer row
     EXPECT_THROW(env.command(14), std::out_of_range);
     EXPECT_THROW(env.command("NoSuchCommand"), std::out_of_range);
 }
@@ -40,7 +41,7 @@ TEST_F(DataEnvironmentTest, DailyShapeGivesOneGroupPerDateAndResult) {
     reading("000001", day, "FAIL");
     reading("000003", day, "PASS");
     reading("000002", next, "PASS");
-    reading("000009", QDate(2024, 3, 7), "PASS");  // outside the period
+    reading("000009", QDate(2024, 3, 7), "PASS"); // outside the period
 
     Command& c = env.command("Grouping_by_dte_and_result");
     c.setParameter(0, day);
@@ -59,7 +60,8 @@ TEST_F(DataEnvironmentTest, DailyShapeGivesOneGroupPerDateAndResult) {
         EXPECT_EQ(d.groups[g].parent.text("Testdate"), expected[g].date);
         EXPECT_EQ(d.groups[g].parent.text("result"), expected[g].result);
         QStringList serials;
-        for (const auto& r : d.groups[g].children) serials << r.text("serialno");
+        for (const auto& r : d.groups[g].children)
+            serials << r.text("serialno");
         EXPECT_EQ(serials, expected[g].serials);
     }
     EXPECT_EQ(c.recordCount(), 4);
@@ -67,12 +69,15 @@ TEST_F(DataEnvironmentTest, DailyShapeGivesOneGroupPerDateAndResult) {
     // A layout with one group header over the shape prints a header per group: two on the 5th.
     fx::report::Layout l("RptDailySummary");
     l.addGroupHeader("GroupHeader", 400).addTextBox("txtTestdate", "Testdate", 0, 0, 2000, 300, "dd/MM/yyyy");
-    l.addSection(fx::report::SectionKind::Detail, "Detail", 300).addTextBox("txtSerialno", "serialno", 0, 0, 2000, 300);
+    l.addSection(fx::report::SectionKind::Detail, "Detail", 300)
+        .addTextBox("txtSerialno", "serialno", 0, 0, 2000, 300);
     l.bind(c);
     QStringList printed;
     const fx::report::Document doc = fx::report::compose(l, {});
-    for (const auto& it : doc.pages[0].items) printed << it.text;
-    EXPECT_EQ(printed, QStringList({"05/03/2024", "000001", "05/03/2024", "000003", "000004", "06/03/2024", "000002"}));
+    for (const auto& it : doc.pages[0].items)
+        printed << it.text;
+    EXPECT_EQ(printed, QStringList({"05/03/2024", "000001", "05/03/2024", "000003", "000004", "06/03/2024",
+                                    "000002"}));
 }
 
 TEST_F(DataEnvironmentTest, ResultShapeSelectsOneResult) {
@@ -108,11 +113,11 @@ TEST_F(DataEnvironmentTest, OpenRecordsetKeepsItsRowsUntilTerminate) {
     c.setParameter(1, QDate(2024, 3, 5));
     c.open();
     c.setParameter(1, QDate(2024, 3, 6));
-    EXPECT_EQ(c.fetch().recordCount(), 1);  // executed before the layout loaded: that result shows
+    EXPECT_EQ(c.fetch().recordCount(), 1); // executed before the layout loaded: that result shows
 
     fx::report::Layout l("RptWBDailySummary");
     l.bind(c);
-    l.terminate();  // closes the recordset, so the next use reads with the values set now
+    l.terminate(); // closes the recordset, so the next use reads with the values set now
     EXPECT_FALSE(c.isOpen());
     EXPECT_EQ(c.fetch().recordCount(), 2);
 }
@@ -130,4 +135,4 @@ TEST_F(DataEnvironmentTest, OnlyKaSummaryTakesAChosenStatement) {
     EXPECT_THROW(env.command("Certificate").setText("select * from customer"), std::logic_error);
 }
 
-}  // namespace
+} // namespace

@@ -11,8 +11,8 @@ PdfText PdfText::read(const QString& pdfPath) {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdfPath, QStringLiteral("-")});
     if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        out.m_error = QStringLiteral("pdftotext failed: ") + QString::fromLocal8Bit(p.readAllStandardError()) +
-                      p.errorString();
+        out.m_error = QStringLiteral("pdftotext failed: ") +
+                      QString::fromLocal8Bit(p.readAllStandardError()) + p.errorString();
         return out;
     }
     QXmlStreamReader xml(p.readAllStandardOutput());
@@ -81,11 +81,12 @@ QImage renderPdfPage(const QString& pdfPath, int page, int dpi) {
     if (!dir.isValid()) return {};
     const QString base = dir.filePath(QStringLiteral("page"));
     QProcess p;
-    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi),
-                                         QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                                         QString::number(page), QStringLiteral("-singlefile"), pdfPath, base});
+    p.start(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"),
+             QString::number(page), QStringLiteral("-l"), QString::number(page),
+             QStringLiteral("-singlefile"), pdfPath, base});
     if (!p.waitForFinished(60000) || p.exitCode() != 0) return {};
     return QImage(base + QStringLiteral(".png"));
 }
 
-}  // namespace fx::test
+} // namespace fx::test

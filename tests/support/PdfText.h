@@ -19,7 +19,7 @@ struct PdfWord {
 
 struct PdfHit {
     int page = 0;
-    QRectF box;  // the union of the phrase's words
+    QRectF box; // the union of the phrase's words
 };
 
 class PdfText {
@@ -30,7 +30,7 @@ public:
     bool ok() const { return m_error.isEmpty(); }
     QString error() const { return m_error; }
     int pageCount() const { return int(m_pageSizes.size()); }
-    QSizeF pageSize(int page) const;  // points
+    QSizeF pageSize(int page) const; // points
     const QVector<PdfWord>& words() const { return m_words; }
     QVector<PdfWord> words(int page) const;
     // The page's words in reading order, joined by single spaces.
@@ -50,6 +50,8 @@ private:
 QImage renderPdfPage(const QString& pdfPath, int page, int dpi = 72);
 
 // Twips to points, for comparing layout positions with the boxes above.
-constexpr double twipsToPoints(int twips) { return twips / 20.0; }
+constexpr double twipsToPoints(int twips) {
+    return twips / 20.0;
+}
 
-}  // namespace fx::test
+} // namespace fx::test

@@ -15,8 +15,10 @@ namespace {
 bool isNumberFormat(const QString& f) {
     bool digit = false;
     for (QChar c : f) {
-        if (c == u'0' || c == u'#') digit = true;
-        else if (c.isLetter()) return false;
+        if (c == u'0' || c == u'#')
+            digit = true;
+        else if (c.isLetter())
+            return false;
     }
     return digit;
 }
@@ -39,16 +41,19 @@ QString formatNumber(double v, const QString& f) {
     QString digits = QString::number(std::fabs(v), 'f', maxDec);
     // Optional decimals ('#') drop their trailing zeros.
     if (maxDec > minDec) {
-        while (digits.endsWith(u'0') && digits.size() - digits.indexOf(u'.') - 1 > minDec) digits.chop(1);
+        while (digits.endsWith(u'0') && digits.size() - digits.indexOf(u'.') - 1 > minDec)
+            digits.chop(1);
         if (digits.endsWith(u'.')) digits.chop(1);
     }
     const qsizetype p = digits.indexOf(u'.');
     QString whole = p < 0 ? digits : digits.left(p);
     const QString frac = p < 0 ? QString() : digits.mid(p);
     if (whole == u"0" && minInt == 0) whole.clear();
-    while (whole.size() < minInt) whole.prepend(u'0');
+    while (whole.size() < minInt)
+        whole.prepend(u'0');
     if (grouping)
-        for (qsizetype i = whole.size() - 3; i > 0; i -= 3) whole.insert(i, u',');
+        for (qsizetype i = whole.size() - 3; i > 0; i -= 3)
+            whole.insert(i, u',');
     const bool negative = v < 0 && (whole + frac).contains(QRegularExpression(QStringLiteral("[1-9]")));
     return prefix + (negative ? QStringLiteral("-") : QString()) + whole + frac + suffix;
 }
@@ -56,8 +61,12 @@ QString formatNumber(double v, const QString& f) {
 bool toNumber(const QVariant& v, double* out) {
     bool ok = false;
     switch (v.typeId()) {
-    case QMetaType::Double: case QMetaType::Float: case QMetaType::Int: case QMetaType::LongLong:
-    case QMetaType::UInt: case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
         *out = v.toDouble();
         return true;
     default:
@@ -69,10 +78,18 @@ bool toNumber(const QVariant& v, double* out) {
 // The date, time or both a value holds; false when it holds neither.
 bool toDateTime(const QVariant& v, QDate* d, QTime* t) {
     switch (v.typeId()) {
-    case QMetaType::QDate: *d = v.toDate(); return d->isValid();
-    case QMetaType::QTime: *t = v.toTime(); return t->isValid();
-    case QMetaType::QDateTime: *d = v.toDateTime().date(); *t = v.toDateTime().time(); return d->isValid();
-    default: break;
+    case QMetaType::QDate:
+        *d = v.toDate();
+        return d->isValid();
+    case QMetaType::QTime:
+        *t = v.toTime();
+        return t->isValid();
+    case QMetaType::QDateTime:
+        *d = v.toDateTime().date();
+        *t = v.toDateTime().time();
+        return d->isValid();
+    default:
+        break;
     }
     const QString s = v.toString().trimmed();
     if (s.size() >= 10 && s[4] == u'-' && s[7] == u'-') {
@@ -88,13 +105,15 @@ bool toDateTime(const QVariant& v, QDate* d, QTime* t) {
     return false;
 }
 
-}  // namespace
+} // namespace
 
 QString qtDatePattern(const QString& format) {
     static const QString kLetters = QStringLiteral("dMyhHmsz");
     QString f = format;
-    f.replace(QStringLiteral("YYYY"), QStringLiteral("yyyy")).replace(QStringLiteral("YY"), QStringLiteral("yy"));
-    f.replace(QStringLiteral("AM/PM"), QStringLiteral("AP")).replace(QStringLiteral("am/pm"), QStringLiteral("ap"));
+    f.replace(QStringLiteral("YYYY"), QStringLiteral("yyyy"))
+        .replace(QStringLiteral("YY"), QStringLiteral("yy"));
+    f.replace(QStringLiteral("AM/PM"), QStringLiteral("AP"))
+        .replace(QStringLiteral("am/pm"), QStringLiteral("ap"));
     QString out;
     QString literal;
     auto flush = [&] {
@@ -138,4 +157,4 @@ QString formatValue(const QVariant& value, const QString& format) {
     return c.toString(QDateTime(d, t), pattern);
 }
 
-}  // namespace fx::report
+} // namespace fx::report

@@ -14,4 +14,4 @@ QString formatValue(const QVariant& value, const QString& format);
 // The date pattern in Qt's letters: "YYYY"/"YY" years, "AM/PM" as AP, other letters kept literally.
 QString qtDatePattern(const QString& format);
 
-}  // namespace fx::report
+} // namespace fx::report

@@ -14,8 +14,8 @@ struct RowGroup {
 };
 
 struct ReportData {
-    QVector<db::Row> rows;      // flat result
-    QVector<RowGroup> groups;   // shaped result (used when `shaped`)
+    QVector<db::Row> rows;    // flat result
+    QVector<RowGroup> groups; // shaped result (used when `shaped`)
     bool shaped = false;
 
     static ReportData flat(QVector<db::Row> r) { return ReportData{std::move(r), {}, false}; }
@@ -46,4 +46,4 @@ private:
 // Builds a row from names and values, as the database layer would return it.
 db::Row makeRow(const QStringList& names, const QVector<QVariant>& values);
 
-}  // namespace fx::report
+} // namespace fx::report

@@ -28,7 +28,8 @@ QVariant lookup(const Record* r, const QString& field) {
 }
 
 QString numberText(double v) {
-    if (std::fabs(v - std::round(v)) < 1e-9 && std::fabs(v) < 1e15) return QString::number(qint64(std::round(v)));
+    if (std::fabs(v - std::round(v)) < 1e-9 && std::fabs(v) < 1e15)
+        return QString::number(qint64(std::round(v)));
     return QString::number(v, 'g', 15);
 }
 
@@ -86,13 +87,15 @@ private:
     void flatten() {
         if (!m_data.shaped) {
             m_records.reserve(m_data.rows.size());
-            for (const auto& r : m_data.rows) m_records.push_back(Record{&r, nullptr, -1, false});
+            for (const auto& r : m_data.rows)
+                m_records.push_back(Record{&r, nullptr, -1, false});
             return;
         }
         for (int g = 0; g < m_data.groups.size(); ++g) {
             const RowGroup& grp = m_data.groups[g];
             if (grp.children.isEmpty()) m_records.push_back(Record{nullptr, &grp.parent, g, true});
-            for (const auto& c : grp.children) m_records.push_back(Record{&c, &grp.parent, g, false});
+            for (const auto& c : grp.children)
+                m_records.push_back(Record{&c, &grp.parent, g, false});
         }
     }
 
@@ -101,7 +104,8 @@ private:
         QString k;
         if (m_data.shaped) k = QString::number(r.parentIndex);
         if (h)
-            for (const auto& f : h->groupFields) k += QChar(0x1f) + lookup(&r, f).toString();
+            for (const auto& f : h->groupFields)
+                k += QChar(0x1f) + lookup(&r, f).toString();
         return k;
     }
 
@@ -119,7 +123,8 @@ private:
         m_groupEnd.assign(m_levels, std::vector<int>(n));
         for (int lv = 0; lv < m_levels; ++lv) {
             m_keys[lv].reserve(n);
-            for (const auto& r : m_records) m_keys[lv].push_back(key(lv, r));
+            for (const auto& r : m_records)
+                m_keys[lv].push_back(key(lv, r));
         }
         for (int lv = 0; lv < m_levels; ++lv) {
             int start = 0;
@@ -231,10 +236,15 @@ private:
                 if (c.formatter) it.text = c.formatter(v, it.text);
                 break;
             }
-            case ControlKind::Function: it.text = aggregate(c, a, b); break;
-            case ControlKind::Image: it.picture = c.picture; break;
+            case ControlKind::Function:
+                it.text = aggregate(c, a, b);
+                break;
+            case ControlKind::Image:
+                it.picture = c.picture;
+                break;
             case ControlKind::Line:
-            case ControlKind::Shape: break;
+            case ControlKind::Shape:
+                break;
             }
             page.items.push_back(std::move(it));
         }
@@ -267,7 +277,9 @@ void paintImage(QPainter& p, const PageItem& it) {
     if (it.picture.isNull()) return;
     const QRectF r(it.rect);
     switch (it.sizeMode) {
-    case PictureSizeMode::Stretch: p.drawImage(r, it.picture); break;
+    case PictureSizeMode::Stretch:
+        p.drawImage(r, it.picture);
+        break;
     case PictureSizeMode::Zoom: {
         QSizeF s = QSizeF(it.picture.size()).scaled(r.size(), Qt::KeepAspectRatio);
         p.drawImage(QRectF(r.center() - QPointF(s.width() / 2, s.height() / 2), s), it.picture);
@@ -284,7 +296,7 @@ void paintImage(QPainter& p, const PageItem& it) {
     }
 }
 
-}  // namespace
+} // namespace
 
 Document compose(Layout& layout, const ReportData& data, const QDateTime& printedAt) {
     layout.initialize();
@@ -339,9 +351,12 @@ void Document::paintPage(int index, QPainter& p) const {
         case ControlKind::Shape:
             p.setPen(it.borderVisible ? border : QPen(Qt::NoPen));
             p.setBrush(it.backColor.isValid() ? QBrush(it.backColor) : QBrush(Qt::NoBrush));
-            if (it.shape == ShapeKind::Ellipse) p.drawEllipse(r);
-            else if (it.shape == ShapeKind::RoundedRectangle) p.drawRoundedRect(r, 150, 150);
-            else p.drawRect(r);
+            if (it.shape == ShapeKind::Ellipse)
+                p.drawEllipse(r);
+            else if (it.shape == ShapeKind::RoundedRectangle)
+                p.drawRoundedRect(r, 150, 150);
+            else
+                p.drawRect(r);
             p.setBrush(Qt::NoBrush);
             break;
         case ControlKind::Image:
@@ -374,4 +389,4 @@ QImage Document::pageImage(int index, double dotsPerInch) const {
     return img;
 }
 
-}  // namespace fx::report
+} // namespace fx::report

@@ -18,7 +18,7 @@ struct PageItem {
     ControlKind kind = ControlKind::Label;
     QRect rect;
     QString text;
-    bool expand = false;  // text holds "%p", "%P", "%D" or "%T"
+    bool expand = false; // text holds "%p", "%P", "%D" or "%T"
     QFont font;
     QColor foreColor, backColor, borderColor;
     int borderWidth = 15;
@@ -36,11 +36,11 @@ struct Page {
 
 class Document {
 public:
-    QString name;  // the layout's name
+    QString name; // the layout's name
     Orientation orientation = Orientation::Portrait;
     QPageSize pageSize = QPageSize(QPageSize::A4);
     QSize sizeTwips;
-    QDateTime printedAt;  // "%D" and "%T"
+    QDateTime printedAt; // "%D" and "%T"
     QVector<Page> pages;
 
     int pageCount() const { return int(pages.size()); }
@@ -60,4 +60,4 @@ Document compose(Layout& layout, const ReportData& data, const QDateTime& printe
 // Pass 1 over the rows of the layout's data source (none bound: no detail rows).
 Document compose(Layout& layout, const QDateTime& printedAt);
 
-}  // namespace fx::report
+} // namespace fx::report

@@ -7,7 +7,8 @@ namespace fx::report {
 int ReportData::recordCount() const {
     if (!shaped) return int(rows.size());
     int n = 0;
-    for (const auto& g : groups) n += int(g.children.size());
+    for (const auto& g : groups)
+        n += int(g.children.size());
     return n;
 }
 
@@ -30,14 +31,15 @@ Control& Section::add(ControlKind kind, const QString& name, int left, int top, 
     return c;
 }
 
-Control& Section::addLabel(const QString& name, const QString& caption, int left, int top, int width, int height) {
+Control& Section::addLabel(const QString& name, const QString& caption, int left, int top, int width,
+                           int height) {
     Control& c = add(ControlKind::Label, name, left, top, width, height);
     c.caption = caption;
     return c;
 }
 
-Control& Section::addTextBox(const QString& name, const QString& field, int left, int top, int width, int height,
-                             const QString& format) {
+Control& Section::addTextBox(const QString& name, const QString& field, int left, int top, int width,
+                             int height, const QString& format) {
     Control& c = add(ControlKind::TextBox, name, left, top, width, height);
     c.field = field;
     c.format = format;
@@ -75,7 +77,8 @@ Control* Section::control(const QString& name) {
     return nullptr;
 }
 
-Layout::Layout(QString name) : defaultFont(QString::fromLatin1(kReportFontFamily), 10), m_name(std::move(name)) {}
+Layout::Layout(QString name)
+    : defaultFont(QString::fromLatin1(kReportFontFamily), 10), m_name(std::move(name)) {}
 
 QSize Layout::pageSizeTwips() const {
     const QSizeF mm = pageSize.size(QPageSize::Millimeter);
@@ -120,7 +123,8 @@ int Layout::groupLevels() const {
 std::vector<Section*> Layout::sections() const {
     std::vector<Section*> out;
     out.reserve(m_sections.size());
-    for (const auto& s : m_sections) out.push_back(s.get());
+    for (const auto& s : m_sections)
+        out.push_back(s.get());
     return out;
 }
 
@@ -144,17 +148,17 @@ Control* Layout::control(const QString& name) const {
 
 void Layout::forEachControl(const std::function<void(Section&, Control&)>& fn) const {
     for (const auto& s : m_sections)
-        for (auto& c : s->controls()) fn(*s, c);
+        for (auto& c : s->controls())
+            fn(*s, c);
 }
 
 namespace {
-template <class F>
-bool apply(const Layout& l, const QString& name, F f) {
+template <class F> bool apply(const Layout& l, const QString& name, F f) {
     Control* c = l.control(name);
     if (c) f(*c);
     return c != nullptr;
 }
-}  // namespace
+} // namespace
 
 bool Layout::setVisible(const QString& name, bool visible) {
     if (apply(*this, name, [&](Control& c) { c.visible = visible; })) return true;
@@ -241,4 +245,4 @@ void Layout::terminate() {
     if (m_source) m_source->release();
 }
 
-}  // namespace fx::report
+} // namespace fx::report

@@ -25,7 +25,15 @@ constexpr int kTwipsPerPoint = 20;
 inline constexpr const char* kReportFontFamily = "DejaVu Sans";
 
 // Printed in this order; group headers outermost first, group footers innermost first.
-enum class SectionKind { ReportHeader, PageHeader, GroupHeader, Detail, GroupFooter, PageFooter, ReportFooter };
+enum class SectionKind {
+    ReportHeader,
+    PageHeader,
+    GroupHeader,
+    Detail,
+    GroupFooter,
+    PageFooter,
+    ReportFooter
+};
 
 enum class ControlKind { Label, TextBox, Function, Line, Shape, Image };
 enum class FunctionKind { Sum, Count };
@@ -46,21 +54,21 @@ struct Control {
     int left = 0, top = 0, width = 0, height = 0;
     bool visible = true;
 
-    QString caption;              // labels; "%p" page, "%P" pages, "%D" long date, "%T" long time
-    QString field;                // text boxes and functions: the bound field
-    QString format;               // display format of the value ("dd/MM/yyyy", "#0.00", "hh:mm:ss AM/PM")
+    QString caption; // labels; "%p" page, "%P" pages, "%D" long date, "%T" long time
+    QString field;   // text boxes and functions: the bound field
+    QString format;  // display format of the value ("dd/MM/yyyy", "#0.00", "hh:mm:ss AM/PM")
     FunctionKind function = FunctionKind::Sum;
-    ValueFormatter formatter;     // text boxes only
+    ValueFormatter formatter; // text boxes only
 
     QFont font;
     QColor foreColor = Qt::black;
-    QColor backColor;             // invalid: transparent (shapes: no fill)
+    QColor backColor; // invalid: transparent (shapes: no fill)
     Qt::Alignment alignment = Qt::AlignLeft;
     bool wordWrap = true;
 
     ShapeKind shape = ShapeKind::Rectangle;
     QColor borderColor = Qt::black;
-    int borderWidth = 15;         // twips: one screen pixel of the old designer
+    int borderWidth = 15; // twips: one screen pixel of the old designer
     bool borderVisible = true;
 
     QImage picture;
@@ -72,7 +80,7 @@ public:
     Section(SectionKind kind, QString name, int height, QFont font);
     SectionKind kind() const { return m_kind; }
     QString name() const { return m_name; }
-    int height = 0;               // twips
+    int height = 0; // twips
     bool visible = true;
     // Group headers: the fields whose change starts a new group. Over shaped rows an empty list groups by
     // parent; the fields are looked up in the child row first, then in its parent.
@@ -82,15 +90,15 @@ public:
     Control& addLabel(const QString& name, const QString& caption, int left, int top, int width, int height);
     Control& addTextBox(const QString& name, const QString& field, int left, int top, int width, int height,
                         const QString& format = {});
-    Control& addFunction(const QString& name, const QString& field, FunctionKind fn, int left, int top, int width,
-                         int height, const QString& format = {});
+    Control& addFunction(const QString& name, const QString& field, FunctionKind fn, int left, int top,
+                         int width, int height, const QString& format = {});
     // A line from (left, top) to (left + width, top + height): width 0 is vertical, height 0 horizontal.
     Control& addLine(const QString& name, int left, int top, int width, int height);
     Control& addShape(const QString& name, int left, int top, int width, int height,
                       ShapeKind shape = ShapeKind::Rectangle);
     Control& addImage(const QString& name, int left, int top, int width, int height);
 
-    Control* control(const QString& name);  // case-insensitive; nullptr when unknown
+    Control* control(const QString& name); // case-insensitive; nullptr when unknown
     std::deque<Control>& controls() { return m_controls; }
     const std::deque<Control>& controls() const { return m_controls; }
 
@@ -101,7 +109,7 @@ private:
     QString m_name;
     int m_level = -1;
     QFont m_font;
-    std::deque<Control> m_controls;  // a deque: references stay valid while controls are added
+    std::deque<Control> m_controls; // a deque: references stay valid while controls are added
 };
 
 class Layout {
@@ -116,8 +124,8 @@ public:
 
     Orientation orientation = Orientation::Portrait;
     QPageSize pageSize = QPageSize(QPageSize::A4);
-    int leftMargin = 0, topMargin = 0, rightMargin = 0, bottomMargin = 0;  // twips
-    QSize pageSizeTwips() const;  // after orientation
+    int leftMargin = 0, topMargin = 0, rightMargin = 0, bottomMargin = 0; // twips
+    QSize pageSizeTwips() const;                                          // after orientation
 
     // The font new controls start with; set it before adding sections.
     QFont defaultFont;
@@ -128,7 +136,7 @@ public:
     // Pairs with the innermost group header that has no footer yet.
     Section& addGroupFooter(const QString& name, int height);
     std::vector<Section*> sections() const;
-    Section* section(const QString& name) const;          // case-insensitive; nullptr when unknown
+    Section* section(const QString& name) const; // case-insensitive; nullptr when unknown
     Section* section(SectionKind kind, int level = -1) const;
     int groupLevels() const;
 
@@ -138,16 +146,16 @@ public:
     void forEachControl(const std::function<void(Section&, Control&)>& fn) const;
 
     // The setters the filling code uses. An unknown name changes nothing and returns false.
-    bool setVisible(const QString& name, bool visible);  // a control or a section
+    bool setVisible(const QString& name, bool visible); // a control or a section
     bool setCaption(const QString& name, const QString& caption);
     bool setForeColor(const QString& name, const QColor& c);
     bool setBackColor(const QString& name, const QColor& c);
     bool setLeft(const QString& name, int twips);
     bool setTop(const QString& name, int twips);
     bool setWidth(const QString& name, int twips);
-    bool setHeight(const QString& name, int twips);  // a control or a section
+    bool setHeight(const QString& name, int twips); // a control or a section
     bool setPicture(const QString& name, const QImage& picture);
-    bool setPicture(const QString& name, const QByteArray& encoded);  // JPEG (or any format Qt reads)
+    bool setPicture(const QString& name, const QByteArray& encoded); // JPEG (or any format Qt reads)
     bool setFont(const QString& name, const QFont& font);
     bool setFormat(const QString& name, const QString& format);
     // The formatter of one text box, addressed by its section and its name.
@@ -176,4 +184,4 @@ private:
     bool m_terminated = false;
 };
 
-}  // namespace fx::report
+} // namespace fx::report

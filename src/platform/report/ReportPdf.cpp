@@ -9,7 +9,8 @@ namespace fx::report {
 
 QPageLayout pageLayoutOf(const Document& doc) {
     return QPageLayout(doc.pageSize,
-                       doc.orientation == Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       doc.orientation == Orientation::Landscape ? QPageLayout::Landscape
+                                                                 : QPageLayout::Portrait,
                        QMarginsF(0, 0, 0, 0));
 }
 
@@ -45,4 +46,4 @@ bool writePdf(const Document& doc, const QString& path, QString* error) {
     return true;
 }
 
-}  // namespace fx::report
+} // namespace fx::report

@@ -15,4 +15,4 @@ bool writePdf(const Document& doc, const QString& path, QString* error = nullptr
 // The page layout of a document: its paper, orientation and zero margins.
 QPageLayout pageLayoutOf(const Document& doc);
 
-}  // namespace fx::report
+} // namespace fx::report

@@ -11,9 +11,13 @@
 
 namespace fx::report {
 
-bool SystemPrinter::available() const { return !QPrinterInfo::defaultPrinter().isNull(); }
+bool SystemPrinter::available() const {
+    return !QPrinterInfo::defaultPrinter().isNull();
+}
 
-QString SystemPrinter::name() const { return QPrinterInfo::defaultPrinter().printerName(); }
+QString SystemPrinter::name() const {
+    return QPrinterInfo::defaultPrinter().printerName();
+}
 
 bool SystemPrinter::print(const Document& doc, QString* error) {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
@@ -22,7 +26,7 @@ bool SystemPrinter::print(const Document& doc, QString* error) {
         return false;
     }
     QPrinter printer(info, QPrinter::HighResolution);
-    printer.setFullPage(true);  // coordinates from the paper's corner
+    printer.setFullPage(true); // coordinates from the paper's corner
     printer.setPageLayout(pageLayoutOf(doc));
     printer.setDocName(doc.name);
     QPainter p;
@@ -77,10 +81,13 @@ PrintResult ReportPrinter::print(const Document& doc, const QString& record) {
 
     if (!printer.available()) {
         const QString folder = setup.pdfFolder.isEmpty() ? setup.fallbackFolder : setup.pdfFolder;
-        if (folder.isEmpty()) error = QStringLiteral("no folder is set for printed reports");
-        else result.pdfPath = writeCopy(doc, folder, record, &error);
+        if (folder.isEmpty())
+            error = QStringLiteral("no folder is set for printed reports");
+        else
+            result.pdfPath = writeCopy(doc, folder, record, &error);
         if (result.pdfPath.isEmpty())
-            prompter.message(QStringLiteral("No printer is installed and the report could not be saved: ") + error,
+            prompter.message(QStringLiteral("No printer is installed and the report could not be saved: ") +
+                                 error,
                              PromptIcon::Error);
         else
             prompter.message(QStringLiteral("No printer is installed. The report was saved as ") +
@@ -99,7 +106,8 @@ PrintResult ReportPrinter::print(const Document& doc, const QString& record) {
             prompter.message(QStringLiteral("The PDF copy of the report could not be written: ") + copyError,
                              PromptIcon::Warning);
         else if (!result.printed)
-            prompter.message(QStringLiteral("The report was saved as ") + QDir::toNativeSeparators(result.pdfPath),
+            prompter.message(QStringLiteral("The report was saved as ") +
+                                 QDir::toNativeSeparators(result.pdfPath),
                              PromptIcon::Information);
     }
     return result;
@@ -116,4 +124,4 @@ PrintResult printDirect(Layout& layout, ReportServices& services, const QString&
     return ReportPrinter(services).print(doc, record);
 }
 
-}  // namespace fx::report
+} // namespace fx::report

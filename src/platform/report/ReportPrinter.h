@@ -13,15 +13,15 @@ class ReportWindowHost;
 
 // Where printed reports go besides the printer.
 struct PrintSetup {
-    QString pdfFolder;       // the print/folder setting: every print also lands there as a PDF; empty: none
-    QString fallbackFolder;  // where the PDF goes when no printer is installed and pdfFolder is empty
+    QString pdfFolder;      // the print/folder setting: every print also lands there as a PDF; empty: none
+    QString fallbackFolder; // where the PDF goes when no printer is installed and pdfFolder is empty
 };
 
 // The system's printer, or a stand-in in tests.
 class PrinterDevice {
 public:
     virtual ~PrinterDevice() = default;
-    virtual bool available() const = 0;  // a default printer is installed
+    virtual bool available() const = 0; // a default printer is installed
     virtual QString name() const = 0;
     // All pages, no dialog, in the document's orientation; false with `error` set on failure.
     virtual bool print(const Document& doc, QString* error) = 0;
@@ -40,13 +40,13 @@ struct ReportServices {
     Clock& clock;
     Prompter& prompter;
     PrintSetup setup;
-    PrinterDevice* printer = nullptr;   // nullptr: the system's default printer
-    ReportWindowHost* host = nullptr;   // nullptr: a free-standing window (tools, tests)
+    PrinterDevice* printer = nullptr; // nullptr: the system's default printer
+    ReportWindowHost* host = nullptr; // nullptr: a free-standing window (tools, tests)
 };
 
 struct PrintResult {
-    bool printed = false;  // went to a printer
-    QString pdfPath;       // the PDF written, if any
+    bool printed = false; // went to a printer
+    QString pdfPath;      // the PDF written, if any
     bool ok() const { return printed || !pdfPath.isEmpty(); }
 };
 
@@ -68,4 +68,4 @@ private:
 // Direct printing of a layout (certificates): Activate, lay out, print all pages, Terminate.
 PrintResult printDirect(Layout& layout, ReportServices& services, const QString& record);
 
-}  // namespace fx::report
+} // namespace fx::report

@@ -19,14 +19,15 @@ constexpr double kZooms[] = {0.5, 0.75, 1.0, 1.25, 1.5, 2.0};
 QPushButton* button(QWidget* parent, const QString& name, const QString& text) {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(name);
-    b->setAutoDefault(true);  // Enter presses the focused button
+    b->setAutoDefault(true); // Enter presses the focused button
     return b;
 }
-}  // namespace
+} // namespace
 
 ReportViewer::ReportViewer(std::unique_ptr<Layout> layout, ReportServices services, QString record,
                            QWidget* parent)
-    : QWidget(parent), m_layout(std::move(layout)), m_services(std::move(services)), m_record(std::move(record)) {
+    : QWidget(parent), m_layout(std::move(layout)), m_services(std::move(services)),
+      m_record(std::move(record)) {
     setObjectName(QStringLiteral("ReportViewer"));
     setWindowTitle(m_layout->name());
     setAttribute(Qt::WA_DeleteOnClose);
@@ -40,7 +41,8 @@ ReportViewer::ReportViewer(std::unique_ptr<Layout> layout, ReportServices servic
     m_pageLabel->setObjectName(QStringLiteral("LbPage"));
     m_zoomBox = new QComboBox(this);
     m_zoomBox->setObjectName(QStringLiteral("CbZoom"));
-    for (double z : kZooms) m_zoomBox->addItem(QStringLiteral("%1%").arg(qRound(z * 100)), z);
+    for (double z : kZooms)
+        m_zoomBox->addItem(QStringLiteral("%1%").arg(qRound(z * 100)), z);
     m_zoomBox->setCurrentIndex(2);
 
     m_pageView = new QLabel;
@@ -52,9 +54,9 @@ ReportViewer::ReportViewer(std::unique_ptr<Layout> layout, ReportServices servic
     m_scroll->setWidget(m_pageView);
 
     auto* bar = new QHBoxLayout;
-    for (QWidget* w : {static_cast<QWidget*>(m_first), static_cast<QWidget*>(m_prev),
-                       static_cast<QWidget*>(m_pageLabel), static_cast<QWidget*>(m_next),
-                       static_cast<QWidget*>(m_last), static_cast<QWidget*>(m_zoomBox)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(m_first), static_cast<QWidget*>(m_prev), static_cast<QWidget*>(m_pageLabel),
+          static_cast<QWidget*>(m_next), static_cast<QWidget*>(m_last), static_cast<QWidget*>(m_zoomBox)})
         bar->addWidget(w);
     bar->addStretch();
     bar->addWidget(m_print);
@@ -67,7 +69,8 @@ ReportViewer::ReportViewer(std::unique_ptr<Layout> layout, ReportServices servic
     connect(m_next, &QPushButton::clicked, this, [this] { setPage(m_page + 1); });
     connect(m_last, &QPushButton::clicked, this, [this] { setPage(pageCount() - 1); });
     connect(m_print, &QPushButton::clicked, this, [this] { print(); });
-    connect(m_zoomBox, &QComboBox::activated, this, [this](int i) { setZoom(m_zoomBox->itemData(i).toDouble()); });
+    connect(m_zoomBox, &QComboBox::activated, this,
+            [this](int i) { setZoom(m_zoomBox->itemData(i).toDouble()); });
 
     auto key = [this](QKeySequence seq, auto fn) {
         auto* s = new QShortcut(seq, this);
@@ -89,14 +92,18 @@ ReportViewer::ReportViewer(std::unique_ptr<Layout> layout, ReportServices servic
     refresh();
 }
 
-ReportViewer::~ReportViewer() { finish(); }
+ReportViewer::~ReportViewer() {
+    finish();
+}
 
 ReportViewer* ReportViewer::open(std::unique_ptr<Layout> layout, ReportServices services, QString record,
                                  QWidget* opener) {
     ReportWindowHost* host = services.host;
     auto* v = new ReportViewer(std::move(layout), std::move(services), std::move(record));
-    if (host) host->showReportWindow(v, opener);
-    else v->show();
+    if (host)
+        host->showReportWindow(v, opener);
+    else
+        v->show();
     v->m_scroll->setFocus();
     return v;
 }
@@ -118,7 +125,9 @@ void ReportViewer::setZoom(double zoom) {
     refresh();
 }
 
-PrintResult ReportViewer::print() { return ReportPrinter(m_services).print(m_doc, m_record); }
+PrintResult ReportViewer::print() {
+    return ReportPrinter(m_services).print(m_doc, m_record);
+}
 
 void ReportViewer::refresh() {
     m_pageLabel->setText(QStringLiteral("Page %1 of %2").arg(m_page + 1).arg(pageCount()));
@@ -143,4 +152,4 @@ void ReportViewer::finish() {
     if (m_services.host) m_services.host->unregisterReportWindow(this);
 }
 
-}  // namespace fx::report
+} // namespace fx::report

@@ -33,10 +33,10 @@ public:
     const Document& document() const { return m_doc; }
     Layout& layout() { return *m_layout; }
     int pageCount() const { return m_doc.pageCount(); }
-    int currentPage() const { return m_page; }  // 0-based
+    int currentPage() const { return m_page; } // 0-based
     void setPage(int page);
     double zoom() const { return m_zoom; }
-    void setZoom(double zoom);  // 1.0 = actual size on screen
+    void setZoom(double zoom); // 1.0 = actual size on screen
     PrintResult print();
 
 protected:
@@ -61,4 +61,4 @@ private:
     QLabel* m_pageView;
 };
 
-}  // namespace fx::report
+} // namespace fx::report

@@ -41,4 +41,4 @@ public:
     }
 };
 
-}  // namespace fx::report
+} // namespace fx::report

@@ -10,9 +10,9 @@
 #include <gtest/gtest.h>
 
 using namespace fx::report;
+using fx::report::samples::salesLayout;
 using fx::test::PdfText;
 using fx::test::twipsToPoints;
-using fx::report::samples::salesLayout;
 
 namespace {
 
@@ -35,7 +35,7 @@ protected:
 
 struct Placed {
     const char* text;
-    int page, left, top;  // twips from the page corner
+    int page, left, top; // twips from the page corner
 };
 
 void expectAt(const PdfText& pdf, const Placed& p) {
@@ -52,19 +52,37 @@ TEST_F(LayoutPdf, GroupedListBreaksPagesAndSums) {
     ASSERT_EQ(pdf.pageCount(), 3);
     // Page body ends where the 500-twip page footer starts: 16838 - 500.
     const Placed expected[] = {
-        {"Sales list", 1, 567, 200},     {"Name", 1, 1134, 1100},      {"North", 1, 567, 1700},
-        {"Agra", 1, 850, 2500},          {"A1", 1, 1134, 3200},        {"10.00", 1, 5000, 3200},
-        {"A2", 1, 1134, 6200},           {"City total", 1, 850, 9200}, {"30.00", 1, 5000, 9200},
-        {"Delhi", 1, 850, 9900},         {"5.00", 1, 5000, 10600},     {"35.00", 1, 5000, 14300},
-        {"South", 1, 567, 15100},        {"Page 1 of 3", 1, 8000, 16438},
+        {"Sales list", 1, 567, 200},
+        {"Name", 1, 1134, 1100},
+        {"North", 1, 567, 1700},
+        {"Agra", 1, 850, 2500},
+        {"A1", 1, 1134, 3200},
+        {"10.00", 1, 5000, 3200},
+        {"A2", 1, 1134, 6200},
+        {"City total", 1, 850, 9200},
+        {"30.00", 1, 5000, 9200},
+        {"Delhi", 1, 850, 9900},
+        {"5.00", 1, 5000, 10600},
+        {"35.00", 1, 5000, 14300},
+        {"South", 1, 567, 15100},
+        {"Page 1 of 3", 1, 8000, 16438},
         // The city header no longer fits above the footer: page 2 starts with the page header.
-        {"Name", 2, 1134, 100},          {"Chennai", 2, 850, 700},     {"C1", 2, 1134, 1400},
-        {"24.00", 2, 5000, 10400},       {"Madurai", 2, 850, 11100},   {"M1", 2, 1134, 11800},
-        {"Page 2 of 3", 2, 8000, 16438}, {"M2", 3, 1134, 700},         {"3.00", 3, 5000, 3700},
-        {"27.00", 3, 5000, 4400},        {"Grand total", 3, 567, 5200}, {"62.00", 3, 5000, 5200},
+        {"Name", 2, 1134, 100},
+        {"Chennai", 2, 850, 700},
+        {"C1", 2, 1134, 1400},
+        {"24.00", 2, 5000, 10400},
+        {"Madurai", 2, 850, 11100},
+        {"M1", 2, 1134, 11800},
+        {"Page 2 of 3", 2, 8000, 16438},
+        {"M2", 3, 1134, 700},
+        {"3.00", 3, 5000, 3700},
+        {"27.00", 3, 5000, 4400},
+        {"Grand total", 3, 567, 5200},
+        {"62.00", 3, 5000, 5200},
         {"Page 3 of 3", 3, 8000, 16438},
     };
-    for (const auto& p : expected) expectAt(pdf, p);
+    for (const auto& p : expected)
+        expectAt(pdf, p);
     // The report header prints once, group headers only where their group starts.
     EXPECT_EQ(pdf.findAll("Sales list").size(), 1);
     EXPECT_EQ(pdf.findAll("Agra").size(), 1);
@@ -75,7 +93,7 @@ TEST_F(LayoutPdf, GroupedListBreaksPagesAndSums) {
     EXPECT_NEAR(fives[1].box.top(), twipsToPoints(13600), 0.5);
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -90,30 +108,33 @@ std::unique_ptr<Layout> listLayout() {
     d.addTextBox("txtSerialno", "Serialno", 1500, 0, 1500, 300);
     d.addTextBox("txtTestdate", "Testdate", 3500, 0, 1500, 300, "dd/MM/yyyy");
     const QStringList names{"Serialno", "Testdate"};
-    l->setData(ReportData::flat({makeRow(names, {"S-101", "2024-03-05"}), makeRow(names, {"S-102", "2024-03-06"}),
-                                 makeRow(names, {"S-103", "*****"})}));
+    l->setData(
+        ReportData::flat({makeRow(names, {"S-101", "2024-03-05"}), makeRow(names, {"S-102", "2024-03-06"}),
+                          makeRow(names, {"S-103", "*****"})}));
     return l;
 }
 
 QStringList texts(const Document& doc) {
     QStringList out;
     for (const auto& page : doc.pages)
-        for (const auto& it : page.items) out << QStringLiteral("%1:%2@%3,%4").arg(it.name, it.text).arg(it.rect.x()).arg(it.rect.y());
+        for (const auto& it : page.items)
+            out << QStringLiteral("%1:%2@%3,%4").arg(it.name, it.text).arg(it.rect.x()).arg(it.rect.y());
     return out;
 }
 
 TEST_F(LayoutPdf, FillingByNameChangesTheOutput) {
     auto l = listLayout();
-    EXPECT_TRUE(l->setCaption("lbtitle", "MASTER LIST"));  // names match whatever their case
+    EXPECT_TRUE(l->setCaption("lbtitle", "MASTER LIST")); // names match whatever their case
     EXPECT_TRUE(l->setLeft("LbTitle", 2000));
     EXPECT_TRUE(l->setTop("LbTitle", 500));
     EXPECT_TRUE(l->setVisible("LbSeal", false));
     EXPECT_TRUE(l->setFormat("txtTestdate", "dd-MMM-YYYY"));
     QVector<QVariant> seen;
-    EXPECT_TRUE(l->setFormatter("Detail", "Txtsno", [n = 0, &seen](const QVariant& v, const QString&) mutable {
-        seen << v;
-        return QString::number(++n) + ".";
-    }));
+    EXPECT_TRUE(
+        l->setFormatter("Detail", "Txtsno", [n = 0, &seen](const QVariant& v, const QString&) mutable {
+            seen << v;
+            return QString::number(++n) + ".";
+        }));
     const PdfText pdf = print(*l);
     expectAt(pdf, {"MASTER LIST", 1, 2000, 500});
     EXPECT_FALSE(pdf.find("SEAL"));
@@ -121,9 +142,9 @@ TEST_F(LayoutPdf, FillingByNameChangesTheOutput) {
     expectAt(pdf, {"1.", 1, 500, 1000});
     expectAt(pdf, {"2.", 1, 500, 1400});
     expectAt(pdf, {"3.", 1, 500, 1800});
-    expectAt(pdf, {"S-102", 1, 1500, 1400});  // the formatter replaces its own box only
+    expectAt(pdf, {"S-102", 1, 1500, 1400}); // the formatter replaces its own box only
     expectAt(pdf, {"06-Mar-2024", 1, 3500, 1400});
-    expectAt(pdf, {"*****", 1, 3500, 1800});   // no date: printed as it is
+    expectAt(pdf, {"*****", 1, 3500, 1800}); // no date: printed as it is
     EXPECT_EQ(seen, QVector<QVariant>({"S-101", "S-102", "S-103"}));
 }
 
@@ -137,7 +158,7 @@ TEST_F(LayoutPdf, UnknownNamesChangeNothing) {
     EXPECT_FALSE(l->setPicture("LbNoSuch", QImage(4, 4, QImage::Format_RGB32)));
     EXPECT_FALSE(l->setFormatter("Detail", "LbNoSuch", {}));
     EXPECT_FALSE(l->setFormatter("NoSection", "Txtsno", {}));
-    EXPECT_FALSE(l->setFormatter("Section4", "LbTitle", {}));  // a label has no value to format
+    EXPECT_FALSE(l->setFormatter("Section4", "LbTitle", {})); // a label has no value to format
     EXPECT_EQ(texts(compose(*l, kAt)), before);
 }
 
@@ -179,4 +200,4 @@ TEST_F(LayoutPdf, LandscapePageWithPhotoAndColouredBand) {
     EXPECT_GT(band.green(), 215);
 }
 
-}  // namespace
+} // namespace

@@ -64,7 +64,8 @@ public:
 class ReportOutput : public ::testing::Test {
 protected:
     ReportServices services(QString pdfFolder = {}, QString fallback = {}) {
-        return ReportServices{clock, prompter, PrintSetup{std::move(pdfFolder), std::move(fallback)}, &printer, &frame};
+        return ReportServices{clock, prompter, PrintSetup{std::move(pdfFolder), std::move(fallback)},
+                              &printer, &frame};
     }
     QString folder(const QString& name) { return dir.filePath(name); }
     fx::VirtualClock clock{QDateTime(QDate(2024, 3, 5), QTime(14, 5, 9))};
@@ -103,7 +104,7 @@ TEST_F(ReportOutput, ViewerPagesPrintsAndClosesThroughExit) {
     ASSERT_TRUE(text.ok()) << text.error().toStdString();
     EXPECT_EQ(text.pageCount(), 3);
     EXPECT_TRUE(text.find("Page 3 of 3", 3));
-    EXPECT_TRUE(prompter.shown().empty());  // printed and copied: nothing to tell
+    EXPECT_TRUE(prompter.shown().empty()); // printed and copied: nothing to tell
 
     frame.exitItem.trigger();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -121,19 +122,43 @@ TEST_F(ReportOutput, EveryPrintEndsOnPaperOrAsAToldPdf) {
         bool installed, fails;
         QString pdfFolder, fallbackFolder;
         bool printed;
-        QString pdf;            // expected PDF, empty for none
-        QStringList messages;   // told to the operator
+        QString pdf;          // expected PDF, empty for none
+        QStringList messages; // told to the operator
     };
     const Case cases[] = {
         {"printer, no folder", true, false, {}, fallback, true, {}, {}},
         {"printer and folder", true, false, prints, fallback, true, prints + "/" + name, {}},
-        {"no printer: the folder's PDF is the print", false, false, prints, fallback, false, prints + "/" + name,
+        {"no printer: the folder's PDF is the print",
+         false,
+         false,
+         prints,
+         fallback,
+         false,
+         prints + "/" + name,
          {"No printer is installed. The report was saved as " + prints + "/" + name}},
-        {"no printer, no folder: the fallback", false, false, {}, fallback, false, fallback + "/" + name,
+        {"no printer, no folder: the fallback",
+         false,
+         false,
+         {},
+         fallback,
+         false,
+         fallback + "/" + name,
          {"No printer is installed. The report was saved as " + fallback + "/" + name}},
-        {"nowhere to go", false, false, {}, {}, false, {},
+        {"nowhere to go",
+         false,
+         false,
+         {},
+         {},
+         false,
+         {},
          {"No printer is installed and the report could not be saved: no folder is set for printed reports"}},
-        {"printer fails", true, true, prints, fallback, false, prints + "/" + name,
+        {"printer fails",
+         true,
+         true,
+         prints,
+         fallback,
+         false,
+         prints + "/" + name,
          {"The report could not be printed: paper jam", "The report was saved as " + prints + "/" + name}},
     };
     for (const Case& c : cases) {
@@ -177,7 +202,7 @@ TEST_F(ReportOutput, DirectPrintTakesTheOrientationSetOnActivateAndTerminates) {
     EXPECT_EQ(printer.printed[0].pages, 1);
     EXPECT_EQ(source.fetched, 1);
     EXPECT_EQ(source.released, 1);
-    EXPECT_EQ(frame.current, nullptr);  // printed straight away: never the current report window
+    EXPECT_EQ(frame.current, nullptr); // printed straight away: never the current report window
 }
 
 TEST(PdfFileName, NamesLayoutRecordAndTime) {
@@ -185,7 +210,8 @@ TEST(PdfFileName, NamesLayoutRecordAndTime) {
     EXPECT_EQ(ReportPrinter::pdfFileName("RptDailySummary", "01/03/2024 to 31/03/2024", at),
               "RptDailySummary_01-03-2024-to-31-03-2024_20240301-090507.pdf");
     EXPECT_EQ(ReportPrinter::pdfFileName("RptYear", "", at), "RptYear_20240301-090507.pdf");
-    EXPECT_EQ(ReportPrinter::pdfFileName("RptCertificate", "../x", at), "RptCertificate_..-x_20240301-090507.pdf");
+    EXPECT_EQ(ReportPrinter::pdfFileName("RptCertificate", "../x", at),
+              "RptCertificate_..-x_20240301-090507.pdf");
 }
 
-}  // namespace
+} // namespace

@@ -65,6 +65,8 @@ PhotoCapture::Outcome PhotoCapture::ConnectCamera(int driverOffset) {
         m_ctx.videoFormatFlag = false;
         if (const auto chosen = m_chooser(m_screen, m_session->formats(), m_session->currentFormat()))
             m_session->setFormat(*chosen);
+        // Without a window manager nobody hands the activation back to the frame after the dialog.
+        if (m_screen) m_screen->window()->activateWindow();
         placePreview();
     }
     m_ctx.cameraReady = true;

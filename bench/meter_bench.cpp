@@ -31,7 +31,7 @@ void SeperateDataTenTrials(benchmark::State& state) {
 }
 BENCHMARK(SeperateDataTenTrials);
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);

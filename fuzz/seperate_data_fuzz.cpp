@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fx::TrialValues tv;
     tv.reset();
     fx::meter::ReceiveState rs;
-    rs.FormatErrorCount = static_cast<int16_t>(data[0] % 8);  // the first byte picks the screen's error count
+    rs.FormatErrorCount = static_cast<int16_t>(data[0] % 8); // the first byte picks the screen's error count
     rs.receiveText = QByteArray(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
     const int16_t before = rs.FormatErrorCount;
     const fx::meter::DecodeOutcome out = fx::meter::SEPERATE_DATA(rs, tv);

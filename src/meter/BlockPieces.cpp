@@ -4,7 +4,8 @@
 
 namespace fx::meter {
 
-BlockPieces::BlockPieces(Clock& clock, std::function<void(QByteArray)> onQuiet) : m_quiet(clock.createTimer()) {
+BlockPieces::BlockPieces(Clock& clock, std::function<void(QByteArray)> onQuiet)
+    : m_quiet(clock.createTimer()) {
     m_quiet->setSingleShot(true);
     m_quiet->setCallback([this, onQuiet = std::move(onQuiet)] {
         QByteArray kept;
@@ -34,4 +35,4 @@ void BlockPieces::clear() {
     m_quiet->stop();
 }
 
-}  // namespace fx::meter
+} // namespace fx::meter

@@ -34,4 +34,4 @@ private:
     QByteArray m_kept;
 };
 
-}  // namespace fx::meter
+} // namespace fx::meter

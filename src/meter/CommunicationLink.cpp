@@ -17,9 +17,13 @@ CommunicationLink::CommunicationLink(serial::Port& port, Clock& clock, Prompter&
     connect(&m_port, &serial::Port::onComm, this, &CommunicationLink::onComm);
 }
 
-CommunicationLink::~CommunicationLink() { *m_alive = false; }
+CommunicationLink::~CommunicationLink() {
+    *m_alive = false;
+}
 
-int CommunicationLink::OpenMeterPort() { return meter::OpenMeterPort(m_port, m_cfg, m_prompter); }
+int CommunicationLink::OpenMeterPort() {
+    return meter::OpenMeterPort(m_port, m_cfg, m_prompter);
+}
 
 void CommunicationLink::begin() {
     m_state = ReceiveState{};
@@ -50,7 +54,7 @@ void CommunicationLink::onComm(int event) {
     if (!wait(m_message == kEstablished ? 1000 : 100)) return;
     if (m_port.portOpen()) {
         std::optional<QByteArray> text = m_pieces.join(m_port.input());
-        if (!text) return;  // a block is still arriving
+        if (!text) return; // a block is still arriving
         m_state.receiveText = std::move(*text);
     }
     judge();
@@ -104,4 +108,4 @@ void CommunicationLink::answerReceived() {
     if (m_port.portOpen()) IdentifyMeter(m_port, m_clock);
 }
 
-}  // namespace fx::meter
+} // namespace fx::meter

@@ -62,4 +62,4 @@ private:
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
-}  // namespace fx::meter
+} // namespace fx::meter

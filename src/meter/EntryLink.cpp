@@ -14,7 +14,9 @@ EntryLink::EntryLink(serial::Port& port, Clock& clock, Prompter& prompter, Trial
     connect(&m_port, &serial::Port::onComm, this, &EntryLink::onComm);
 }
 
-EntryLink::~EntryLink() { *m_alive = false; }
+EntryLink::~EntryLink() {
+    *m_alive = false;
+}
 
 bool EntryLink::wait(int ms) {
     const std::shared_ptr<bool> alive = m_alive;
@@ -75,10 +77,10 @@ int EntryLink::armForResult() {
 void EntryLink::onComm(int event) {
     if (event != serial::kEvReceive) return;
     m_pieces.holdQuietTimer();
-    if (!wait(1000)) return;  // so that a whole block has arrived
+    if (!wait(1000)) return; // so that a whole block has arrived
     if (m_port.portOpen()) {
         std::optional<QByteArray> text = m_pieces.join(m_port.input());
-        if (!text) return;  // a block is still arriving
+        if (!text) return; // a block is still arriving
         m_state.receiveText = std::move(*text);
     }
     judge();
@@ -104,4 +106,4 @@ void EntryLink::judge() {
     }
 }
 
-}  // namespace fx::meter
+} // namespace fx::meter

@@ -48,8 +48,8 @@ public:
     ReceiveState& state() { return m_state; }
 
 signals:
-    void portInUseFrameVisible(bool visible);  // FrameCommError
-    void messageFrameVisible(bool visible);    // Frame_Mesg, with the text of messageChanged
+    void portInUseFrameVisible(bool visible); // FrameCommError
+    void messageFrameVisible(bool visible);   // Frame_Mesg, with the text of messageChanged
     void messageChanged(const QString& text);
     // A block passed the parser: run the Bharat-stage judgement now (it replaces Result and the message).
     void blockDecoded();
@@ -74,4 +74,4 @@ private:
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
-}  // namespace fx::meter
+} // namespace fx::meter

@@ -33,9 +33,9 @@ int OpenMeterPort(serial::Port& port, const PortConfig& cfg, Prompter& prompter)
 }
 
 int IdentifyMeter(serial::Port& port, Clock& clock) {
-    constexpr int kAttempts = 5, kPolls = 3, kReplyLength = 14;  // "#MN" + 10 letters + terminator
-    port.setRThreshold(0);  // no receive events while polling
-    QByteArray reply;       // the last reply read; it survives into the next attempt
+    constexpr int kAttempts = 5, kPolls = 3, kReplyLength = 14; // "#MN" + 10 letters + terminator
+    port.setRThreshold(0);                                      // no receive events while polling
+    QByteArray reply; // the last reply read; it survives into the next attempt
     for (int attempt = 1; attempt <= kAttempts; ++attempt) {
         if (!port.portOpen()) return 0;
         port.input();
@@ -66,7 +66,7 @@ void QueryVehicleClass(serial::Port& port, Clock& clock, TrialValues& tv) {
         if (!port.output(kCmdVehicleClass).ok()) return;
         for (int poll = 0; poll < 31; ++poll) {
             if (port.inBufferCount() > 2) {
-                clock.waitMs(100);  // let the whole reply arrive
+                clock.waitMs(100); // let the whole reply arrive
                 const QByteArray reply = port.input();
                 // The class digit is the 4th character ("#VT4"); a shorter reply counts as "not 4".
                 tv.RpmTolerance = reply.size() >= 4 && reply[3] == '4' ? 300 : 500;
@@ -106,4 +106,4 @@ KeepAliveTimer::KeepAliveTimer(serial::Port& port, Clock& clock) : m_timer(clock
     });
 }
 
-}  // namespace fx::meter
+} // namespace fx::meter

@@ -12,7 +12,7 @@
 namespace fx {
 struct StationProfile;
 struct StationSettings;
-}  // namespace fx
+} // namespace fx
 
 namespace fx::meter {
 
@@ -20,11 +20,11 @@ namespace fx::meter {
 struct PortConfig {
     int commPort = 1;
     bool baud9600 = false;
-    QString device;  // empty: the port number
+    QString device; // empty: the port number
 };
 
 PortConfig portConfigFor(const StationProfile& profile, const StationSettings& settings);
-QString lineSettingsFor(bool baud9600);  // "9600,N,8,1" or "4800,N,8,1"
+QString lineSettingsFor(bool baud9600); // "9600,N,8,1" or "4800,N,8,1"
 // CommPort, device and Settings from the configuration; does not open.
 void setUpPort(serial::Port& port, const PortConfig& cfg);
 
@@ -50,11 +50,11 @@ class KeepAliveTimer {
 public:
     KeepAliveTimer(serial::Port& port, Clock& clock);
     void start(int intervalMs = 1000) { m_timer->start(intervalMs); }
-    void stop() { m_timer->start(0); }  // interval 0 stops it
+    void stop() { m_timer->start(0); } // interval 0 stops it
     bool isActive() const { return m_timer->isActive(); }
 
 private:
     std::unique_ptr<ClockTimer> m_timer;
 };
 
-}  // namespace fx::meter
+} // namespace fx::meter

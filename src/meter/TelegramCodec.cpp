@@ -50,7 +50,9 @@ std::optional<int> numericText(const QString& s) {
     return v;
 }
 
-QString latin1(QByteArrayView v) { return QString::fromLatin1(v.data(), v.size()); }
+QString latin1(QByteArrayView v) {
+    return QString::fromLatin1(v.data(), v.size());
+}
 
 void decodePT(QByteArrayView t, TrialValues& tv) {
     tv.TargetOilTemp = latin1(field(t, 3, 3));
@@ -61,10 +63,17 @@ void decodePT(QByteArrayView t, TrialValues& tv) {
 void decodeTS(QByteArrayView t, TrialValues& tv) {
     if (t.size() < 3) return;
     switch (t[2]) {
-    case '0': tv.Result = QStringLiteral("PASS"); break;
-    case '1': tv.Result = QStringLiteral("FAIL"); break;
-    case '2': tv.Result = QStringLiteral("ABORTED"); break;
-    default: break;  // the verdict stays as it was
+    case '0':
+        tv.Result = QStringLiteral("PASS");
+        break;
+    case '1':
+        tv.Result = QStringLiteral("FAIL");
+        break;
+    case '2':
+        tv.Result = QStringLiteral("ABORTED");
+        break;
+    default:
+        break; // the verdict stays as it was
     }
 }
 
@@ -79,13 +88,15 @@ QString decodeTA(QByteArrayView t, TrialValues& tv) {
     return summaryLine(tv);
 }
 
-}  // namespace
+} // namespace
 
-QString shortestNumber(double v) { return QString::number(v, 'g', QLocale::FloatingPointShortest); }
+QString shortestNumber(double v) {
+    return QString::number(v, 'g', QLocale::FloatingPointShortest);
+}
 
 QString summaryLine(const TrialValues& tv) {
-    return tv.Result + QStringLiteral("  OPA : ") + shortestNumber(tv.AvgOpacity) + QStringLiteral("    K-Val : ") +
-           shortestNumber(tv.AvgK);
+    return tv.Result + QStringLiteral("  OPA : ") + shortestNumber(tv.AvgOpacity) +
+           QStringLiteral("    K-Val : ") + shortestNumber(tv.AvgK);
 }
 
 void STORE_TRIAL_VALUE(QByteArrayView trialNo, QByteArrayView t, TrialValues& tv) {
@@ -159,6 +170,8 @@ bool blockComplete(QByteArrayView text) {
     return last >= 0 && text.indexOf(kTerminator, last) >= 0;
 }
 
-bool blockIncomplete(QByteArrayView text) { return text.contains("#PT") && !blockComplete(text); }
+bool blockIncomplete(QByteArrayView text) {
+    return text.contains("#PT") && !blockComplete(text);
+}
 
-}  // namespace fx::meter
+} // namespace fx::meter

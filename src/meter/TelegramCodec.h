@@ -15,18 +15,18 @@ namespace fx::meter {
 
 // What each screen that owns a link keeps of the meter's input.
 struct ReceiveState {
-    QByteArray receiveText;  // the last read (what the parser works on)
-    QByteArray telegram;     // the current telegram text, without "#" and terminator
-    QByteArray code;         // its two-letter code
+    QByteArray receiveText; // the last read (what the parser works on)
+    QByteArray telegram;    // the current telegram text, without "#" and terminator
+    QByteArray code;        // its two-letter code
     int16_t FormatErrorCount = 0;
 };
 
 // What the screen has to do after a parse.
 struct DecodeOutcome {
-    int status = 0;                       // 1 decoded, 0 rejected
-    bool sendResendRequest = false;       // write "QRD"
-    std::optional<QString> summary;       // show at once in the message label
-    std::optional<QString> errorMessage;  // show in a box with the error icon
+    int status = 0;                      // 1 decoded, 0 rejected
+    bool sendResendRequest = false;      // write "QRD"
+    std::optional<QString> summary;      // show at once in the message label
+    std::optional<QString> errorMessage; // show in a box with the error icon
 };
 
 // At most this many rejected buffers are answered with "QRD"; after that the error box shows.
@@ -49,4 +49,4 @@ bool blockComplete(QByteArrayView text);
 // A block has begun (its first telegram, PT, is there) but not ended yet.
 bool blockIncomplete(QByteArrayView text);
 
-}  // namespace fx::meter
+} // namespace fx::meter

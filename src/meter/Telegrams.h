@@ -5,7 +5,7 @@
 
 namespace fx::meter {
 
-inline constexpr char kTerminator = 26;  // ends every telegram of the meter
+inline constexpr char kTerminator = 26; // ends every telegram of the meter
 
 // Commands, written as bare text (no framing, no line end).
 inline const QByteArray kCmdCommCheckV = QByteArrayLiteral("QCV");
@@ -17,4 +17,4 @@ inline const QByteArray kCmdResendData = QByteArrayLiteral("QRD");
 // The name the meter answers "QMN" with ("#MN" + name + terminator).
 inline const QByteArray kModelName = QByteArrayLiteral("FUMETRIXSM");
 
-}  // namespace fx::meter
+} // namespace fx::meter

@@ -1,9 +1,9 @@
 // The link procedures on a scripted meter in virtual time.
+#include "meter/LinkProcedures.h"
 #include "MeterTestData.h"
 #include "ScriptedPrompter.h"
 #include "meter/CommunicationLink.h"
 #include "meter/EntryLink.h"
-#include "meter/LinkProcedures.h"
 #include "meter/Telegrams.h"
 #include "platform/serial/FakePort.h"
 
@@ -69,7 +69,7 @@ TEST_F(Link, CheckCommportReportsPortErrorsWithTheFrame) {
     QSignalSpy frame(&link, &EntryLink::portInUseFrameVisible);
 
     port.failNextOpen({serial::kPortInUse, "Permission error while locking the device"});
-    EXPECT_EQ(link.check_commport(), 0);  // in use: the frame only
+    EXPECT_EQ(link.check_commport(), 0); // in use: the frame only
 
     port.failNextOpen({serial::kInvalidPort, "No such file or directory"});
     prompter.expectMessage("No such file or directory");
@@ -77,10 +77,11 @@ TEST_F(Link, CheckCommportReportsPortErrorsWithTheFrame) {
 
     port.failNextOpen({serial::kOpenFailed, "Input/output error"});
     prompter.expectMessage("Input/output error");
-    EXPECT_EQ(link.check_commport(), 0);  // never reported as open
+    EXPECT_EQ(link.check_commport(), 0); // never reported as open
 
     ASSERT_EQ(frame.size(), 3);
-    for (const auto& args : frame) EXPECT_TRUE(args[0].toBool());
+    for (const auto& args : frame)
+        EXPECT_TRUE(args[0].toBool());
     EXPECT_FALSE(link.keepAliveActive());
     EXPECT_TRUE(port.writes().isEmpty());
 }
@@ -113,7 +114,7 @@ TEST_F(Link, HandshakeSucceedsOnTheThirdAttemptAndStopsTheKeepAlive) {
     EntryLink link(port, clock, prompter, tv, cfg);
     prompter.expectMessage("Start the test in Fumetrix");
     ASSERT_EQ(link.check_commport(), 1);
-    port.reply("QCV", kCV, 50, 2);  // the meter stays silent to "QCC" and the first "QCV"
+    port.reply("QCV", kCV, 50, 2); // the meter stays silent to "QCC" and the first "QCV"
     qint64 answeredAt = -1;
     bool keepAliveAtAnswer = true;
     QObject::connect(&link, &EntryLink::messageChanged, [&](const QString& text) {
@@ -156,7 +157,7 @@ TEST_F(Link, HandshakeEndsWithoutAnswerOrOnEsc) {
     port.clearWrites();
     EntryLink link(port, clock, prompter, tv, cfg);
     clock.singleShot(1000, nullptr, [&] { link.setEscRequested(1); });
-    port.reply("QCV", kCV, 50, 1);  // would answer, but no "QCV" goes out after ESC
+    port.reply("QCV", kCV, 50, 1); // would answer, but no "QCV" goes out after ESC
     EXPECT_EQ(link.CheckCommunication(), 0);
     EXPECT_EQ(port.count("QCV"), 0);
 }
@@ -164,9 +165,9 @@ TEST_F(Link, HandshakeEndsWithoutAnswerOrOnEsc) {
 TEST_F(Link, IdentifyMeterTable) {
     struct Case {
         const char* name;
-        QByteArray first, later;  // reply to the first "QMN", and to the others
+        QByteArray first, later; // reply to the first "QMN", and to the others
         int result, tries;
-        qint64 elapsedMs;  // each attempt polls 3 × 300 ms at most; the last one waits 1000 ms first
+        qint64 elapsedMs; // each attempt polls 3 × 300 ms at most; the last one waits 1000 ms first
     } const cases[] = {
         {"model name", kMN, kMN, 1, 1, 300},
         {"wrong name", telegram("MNFUMETRIXSX"), telegram("MNFUMETRIXSX"), 0, 5, 4 * 300 + 1000 + 300},
@@ -283,9 +284,9 @@ TEST_F(CommScreen, BlockInPiecesIsJudgedWhole) {
     const QByteArray b = exampleBlock();
     const qsizetype cut = b.indexOf("#TR02") + 3;
     port.deliver(b.left(cut));
-    port.deliver(b.mid(cut), 1500);  // longer than the handler's wait
+    port.deliver(b.mid(cut), 1500); // longer than the handler's wait
     clock.advance(1000);
-    EXPECT_EQ(tv.RecCount, -1);  // the first piece alone is not judged
+    EXPECT_EQ(tv.RecCount, -1); // the first piece alone is not judged
     ASSERT_TRUE(clock.advanceUntil([&] { return accepted.size() == 1; }, 5000));
     EXPECT_EQ(tv.RecCount, 6);
     EXPECT_EQ(tv.MaxRpm[1], 5474);
@@ -295,7 +296,7 @@ TEST_F(CommScreen, BlockInPiecesIsJudgedWhole) {
 
     // A block that never ends is judged as it stands once the line has been quiet.
     tv.reset();
-    port.setRThreshold(2);  // the vehicle-class query switched the events off
+    port.setRThreshold(2); // the vehicle-class query switched the events off
     port.deliver(b.left(cut));
     clock.advance(BlockPieces::kQuietGapMs - 500);
     EXPECT_EQ(accepted.size(), 1);
@@ -337,7 +338,7 @@ TEST_F(EntryScreen, ArmedScreenJudgesThenAsksTheClassThenStores) {
 TEST_F(EntryScreen, ReplyWithABlockAndRepliesAreIgnored) {
     port.deliver(kCV + exampleBlock());
     clock.advance(2000);
-    port.deliver(telegram("CC") + "123456789");  // no "CV" but a reply, not a block
+    port.deliver(telegram("CC") + "123456789"); // no "CV" but a reply, not a block
     clock.advance(2000);
     EXPECT_TRUE(decoded.isEmpty());
     EXPECT_TRUE(accepted.isEmpty());
@@ -355,9 +356,9 @@ TEST_F(EntryScreen, AfterSixRejectedBuffersNoBlockIsAccepted) {
     EXPECT_EQ(port.count("QRD"), 5);
     port.deliver(exampleBlock());
     clock.advance(3000);
-    EXPECT_EQ(decoded.size(), 1);  // decoded and judged, but not taken
+    EXPECT_EQ(decoded.size(), 1); // decoded and judged, but not taken
     EXPECT_TRUE(accepted.isEmpty());
     EXPECT_TRUE(port.portOpen());
 }
 
-}  // namespace
+} // namespace

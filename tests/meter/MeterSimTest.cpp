@@ -32,7 +32,8 @@ public:
         m_proc.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_proc.start(simPath(), QStringList{"--link", link, "--quiet"} + args);
         m_started = m_proc.waitForStarted(5000);
-        for (int i = 0; i < 100 && m_started && !QFileInfo::exists(link); ++i) m_proc.waitForReadyRead(50);
+        for (int i = 0; i < 100 && m_started && !QFileInfo::exists(link); ++i)
+            m_proc.waitForReadyRead(50);
     }
     ~MeterSim() {
         m_proc.terminate();
@@ -58,10 +59,12 @@ protected:
     }
     // Lock files are named after the device's file name: one name per test process and line.
     QString linkPath(const char* tag) const {
-        return dir.filePath(QStringLiteral("meter-%1-%2.pty").arg(QCoreApplication::applicationPid()).arg(tag));
+        return dir.filePath(
+            QStringLiteral("meter-%1-%2.pty").arg(QCoreApplication::applicationPid()).arg(tag));
     }
     bool waitFor(const std::function<bool()>& pred, int maxMs) {
-        for (int t = 0; t < maxMs && !pred(); t += 50) clock.waitMs(50);
+        for (int t = 0; t < maxMs && !pred(); t += 50)
+            clock.waitMs(50);
         return pred();
     }
     QTemporaryDir dir;
@@ -114,7 +117,8 @@ TEST_F(OverPty, CommunicationScreenTakesABlockThatArrivesInPieces) {
     ASSERT_TRUE(waitFor([&] { return accepted.size() == 1; }, 15000));
     EXPECT_FALSE(comm.polling());
     EXPECT_EQ(tv.RecCount, 4);
-    for (int i = 0; i < 6; ++i) EXPECT_GT(tv.MaxRpm[i], 2000) << i;  // every trial of the block arrived
+    for (int i = 0; i < 6; ++i)
+        EXPECT_GT(tv.MaxRpm[i], 2000) << i; // every trial of the block arrived
     EXPECT_EQ(tv.RpmTolerance, 300);
     EXPECT_TRUE(comm.message().startsWith(tv.Result + "  OPA : ")) << comm.message().toStdString();
 }
@@ -145,4 +149,4 @@ TEST_F(OverPty, PortHeldByAnotherProgramIsInUse) {
     EXPECT_FALSE(err.text.isEmpty());
 }
 
-}  // namespace
+} // namespace

@@ -7,11 +7,14 @@
 namespace fx::test {
 
 // "#" + text + terminator.
-inline QByteArray telegram(const QByteArray& text) { return '#' + text + '\x1A'; }
+inline QByteArray telegram(const QByteArray& text) {
+    return '#' + text + '\x1A';
+}
 
 inline QByteArray block(const QByteArrayList& texts) {
     QByteArray out;
-    for (const QByteArray& t : texts) out += telegram(t);
+    for (const QByteArray& t : texts)
+        out += telegram(t);
     return out;
 }
 
@@ -21,4 +24,4 @@ inline QByteArray exampleBlock() {
                   "TR010090020541547445067"});
 }
 
-}  // namespace fx::test
+} // namespace fx::test

@@ -1,5 +1,5 @@
-#include "MeterTestData.h"
 #include "meter/TelegramCodec.h"
+#include "MeterTestData.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,7 @@ TrialValues freshValues() {
     return tv;
 }
 
-}  // namespace
+} // namespace
 
 TEST(TelegramCodec, ExampleBlockDecodesToTheMetersValues) {
     TrialValues tv = freshValues();
@@ -79,11 +79,11 @@ TEST(TelegramCodec, TrialTelegramFieldsTable) {
         double time, oil;
     };
     const Case cases[] = {
-        {"TR011230450700260015080", 12.3, 0.45, 700, 2600, 1.5, 80},  // complete
-        {"TR011230450700260015", 12.3, 0.45, 700, 2600, 1.5, 27},     // 20 characters: the target's oil
-        {"TR0112304507002600", 12.3, 0.45, 700, 2600, 9.9, 27},       // time missing: stays
-        {"TR01", 55.5, 5.55, 5555, 5555, 9.9, 27},                     // only the trial number
-        {"TR01PPP0450700SSSS15080", 55.5, 0.45, 700, 5555, 1.5, 80},  // letters are not numbers
+        {"TR011230450700260015080", 12.3, 0.45, 700, 2600, 1.5, 80}, // complete
+        {"TR011230450700260015", 12.3, 0.45, 700, 2600, 1.5, 27},    // 20 characters: the target's oil
+        {"TR0112304507002600", 12.3, 0.45, 700, 2600, 9.9, 27},      // time missing: stays
+        {"TR01", 55.5, 5.55, 5555, 5555, 9.9, 27},                   // only the trial number
+        {"TR01PPP0450700SSSS15080", 55.5, 0.45, 700, 5555, 1.5, 80}, // letters are not numbers
     };
     for (const Case& c : cases) {
         TrialValues tv = freshValues();
@@ -176,14 +176,14 @@ TEST(TelegramCodec, CharacterCheckTable) {
         bool accepted;
     } const cases[] = {
         {good, true},
-        {good + 'x', true},  // the last character is exempt
+        {good + 'x', true}, // the last character is exempt
         {good.left(20) + 'x', true},
         {good.left(20) + 't' + good.mid(20), false},
         {good.left(20) + ' ' + good.mid(20), false},
         {good.left(20) + 'Q' + good.mid(20), false},
         {good.left(20) + '\r' + good.mid(20), false},
         {good.left(20) + '\xE9' + good.mid(20), false},
-        {block({"tr010100100700260015"}), false},  // lower-case codes are foreign
+        {block({"tr010100100700260015"}), false}, // lower-case codes are foreign
     };
     for (const Case& c : cases) {
         TrialValues tv = freshValues();
@@ -194,7 +194,7 @@ TEST(TelegramCodec, CharacterCheckTable) {
         EXPECT_EQ(p.state.FormatErrorCount, c.accepted ? 0 : 1);
         if (!c.accepted) {
             EXPECT_TRUE(p.state.receiveText.isEmpty());
-            EXPECT_EQ(tv.Result, "-1");  // nothing of a rejected buffer is decoded
+            EXPECT_EQ(tv.Result, "-1"); // nothing of a rejected buffer is decoded
             EXPECT_EQ(tv.RecCount, -1);
         }
     }
@@ -224,7 +224,7 @@ TEST(TelegramCodec, BlockCompleteness) {
     const QByteArray b = exampleBlock();
     EXPECT_TRUE(blockComplete(b));
     EXPECT_FALSE(blockIncomplete(b));
-    EXPECT_TRUE(blockIncomplete(b.left(b.size() - 1)));  // trial 01 without its terminator
+    EXPECT_TRUE(blockIncomplete(b.left(b.size() - 1))); // trial 01 without its terminator
     EXPECT_TRUE(blockIncomplete(b.left(30)));
     EXPECT_FALSE(blockIncomplete(QByteArray("#CV\x1A")));
 }

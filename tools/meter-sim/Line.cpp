@@ -53,7 +53,7 @@ void PtyLine::readMaster() {
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
-        break;  // EAGAIN: all read
+        break; // EAGAIN: all read
     }
 }
 
@@ -90,4 +90,4 @@ bool DeviceLine::write(const QByteArray& bytes) {
     return ok;
 }
 
-}  // namespace fx::sim
+} // namespace fx::sim

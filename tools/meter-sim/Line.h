@@ -34,7 +34,7 @@ private:
     PtyLine() = default;
     void readMaster();
     int m_master = -1;
-    int m_slave = -1;  // kept open so the master never reads end-of-file between the program's opens
+    int m_slave = -1; // kept open so the master never reads end-of-file between the program's opens
     QString m_slaveName;
     std::unique_ptr<QSocketNotifier> m_notifier;
 };
@@ -52,4 +52,4 @@ private:
     QSerialPort m_port;
 };
 
-}  // namespace fx::sim
+} // namespace fx::sim

@@ -14,20 +14,23 @@ QByteArray digits(int v, int width) {
     v = std::clamp(v, 0, static_cast<int>(std::pow(10, width)) - 1);
     return QByteArray::number(v).rightJustified(width, '0');
 }
-}  // namespace
+} // namespace
 
 MeterModel::MeterModel(MeterOptions o)
     : m_o(std::move(o)), m_rng(m_o.seed ? m_o.seed : QRandomGenerator::global()->generate()),
       m_foreignLeft(m_o.foreignBlocks) {}
 
-QByteArray MeterModel::telegram(const QByteArray& text) { return '#' + text + '\x1A'; }
+QByteArray MeterModel::telegram(const QByteArray& text) {
+    return '#' + text + '\x1A';
+}
 
 MeterModel::Reaction MeterModel::command(const QByteArray& cmd) {
     auto tryOf = [this](int k) { return ++m_tries[k] >= m_o.answerFrom; };
     if (cmd == "QCC" && m_calibrating) {
         m_calibrating = false;
         QByteArray cr = "CR";
-        for (int v : m_o.calibration) cr += digits(v, 3);
+        for (int v : m_o.calibration)
+            cr += digits(v, 3);
         return {telegram(cr)};
     }
     if (cmd == "QCV") return {tryOf(0) ? telegram("CV0") : QByteArray()};
@@ -64,7 +67,8 @@ QList<Trial> MeterModel::generateTrials() {
 }
 
 QByteArray MeterModel::blockOf(const QList<Trial>& trials, bool aborted) const {
-    QByteArray b = telegram("PT" + digits(m_o.targetOil, 3) + digits(m_o.targetIdle, 4) + digits(m_o.targetMax, 4));
+    QByteArray b =
+        telegram("PT" + digits(m_o.targetOil, 3) + digits(m_o.targetIdle, 4) + digits(m_o.targetMax, 4));
     double sumN = 0, sumK = 0;
     for (const Trial& t : trials) {
         sumN += t.opacityTenths;
@@ -79,7 +83,8 @@ QByteArray MeterModel::blockOf(const QList<Trial>& trials, bool aborted) const {
     for (int i = trials.size() - 1; i >= 0; --i) {
         const Trial& t = trials[i];
         b += telegram("TR" + digits(i + 1, 2) + digits(t.opacityTenths, 3) + digits(t.kHundredths, 3) +
-                      digits(t.idleRpm, 4) + digits(t.maxRpm, 4) + digits(t.timeTenths, 2) + digits(t.oilC, 3));
+                      digits(t.idleRpm, 4) + digits(t.maxRpm, 4) + digits(t.timeTenths, 2) +
+                      digits(t.oilC, 3));
     }
     return b;
 }
@@ -89,7 +94,7 @@ QByteArray MeterModel::newBlock(std::optional<bool> aborted) {
     if (m_foreignLeft > 0) {
         --m_foreignLeft;
         QByteArray bad = m_last;
-        bad.insert(bad.indexOf("#TA") + 3, 'x');  // a garbled character in the middle
+        bad.insert(bad.indexOf("#TA") + 3, 'x'); // a garbled character in the middle
         return bad;
     }
     return m_last;
@@ -115,10 +120,10 @@ QList<QByteArray> CommandSplitter::feed(const QByteArray& bytes) {
             if (c.startsWith(m_pending)) prefix = true;
         }
         if (matched) continue;
-        if (prefix) break;  // the rest of a command is on its way
+        if (prefix) break; // the rest of a command is on its way
         m_pending.remove(0, 1);
     }
     return out;
 }
 
-}  // namespace fx::sim
+} // namespace fx::sim

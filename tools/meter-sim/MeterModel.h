@@ -11,26 +11,26 @@
 namespace fx::sim {
 
 struct Trial {
-    int opacityTenths = 0;  // %
-    int kHundredths = 0;    // 1/m
+    int opacityTenths = 0; // %
+    int kHundredths = 0;   // 1/m
     int idleRpm = 0, maxRpm = 0;
-    int timeTenths = 0;     // s
+    int timeTenths = 0; // s
     int oilC = 0;
 };
 
 struct MeterOptions {
     QByteArray model = "FUMETRIXSM";
-    int answerFrom = 1;        // answer "QCV"/"QCC"/"QMN" only from this try of each on
+    int answerFrom = 1; // answer "QCV"/"QCC"/"QMN" only from this try of each on
     char vehicleClass = '4';
-    bool shortVt = false;      // answer "VT" with 3 characters
-    int trials = 4;            // 1..10 when generated
-    QList<double> kValues;     // given trials (their count wins over trials)
+    bool shortVt = false;  // answer "VT" with 3 characters
+    int trials = 4;        // 1..10 when generated
+    QList<double> kValues; // given trials (their count wins over trials)
     int targetOil = 60, targetIdle = 750, targetMax = 2500;
-    double kLimit = 2.45;      // the meter's own verdict
+    double kLimit = 2.45; // the meter's own verdict
     bool aborted = false;
-    int foreignBlocks = 0;     // this many blocks carry a character the PC rejects
-    quint32 seed = 0;          // 0: random
-    QList<int> calibration = {500, 120, 498, 119};  // set opacity, set K, measured opacity, measured K
+    int foreignBlocks = 0;                         // this many blocks carry a character the PC rejects
+    quint32 seed = 0;                              // 0: random
+    QList<int> calibration = {500, 120, 498, 119}; // set opacity, set K, measured opacity, measured K
 };
 
 class MeterModel {
@@ -38,8 +38,8 @@ public:
     explicit MeterModel(MeterOptions o);
 
     struct Reaction {
-        QByteArray reply;           // to send back now (may be empty)
-        bool identified = false;    // the model name was given
+        QByteArray reply;        // to send back now (may be empty)
+        bool identified = false; // the model name was given
     };
     // What the meter does with one command of the PC.
     Reaction command(const QByteArray& cmd);
@@ -73,4 +73,4 @@ private:
     QByteArray m_pending;
 };
 
-}  // namespace fx::sim
+} // namespace fx::sim

@@ -38,7 +38,8 @@ QString printable(const QByteArray& b) {
 
 QList<int> intList(const QString& text) {
     QList<int> out;
-    for (const QString& p : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) out << p.trimmed().toInt();
+    for (const QString& p : text.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        out << p.trimmed().toInt();
     return out;
 }
 
@@ -48,7 +49,7 @@ bool keysAvailable() {
     return tcgetpgrp(STDIN_FILENO) == getpgrp();
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -59,7 +60,8 @@ int main(int argc, char** argv) {
         "Smoke meter simulator. Keys on stdin: r result block, a aborted test, c calibration, q quit."));
     cl.addHelpOption();
     const QCommandLineOption link("link", "Create a symbolic link to the pseudo-terminal at PATH.", "PATH");
-    const QCommandLineOption device("device", "Open this device instead of creating a pseudo-terminal.", "PATH");
+    const QCommandLineOption device("device", "Open this device instead of creating a pseudo-terminal.",
+                                    "PATH");
     const QCommandLineOption baud("baud", "Baud rate on a device (default 9600).", "N", "9600");
     const QCommandLineOption model("model", "Model name answered to QMN (default FUMETRIXSM).", "NAME",
                                    "FUMETRIXSM");
@@ -69,7 +71,8 @@ int main(int argc, char** argv) {
     const QCommandLineOption shortVt("short-vt", "Answer VT with 3 characters only.");
     const QCommandLineOption autoResult("auto-result", "Send a result block S seconds after identification.",
                                         "S");
-    const QCommandLineOption schedule("schedule", "Send result blocks at these seconds after start.", "S,S,...");
+    const QCommandLineOption schedule("schedule", "Send result blocks at these seconds after start.",
+                                      "S,S,...");
     const QCommandLineOption trials("trials", "Number of generated trials, 1..10 (default 4).", "N", "4");
     const QCommandLineOption kValues("k", "K-values of the trials in 1/m (opacity follows from them).",
                                      "K,K,...");
@@ -80,14 +83,15 @@ int main(int argc, char** argv) {
     const QCommandLineOption split("split", "Send each block in two pieces, MS apart.", "MS");
     const QCommandLineOption calibration("calibration", "Calibration values set/measured (tenths).",
                                          "O1,K1,O2,K2", "500,120,498,119");
-    const QCommandLineOption calibrateAfter("calibrate-after", "Start the calibration exchange after S seconds.",
-                                            "S");
+    const QCommandLineOption calibrateAfter("calibrate-after",
+                                            "Start the calibration exchange after S seconds.", "S");
     const QCommandLineOption delay("delay", "Milliseconds before each answer (default 20).", "MS", "20");
     const QCommandLineOption seed("seed", "Seed of the generated trials.", "N", "0");
     const QCommandLineOption quiet("quiet", "Log only the line's path.");
-    for (const auto* o : {&link, &device, &baud, &model, &answerFrom, &vclass, &shortVt, &autoResult, &schedule,
-                          &trials, &kValues, &targets, &aborted, &foreign, &split, &calibration, &calibrateAfter,
-                          &delay, &seed, &quiet})
+    for (const auto* o :
+         {&link,       &device,      &baud,           &model,   &answerFrom, &vclass,  &shortVt,
+          &autoResult, &schedule,    &trials,         &kValues, &targets,    &aborted, &foreign,
+          &split,      &calibration, &calibrateAfter, &delay,   &seed,       &quiet})
         cl.addOption(*o);
     cl.process(app);
 
@@ -97,7 +101,8 @@ int main(int argc, char** argv) {
     o.vehicleClass = cl.value(vclass).isEmpty() ? '4' : cl.value(vclass).at(0).toLatin1();
     o.shortVt = cl.isSet(shortVt);
     o.trials = cl.value(trials).toInt();
-    for (const QString& k : cl.value(kValues).split(QLatin1Char(','), Qt::SkipEmptyParts)) o.kValues << k.toDouble();
+    for (const QString& k : cl.value(kValues).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        o.kValues << k.toDouble();
     if (o.kValues.size() > 10) o.kValues.resize(10);
     const QList<int> t = intList(cl.value(targets));
     if (t.size() == 3) {
@@ -168,9 +173,8 @@ int main(int argc, char** argv) {
             if (verbose) say(QStringLiteral("<- %1").arg(QString::fromLatin1(cmd)));
             const bool resend = cmd == "QRD";
             MeterModel::Reaction r = meter.command(cmd);
-            QTimer::singleShot(replyDelay, &app, [&, reply = r.reply, resend] {
-                resend ? sendBlock(reply) : send(reply);
-            });
+            QTimer::singleShot(replyDelay, &app,
+                               [&, reply = r.reply, resend] { resend ? sendBlock(reply) : send(reply); });
             if (r.identified && cl.isSet(autoResult)) autoTimer.start(cl.value(autoResult).toDouble() * 1000);
         }
     });
@@ -188,16 +192,25 @@ int main(int argc, char** argv) {
             char buf[64];
             const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
             if (n <= 0) {
-                keys->setEnabled(false);  // end of input: keep serving the line
+                keys->setEnabled(false); // end of input: keep serving the line
                 return;
             }
             for (ssize_t i = 0; i < n; ++i) {
                 switch (buf[i]) {
-                case 'r': sendBlock(meter.newBlock()); break;
-                case 'a': sendBlock(meter.newBlock(true)); break;
-                case 'c': send(meter.startCalibration()); break;
-                case 'q': app.quit(); break;
-                default: break;
+                case 'r':
+                    sendBlock(meter.newBlock());
+                    break;
+                case 'a':
+                    sendBlock(meter.newBlock(true));
+                    break;
+                case 'c':
+                    send(meter.startCalibration());
+                    break;
+                case 'q':
+                    app.quit();
+                    break;
+                default:
+                    break;
                 }
             }
         });

@@ -22,13 +22,15 @@ void FakePort::deliver(const QByteArray& bytes, int afterMs) {
 
 int FakePort::count(const QByteArray& command) const {
     int n = 0;
-    for (const Write& w : m_writes) n += w.bytes == command;
+    for (const Write& w : m_writes)
+        n += w.bytes == command;
     return n;
 }
 
 QList<QByteArray> FakePort::commands() const {
     QList<QByteArray> out;
-    for (const Write& w : m_writes) out.append(w.bytes);
+    for (const Write& w : m_writes)
+        out.append(w.bytes);
     return out;
 }
 
@@ -52,4 +54,4 @@ bool FakePort::doWrite(const QByteArray& bytes) {
     return true;
 }
 
-}  // namespace fx::serial
+} // namespace fx::serial

@@ -60,4 +60,4 @@ private:
     int m_rtsCalls = 0;
 };
 
-}  // namespace fx::serial
+} // namespace fx::serial

@@ -30,7 +30,9 @@ QString Port::systemPortName(int n) {
 #endif
 }
 
-QString Port::deviceName() const { return m_device.isEmpty() ? systemPortName(m_commPort) : m_device; }
+QString Port::deviceName() const {
+    return m_device.isEmpty() ? systemPortName(m_commPort) : m_device;
+}
 
 PortError Port::open() {
     if (portOpen()) {
@@ -107,7 +109,9 @@ void Port::lost(const QString& text) {
     close();
 }
 
-bool Port::eventDue() const { return portOpen() && m_rThreshold > 0 && m_buffer.size() >= m_rThreshold; }
+bool Port::eventDue() const {
+    return portOpen() && m_rThreshold > 0 && m_buffer.size() >= m_rThreshold;
+}
 
 void Port::raiseReceiveEvents() {
     if (!eventDue()) return;
@@ -120,12 +124,12 @@ void Port::raiseReceiveEvents() {
         m_eventPending = false;
         m_inEvent = true;
         emit onComm(kEvReceive);
-        if (!alive) return;  // the owning screen went away inside its handler
-        if (portOpen()) fetch();  // input that came while the handler ran
+        if (!alive) return;      // the owning screen went away inside its handler
+        if (portOpen()) fetch(); // input that came while the handler ran
         m_inEvent = false;
         if (!m_eventPending || !eventDue()) break;
     }
     m_eventPending = false;
 }
 
-}  // namespace fx::serial
+} // namespace fx::serial

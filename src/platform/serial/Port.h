@@ -11,22 +11,22 @@ namespace fx::serial {
 // Error numbers of the control; the screens react to 8005 and 8002, the rest are "any other error".
 enum PortErrorCode : int {
     kNoError = 0,
-    kInvalidPort = 8002,   // no such device
-    kPortInUse = 8005,     // already open, or held by another program
-    kOpenFailed = 8012,    // the device would not open for another reason
-    kBadSettings = 8015,   // the settings text cannot be applied
-    kPortNotOpen = 8018,   // operation valid only while the port is open
+    kInvalidPort = 8002, // no such device
+    kPortInUse = 8005,   // already open, or held by another program
+    kOpenFailed = 8012,  // the device would not open for another reason
+    kBadSettings = 8015, // the settings text cannot be applied
+    kPortNotOpen = 8018, // operation valid only while the port is open
 };
 
 struct PortError {
     int code = kNoError;
-    QString text;  // the control's own description
+    QString text; // the control's own description
     bool ok() const { return code == kNoError; }
 };
 
 struct LineSettings {
     int baud = 9600;
-    char parity = 'N';  // N, E, O
+    char parity = 'N'; // N, E, O
     int dataBits = 8;
     int stopBits = 1;
     bool valid = false;
@@ -50,7 +50,7 @@ public:
     // ... unless a device path is given (a USB adapter, a pseudo-terminal).
     void setDevice(const QString& path) { m_device = path; }
     QString device() const { return m_device; }
-    QString deviceName() const;  // what open() will open
+    QString deviceName() const; // what open() will open
     static QString systemPortName(int n);
 
     void setSettings(const QString& s) { m_settings = s; }
@@ -113,4 +113,4 @@ private:
     bool m_eventPending = false;
 };
 
-}  // namespace fx::serial
+} // namespace fx::serial

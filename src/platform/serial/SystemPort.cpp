@@ -11,7 +11,9 @@ SystemPort::SystemPort(QObject* parent) : Port(parent) {
     });
 }
 
-SystemPort::~SystemPort() { m_port.close(); }
+SystemPort::~SystemPort() {
+    m_port.close();
+}
 
 PortError SystemPort::doOpen(const QString& device, const LineSettings& s) {
     m_port.setPortName(device);
@@ -28,8 +30,8 @@ PortError SystemPort::doOpen(const QString& device, const LineSettings& s) {
     }
     PortError err{kOpenFailed, m_port.errorString()};
     switch (m_port.error()) {
-    case QSerialPort::PermissionError:  // held by another program (its lock file) or no access
-    case QSerialPort::OpenError:        // already open here
+    case QSerialPort::PermissionError: // held by another program (its lock file) or no access
+    case QSerialPort::OpenError:       // already open here
         err.code = kPortInUse;
         break;
     case QSerialPort::DeviceNotFoundError:
@@ -48,11 +50,13 @@ void SystemPort::fetch() {
     if (m_port.bytesAvailable() > 0) received(m_port.readAll());
 }
 
-void SystemPort::doClose() { m_port.close(); }
+void SystemPort::doClose() {
+    m_port.close();
+}
 
 bool SystemPort::doWrite(const QByteArray& bytes) {
     if (m_port.write(bytes) != bytes.size()) return false;
-    m_port.flush();  // the meter should see a command before the first poll, not at the next event
+    m_port.flush(); // the meter should see a command before the first poll, not at the next event
     return true;
 }
 
@@ -65,4 +69,4 @@ void SystemPort::applyDtr(bool on) {
     if (!m_port.setDataTerminalReady(on)) m_port.clearError();
 }
 
-}  // namespace fx::serial
+} // namespace fx::serial

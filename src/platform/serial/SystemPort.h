@@ -26,4 +26,4 @@ private:
     QSerialPort m_port;
 };
 
-}  // namespace fx::serial
+} // namespace fx::serial

@@ -45,18 +45,25 @@ Station* g_station = nullptr;
 
 void fillReading(fx::db::Connection& db) {
     // One statement generates the history; a loop of inserts would take longer than the measurement.
-    db.exec(QStringLiteral(
-                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-                "INSERT INTO reading (Jobno, Serialno, Customername, VehicleNo, EngNo, Chassisno, kmscovered, make, "
-                "model, vehicletype, YrReg, vehiclecolor, TestedBy, Testdate, Testtime, Validtill, Fee, O1, K1, Oavg, "
-                "Kavg, Result, RecCount, PrePrintedNo, Remarks, EngType, ir1, mr1, tm1, SpecOT, SpecIr, SpecMr, "
-                "RPMLIMITS, OT1, cancel, VHMODE, OLIMIT, KLIMIT) "
-                "SELECT i, printf('KA%06d', i), 'OWNER ' || i, printf('KA05MN%04d', i % 10000), 'E' || i, 'C' || i, "
-                "i * 3, 'TATA', 'ACE', '4Wheeler', '2015', 'WHITE', 'SURESH', date('2019-01-01', '+' || (i / 100) || "
-                "' days'), '10:00:00', '2020-01-01', 150, 12.5, 0.5, '12.5', '0.5', CASE WHEN i % 9 = 0 THEN 'FAIL' "
-                "ELSE 'PASS' END, 6, '-----', '-----', '-', 540, 5480, 1.0, '027', '0541', '5481', '300', '67', '0', "
-                "1, '65', '2.45' FROM n"),
-            {kStoredTests});
+    db.exec(
+        QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+            "INSERT INTO reading (Jobno, Serialno, Customername, VehicleNo, EngNo, Chassisno, kmscovered, "
+            "make, "
+            "model, vehicletype, YrReg, vehiclecolor, TestedBy, Testdate, Testtime, Validtill, Fee, O1, K1, "
+            "Oavg, "
+            "Kavg, Result, RecCount, PrePrintedNo, Remarks, EngType, ir1, mr1, tm1, SpecOT, SpecIr, SpecMr, "
+            "RPMLIMITS, OT1, cancel, VHMODE, OLIMIT, KLIMIT) "
+            "SELECT i, printf('KA%06d', i), 'OWNER ' || i, printf('KA05MN%04d', i % 10000), 'E' || i, 'C' || "
+            "i, "
+            "i * 3, 'TATA', 'ACE', '4Wheeler', '2015', 'WHITE', 'SURESH', date('2019-01-01', '+' || (i / "
+            "100) || "
+            "' days'), '10:00:00', '2020-01-01', 150, 12.5, 0.5, '12.5', '0.5', CASE WHEN i % 9 = 0 THEN "
+            "'FAIL' "
+            "ELSE 'PASS' END, 6, '-----', '-----', '-', 540, 5480, 1.0, '027', '0541', '5481', '300', '67', "
+            "'0', "
+            "1, '65', '2.45' FROM n"),
+        {kStoredTests});
 }
 
 void setUp() {
@@ -81,7 +88,8 @@ void setUp() {
     s->trials.RecCount = 6;
     s->photo.resize(kPhotoBytes);
     QRandomGenerator gen(7);
-    for (char& c : s->photo) c = static_cast<char>(gen.bounded(256));
+    for (char& c : s->photo)
+        c = static_cast<char>(gen.bounded(256));
     g_station = s;
 }
 
@@ -93,11 +101,12 @@ void writePhoto(Station& s) {
 
 void BM_StoringStep(benchmark::State& state) {
     Station& s = *g_station;
-    const fx::StoreContext ctx{*s.main, s.folder->imageDb(), s.settings.databasePassword, s.folder->photoDir(),
-                               s.profile, s.fees,           s.clock};
+    const fx::StoreContext ctx{
+        *s.main, s.folder->imageDb(), s.settings.databasePassword, s.folder->photoDir(), s.profile, s.fees,
+        s.clock};
     for (auto _ : state) {
         state.PauseTiming();
-        writePhoto(s);  // the camera's work, before the storing step
+        writePhoto(s); // the camera's work, before the storing step
         s.pending.serialNo = QStringLiteral("S%1").arg(++s.next);
         state.ResumeTiming();
         const fx::StoreOutcome out = fx::StoreTest(ctx, s.pending, s.trials, 1);
@@ -128,13 +137,14 @@ public:
     FigureReporter() : ConsoleReporter(OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
-            if (r.iterations > 0) ms[r.benchmark_name()] = r.real_accumulated_time * 1e3 / double(r.iterations);
+            if (r.iterations > 0)
+                ms[r.benchmark_name()] = r.real_accumulated_time * 1e3 / double(r.iterations);
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> ms;
 };
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -149,9 +159,10 @@ int main(int argc, char** argv) {
     };
     const double step = figure("BM_StoringStep");
     const double floor = figure("BM_BareTransaction");
-    std::printf("storing step with a 30 KB photo, %d tests stored: %.2f ms per test; floor (one bare transaction "
-                "inserting the reading and image1 rows): %.2f ms; ratio %.2f\n",
-                kStoredTests, step, floor, floor > 0 ? step / floor : 0.0);
+    std::printf(
+        "storing step with a 30 KB photo, %d tests stored: %.2f ms per test; floor (one bare transaction "
+        "inserting the reading and image1 rows): %.2f ms; ratio %.2f\n",
+        kStoredTests, step, floor, floor > 0 ? step / floor : 0.0);
     benchmark::Shutdown();
     delete g_station;
     return 0;

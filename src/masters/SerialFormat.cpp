@@ -8,7 +8,9 @@ namespace fx {
 
 namespace {
 
-bool flagSet(const QString& v) { return v.trimmed() == QLatin1String("1"); }
+bool flagSet(const QString& v) {
+    return v.trimmed() == QLatin1String("1");
+}
 
 // A number column may come back as integer, real or text; "4", 4 and 4.0 all mean four digits.
 int digitsOf(const QString& text) {
@@ -17,7 +19,7 @@ int digitsOf(const QString& text) {
     return ok ? static_cast<int>(d) : 0;
 }
 
-}  // namespace
+} // namespace
 
 bool UsesSerialPreText(const QString& stateCode) {
     return stateCode == QLatin1String("TN") || stateCode == QLatin1String("DL");
@@ -89,10 +91,13 @@ void SaveSerialFlags(db::Connection& main, const SerialFlags& flags, int digits)
     db::Transaction t(main);
     const db::Params values{flags.stateCode ? 1 : 0, flags.centreCode ? 1 : 0, flags.year ? 1 : 0, digits};
     if (main.first(QStringLiteral("SELECT 1 FROM serialno LIMIT 1")).isEmpty())
-        main.exec(QStringLiteral("INSERT INTO serialno (ScodeFlag, CcodeFlag, YearFlag, Digits) VALUES (?, ?, ?, ?)"),
+        main.exec(QStringLiteral(
+                      "INSERT INTO serialno (ScodeFlag, CcodeFlag, YearFlag, Digits) VALUES (?, ?, ?, ?)"),
                   values);
     else
-        main.exec(QStringLiteral("UPDATE serialno SET ScodeFlag = ?, CcodeFlag = ?, YearFlag = ?, Digits = ?"), values);
+        main.exec(
+            QStringLiteral("UPDATE serialno SET ScodeFlag = ?, CcodeFlag = ?, YearFlag = ?, Digits = ?"),
+            values);
     t.commit();
 }
 
@@ -105,11 +110,13 @@ void SaveSerialPreText(db::Connection& main, const QString& preText, int digits)
     // The pre-text stations keep "-" in the flag columns and the digit count as text.
     const QString digitText = QString::number(digits);
     if (main.first(QStringLiteral("SELECT 1 FROM serialno LIMIT 1")).isEmpty())
-        main.exec(QStringLiteral("INSERT INTO serialno (ScodeFlag, CcodeFlag, YearFlag, Digits) VALUES ('-', '-', '-', ?)"),
-                  {digitText});
+        main.exec(
+            QStringLiteral(
+                "INSERT INTO serialno (ScodeFlag, CcodeFlag, YearFlag, Digits) VALUES ('-', '-', '-', ?)"),
+            {digitText});
     else
         main.exec(QStringLiteral("UPDATE serialno SET Digits = ?"), {digitText});
     t.commit();
 }
 
-}  // namespace fx
+} // namespace fx

@@ -50,4 +50,4 @@ void SaveSerialFlags(db::Connection& main, const SerialFlags& flags, int digits)
 // Writes the pre-text into customer.serialno and the digit count into the serialno row ("-" flags when new).
 void SaveSerialPreText(db::Connection& main, const QString& preText, int digits);
 
-}  // namespace fx
+} // namespace fx

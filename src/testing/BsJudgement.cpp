@@ -31,8 +31,8 @@ BsLimits ApplyBsJudgement(TrialValues& tv, int bsIndex) {
 }
 
 QString JudgementSummary(const TrialValues& tv) {
-    return tv.Result + QStringLiteral("  OPA : ") + QString::number(tv.AvgOpacity) + QStringLiteral("    K-Val : ") +
-           QString::number(tv.AvgK);
+    return tv.Result + QStringLiteral("  OPA : ") + QString::number(tv.AvgOpacity) +
+           QStringLiteral("    K-Val : ") + QString::number(tv.AvgK);
 }
 
-}  // namespace fx
+} // namespace fx

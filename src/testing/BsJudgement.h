@@ -12,8 +12,8 @@ inline constexpr int kBsIIIAndBefore = 0;
 inline constexpr int kBsIVAndAbove = 1;
 
 struct BsLimits {
-    double kLimit = 0;  // 1/m
-    double oLimit = 0;  // %
+    double kLimit = 0; // 1/m
+    double oLimit = 0; // %
 };
 
 // BSIII & before: 2.45 / 65; anything else (BSIV & above, or nothing chosen): 1.62 / 50.
@@ -33,4 +33,4 @@ BsLimits ApplyBsJudgement(TrialValues& tv, int bsIndex);
 // The entry screen's message after a judged block: Result, average opacity and average K.
 QString JudgementSummary(const TrialValues& tv);
 
-}  // namespace fx
+} // namespace fx

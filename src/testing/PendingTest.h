@@ -6,8 +6,8 @@
 namespace fx {
 
 struct PendingTest {
-    QString jobNo;     // the "Job Number" label
-    QString serialNo;  // the "Serial No." label; a Delhi rejection is renumbered when stored
+    QString jobNo;    // the "Job Number" label
+    QString serialNo; // the "Serial No." label; a Delhi rejection is renumbered when stored
     QString customerName;
     QString vehicleNo;
     QString engineNo;
@@ -18,15 +18,16 @@ struct PendingTest {
     QString colour;
     QString operatorName;
     QString vehicleType;
-    QString yearOfRegistration;  // the date picker's value in its display format ("yyyy", "MMM,yyyy", "dd/MM/yyyy")
-    double fee = 0;              // fee of the vehicle category named like the vehicle type
+    QString yearOfRegistration; // the date picker's value in its display format ("yyyy", "MMM,yyyy",
+                                // "dd/MM/yyyy")
+    double fee = 0;             // fee of the vehicle category named like the vehicle type
     QString engineType = QStringLiteral("-");
     int vehicleMode = 1;
     QString address1;
     QString address2;
     QString address3;
-    double kLimit = 0;  // 1/m, from the Bharat stage
-    double oLimit = 0;  // %, from the Bharat stage
+    double kLimit = 0; // 1/m, from the Bharat stage
+    double oLimit = 0; // %, from the Bharat stage
 };
 
-}  // namespace fx
+} // namespace fx

@@ -24,7 +24,7 @@ double LeadingNumber(const QString& text) {
         if (t[end] == QLatin1Char('.')) point = true;
         ++end;
     }
-    return t.left(end).toDouble();  // "" and "." give 0
+    return t.left(end).toDouble(); // "" and "." give 0
 }
 
 void RecSave(PendingTest& pending, const QString& kmsText, const QString& typedEngineType, int bsIndex,
@@ -38,4 +38,4 @@ void RecSave(PendingTest& pending, const QString& kmsText, const QString& typedE
     pending.oLimit = limits.oLimit;
 }
 
-}  // namespace fx
+} // namespace fx

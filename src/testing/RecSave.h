@@ -24,4 +24,4 @@ double LeadingNumber(const QString& text);
 void RecSave(PendingTest& pending, const QString& kmsText, const QString& typedEngineType, int bsIndex,
              const StationProfile& profile, const VehicleCategories& cats);
 
-}  // namespace fx
+} // namespace fx

@@ -6,8 +6,12 @@ namespace fx {
 
 StoreOutcome StorePendingTest(AppContext& ctx) {
     if (!ctx.mainDb) return {false, QStringLiteral("The database is not open"), {}, {}};
-    const StoreContext sc{*ctx.mainDb,         ctx.folder.imageDb(), ctx.settings.databasePassword,
-                          ctx.folder.photoDir(), ctx.profile,        ctx.fees,
+    const StoreContext sc{*ctx.mainDb,
+                          ctx.folder.imageDb(),
+                          ctx.settings.databasePassword,
+                          ctx.folder.photoDir(),
+                          ctx.profile,
+                          ctx.fees,
                           ctx.clock};
     StoreOutcome out = StoreTest(sc, ctx.pendingTest, ctx.trialValues, ctx.bsFlag);
     if (out.ok) {
@@ -17,4 +21,4 @@ StoreOutcome StorePendingTest(AppContext& ctx) {
     return out;
 }
 
-}  // namespace fx
+} // namespace fx

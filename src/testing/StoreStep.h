@@ -11,4 +11,4 @@ struct AppContext;
 // (ctx.lastResult, ctx.currentSerialNo). On failure nothing changed and outcome.error is the text to show.
 StoreOutcome StorePendingTest(AppContext& ctx);
 
-}  // namespace fx
+} // namespace fx

@@ -13,4 +13,4 @@ TestNumbers NumberTest(db::Connection& main, const StationProfile& profile) {
     return n;
 }
 
-}  // namespace fx
+} // namespace fx

@@ -10,12 +10,12 @@ namespace fx {
 struct StationProfile;
 
 struct TestNumbers {
-    QString serialNo;         // empty when the station's digit count is outside 1..6
-    QString jobNo;            // plain number, no leading zeros
-    bool jobVisible = true;   // Delhi stations show no job number
+    QString serialNo;       // empty when the station's digit count is outside 1..6
+    QString jobNo;          // plain number, no leading zeros
+    bool jobVisible = true; // Delhi stations show no job number
 };
 
 // Read when the entry screen loads; nothing is reserved: the counters move only when a test is stored.
 TestNumbers NumberTest(db::Connection& main, const StationProfile& profile);
 
-}  // namespace fx
+} // namespace fx

@@ -39,24 +39,26 @@ void attachImage(db::Connection& main, const QString& path, const QString& key) 
     for (const db::Row& r : main.query(QStringLiteral("PRAGMA database_list"))) {
         if (r.text(QStringLiteral("name")).compare(schema, Qt::CaseInsensitive) != 0) continue;
         if (QFileInfo(r.text(QStringLiteral("file"))).absoluteFilePath() == wanted) return;
-        main.detach(schema);  // another station's image database
+        main.detach(schema); // another station's image database
         break;
     }
     main.attach(path, schema, key);
 }
 
 void addDayFee(db::Connection& db, const QDate& today, double fee) {
-    const db::Row row = db.first(QStringLiteral("SELECT rowid FROM feesummary WHERE dte = ? LIMIT 1"), {today});
+    const db::Row row =
+        db.first(QStringLiteral("SELECT rowid FROM feesummary WHERE dte = ? LIMIT 1"), {today});
     if (row.isEmpty())
         db.exec(QStringLiteral("INSERT INTO feesummary (dte, type, Fee) VALUES (?, 1, ?)"), {today, fee});
     else
-        db.exec(QStringLiteral("UPDATE feesummary SET type = COALESCE(type, 0) + 1, Fee = COALESCE(Fee, 0) + ? "
-                               "WHERE rowid = ?"),
-                {fee, row.value(0)});
+        db.exec(
+            QStringLiteral("UPDATE feesummary SET type = COALESCE(type, 0) + 1, Fee = COALESCE(Fee, 0) + ? "
+                           "WHERE rowid = ?"),
+            {fee, row.value(0)});
 }
 
-void addDailyFeeByType(db::Connection& db, const QDate& today, const PendingTest& p, const StationProfile& profile,
-                       const FeeRow& fees) {
+void addDailyFeeByType(db::Connection& db, const QDate& today, const PendingTest& p,
+                       const StationProfile& profile, const FeeRow& fees) {
     const db::Row row = db.first(QStringLiteral("SELECT rowid FROM dailyfee WHERE dte = ? LIMIT 1"), {today});
     QVariant rowId;
     if (row.isEmpty()) {
@@ -88,14 +90,16 @@ void addDailyFeeByType(db::Connection& db, const QDate& today, const PendingTest
         return;
     }
     const QString c = db::quoteIdent(countColumn);
-    db.exec(QStringLiteral("UPDATE dailyfee SET FeeTotal = COALESCE(FeeTotal, 0) + ?, %1 = COALESCE(%1, 0) + 1 "
-                           "WHERE rowid = ?")
-                .arg(c),
-            {fee, rowId});
+    db.exec(
+        QStringLiteral("UPDATE dailyfee SET FeeTotal = COALESCE(FeeTotal, 0) + ?, %1 = COALESCE(%1, 0) + 1 "
+                       "WHERE rowid = ?")
+            .arg(c),
+        {fee, rowId});
 }
 
 void addToMaster(db::Connection& db, const PendingTest& p, const StationProfile& profile) {
-    if (!db.first(QStringLiteral("SELECT * FROM master WHERE make = ? AND model = ?"), {p.make, p.model}).isEmpty())
+    if (!db.first(QStringLiteral("SELECT * FROM master WHERE make = ? AND model = ?"), {p.make, p.model})
+             .isEmpty())
         return;
     const bool delhi = profile.StateCode == QLatin1String("DL");
     db.exec(QStringLiteral("INSERT INTO master (Make, Model, Category, DelCat) VALUES (?, ?, ?, ?)"),
@@ -105,8 +109,8 @@ void addToMaster(db::Connection& db, const PendingTest& p, const StationProfile&
 
 using Columns = std::vector<std::pair<QString, QVariant>>;
 
-Columns readingColumns(const PendingTest& p, const QString& serialNo, const TrialValues& tv, const QDateTime& now,
-                       const QString& validTill) {
+Columns readingColumns(const PendingTest& p, const QString& serialNo, const TrialValues& tv,
+                       const QDateTime& now, const QString& validTill) {
     const bool aborted = tv.Result == QLatin1String("ABORTED");
     Columns c{
         {QStringLiteral("Jobno"), p.jobNo},
@@ -127,8 +131,10 @@ Columns readingColumns(const PendingTest& p, const QString& serialNo, const Tria
         {QStringLiteral("Validtill"), validTill},
         {QStringLiteral("Fee"), p.fee},
     };
-    for (int i = 0; i < TrialValues::kTrials; ++i) c.emplace_back(QStringLiteral("O%1").arg(i + 1), tv.Opacity[i]);
-    for (int i = 0; i < TrialValues::kTrials; ++i) c.emplace_back(QStringLiteral("K%1").arg(i + 1), tv.KValue[i]);
+    for (int i = 0; i < TrialValues::kTrials; ++i)
+        c.emplace_back(QStringLiteral("O%1").arg(i + 1), tv.Opacity[i]);
+    for (int i = 0; i < TrialValues::kTrials; ++i)
+        c.emplace_back(QStringLiteral("K%1").arg(i + 1), tv.KValue[i]);
     c.emplace_back(QStringLiteral("Oavg"), aborted ? kNoValue : NumberText(tv.AvgOpacity));
     c.emplace_back(QStringLiteral("Kavg"), aborted ? kNoValue : NumberText(tv.AvgK));
     c.emplace_back(QStringLiteral("Result"), tv.Result);
@@ -136,9 +142,12 @@ Columns readingColumns(const PendingTest& p, const QString& serialNo, const Tria
     c.emplace_back(QStringLiteral("PrePrintedNo"), kNoValue);
     c.emplace_back(QStringLiteral("Remarks"), kNoValue);
     c.emplace_back(QStringLiteral("EngType"), p.engineType);
-    for (int i = 0; i < TrialValues::kTrials; ++i) c.emplace_back(QStringLiteral("ir%1").arg(i + 1), int(tv.IdleRpm[i]));
-    for (int i = 0; i < TrialValues::kTrials; ++i) c.emplace_back(QStringLiteral("mr%1").arg(i + 1), int(tv.MaxRpm[i]));
-    for (int i = 0; i < TrialValues::kTrials; ++i) c.emplace_back(QStringLiteral("tm%1").arg(i + 1), tv.FlushTime[i]);
+    for (int i = 0; i < TrialValues::kTrials; ++i)
+        c.emplace_back(QStringLiteral("ir%1").arg(i + 1), int(tv.IdleRpm[i]));
+    for (int i = 0; i < TrialValues::kTrials; ++i)
+        c.emplace_back(QStringLiteral("mr%1").arg(i + 1), int(tv.MaxRpm[i]));
+    for (int i = 0; i < TrialValues::kTrials; ++i)
+        c.emplace_back(QStringLiteral("tm%1").arg(i + 1), tv.FlushTime[i]);
     c.emplace_back(QStringLiteral("SpecOT"), tv.TargetOilTemp);
     c.emplace_back(QStringLiteral("SpecIr"), tv.TargetIdleRpm);
     c.emplace_back(QStringLiteral("SpecMr"), NumberText(tv.TargetMaxRpm));
@@ -164,10 +173,11 @@ void insertReading(db::Connection& db, const Columns& columns) {
         marks << QStringLiteral("?");
         values << value;
     }
-    db.exec(QStringLiteral("INSERT INTO reading (%1) VALUES (%2)").arg(names.join(u','), marks.join(u',')), values);
+    db.exec(QStringLiteral("INSERT INTO reading (%1) VALUES (%2)").arg(names.join(u','), marks.join(u',')),
+            values);
 }
 
-}  // namespace
+} // namespace
 
 QDate ValidityDate(const QDate& today, int months) {
     return dateSerial(today.year(), today.month() + months, today.day() - 1);
@@ -180,7 +190,9 @@ int RpmLimitFor(int rpmTolerance, const QString& vehicleType) {
     return light ? 500 : 300;
 }
 
-QString NumberText(double v) { return QString::number(v, 'g', 12); }
+QString NumberText(double v) {
+    return QString::number(v, 'g', 12);
+}
 
 StoreOutcome StoreTest(const StoreContext& ctx, PendingTest& pending, const TrialValues& tv, int bsFlag) {
     StoreOutcome out;
@@ -201,8 +213,11 @@ StoreOutcome StoreTest(const StoreContext& ctx, PendingTest& pending, const Tria
         if (delhi && !pass) {
             // Delhi numbers its rejections in a series of their own: "R", the prefix, then the count.
             const qint64 rejected =
-                db.first(QStringLiteral("SELECT count(*) FROM reading WHERE Result <> 'PASS'")).value(0).toLongLong();
-            if (const auto n = SerialNumberFor(ctx.profile, rejected + 1)) serialNo = QStringLiteral("R") + *n;
+                db.first(QStringLiteral("SELECT count(*) FROM reading WHERE Result <> 'PASS'"))
+                    .value(0)
+                    .toLongLong();
+            if (const auto n = SerialNumberFor(ctx.profile, rejected + 1))
+                serialNo = QStringLiteral("R") + *n;
         }
         const int months = bsFlag == 1 ? ctx.profile.ValidityMonthsBS3 : ctx.profile.ValidityMonthsBS4;
         const QString validTill =
@@ -234,4 +249,4 @@ StoreOutcome StoreTest(const StoreContext& ctx, PendingTest& pending, const Tria
     return out;
 }
 
-}  // namespace fx
+} // namespace fx

@@ -17,7 +17,7 @@ struct TrialValues;
 // What the storing step needs besides the test itself.
 struct StoreContext {
     db::Connection& main;
-    QString imageDbPath;  // attached to `main` (and left attached), so both databases commit together
+    QString imageDbPath; // attached to `main` (and left attached), so both databases commit together
     QString key;
     QString photoDir;
     const StationProfile& profile;
@@ -27,9 +27,9 @@ struct StoreContext {
 
 struct StoreOutcome {
     bool ok = false;
-    QString error;     // the database's error text when nothing was stored
-    QString serialNo;  // as stored: a Delhi rejection gets its own series
-    QString result;    // the stored Result, remembered for the test-over screen
+    QString error;    // the database's error text when nothing was stored
+    QString serialNo; // as stored: a Delhi rejection gets its own series
+    QString result;   // the stored Result, remembered for the test-over screen
 };
 
 // Schema name of the image database while it is attached to the main connection.
@@ -51,4 +51,4 @@ int RpmLimitFor(int rpmTolerance, const QString& vehicleType);
 // Numbers in the text columns as the old records hold them: 2.45, 65, 999 (no trailing zeros).
 QString NumberText(double v);
 
-}  // namespace fx
+} // namespace fx

@@ -29,8 +29,7 @@ protected:
         ctx.profile.CentreCode = QStringLiteral("123");
         station.main().exec("DELETE FROM serialno");
     }
-    template <class T>
-    T* child(QWidget& w, const char* name) {
+    template <class T> T* child(QWidget& w, const char* name) {
         T* c = w.findChild<T*>(QLatin1String(name));
         EXPECT_NE(c, nullptr) << name;
         return c;
@@ -38,7 +37,8 @@ protected:
     QStringList formatRow() {
         const db::Row r = station.main().first("SELECT ScodeFlag, CcodeFlag, YearFlag, Digits FROM serialno");
         QStringList out;
-        for (const QVariant& v : r.values()) out << v.toString();
+        for (const QVariant& v : r.values())
+            out << v.toString();
         return out;
     }
     static void enter(QWidget* w) { QTest::keyClick(w, Qt::Key_Return); }
@@ -70,7 +70,7 @@ TEST_F(SerialScreens, FlagFormatIsSavedAndRebuildsThePrefix) {
     };
     auto* sno = child<QCheckBox>(*w, "ChkSno");
     toggle(sno);
-    EXPECT_TRUE(sno->isChecked());  // the running number cannot be left out
+    EXPECT_TRUE(sno->isChecked()); // the running number cannot be left out
     toggle(child<QCheckBox>(*w, "ChkScode"));
     toggle(child<QCheckBox>(*w, "ChkCcode"));
     toggle(child<QCheckBox>(*w, "ChkYr"));
@@ -128,7 +128,7 @@ TEST_F(SerialScreens, PreTextFormatOfTamilNaduAndDelhi) {
     auto* text = child<QLineEdit>(*w, "TxtSno");
     auto* digits = child<QComboBox>(*w, "CbDigit");
     EXPECT_EQ(text->text(), QStringLiteral("OLD"));
-    EXPECT_EQ(digits->currentIndex(), -1);  // no format row yet
+    EXPECT_EQ(digits->currentIndex(), -1); // no format row yet
 
     text->setFocus();
     text->selectAll();
@@ -161,7 +161,7 @@ TEST_F(SerialScreens, LastSerialNumberSetsTheCountOnAnEmptyStationOnly) {
         EXPECT_EQ(text->text(), QStringLiteral("0"));
         text->setFocus();
         text->selectAll();
-        QTest::keyClicks(text, QStringLiteral("5x"));  // digits only
+        QTest::keyClicks(text, QStringLiteral("5x")); // digits only
         EXPECT_EQ(text->text(), QStringLiteral("5"));
         enter(text);
         auto* ok = child<QPushButton>(*w, "CmdOk");
@@ -183,5 +183,5 @@ TEST_F(SerialScreens, LastSerialNumberSetsTheCountOnAnEmptyStationOnly) {
     EXPECT_TRUE(w.isVisible());
 }
 
-}  // namespace
-}  // namespace fx::test
+} // namespace
+} // namespace fx::test

@@ -34,4 +34,4 @@ bool EnterKeys::eventFilter(QObject* o, QEvent* e) {
     return false;
 }
 
-}  // namespace fx::masters
+} // namespace fx::masters

@@ -21,4 +21,4 @@ private:
     std::function<void()> m_enter, m_esc;
 };
 
-}  // namespace fx::masters
+} // namespace fx::masters

@@ -1,9 +1,9 @@
 #include "masters/screens/FrmLastSno.h"
 
 #include "app/AppContext.h"
+#include "masters/screens/EnterKeys.h"
 #include "shell/MDIForm1.h"
 #include "shell/ScreenHelpers.h"
-#include "masters/screens/EnterKeys.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -52,7 +52,7 @@ void FrmLastSno::ok() {
             ctx().prompter.message(QStringLiteral("Error"), PromptIcon::Error);
             return;
         }
-        const qint64 count = m_text1->text().toLongLong();  // empty means 0
+        const qint64 count = m_text1->text().toLongLong(); // empty means 0
         if (db.first(QStringLiteral("SELECT 1 FROM customer LIMIT 1")).isEmpty())
             db.exec(QStringLiteral("INSERT INTO customer (testcount) VALUES (?)"), {count});
         else
@@ -76,4 +76,4 @@ void FrmLastSno::finish() {
     }
 }
 
-}  // namespace fx
+} // namespace fx

@@ -26,4 +26,4 @@ private:
     QPushButton* m_cmdCnl = nullptr;
 };
 
-}  // namespace fx
+} // namespace fx

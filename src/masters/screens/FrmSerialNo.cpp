@@ -1,10 +1,10 @@
 #include "masters/screens/FrmSerialNo.h"
 
 #include "app/AppContext.h"
-#include "shell/MDIForm1.h"
-#include "shell/ScreenHelpers.h"
 #include "masters/SerialFormat.h"
 #include "masters/screens/EnterKeys.h"
+#include "shell/MDIForm1.h"
+#include "shell/ScreenHelpers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,9 +31,10 @@ void showDigits(QComboBox* box, const QString& stored) {
     box->setCurrentIndex(ok ? box->findText(QString::number(static_cast<int>(d))) : -1);
 }
 
-}  // namespace
+} // namespace
 
-FrmSerialNo::FrmSerialNo(AppContext& ctx, QWidget* parent) : Screen(ctx, QStringLiteral("FrmSerialNo"), parent) {
+FrmSerialNo::FrmSerialNo(AppContext& ctx, QWidget* parent)
+    : Screen(ctx, QStringLiteral("FrmSerialNo"), parent) {
     m_preText = UsesSerialPreText(ctx.profile.StateCode);
     auto* layout = new QVBoxLayout(this);
     if (m_preText) {
@@ -68,10 +69,12 @@ void FrmSerialNo::buildFlagFrame() {
     l->addWidget(new QLabel(QStringLiteral("No. Of digit for serial no."), m_flagFrame));
     m_combo1 = new QComboBox(m_flagFrame);
     m_combo1->setObjectName(QStringLiteral("Combo1"));
-    for (int d = 2; d <= 6; ++d) m_combo1->addItem(QString::number(d));
+    for (int d = 2; d <= 6; ++d)
+        m_combo1->addItem(QString::number(d));
     l->addWidget(m_combo1);
-    l->addWidget(new QLabel(QStringLiteral("Printing order will be Statecode,Centercode,Currentyear, Serialnumber."),
-                            m_flagFrame));
+    l->addWidget(
+        new QLabel(QStringLiteral("Printing order will be Statecode,Centercode,Currentyear, Serialnumber."),
+                   m_flagFrame));
     m_cmdApply = button(m_flagFrame, "CmdApply", QStringLiteral("&Apply"));
     m_cmdCnl = button(m_flagFrame, "CmdCnl", QStringLiteral("&Cancel"));
     l->addWidget(m_cmdApply);
@@ -105,7 +108,8 @@ void FrmSerialNo::buildPreTextFrame() {
     l->addWidget(new QLabel(QStringLiteral("No. Of digit for serial no."), m_preTextFrame));
     m_cbDigit = new QComboBox(m_preTextFrame);
     m_cbDigit->setObjectName(QStringLiteral("CbDigit"));
-    for (int d = 1; d <= 6; ++d) m_cbDigit->addItem(QString::number(d));
+    for (int d = 1; d <= 6; ++d)
+        m_cbDigit->addItem(QString::number(d));
     l->addWidget(m_cbDigit);
     m_cmdApply1 = button(m_preTextFrame, "CmdApply1", QStringLiteral("&Apply"));
     m_cmdCancel1 = button(m_preTextFrame, "CmdCancel1", QStringLiteral("&Cancel"));
@@ -122,8 +126,10 @@ void FrmSerialNo::buildPreTextFrame() {
     } catch (const db::DbError&) {
     }
 
-    masters::EnterKeys::on(m_txtSno, [this] { m_cbDigit->setFocus(); }, [this] { finish(); });
-    masters::EnterKeys::on(m_cbDigit, [this] { m_cmdApply1->setFocus(); }, [this] { m_txtSno->setFocus(); });
+    masters::EnterKeys::on(
+        m_txtSno, [this] { m_cbDigit->setFocus(); }, [this] { finish(); });
+    masters::EnterKeys::on(
+        m_cbDigit, [this] { m_cmdApply1->setFocus(); }, [this] { m_txtSno->setFocus(); });
     masters::EnterKeys::on(m_cmdApply1, {});
     masters::EnterKeys::on(m_cmdCancel1, {});
     connect(m_cmdApply1, &QPushButton::clicked, this, &FrmSerialNo::applyPreText);
@@ -138,7 +144,9 @@ bool FrmSerialNo::refuseWhenFrozen() {
         ctx().prompter.message(e.message(), PromptIcon::Error);
         return true;
     }
-    if (frozen) ctx().prompter.message(QStringLiteral("Can be modify only if no test is conducted"), PromptIcon::Error);
+    if (frozen)
+        ctx().prompter.message(QStringLiteral("Can be modify only if no test is conducted"),
+                               PromptIcon::Error);
     return frozen;
 }
 
@@ -185,4 +193,4 @@ void FrmSerialNo::finish() {
     }
 }
 
-}  // namespace fx
+} // namespace fx

@@ -44,4 +44,4 @@ private:
     QPushButton* m_cmdCancel1 = nullptr;
 };
 
-}  // namespace fx
+} // namespace fx

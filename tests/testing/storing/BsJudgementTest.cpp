@@ -1,7 +1,7 @@
 // The Bharat-stage verdict and the entry screen's RecSave values.
+#include "testing/BsJudgement.h"
 #include "meter/TrialValues.h"
 #include "store/StationProfile.h"
-#include "testing/BsJudgement.h"
 #include "testing/RecSave.h"
 
 #include <gtest/gtest.h>
@@ -12,18 +12,18 @@ namespace {
 TEST(BsJudgement, AverageKAgainstTheLimitOfTheChosenStage) {
     struct Case {
         int bsIndex;
-        int avgKHundredths;  // as the meter's TA telegram carries it
+        int avgKHundredths; // as the meter's TA telegram carries it
         const char* meterVerdict;
         const char* want;
         double kLimit, oLimit;
     };
     const std::vector<Case> cases{
-        {kBsIIIAndBefore, 250, "PASS", "FAIL", 2.45, 65},  // the meter's TS "0" is overruled
-        {kBsIIIAndBefore, 245, "FAIL", "PASS", 2.45, 65},  // the limit itself passes
+        {kBsIIIAndBefore, 250, "PASS", "FAIL", 2.45, 65}, // the meter's TS "0" is overruled
+        {kBsIIIAndBefore, 245, "FAIL", "PASS", 2.45, 65}, // the limit itself passes
         {kBsIVAndAbove, 162, "PASS", "PASS", 1.62, 50},
         {kBsIVAndAbove, 163, "PASS", "FAIL", 1.62, 50},
-        {-1, 162, "PASS", "PASS", 1.62, 50},               // nothing chosen counts as BSIV
-        {kBsIIIAndBefore, 99900, "ABORTED", "FAIL", 2.45, 65},  // aborted at the meter: K "999"
+        {-1, 162, "PASS", "PASS", 1.62, 50},                   // nothing chosen counts as BSIV
+        {kBsIIIAndBefore, 99900, "ABORTED", "FAIL", 2.45, 65}, // aborted at the meter: K "999"
     };
     for (const Case& c : cases) {
         TrialValues tv;
@@ -50,7 +50,7 @@ TEST(RecSave, CompletesThePendingTestFromTheEntryScreen) {
     VehicleCategories cats;
     cats.entries[0] = {QStringLiteral("2Wheeler"), 50};
     cats.entries[1] = {QStringLiteral("Bus"), 150};
-    cats.entries[2] = {QStringLiteral("Bus"), 999};  // first match wins
+    cats.entries[2] = {QStringLiteral("Bus"), 999}; // first match wins
     StationProfile tn;
     tn.StateCode = QStringLiteral("TN");
     StationProfile ka;
@@ -71,12 +71,12 @@ TEST(RecSave, CompletesThePendingTestFromTheEntryScreen) {
     RecSave(p, QString(), QStringLiteral("4 STROKE"), kBsIVAndAbove, ka, cats);
     EXPECT_EQ(p.fee, 0);
     EXPECT_EQ(p.kms, 0);
-    EXPECT_EQ(p.engineType, QStringLiteral("-"));  // only Tamil Nadu records the engine type
+    EXPECT_EQ(p.engineType, QStringLiteral("-")); // only Tamil Nadu records the engine type
     EXPECT_EQ(p.kLimit, 1.62);
 
     RecSave(p, QStringLiteral("0"), QStringLiteral("   "), kBsIVAndAbove, tn, cats);
     EXPECT_EQ(p.engineType, QStringLiteral("-"));
 }
 
-}  // namespace
-}  // namespace fx
+} // namespace
+} // namespace fx

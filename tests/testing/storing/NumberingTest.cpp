@@ -15,8 +15,9 @@ class Numbering : public ::testing::Test {
 protected:
     void setFormat(const QVariant& s, const QVariant& c, const QVariant& y, const QVariant& digits) {
         station.main().exec("DELETE FROM serialno");
-        station.main().exec("INSERT INTO serialno (ScodeFlag, CcodeFlag, YearFlag, Digits) VALUES (?, ?, ?, ?)",
-                            {s, c, y, digits});
+        station.main().exec(
+            "INSERT INTO serialno (ScodeFlag, CcodeFlag, YearFlag, Digits) VALUES (?, ?, ?, ?)",
+            {s, c, y, digits});
     }
     TestNumbers load() {
         StationProfile profile;
@@ -75,9 +76,11 @@ TEST_F(Numbering, OldCustomerTableGetsItsPreTextColumn) {
 
 TEST(PaddedSerial, PadsToTheDigitCountAndNeverCuts) {
     const std::vector<std::tuple<qint64, int, std::optional<QString>>> cases{
-        {12, 1, "12"}, {1234, 3, "1234"}, {8, 4, "0008"}, {8, 6, "000008"}, {5, 0, std::nullopt}, {5, 7, std::nullopt}};
-    for (const auto& [n, digits, want] : cases) EXPECT_EQ(PaddedSerial(n, digits), want) << n << "/" << digits;
+        {12, 1, "12"},    {1234, 3, "1234"},    {8, 4, "0008"},
+        {8, 6, "000008"}, {5, 0, std::nullopt}, {5, 7, std::nullopt}};
+    for (const auto& [n, digits, want] : cases)
+        EXPECT_EQ(PaddedSerial(n, digits), want) << n << "/" << digits;
 }
 
-}  // namespace
-}  // namespace fx::test
+} // namespace
+} // namespace fx::test

@@ -17,7 +17,8 @@ StoringFixture::StoringFixture() {
     fees.fee3W = 30;
     fees.fee4W = 40;
     fees.feeBus = 60;
-    station.setCustomer({{QStringLiteral("testcount"), 41}, {QStringLiteral("jobcount"), 17},
+    station.setCustomer({{QStringLiteral("testcount"), 41},
+                         {QStringLiteral("jobcount"), 17},
                          {QStringLiteral("PREVIOUSJOB"), 1}});
 
     pending.jobNo = QStringLiteral("18");
@@ -86,7 +87,7 @@ QStringList StoringFixture::snapshot() {
             QStringList cells;
             for (const QVariant& v : r.values())
                 cells << (v.typeId() == QMetaType::QByteArray ? QString::fromLatin1(v.toByteArray().toHex())
-                                                               : v.toString());
+                                                              : v.toString());
             out << t.name + QStringLiteral(": ") + cells.join(u'|');
         }
     }
@@ -100,4 +101,4 @@ double StoringFixture::customerValue(const QString& column) {
         .toDouble();
 }
 
-}  // namespace fx::test
+} // namespace fx::test

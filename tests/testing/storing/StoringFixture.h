@@ -20,8 +20,13 @@ protected:
     StoringFixture();
 
     StoreContext context() {
-        return {station.main(),   station.folder().imageDb(), station.settings().databasePassword,
-                station.folder().photoDir(), profile, fees, clock};
+        return {station.main(),
+                station.folder().imageDb(),
+                station.settings().databasePassword,
+                station.folder().photoDir(),
+                profile,
+                fees,
+                clock};
     }
     StoreOutcome store() { return StoreTest(context(), pending, trials, bsFlag); }
 
@@ -43,4 +48,4 @@ protected:
     int bsFlag = 1;
 };
 
-}  // namespace fx::test
+} // namespace fx::test

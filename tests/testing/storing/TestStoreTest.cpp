@@ -58,7 +58,7 @@ TEST_F(StoringStep, FirstTestOfTheDayWritesRecordFeesMasterPhotoAndCounters) {
         {"TestedBy", QString("SURESH")},
         {"Testdate", QString("2024-03-15")},
         {"Testtime", QString("10:20:30")},
-        {"Validtill", QString("2025-03-14")},  // BSIII: 12 months
+        {"Validtill", QString("2025-03-14")}, // BSIII: 12 months
         {"Fee", 150.0},
         {"Oavg", QString("0.6")},
         {"Kavg", QString("0.01")},
@@ -89,13 +89,13 @@ TEST_F(StoringStep, FirstTestOfTheDayWritesRecordFeesMasterPhotoAndCounters) {
         want.emplace_back("OT" + n, QString::number(int(trials.OilTemp[i])));
     }
     expectColumns(rows[0], want);
-    EXPECT_EQ(rows[0].text(96), QStringLiteral("2.45"));  // certificates read the K limit back by position
+    EXPECT_EQ(rows[0].text(96), QStringLiteral("2.45")); // certificates read the K limit back by position
 
     expectColumns(station.main().first("SELECT * FROM feesummary"),
                   {{"dte", QString("2024-03-15")}, {"type", QString("1")}, {"Fee", 150.0}});
     expectColumns(station.main().first("SELECT * FROM dailyfee"),
                   {{"dte", QString("2024-03-15")},
-                   {"FeeTotal", 60.0},  // the bus fee of the fee table, not the category fee
+                   {"FeeTotal", 60.0}, // the bus fee of the fee table, not the category fee
                    {"Count2W", 0.0},
                    {"Count3W", 0.0},
                    {"Count4W", 0.0},
@@ -139,10 +139,11 @@ TEST_F(StoringStep, LaterTestOfTheDayAddsToTheDayAndKeepsOneMasterRow) {
 }
 
 TEST_F(StoringStep, OtherVehicleTypesLeaveTheDailyCountsAtZero) {
-    pending.vehicleType = QStringLiteral("bus");  // the type names are matched exactly
+    pending.vehicleType = QStringLiteral("bus"); // the type names are matched exactly
     ASSERT_TRUE(store().ok);
-    expectColumns(station.main().first("SELECT * FROM dailyfee"),
-                  {{"FeeTotal", 0.0}, {"Count2W", 0.0}, {"Count3W", 0.0}, {"Count4W", 0.0}, {"CountBus", 0.0}});
+    expectColumns(
+        station.main().first("SELECT * FROM dailyfee"),
+        {{"FeeTotal", 0.0}, {"Count2W", 0.0}, {"Count3W", 0.0}, {"Count4W", 0.0}, {"CountBus", 0.0}});
 }
 
 TEST_F(StoringStep, FailAndDirectEntryRecordsCarryNoValidityAndNoNegativeCount) {
@@ -153,11 +154,11 @@ TEST_F(StoringStep, FailAndDirectEntryRecordsCarryNoValidityAndNoNegativeCount) 
         const char* kavg;
         const char* result;
     };
-    TrialValues aborted = fourTrialPass();  // judged FAIL by the entry screen, averages as the meter sent them
+    TrialValues aborted = fourTrialPass(); // judged FAIL by the entry screen, averages as the meter sent them
     aborted.AvgOpacity = 999;
     aborted.AvgK = 999;
     aborted.Result = QStringLiteral("FAIL");
-    TrialValues direct = fourTrialPass();  // direct entry: the values as reset on ENTER, no meter exchange
+    TrialValues direct = fourTrialPass(); // direct entry: the values as reset on ENTER, no meter exchange
     direct.reset();
     TrialValues meterAborted = fourTrialPass();
     meterAborted.Result = QStringLiteral("ABORTED");
@@ -170,7 +171,8 @@ TEST_F(StoringStep, FailAndDirectEntryRecordsCarryNoValidityAndNoNegativeCount) 
         trials = c.tv;
         pending.serialNo = QStringLiteral("KA%1").arg(++n);
         ASSERT_TRUE(store().ok);
-        const db::Row r = station.main().first("SELECT * FROM reading WHERE Serialno = ?", {pending.serialNo});
+        const db::Row r =
+            station.main().first("SELECT * FROM reading WHERE Serialno = ?", {pending.serialNo});
         EXPECT_EQ(r.text("Validtill"), QStringLiteral("*****"));
         EXPECT_EQ(r.text("Oavg"), QLatin1String(c.oavg));
         EXPECT_EQ(r.text("Kavg"), QLatin1String(c.kavg));
@@ -179,7 +181,8 @@ TEST_F(StoringStep, FailAndDirectEntryRecordsCarryNoValidityAndNoNegativeCount) 
     }
     const db::Row d = station.main().first("SELECT * FROM reading WHERE Serialno = 'KA2'");
     for (int i = 1; i <= 10; ++i)
-        for (const char* p : {"O", "K", "ir", "mr", "tm"}) EXPECT_EQ(d.value(p + QString::number(i)).toDouble(), 0);
+        for (const char* p : {"O", "K", "ir", "mr", "tm"})
+            EXPECT_EQ(d.value(p + QString::number(i)).toDouble(), 0);
 }
 
 TEST_F(StoringStep, RpmLimitOfTheRecordWhenTheMeterGaveNoVehicleClass) {
@@ -190,11 +193,13 @@ TEST_F(StoringStep, RpmLimitOfTheRecordWhenTheMeterGaveNoVehicleClass) {
         pending.vehicleType = type;
         pending.serialNo = QString::number(++n);
         ASSERT_TRUE(store().ok);
-        EXPECT_EQ(station.main().first("SELECT RPMLIMITS FROM reading WHERE Serialno = ?", {pending.serialNo}).text(0),
+        EXPECT_EQ(station.main()
+                      .first("SELECT RPMLIMITS FROM reading WHERE Serialno = ?", {pending.serialNo})
+                      .text(0),
                   limit)
             << type.toStdString();
     }
-    trials.RpmTolerance = 300;  // an answered vehicle class wins over the type
+    trials.RpmTolerance = 300; // an answered vehicle class wins over the type
     pending.vehicleType = QStringLiteral("2Wheeler");
     pending.serialNo = QStringLiteral("X");
     ASSERT_TRUE(store().ok);
@@ -202,7 +207,7 @@ TEST_F(StoringStep, RpmLimitOfTheRecordWhenTheMeterGaveNoVehicleClass) {
 }
 
 TEST_F(StoringStep, ValidityUsesTheMonthsOfTheBharatStage) {
-    bsFlag = 2;  // BSIV: 6 months
+    bsFlag = 2; // BSIV: 6 months
     clock.setNow(QDateTime(QDate(2024, 3, 1), QTime(8, 0)));
     ASSERT_TRUE(store().ok);
     EXPECT_EQ(station.main().first("SELECT Validtill FROM reading").text(0), QStringLiteral("2024-08-31"));
@@ -216,9 +221,9 @@ TEST(ValidityDate, RunsOverTheCalendar) {
     };
     const std::vector<Case> cases{
         {{2024, 3, 15}, 12, {2025, 3, 14}},
-        {{2024, 3, 1}, 6, {2024, 8, 31}},   // day 0: last day of the month before
-        {{2024, 1, 31}, 1, {2024, 3, 1}},   // 30 February runs into March
-        {{2024, 1, 1}, 0, {2023, 12, 31}},  // day 0 of January
+        {{2024, 3, 1}, 6, {2024, 8, 31}},  // day 0: last day of the month before
+        {{2024, 1, 31}, 1, {2024, 3, 1}},  // 30 February runs into March
+        {{2024, 1, 1}, 0, {2023, 12, 31}}, // day 0 of January
         {{2023, 11, 30}, 3, {2024, 2, 29}},
     };
     for (const Case& c : cases)
@@ -234,7 +239,8 @@ protected:
     }
     void storeNonPassRows(int n) {
         for (int i = 0; i < n; ++i)
-            station.insertReading({{QStringLiteral("Result"), i % 2 ? QStringLiteral("FAIL") : QStringLiteral("ABORTED")}});
+            station.insertReading(
+                {{QStringLiteral("Result"), i % 2 ? QStringLiteral("FAIL") : QStringLiteral("ABORTED")}});
         station.insertReading({{QStringLiteral("Result"), QStringLiteral("PASS")}});
     }
 };
@@ -242,17 +248,21 @@ protected:
 TEST_F(DelhiStoring, RejectionsAreNumberedInTheirOwnSeriesAndMoveNoCounter) {
     // Two non-pass rows stored: the next rejection is the third. Four more: with the one just stored that
     // makes seven before the next, which is the eighth.
-    for (const auto& [more, serial] : std::vector<std::pair<int, QString>>{{2, "RDL10003"}, {4, "RDL10008"}}) {
+    for (const auto& [more, serial] :
+         std::vector<std::pair<int, QString>>{{2, "RDL10003"}, {4, "RDL10008"}}) {
         storeNonPassRows(more);
         trials.Result = QStringLiteral("FAIL");
         pending.serialNo = QStringLiteral("DL10042");
         const StoreOutcome out = store();
         ASSERT_TRUE(out.ok);
         EXPECT_EQ(out.serialNo, serial);
-        EXPECT_EQ(pending.serialNo, serial);  // the photo, test-over screen and viewer use it from here on
-        EXPECT_EQ(station.main().first("SELECT count(*) FROM reading WHERE Serialno = ?", {serial}).value(0).toInt(),
+        EXPECT_EQ(pending.serialNo, serial); // the photo, test-over screen and viewer use it from here on
+        EXPECT_EQ(station.main()
+                      .first("SELECT count(*) FROM reading WHERE Serialno = ?", {serial})
+                      .value(0)
+                      .toInt(),
                   1);
-        EXPECT_EQ(station.image().first("SELECT count(*) FROM image1").value(0).toInt(), 0);  // no photo file
+        EXPECT_EQ(station.image().first("SELECT count(*) FROM image1").value(0).toInt(), 0); // no photo file
         EXPECT_EQ(customerValue("testcount"), 41);
         EXPECT_EQ(customerValue("jobcount"), 17);
     }
@@ -265,7 +275,8 @@ TEST_F(DelhiStoring, PassCountsTheTestOnlyAndSkipsTheDailyTypeCounts) {
     EXPECT_EQ(customerValue("testcount"), 42);
     EXPECT_EQ(customerValue("jobcount"), 17);
     expectColumns(station.main().first("SELECT * FROM dailyfee"), {{"FeeTotal", 0.0}, {"CountBus", 0.0}});
-    expectColumns(station.main().first("SELECT * FROM master"), {{"Category", QString(" ")}, {"DelCat", QString("Bus")}});
+    expectColumns(station.main().first("SELECT * FROM master"),
+                  {{"Category", QString(" ")}, {"DelCat", QString("Bus")}});
 }
 
 TEST_F(StoringStep, TamilNaduSetsThePreviousJobFlag) {
@@ -282,10 +293,12 @@ TEST_F(StoringStep, FailureInTheMiddleStoresNothingAndKeepsThePhoto) {
         QString trigger;
     };
     const std::vector<Case> cases{
-        {"record", "CREATE TEMP TRIGGER fail BEFORE INSERT ON main.reading BEGIN SELECT RAISE(ABORT, 'disk full'); END"},
-        {"photo", "CREATE TEMP TRIGGER fail BEFORE INSERT ON img.image1 BEGIN SELECT RAISE(ABORT, 'disk full'); END"},
-        {"counters",
-         "CREATE TEMP TRIGGER fail BEFORE UPDATE ON main.customer BEGIN SELECT RAISE(ABORT, 'disk full'); END"},
+        {"record", "CREATE TEMP TRIGGER fail BEFORE INSERT ON main.reading BEGIN SELECT RAISE(ABORT, 'disk "
+                   "full'); END"},
+        {"photo",
+         "CREATE TEMP TRIGGER fail BEFORE INSERT ON img.image1 BEGIN SELECT RAISE(ABORT, 'disk full'); END"},
+        {"counters", "CREATE TEMP TRIGGER fail BEFORE UPDATE ON main.customer BEGIN SELECT RAISE(ABORT, "
+                     "'disk full'); END"},
     };
     const QByteArray photo(5000, 'p');
     for (const Case& c : cases) {
@@ -317,7 +330,7 @@ TEST_F(StoringStep, FailureInTheMiddleStoresNothingAndKeepsThePhoto) {
 
 TEST_F(StoringStep, MissingImageTableStoresNothing) {
     const QStringList before = snapshot();
-    station.image().exec("DROP TABLE image1");  // the image table the step needs is gone
+    station.image().exec("DROP TABLE image1"); // the image table the step needs is gone
     writePhoto("x");
     const StoreOutcome out = store();
     EXPECT_FALSE(out.ok);
@@ -331,7 +344,8 @@ TEST_F(StoringStep, StoresByNameWhateverTheColumnOrder) {
     QStringList cols = db.columns(QStringLiteral("reading"));
     std::reverse(cols.begin(), cols.end());
     QStringList defs;
-    for (const QString& c : cols) defs << db::quoteIdent(c);
+    for (const QString& c : cols)
+        defs << db::quoteIdent(c);
     db.exec("DROP TABLE reading");
     db.exec(QStringLiteral("CREATE TABLE reading (%1)").arg(defs.join(u',')));
 
@@ -343,5 +357,5 @@ TEST_F(StoringStep, StoresByNameWhateverTheColumnOrder) {
     EXPECT_EQ(r.text("Validtill"), QStringLiteral("2025-03-14"));
 }
 
-}  // namespace
-}  // namespace fx::test
+} // namespace
+} // namespace fx::test

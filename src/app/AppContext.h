@@ -16,6 +16,8 @@
 
 namespace fx {
 
+namespace reports { class DataEnvironment; }  // report commands (src/reports)
+
 struct AppContext {
     AppContext(StationFolder f, StationSettings s, Clock& c, Prompter& p)
         : folder(std::move(f)), settings(std::move(s)), clock(c), prompter(p) {}
@@ -57,6 +59,7 @@ struct AppContext {
     std::function<void()> loadSerialFormat;  // hook run right after LoadStationProfile at start-up
     std::function<void()> loadPositionRows;  // hook: loads the pass and rejection certificate position rows
     std::function<std::unique_ptr<serial::Port>()> makeMeterPort;  // port control of a screen talking to the meter (empty: the system's)
+    std::shared_ptr<reports::DataEnvironment> dataEnvironment;  // DataEnvironment1 over mainDb (made once it is open)
 };
 
 }  // namespace fx

@@ -54,13 +54,15 @@ Station& station() {
         for (int i = 1; i <= kTests; ++i) {
             const QDate d = first.addDays(i / 150);
             ins.bindAll({QString::number(i), QStringLiteral("KA%1").arg(i, 8, 10, QLatin1Char('0')),
-                         QStringLiteral("KA01AB%1").arg(i % 10000, 4, 10, QLatin1Char('0')), d, d.addYears(1)});
+                         QStringLiteral("KA01AB%1").arg(i % 10000, 4, 10, QLatin1Char('0')), d,
+                         d.addYears(1)});
             ins.step();
             ins.reset();
         }
         main->exec(QStringLiteral("UPDATE customer SET testcount = ?, jobcount = ?"), {kTests, kTests});
         tx.commit();
-        std::printf("built a station with %d tests in %lld ms\n", kTests, static_cast<long long>(t.elapsed()));
+        std::printf("built a station with %d tests in %lld ms\n", kTests,
+                    static_cast<long long>(t.elapsed()));
         std::fflush(stdout);
         return st;
     }();
@@ -98,7 +100,7 @@ void StartupStoreWork(benchmark::State& state) {
 }
 BENCHMARK(StartupStoreWork)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

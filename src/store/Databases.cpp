@@ -20,7 +20,8 @@ QVector<Definition> definitions(db::Connection& c) {
     const auto rows = c.query(QStringLiteral(
         "SELECT type, name, sql FROM sqlite_master WHERE sql IS NOT NULL AND name NOT LIKE 'sqlite_%' "
         "ORDER BY CASE type WHEN 'table' THEN 0 ELSE 1 END, rowid"));
-    for (const db::Row& r : rows) out.push_back({r.text(0), r.text(1), r.text(2)});
+    for (const db::Row& r : rows)
+        out.push_back({r.text(0), r.text(1), r.text(2)});
     return out;
 }
 
@@ -32,13 +33,14 @@ void copyRows(db::Connection& src, db::Connection& dst, const QString& table) {
         quoted << db::quoteIdent(c);
         marks << QStringLiteral("?");
     }
-    db::Statement read = src.prepare(
-        QStringLiteral("SELECT rowid, %1 FROM %2 ORDER BY rowid").arg(quoted.join(QStringLiteral(", ")), db::quoteIdent(table)));
-    db::Statement write = dst.prepare(QStringLiteral("INSERT INTO %1 (rowid, %2) VALUES (?, %3)")
-                                          .arg(db::quoteIdent(table), quoted.join(QStringLiteral(", ")),
-                                               marks.join(QStringLiteral(", "))));
+    db::Statement read = src.prepare(QStringLiteral("SELECT rowid, %1 FROM %2 ORDER BY rowid")
+                                         .arg(quoted.join(QStringLiteral(", ")), db::quoteIdent(table)));
+    db::Statement write = dst.prepare(
+        QStringLiteral("INSERT INTO %1 (rowid, %2) VALUES (?, %3)")
+            .arg(db::quoteIdent(table), quoted.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
     while (read.step()) {
-        for (int i = 0; i <= cols.size(); ++i) write.bind(i + 1, read.value(i));
+        for (int i = 0; i <= cols.size(); ++i)
+            write.bind(i + 1, read.value(i));
         write.step();
         write.reset();
     }
@@ -59,7 +61,7 @@ void rebuild(const QString& path, const QString& tmp, const QString& key) {
     t.commit();
 }
 
-}  // namespace
+} // namespace
 
 bool RepairDatabase(const QString& path, const QString& key) {
     const QFileInfo fi(path);
@@ -70,7 +72,7 @@ bool RepairDatabase(const QString& path, const QString& key) {
         // A file that does not open with the key (wrong key or a damaged first page) has nothing readable:
         // it is left exactly as it is, never replaced by an empty one.
         rebuild(path, tmp, key);
-        db::Connection::open(tmp, key);  // the rebuilt file must itself open with the key
+        db::Connection::open(tmp, key); // the rebuilt file must itself open with the key
     } catch (const db::DbError&) {
         QFile::remove(tmp);
         QFile::remove(tmp + QStringLiteral("-journal"));
@@ -89,8 +91,10 @@ StationDatabases OpenDatabases(const StationFolder& folder, const QString& key) 
     for (const QString& path : {folder.mainDb(), folder.imageDb()}) {
         try {
             auto c = db::Connection::open(path, key);
-            if (path == folder.mainDb()) out.main = std::move(c);
-            else out.image = std::move(c);
+            if (path == folder.mainDb())
+                out.main = std::move(c);
+            else
+                out.image = std::move(c);
         } catch (const db::DbError& e) {
             out.failed = true;
             out.error = e.message();
@@ -104,4 +108,4 @@ StationDatabases OpenDatabases(const StationFolder& folder, const QString& key) 
     return out;
 }
 
-}  // namespace fx
+} // namespace fx

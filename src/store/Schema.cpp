@@ -12,17 +12,21 @@ const QString kText = QStringLiteral("TEXT");
 const QString kReal = QStringLiteral("REAL");
 const QString kInt = QStringLiteral("INTEGER");
 const QString kBlob = QStringLiteral("BLOB");
-const QString kDate = kText;  // dates and times are ISO text
+const QString kDate = kText; // dates and times are ISO text
 
-void add(QVector<Column>& cols, const QString& name, const QString& type) { cols.push_back({name, type}); }
+void add(QVector<Column>& cols, const QString& name, const QString& type) {
+    cols.push_back({name, type});
+}
 
 // prefix1 … prefix10 of one type (O1..O10, ir1..ir10, OT1..OT10).
 void addTen(QVector<Column>& cols, const QString& prefix, const QString& type) {
-    for (int n = 1; n <= 10; ++n) add(cols, prefix + QString::number(n), type);
+    for (int n = 1; n <= 10; ++n)
+        add(cols, prefix + QString::number(n), type);
 }
 
 void addAll(QVector<Column>& cols, std::initializer_list<const char*> names, const QString& type) {
-    for (const char* n : names) add(cols, QString::fromLatin1(n), type);
+    for (const char* n : names)
+        add(cols, QString::fromLatin1(n), type);
 }
 
 // Columns 0–42 of a test row; the Kerala work table copies exactly these.
@@ -84,35 +88,60 @@ Table serialno() {
 // The certificate position tables: X, Y and check of each printed item, then the named columns.
 QVector<Column> positionColumns() {
     QVector<Column> c;
-    addAll(c,
-           {"Jobnox",        "JobnoY",           "ChkJobno",         "SerialnoX",       "SerialNoY",
-            "ChkSerialNo",   "VehiclenoX",       "VehicleNoY",       "ChkVehicleNo",    "EngNoX",
-            "EngNoY",        "ChkEngNo",         "VmakeX",           "VmakeY",          "ChkVmake",
-            "VmodelX",       "VmodelY",          "ChkVmodel",        "CnameX",          "CnameY",
-            "ChkCname",      "KmsX",             "KmsY",             "ChkKms",          "TestDateX",
-            "TestDateY",     "ChkTestDate",      "TestTimeX",        "TestTimeY",       "ChkTestTime",
-            "TestFeeX",      "TestFeeY",         "ChkTestFee",       "YrRegX",          "YrRegY",
-            "ChkYrreg",      "VcolorX",          "VcolorY",          "ChkVcolor",       "CategX",
-            "CategY",        "ChkCateg",         "FuelX",            "FuelY",           "ChkFuel",
-            "TestPersonX",   "TestPersonY",      "ChkTestPerson",    "ValiduptoX",      "ValidUptoY",
-            "ChkValidUpto",  "PhotoX",           "PhotoY",           "ChkPhoto",        "ResultX",
-            "ResultY",       "ChkResult",        "Opax",             "Opay",            "chkOpa",
-            "Kval",          "KvalY",            "ChkKval",          "PhotoSnox",       "PhotoSnoY",
-            "ChkPhotoSno",   "PhotoCCodeX",      "PhotoCCodeY",      "ChkPhotoCCode",   "PhotodteX",
-            "PhotodteY",     "ChkPhotodte",      "PhotoTmeX",        "PhotoTmeY",       "ChkPhotoTme",
-            "Headings",      "ChassisnoX",       "ChassisnoY",       "ChkChassis",      "Orientation",
-            "Opaavgx",       "Opaavgy",          "ChkOpaavg",        "Kvalavgx",        "Kvalavgy",
-            "ChkKvalavg",    "ChkBorder",        "ChkSno",           "PreprintedsnoX",  "PreprintedsnoY",
-            "ChkPreprintedsno", "CenterNameX",   "CenterNameY",      "ChkCenterName",   "EngineTypeX",
-            "EngineTypeY",   "ChkEngineType",    "CenterCodeX",      "CenterCodeY",     "ChkCenterCode",
-            "AuthorisationNoX", "AuthorisationNoY", "ChkAuthorisationNo", "GAPY",        "PHOTOWIDTH",
-            "PHOTOHEIGHT",   "IRpmX",            "IRpmY",            "ChkIRpm",         "MRpmx",
-            "MRpmY",         "ChkMRpm",          "AccTmeX",          "AccTmeY",         "ChkAccTme",
-            "SpecIRX",       "SpecIRY",          "ChkSpecIr",        "SpecMRX",         "SpecMRY",
-            "ChkSpecMr",     "SpecOTX",          "SpecOTY",          "ChkSpecOT",       "Addressx",
-            "Addressy",      "ChkAddress",       "Statex",           "Statey",          "ChkState",
-            "OTX",           "OTY",              "ChkOT"},
-           kInt);
+    // One line per printed item: X, Y and check, or a single setting.
+    // clang-format off
+    addAll(c, {
+        "Jobnox", "JobnoY", "ChkJobno",
+        "SerialnoX", "SerialNoY", "ChkSerialNo",
+        "VehiclenoX", "VehicleNoY", "ChkVehicleNo",
+        "EngNoX", "EngNoY", "ChkEngNo",
+        "VmakeX", "VmakeY", "ChkVmake",
+        "VmodelX", "VmodelY", "ChkVmodel",
+        "CnameX", "CnameY", "ChkCname",
+        "KmsX", "KmsY", "ChkKms",
+        "TestDateX", "TestDateY", "ChkTestDate",
+        "TestTimeX", "TestTimeY", "ChkTestTime",
+        "TestFeeX", "TestFeeY", "ChkTestFee",
+        "YrRegX", "YrRegY", "ChkYrreg",
+        "VcolorX", "VcolorY", "ChkVcolor",
+        "CategX", "CategY", "ChkCateg",
+        "FuelX", "FuelY", "ChkFuel",
+        "TestPersonX", "TestPersonY", "ChkTestPerson",
+        "ValiduptoX", "ValidUptoY", "ChkValidUpto",
+        "PhotoX", "PhotoY", "ChkPhoto",
+        "ResultX", "ResultY", "ChkResult",
+        "Opax", "Opay", "chkOpa",
+        "Kval", "KvalY", "ChkKval",
+        "PhotoSnox", "PhotoSnoY", "ChkPhotoSno",
+        "PhotoCCodeX", "PhotoCCodeY", "ChkPhotoCCode",
+        "PhotodteX", "PhotodteY", "ChkPhotodte",
+        "PhotoTmeX", "PhotoTmeY", "ChkPhotoTme",
+        "Headings",
+        "ChassisnoX", "ChassisnoY", "ChkChassis",
+        "Orientation",
+        "Opaavgx", "Opaavgy", "ChkOpaavg",
+        "Kvalavgx", "Kvalavgy", "ChkKvalavg",
+        "ChkBorder",
+        "ChkSno",
+        "PreprintedsnoX", "PreprintedsnoY", "ChkPreprintedsno",
+        "CenterNameX", "CenterNameY", "ChkCenterName",
+        "EngineTypeX", "EngineTypeY", "ChkEngineType",
+        "CenterCodeX", "CenterCodeY", "ChkCenterCode",
+        "AuthorisationNoX", "AuthorisationNoY", "ChkAuthorisationNo",
+        "GAPY",
+        "PHOTOWIDTH",
+        "PHOTOHEIGHT",
+        "IRpmX", "IRpmY", "ChkIRpm",
+        "MRpmx", "MRpmY", "ChkMRpm",
+        "AccTmeX", "AccTmeY", "ChkAccTme",
+        "SpecIRX", "SpecIRY", "ChkSpecIr",
+        "SpecMRX", "SpecMRY", "ChkSpecMr",
+        "SpecOTX", "SpecOTY", "ChkSpecOT",
+        "Addressx", "Addressy", "ChkAddress",
+        "Statex", "Statey", "ChkState",
+        "OTX", "OTY", "ChkOT",
+    }, kInt);
+    // clang-format on
     addAll(c, {"RPMLIMITX", "RPMLIMITY", "ChkRPMLIMIT"}, kInt);
     return c;
 }
@@ -123,7 +152,9 @@ Table printersetting() {
     return {QStringLiteral("printersetting"), Db::Main, c};
 }
 
-Table rejprintersetting() { return {QStringLiteral("rejprintersetting"), Db::Main, positionColumns()}; }
+Table rejprintersetting() {
+    return {QStringLiteral("rejprintersetting"), Db::Main, positionColumns()};
+}
 
 Table fitness() {
     QVector<Column> c;
@@ -156,11 +187,13 @@ Table delhiSummary() {
 Table gjSum() {
     QVector<Column> c;
     addAll(c,
-           {"Tot2W", "Tot3W", "Tot4W", "Tot6W", "Tottrailor", "Rej2W", "Rej3W", "Rej4W", "Rej6W", "Rejtrailor",
-            "Pass2W", "Pass3W", "Pass4W", "Pass6W", "Passtrailor", "totcheck", "totrej", "totpass", "totcam"},
+           {"Tot2W", "Tot3W", "Tot4W", "Tot6W", "Tottrailor", "Rej2W", "Rej3W", "Rej4W", "Rej6W",
+            "Rejtrailor", "Pass2W", "Pass3W", "Pass4W", "Pass6W", "Passtrailor", "totcheck", "totrej",
+            "totpass", "totcam"},
            kReal);
     addAll(c, {"issuedlist", "rejlist", "passlist", "canlist"}, kText);
-    addAll(c, {"Tot10W", "Rej10W", "Pass10W", "Can2W", "Can3W", "Can4W", "Can6W", "Can10W", "Cantrailor"}, kReal);
+    addAll(c, {"Tot10W", "Rej10W", "Pass10W", "Can2W", "Can3W", "Can4W", "Can6W", "Can10W", "Cantrailor"},
+           kReal);
     return {QStringLiteral("GJ_SUM"), Db::Main, c};
 }
 
@@ -190,7 +223,9 @@ QVector<Table> build() {
                 {QStringLiteral("Category"), kText},
                 {QStringLiteral("DelCat"), kText}}};
     t << Table{QStringLiteral("statecode"), Db::Main, {{QStringLiteral("code"), kText}}};
-    t << Table{QStringLiteral("vehicletype"), Db::Main, {{QStringLiteral("VType"), kText}, {QStringLiteral("Fee"), kReal}}};
+    t << Table{QStringLiteral("vehicletype"),
+               Db::Main,
+               {{QStringLiteral("VType"), kText}, {QStringLiteral("Fee"), kReal}}};
     t << Table{QStringLiteral("fee"),
                Db::Main,
                {{QStringLiteral("Fee2W"), kReal},
@@ -198,9 +233,10 @@ QVector<Table> build() {
                 {QStringLiteral("Fee4W"), kReal},
                 {QStringLiteral("FeeOther"), kReal},
                 {QStringLiteral("FeeBus"), kReal}}};
-    t << Table{QStringLiteral("feesummary"),
-               Db::Main,
-               {{QStringLiteral("dte"), kText}, {QStringLiteral("type"), kText}, {QStringLiteral("Fee"), kReal}}};
+    t << Table{
+        QStringLiteral("feesummary"),
+        Db::Main,
+        {{QStringLiteral("dte"), kText}, {QStringLiteral("type"), kText}, {QStringLiteral("Fee"), kReal}}};
     t << Table{QStringLiteral("dailyfee"),
                Db::Main,
                {{QStringLiteral("dte"), kDate},
@@ -214,11 +250,13 @@ QVector<Table> build() {
     t << printersetting() << rejprintersetting();
     t << Table{QStringLiteral("image1"),
                Db::Image,
-               {{QStringLiteral("Jobno"), kText}, {QStringLiteral("Path"), kText}, {QStringLiteral("Photo"), kBlob}}};
+               {{QStringLiteral("Jobno"), kText},
+                {QStringLiteral("Path"), kText},
+                {QStringLiteral("Photo"), kBlob}}};
     return t;
 }
 
-}  // namespace
+} // namespace
 
 int Table::indexOf(const QString& name) const {
     for (int i = 0; i < columns.size(); ++i)
@@ -235,7 +273,8 @@ const Column& Table::column(const QString& name) const {
 QStringList Table::columnNames() const {
     QStringList out;
     out.reserve(columns.size());
-    for (const Column& c : columns) out << c.name;
+    for (const Column& c : columns)
+        out << c.name;
     return out;
 }
 
@@ -253,14 +292,17 @@ const Table& table(const QString& name) {
 QString createSql(const Table& t) {
     QStringList cols;
     cols.reserve(t.columns.size());
-    for (const Column& c : t.columns) cols << db::quoteIdent(c.name) + QLatin1Char(' ') + c.type;
-    return QStringLiteral("CREATE TABLE %1 (%2)").arg(db::quoteIdent(t.name), cols.join(QStringLiteral(", ")));
+    for (const Column& c : t.columns)
+        cols << db::quoteIdent(c.name) + QLatin1Char(' ') + c.type;
+    return QStringLiteral("CREATE TABLE %1 (%2)")
+        .arg(db::quoteIdent(t.name), cols.join(QStringLiteral(", ")));
 }
 
 QString addColumnSql(const QString& tableName, const QString& column) {
     const Table& t = table(tableName);
     const Column& c = t.column(column);
-    return QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(db::quoteIdent(t.name), db::quoteIdent(c.name), c.type);
+    return QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+        .arg(db::quoteIdent(t.name), db::quoteIdent(c.name), c.type);
 }
 
-}  // namespace fx::schema
+} // namespace fx::schema

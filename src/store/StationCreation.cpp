@@ -27,9 +27,10 @@ void insertRow(db::Connection& c, const QString& tableName, const Values& values
         marks << QStringLiteral("?");
         params << *it;
     }
-    c.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-               .arg(db::quoteIdent(t.name), cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-           params);
+    c.exec(
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(db::quoteIdent(t.name), cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+        params);
 }
 
 // The profile's defaults, both counters at 0 and an empty password column (the installation default applies).
@@ -82,8 +83,7 @@ void createTables(db::Connection& c, schema::Db which) {
 }
 
 // Creates one database file; a half-made file is removed so a retry starts clean.
-template <typename Fill>
-void createFile(const QString& path, const QString& key, Fill fill) {
+template <typename Fill> void createFile(const QString& path, const QString& key, Fill fill) {
     try {
         auto c = db::Connection::create(path, key);
         fill(*c);
@@ -93,7 +93,7 @@ void createFile(const QString& path, const QString& key, Fill fill) {
     }
 }
 
-}  // namespace
+} // namespace
 
 void createEmptyMainDatabase(db::Connection& main) {
     db::Transaction t(main);
@@ -113,7 +113,8 @@ void createEmptyMainDatabase(db::Connection& main) {
     // A station made here already has the newest tables, so the start-up has nothing to create or drop.
     insertRow(main, QStringLiteral("version"), {{QStringLiteral("ver"), QStringLiteral("1.09")}});
     insertRow(main, QStringLiteral("printersetting"), positionDefaults(QStringLiteral("printersetting")));
-    insertRow(main, QStringLiteral("rejprintersetting"), positionDefaults(QStringLiteral("rejprintersetting")));
+    insertRow(main, QStringLiteral("rejprintersetting"),
+              positionDefaults(QStringLiteral("rejprintersetting")));
     t.commit();
 }
 
@@ -125,8 +126,8 @@ void createEmptyImageDatabase(db::Connection& image) {
 
 void createStation(const QString& dir, const StationSettings& settings) {
     const StationFolder folder(dir);
-    for (const QString& p : {folder.mainDb(), folder.imageDb(), folder.trashMainDb(), folder.trashImageDb(),
-                             folder.iniPath()}) {
+    for (const QString& p :
+         {folder.mainDb(), folder.imageDb(), folder.trashMainDb(), folder.trashImageDb(), folder.iniPath()}) {
         if (QFileInfo::exists(p))
             throw std::runtime_error(("a station already exists in " + folder.root()).toStdString());
     }
@@ -140,10 +141,12 @@ void createStation(const QString& dir, const StationSettings& settings) {
     createFile(folder.mainDb(), key, main);
     createFile(folder.imageDb(), key, image);
     // The archive starts as the same two empty databases: copies of the files just made.
-    if (!QFile::copy(folder.mainDb(), folder.trashMainDb()) || !QFile::copy(folder.imageDb(), folder.trashImageDb()))
-        throw std::runtime_error(("cannot create the archive databases in " + folder.trashDir()).toStdString());
+    if (!QFile::copy(folder.mainDb(), folder.trashMainDb()) ||
+        !QFile::copy(folder.imageDb(), folder.trashImageDb()))
+        throw std::runtime_error(
+            ("cannot create the archive databases in " + folder.trashDir()).toStdString());
     if (!settings.save(folder.iniPath()))
         throw std::runtime_error(("cannot write " + folder.iniPath()).toStdString());
 }
 
-}  // namespace fx
+} // namespace fx

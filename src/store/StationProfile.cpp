@@ -26,8 +26,10 @@ void readText(const db::Row& r, const QString& name, QString& field,
               const std::optional<QString>& dflt = std::nullopt) {
     try {
         const QVariant v = r.value(name);
-        if (!v.isNull()) field = v.toString();
-        else if (dflt) field = *dflt;
+        if (!v.isNull())
+            field = v.toString();
+        else if (dflt)
+            field = *dflt;
     } catch (const db::DbError&) {
     }
 }
@@ -42,8 +44,10 @@ bool toInt(const QVariant& v, int& out) {
 void readInt(const db::Row& r, int pos, int& field, int dflt) {
     try {
         const QVariant v = r.value(pos);
-        if (v.isNull()) field = dflt;
-        else toInt(v, field);
+        if (v.isNull())
+            field = dflt;
+        else
+            toInt(v, field);
     } catch (const db::DbError&) {
     }
 }
@@ -70,7 +74,7 @@ double readCounter(db::Connection& main, const QString& column) {
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 void LoadStationProfile(db::Connection& main, StationProfile& p) {
     if (main.probe(QStringLiteral("customer"), QStringLiteral("DteFormat")) == db::ErrorKind::NoSuchColumn)
@@ -116,7 +120,9 @@ void LoadStationProfile(db::Connection& main, StationProfile& p) {
     }
 }
 
-double NextTestCount(db::Connection& main) { return readCounter(main, QStringLiteral("testcount")) + 1; }
+double NextTestCount(db::Connection& main) {
+    return readCounter(main, QStringLiteral("testcount")) + 1;
+}
 
 int NextJobNumber(db::Connection& main) {
     return static_cast<int>(qRound(readCounter(main, QStringLiteral("jobcount")))) + 1;
@@ -152,8 +158,10 @@ void LoadFeeTotals(db::Connection& main, FeeRow& fees) {
             if (!targets[i] || i >= r.size()) continue;
             bool ok = false;
             const double d = r.value(i).toDouble(&ok);
-            if (ok) *targets[i] = d;
-            else if (r.isNull(i)) *targets[i] = 0;
+            if (ok)
+                *targets[i] = d;
+            else if (r.isNull(i))
+                *targets[i] = 0;
         }
     } catch (const db::DbError&) {
     }
@@ -161,14 +169,14 @@ void LoadFeeTotals(db::Connection& main, FeeRow& fees) {
 
 QString DateFormatOf(int index) {
     static const char* const kFormats[] = {
-        "dd/MM/YY",     "dd/MMM/YY",    "dd/MMMM/YY",   "dd/MM/YYYY",  "dd/MMM/YYYY",  "dd/MMMM/YYYY",
-        "dd.MM.YY",     "dd.MMM.YY",    "dd.MMMM.YY",   "dd.MM.YYYY",  "dd.MMM.YYYY",  "dd.MMMM.YYYY",
-        "dd-MM-YY",     "dd-MMM-YY",    "dd-MMMM-YY",   "dd-MM-YYYY",  "dd-MMM-YYYY",  "dd-MMMM-YYYY",
-        "MMM dd,YY",    "MMM dd,YYYY",  "MMMM dd,YY",   "MMMM dd,YYYY",
+        "dd/MM/YY",  "dd/MMM/YY",   "dd/MMMM/YY", "dd/MM/YYYY",   "dd/MMM/YYYY", "dd/MMMM/YYYY",
+        "dd.MM.YY",  "dd.MMM.YY",   "dd.MMMM.YY", "dd.MM.YYYY",   "dd.MMM.YYYY", "dd.MMMM.YYYY",
+        "dd-MM-YY",  "dd-MMM-YY",   "dd-MMMM-YY", "dd-MM-YYYY",   "dd-MMM-YYYY", "dd-MMMM-YYYY",
+        "MMM dd,YY", "MMM dd,YYYY", "MMMM dd,YY", "MMMM dd,YYYY",
     };
     constexpr int n = sizeof(kFormats) / sizeof(kFormats[0]);
     if (index < 0 || index >= n) return {};
     return QString::fromLatin1(kFormats[index]);
 }
 
-}  // namespace fx
+} // namespace fx

@@ -19,8 +19,12 @@ struct Fill {
     QString column;
 };
 
-Fill value(const QVariant& v) { return {Fill::Value, v, {}}; }
-Fill fromColumn(const QString& c) { return {Fill::FromColumn, {}, c}; }
+Fill value(const QVariant& v) {
+    return {Fill::Value, v, {}};
+}
+Fill fromColumn(const QString& c) {
+    return {Fill::FromColumn, {}, c};
+}
 const Fill kNoFill{};
 
 struct NewColumn {
@@ -36,7 +40,7 @@ void addColumns(db::Connection& c, const QString& table, const QVector<NewColumn
     QVector<NewColumn> missing;
     for (const NewColumn& col : group)
         if (c.probe(table, col.name) == ErrorKind::NoSuchColumn) missing.push_back(col);
-    if (missing.isEmpty()) return;  // the usual case: nothing is written
+    if (missing.isEmpty()) return; // the usual case: nothing is written
 
     const bool own = !c.inTransaction();
     if (own && c.tryExec(QStringLiteral("BEGIN IMMEDIATE")) != ErrorKind::None) return;
@@ -53,7 +57,8 @@ void addColumns(db::Connection& c, const QString& table, const QVector<NewColumn
     }
     bool ok = true;
     if (!sets.isEmpty())
-        ok = c.tryExec(QStringLiteral("UPDATE %1 SET %2").arg(db::quoteIdent(table), sets.join(QStringLiteral(", "))),
+        ok = c.tryExec(QStringLiteral("UPDATE %1 SET %2")
+                           .arg(db::quoteIdent(table), sets.join(QStringLiteral(", "))),
                        params) == ErrorKind::None;
     if (!own) return;
     if (!ok || c.tryExec(QStringLiteral("COMMIT")) != ErrorKind::None) c.rollback();
@@ -65,16 +70,21 @@ void addColumn(db::Connection& c, const QString& table, const QString& column, c
 
 QVector<NewColumn> zeroed(std::initializer_list<const char*> names) {
     QVector<NewColumn> out;
-    for (const char* n : names) out.push_back({QString::fromLatin1(n), value(0)});
+    for (const char* n : names)
+        out.push_back({QString::fromLatin1(n), value(0)});
     return out;
 }
 
 // The position-table triples both certificate tables share.
 bool addPositionTriple(db::Connection& c, const QString& table, const QString& tag) {
-    if (tag == QLatin1String("Addressx")) addColumns(c, table, zeroed({"Addressx", "Addressy", "ChkAddress"}));
-    else if (tag == QLatin1String("Statex")) addColumns(c, table, zeroed({"Statex", "Statey", "ChkState"}));
-    else if (tag == QLatin1String("OTX")) addColumns(c, table, zeroed({"OTX", "OTY", "ChkOT"}));
-    else return false;
+    if (tag == QLatin1String("Addressx"))
+        addColumns(c, table, zeroed({"Addressx", "Addressy", "ChkAddress"}));
+    else if (tag == QLatin1String("Statex"))
+        addColumns(c, table, zeroed({"Statex", "Statey", "ChkState"}));
+    else if (tag == QLatin1String("OTX"))
+        addColumns(c, table, zeroed({"OTX", "OTY", "ChkOT"}));
+    else
+        return false;
     return true;
 }
 
@@ -101,7 +111,9 @@ void customerFlag(db::Connection& c, const QString& column, int& field, bool zer
     }
 }
 
-void createTable(db::Connection& c, const QString& table) { c.tryExec(schema::createSql(schema::table(table))); }
+void createTable(db::Connection& c, const QString& table) {
+    c.tryExec(schema::createSql(schema::table(table)));
+}
 
 // The version table is made once; the start that makes it also drops the old GJ_SUM (rebuilt just after).
 void ensureVersionTable(db::Connection& c) {
@@ -122,14 +134,20 @@ void ensureGujaratSummary(db::Connection& c) {
     }
     if (c.probe(t, QStringLiteral("Pass10W")) == ErrorKind::NoSuchColumn) {
         c.tryExec(QStringLiteral("DELETE FROM `GJ_SUM`"));
-        addColumns(c, t, {{QStringLiteral("Tot10W"), kNoFill}, {QStringLiteral("Rej10W"), kNoFill},
-                          {QStringLiteral("Pass10W"), kNoFill}});
+        addColumns(c, t,
+                   {{QStringLiteral("Tot10W"), kNoFill},
+                    {QStringLiteral("Rej10W"), kNoFill},
+                    {QStringLiteral("Pass10W"), kNoFill}});
     }
     if (c.probe(t, QStringLiteral("Can10W")) == ErrorKind::NoSuchColumn) {
         c.tryExec(QStringLiteral("DELETE FROM `GJ_SUM`"));
-        addColumns(c, t, {{QStringLiteral("Can2W"), kNoFill}, {QStringLiteral("Can3W"), kNoFill},
-                          {QStringLiteral("Can4W"), kNoFill}, {QStringLiteral("Can6W"), kNoFill},
-                          {QStringLiteral("Can10W"), kNoFill}, {QStringLiteral("Cantrailor"), kNoFill}});
+        addColumns(c, t,
+                   {{QStringLiteral("Can2W"), kNoFill},
+                    {QStringLiteral("Can3W"), kNoFill},
+                    {QStringLiteral("Can4W"), kNoFill},
+                    {QStringLiteral("Can6W"), kNoFill},
+                    {QStringLiteral("Can10W"), kNoFill},
+                    {QStringLiteral("Cantrailor"), kNoFill}});
     }
 }
 
@@ -138,10 +156,11 @@ void cleanVehicleCategories(db::Connection& c) {
     const QStringList cols = c.columns(QStringLiteral("vehicletype"));
     if (cols.isEmpty()) return;
     const QString name = db::quoteIdent(cols.first());
-    c.tryExec(QStringLiteral("DELETE FROM `vehicletype` WHERE %1 IS NULL OR %1 = '' OR %1 = '0' OR %1 = 0").arg(name));
+    c.tryExec(QStringLiteral("DELETE FROM `vehicletype` WHERE %1 IS NULL OR %1 = '' OR %1 = '0' OR %1 = 0")
+                  .arg(name));
 }
 
-}  // namespace
+} // namespace
 
 void AddColumnUpgrade(db::Connection& main, const QString& tag) {
     const QString reading = QStringLiteral("reading");
@@ -153,7 +172,8 @@ void AddColumnUpgrade(db::Connection& main, const QString& tag) {
     if (tag == QLatin1String("OT")) {
         // Old rows had one oil temperature for the test: each trial gets it.
         QVector<NewColumn> ot;
-        for (int n = 1; n <= 10; ++n) ot.push_back({QStringLiteral("OT%1").arg(n), fromColumn(QStringLiteral("SpecOT"))});
+        for (int n = 1; n <= 10; ++n)
+            ot.push_back({QStringLiteral("OT%1").arg(n), fromColumn(QStringLiteral("SpecOT"))});
         addColumns(main, reading, ot);
     } else if (tag == QLatin1String("CNL")) {
         addColumn(main, reading, QStringLiteral("cancel"), value(zero));
@@ -201,7 +221,8 @@ void RunStartupUpgrade(db::Connection& main, Prompter& prompter, StationProfile&
     addColumn(main, reading, QStringLiteral("Grade"), value(zero));
     addColumn(main, customer, QStringLiteral("Centervalidity"), value(zero));
     addColumn(main, reading, QStringLiteral("Catalyst"), kNoFill);
-    if (main.probe(reading, QStringLiteral("OT1")) != ErrorKind::None) AddColumnUpgrade(main, QStringLiteral("OT"));
+    if (main.probe(reading, QStringLiteral("OT1")) != ErrorKind::None)
+        AddColumnUpgrade(main, QStringLiteral("OT"));
     AddColumnUpgrade(main, QStringLiteral("CNL"));
     ensureVersionTable(main);
     ensureGujaratSummary(main);
@@ -214,7 +235,8 @@ void RunStartupUpgrade(db::Connection& main, Prompter& prompter, StationProfile&
     customerFlag(main, QStringLiteral("bmtc"), profile.BmtcAfterTest, true);
     addColumn(main, customer, QStringLiteral("jobcount"), value(0));
     addColumn(main, reading, QStringLiteral("VHMODE"), value(0));
-    for (const char* tag : {"LetterNo", "LetterValid", "BHAddress1", "BHAddress2", "BHAddress3", "OLIMIT", "KLIMIT"})
+    for (const char* tag :
+         {"LetterNo", "LetterValid", "BHAddress1", "BHAddress2", "BHAddress3", "OLIMIT", "KLIMIT"})
         AddColumnUpgrade(main, QString::fromLatin1(tag));
 }
 
@@ -227,4 +249,4 @@ void RunWelcomeUpgrade(db::Connection& main) {
     AddColumnUpgrade(main, QStringLiteral("License_Number"));
 }
 
-}  // namespace fx
+} // namespace fx

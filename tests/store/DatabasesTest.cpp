@@ -20,9 +20,11 @@ void overwrite(const QString& path, qint64 offset, const QByteArray& bytes) {
     f.write(bytes);
 }
 
-QStringList filesIn(const QString& dir) { return QDir(dir).entryList(QDir::Files, QDir::Name); }
+QStringList filesIn(const QString& dir) {
+    return QDir(dir).entryList(QDir::Files, QDir::Name);
+}
 
-}  // namespace
+} // namespace
 
 TEST(Databases, OpensBothWithTheKey) {
     test::TempStation st;
@@ -79,7 +81,8 @@ TEST(Databases, LockedMainFails) {
 
 TEST(Databases, RepairRebuildsAReadableFileWithEveryRow) {
     test::TempStation st;
-    for (int i = 0; i < 30; ++i) st.insertReading({{QStringLiteral("KLIMIT"), QString::number(i)}});
+    for (int i = 0; i < 30; ++i)
+        st.insertReading({{QStringLiteral("KLIMIT"), QString::number(i)}});
     st.main().exec(QStringLiteral("INSERT INTO vehicletype VALUES ('B', 1), ('A', 2)"));
     const QStringList before = test::dump(st.main());
     st.close();
@@ -100,7 +103,8 @@ TEST(Databases, RepairNeverReplacesWhatItCannotRead) {
         // The test rows sit in the last pages; the definitions near the start stay readable.
         if (!wrongKey) overwrite(path, QFile(path).size() - 3000, QByteArray(64, 'x'));
         const QByteArray bytes = test::fileBytes(path);
-        EXPECT_FALSE(RepairDatabase(path, wrongKey ? QStringLiteral("not the key") : st.settings().databasePassword));
+        EXPECT_FALSE(
+            RepairDatabase(path, wrongKey ? QStringLiteral("not the key") : st.settings().databasePassword));
         EXPECT_EQ(test::fileBytes(path), bytes);
         EXPECT_EQ(filesIn(st.folder().dataDir()), (QStringList{"Fumetrix.db", "imagestore.db"}));
     }

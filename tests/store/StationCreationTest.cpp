@@ -67,16 +67,17 @@ TEST(StationCreation, TablesFollowTheDescriptionInOrder) {
 
 TEST(StationCreation, SingleRowsAndNoTests) {
     test::TempStation st;
-    for (const char* single : {"customer", "serialno", "fee", "printersetting", "rejprintersetting", "version"})
-        EXPECT_EQ(st.main().first(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(single))).value(0),
-                  1)
+    for (const char* single :
+         {"customer", "serialno", "fee", "printersetting", "rejprintersetting", "version"})
+        EXPECT_EQ(
+            st.main().first(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(single))).value(0), 1)
             << single;
     EXPECT_EQ(st.main().first(QStringLiteral("SELECT count(*) FROM reading")).value(0), 0);
     const db::Row c = st.main().first(QStringLiteral("SELECT * FROM customer"));
     EXPECT_EQ(c.value(QStringLiteral("testcount")).toInt(), 0);
     EXPECT_EQ(c.value(QStringLiteral("jobcount")).toInt(), 0);
     EXPECT_EQ(c.text(QStringLiteral("DteFormat")), QStringLiteral("dd/MM/YYYY"));
-    EXPECT_TRUE(c.isNull(9));  // no password stored: the installation's default applies
+    EXPECT_TRUE(c.isNull(9)); // no password stored: the installation's default applies
     EXPECT_EQ(c.text(7), QStringLiteral("  "));
 }
 

@@ -77,11 +77,11 @@ TEST(StationProfile, FieldsComeFromTheirColumns) {
 
 TEST(StationProfile, CountersGiveTheNextNumbers) {
     test::TempStation st;
-    EXPECT_EQ(NextJobNumber(st.main()), 1);  // jobcount 0
+    EXPECT_EQ(NextJobNumber(st.main()), 1); // jobcount 0
     EXPECT_EQ(NextTestCount(st.main()), 1.0);
     st.setCustomer({{QStringLiteral("testcount"), 41}, {QStringLiteral("jobcount"), 9}});
     EXPECT_EQ(NextTestCount(st.main()), 42.0);
-    EXPECT_EQ(NextTestCount(st.main()), 42.0);  // reading does not advance it
+    EXPECT_EQ(NextTestCount(st.main()), 42.0); // reading does not advance it
     EXPECT_EQ(NextJobNumber(st.main()), 10);
     st.setCustomer(QStringLiteral("jobcount"), QVariant());
     EXPECT_EQ(NextJobNumber(st.main()), 1);
@@ -90,8 +90,9 @@ TEST(StationProfile, CountersGiveTheNextNumbers) {
 TEST(StationProfile, FewerCategoriesLeaveTheLaterEntries) {
     test::TempStation st;
     db::Connection& m = st.main();
-    m.exec(QStringLiteral("INSERT INTO vehicletype VALUES ('2W', 50), ('3W', 60), ('CAR', 80.6), ('BUS', 120), "
-                          "('TRUCK', 150)"));
+    m.exec(
+        QStringLiteral("INSERT INTO vehicletype VALUES ('2W', 50), ('3W', 60), ('CAR', 80.6), ('BUS', 120), "
+                       "('TRUCK', 150)"));
     VehicleCategories cats;
     LoadVehicleCategories(m, cats);
     EXPECT_EQ(cats.loaded, 5);
@@ -108,7 +109,8 @@ TEST(StationProfile, FewerCategoriesLeaveTheLaterEntries) {
     EXPECT_EQ(cats.entries[4].fee, 150);
 
     // More rows than entries: the list holds the first 51.
-    for (int i = 0; i < 60; ++i) m.exec(QStringLiteral("INSERT INTO vehicletype VALUES (?, ?)"), {QStringLiteral("V%1").arg(i), i});
+    for (int i = 0; i < 60; ++i)
+        m.exec(QStringLiteral("INSERT INTO vehicletype VALUES (?, ?)"), {QStringLiteral("V%1").arg(i), i});
     LoadVehicleCategories(m, cats);
     EXPECT_EQ(cats.loaded, VehicleCategories::kMax);
 }
@@ -138,5 +140,6 @@ TEST(StationProfile, DateFormats) {
         {0, "dd/MM/YY"}, {3, "dd/MM/YYYY"}, {11, "dd.MMMM.YYYY"}, {18, "MMM dd,YY"}, {21, "MMMM dd,YYYY"},
         {22, ""},        {-1, ""},
     };
-    for (const auto& [index, pattern] : cases) EXPECT_EQ(DateFormatOf(index), QLatin1String(pattern)) << index;
+    for (const auto& [index, pattern] : cases)
+        EXPECT_EQ(DateFormatOf(index), QLatin1String(pattern)) << index;
 }

@@ -11,18 +11,19 @@ namespace fx::test {
 namespace {
 
 const QStringList kNewReading = [] {
-    QStringList l{"Grade", "Catalyst", "cancel", "VHMODE", "BHAddress1", "BHAddress2", "BHAddress3", "OLIMIT",
-                  "KLIMIT", "RPMLIMITS"};
-    for (int n = 1; n <= 10; ++n) l << QStringLiteral("OT%1").arg(n);
+    QStringList l{"Grade",      "Catalyst",   "cancel", "VHMODE", "BHAddress1",
+                  "BHAddress2", "BHAddress3", "OLIMIT", "KLIMIT", "RPMLIMITS"};
+    for (int n = 1; n <= 10; ++n)
+        l << QStringLiteral("OT%1").arg(n);
     return l;
 }();
-const QStringList kNewCustomer{"Centervalidity", "Madurai", "baudrate", "bmtc",          "jobcount",
-                               "DteFormat",      "serialno", "Licdate", "License_Number"};
-const QStringList kNewPositions{"Addressx", "Addressy", "ChkAddress", "Statex", "Statey", "ChkState", "OTX", "OTY",
-                                "ChkOT"};
-const QStringList kNewPrinter = kNewPositions + QStringList{"RPMLIMITX", "RPMLIMITY", "ChkRPMLIMIT", "PUCBACKGROUND",
-                                                            "PUCFOREGROUND", "FITNESSBACKGROUND",
-                                                            "FITNESSFOREGROUND"};
+const QStringList kNewCustomer{"Centervalidity", "Madurai",  "baudrate", "bmtc",          "jobcount",
+                               "DteFormat",      "serialno", "Licdate",  "License_Number"};
+const QStringList kNewPositions{"Addressx", "Addressy", "ChkAddress", "Statex", "Statey",
+                                "ChkState", "OTX",      "OTY",        "ChkOT"};
+const QStringList kNewPrinter =
+    kNewPositions + QStringList{"RPMLIMITX",     "RPMLIMITY",         "ChkRPMLIMIT",      "PUCBACKGROUND",
+                                "PUCFOREGROUND", "FITNESSBACKGROUND", "FITNESSFOREGROUND"};
 const QStringList kNewDelhi{"OthersTOT", "OthersPass", "OthersFail"};
 const QStringList kAbsentTables{"Fitness", "version", "GJ_SUM", "repmad", "vehicletype", "feesummary"};
 
@@ -46,7 +47,7 @@ void insert(db::Connection& c, const QString& table, const QStringList& cols, co
            values);
 }
 
-}  // namespace
+} // namespace
 
 void makeOldMainDatabase(TempStation& st) {
     st.close();
@@ -59,26 +60,30 @@ void makeOldMainDatabase(TempStation& st) {
         for (const schema::Column& col : t.columns)
             if (!drop.contains(col.name, Qt::CaseInsensitive))
                 cols << db::quoteIdent(col.name) + QLatin1Char(' ') + col.type;
-        c->exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(db::quoteIdent(t.name), cols.join(QStringLiteral(", "))));
+        c->exec(QStringLiteral("CREATE TABLE %1 (%2)")
+                    .arg(db::quoteIdent(t.name), cols.join(QStringLiteral(", "))));
     }
     insert(*c, QStringLiteral("customer"),
            {"StationName", "CommPort", "testcount", "StateCode", "Password", "PREVIOUSJOB", "VALIDITYPERIOD",
             "BSIV_VALIDITY"},
-           {QStringLiteral("OLD STATION"), 2, 41.0, QStringLiteral("KA"), QStringLiteral("SECRET"), 0, 6.0, 12.0});
+           {QStringLiteral("OLD STATION"), 2, 41.0, QStringLiteral("KA"), QStringLiteral("SECRET"), 0, 6.0,
+            12.0});
     for (const auto& [job, ot] : {std::pair{"1", "60"}, std::pair{"2", "75"}})
         insert(*c, QStringLiteral("reading"), {"Jobno", "Serialno", "VehicleNo", "Result", "SpecOT"},
-               {QLatin1String(job), QStringLiteral("KA%1").arg(QLatin1String(job)), QStringLiteral("KA01X%1").arg(QLatin1String(job)),
-                QStringLiteral("PASS"), QLatin1String(ot)});
+               {QLatin1String(job), QStringLiteral("KA%1").arg(QLatin1String(job)),
+                QStringLiteral("KA01X%1").arg(QLatin1String(job)), QStringLiteral("PASS"),
+                QLatin1String(ot)});
     insert(*c, QStringLiteral("printersetting"), {"Jobnox", "Orientation"}, {1000, 1});
     insert(*c, QStringLiteral("rejprintersetting"), {"Jobnox", "Orientation"}, {1200, 1});
     insert(*c, QStringLiteral("DelhiSummary"), {"BUSTOT"}, {3.0});
-    insert(*c, QStringLiteral("fee"), {"Fee2W", "Fee3W", "Fee4W", "FeeOther", "FeeBus"}, {50.0, 60.0, 70.0, 0.0, 90.0});
+    insert(*c, QStringLiteral("fee"), {"Fee2W", "Fee3W", "Fee4W", "FeeOther", "FeeBus"},
+           {50.0, 60.0, 70.0, 0.0, 90.0});
     c.reset();
     st.reopen();
 }
 
 void runStart(db::Connection& main, StationProfile& profile, VehicleCategories& cats) {
-    ScriptedPrompter prompter;  // no message is expected
+    ScriptedPrompter prompter; // no message is expected
     RunStartupUpgrade(main, prompter, profile);
     LoadStationProfile(main, profile);
     // The serial-format load adds its column on any failed probe.
@@ -87,8 +92,8 @@ void runStart(db::Connection& main, StationProfile& profile, VehicleCategories& 
     FeeRow fees;
     LoadFeeTotals(main, fees);
     // The position-row loaders add what their row lacks.
-    for (const char* tag : {"Addressx", "Statex", "OTX", "PUCBACKGROUND", "PUCFOREGROUND", "FITNESSBACKGROUND",
-                            "FITNESSFOREGROUND"}) {
+    for (const char* tag : {"Addressx", "Statex", "OTX", "PUCBACKGROUND", "PUCFOREGROUND",
+                            "FITNESSBACKGROUND", "FITNESSFOREGROUND"}) {
         const QString column = QString::fromLatin1(tag);
         if (main.probe(QStringLiteral("printersetting"), column) != db::ErrorKind::None)
             AddColumnUpgrade(main, column);
@@ -104,15 +109,17 @@ void runStart(db::Connection& main, StationProfile& profile, VehicleCategories& 
 
 QStringList dump(db::Connection& c) {
     QStringList out;
-    const auto defs = c.query(QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY type, name"));
+    const auto defs =
+        c.query(QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY type, name"));
     for (const db::Row& d : defs) {
         out << d.text(0) + QLatin1Char(' ') + d.text(1) + QLatin1Char(' ') + d.text(2);
         if (d.text(0) != QLatin1String("table")) continue;
-        for (const db::Row& r :
-             c.query(QStringLiteral("SELECT rowid, * FROM %1 ORDER BY rowid").arg(db::quoteIdent(d.text(1))))) {
+        for (const db::Row& r : c.query(
+                 QStringLiteral("SELECT rowid, * FROM %1 ORDER BY rowid").arg(db::quoteIdent(d.text(1))))) {
             QStringList cells;
             for (const QVariant& v : r.values())
-                cells << (v.isNull() ? QStringLiteral("<null>") : QString::fromLatin1(v.typeName()) + QLatin1Char(':') + v.toString());
+                cells << (v.isNull() ? QStringLiteral("<null>")
+                                     : QString::fromLatin1(v.typeName()) + QLatin1Char(':') + v.toString());
             out << QStringLiteral("  ") + cells.join(QLatin1Char('|'));
         }
     }
@@ -127,9 +134,10 @@ QByteArray fileBytes(const QString& path) {
 
 QStringList sortedColumns(db::Connection& c, const QString& table) {
     QStringList cols = c.columns(table);
-    for (QString& s : cols) s = s.toLower();
+    for (QString& s : cols)
+        s = s.toLower();
     cols.sort();
     return cols;
 }
 
-}  // namespace fx::test
+} // namespace fx::test

@@ -27,4 +27,4 @@ QByteArray fileBytes(const QString& path);
 // Columns of a table, sorted case-insensitively.
 QStringList sortedColumns(db::Connection& c, const QString& table);
 
-}  // namespace fx::test
+} // namespace fx::test

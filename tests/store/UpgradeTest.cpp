@@ -15,12 +15,13 @@ namespace {
 
 QStringList schemaColumns(const QString& table) {
     QStringList cols = schema::table(table).columnNames();
-    for (QString& s : cols) s = s.toLower();
+    for (QString& s : cols)
+        s = s.toLower();
     cols.sort();
     return cols;
 }
 
-}  // namespace
+} // namespace
 
 TEST(Upgrade, OldStationGainsEveryColumnWithDefaultsAndSecondStartChangesNothing) {
     test::TempStation st;
@@ -38,7 +39,8 @@ TEST(Upgrade, OldStationGainsEveryColumnWithDefaultsAndSecondStartChangesNothing
     ASSERT_EQ(readings.size(), 2);
     for (const db::Row& r : readings) {
         const QString specOt = r.text(QStringLiteral("SpecOT"));
-        for (int n = 1; n <= 10; ++n) EXPECT_EQ(r.text(QStringLiteral("OT%1").arg(n)), specOt);
+        for (int n = 1; n <= 10; ++n)
+            EXPECT_EQ(r.text(QStringLiteral("OT%1").arg(n)), specOt);
         EXPECT_EQ(r.text(QStringLiteral("Grade")), QStringLiteral("0"));
         EXPECT_TRUE(r.isNull(QStringLiteral("Catalyst")));
         EXPECT_EQ(r.text(QStringLiteral("cancel")), QStringLiteral("0"));
@@ -51,9 +53,9 @@ TEST(Upgrade, OldStationGainsEveryColumnWithDefaultsAndSecondStartChangesNothing
     EXPECT_EQ(readings[1].text(QStringLiteral("OT7")), QStringLiteral("75"));
 
     const db::Row c = st.main().first(QStringLiteral("SELECT * FROM customer"));
-    for (const auto& [col, v] : {std::pair{"Centervalidity", "0"}, std::pair{"DteFormat", "dd/MM/YYYY"},
-                                 std::pair{"serialno", "-"}, std::pair{"Licdate", "0"},
-                                 std::pair{"License_Number", "0"}})
+    for (const auto& [col, v] :
+         {std::pair{"Centervalidity", "0"}, std::pair{"DteFormat", "dd/MM/YYYY"}, std::pair{"serialno", "-"},
+          std::pair{"Licdate", "0"}, std::pair{"License_Number", "0"}})
         EXPECT_EQ(c.text(QLatin1String(col)), QLatin1String(v)) << col;
     for (const char* col : {"Madurai", "baudrate", "bmtc", "jobcount"}) {
         EXPECT_FALSE(c.isNull(QLatin1String(col))) << col;
@@ -70,9 +72,11 @@ TEST(Upgrade, OldStationGainsEveryColumnWithDefaultsAndSecondStartChangesNothing
     EXPECT_EQ(p.text(QStringLiteral("FITNESSFOREGROUND")), QStringLiteral("0"));
     EXPECT_EQ(p.value(QStringLiteral("Jobnox")), 1000);
     const db::Row rej = st.main().first(QStringLiteral("SELECT * FROM rejprintersetting"));
-    for (const char* col : {"Addressx", "Statex", "ChkState", "OTY"}) EXPECT_EQ(rej.value(QLatin1String(col)), 0) << col;
+    for (const char* col : {"Addressx", "Statex", "ChkState", "OTY"})
+        EXPECT_EQ(rej.value(QLatin1String(col)), 0) << col;
     const db::Row delhi = st.main().first(QStringLiteral("SELECT * FROM DelhiSummary"));
-    for (const char* col : {"OthersTOT", "OthersPass", "OthersFail"}) EXPECT_EQ(delhi.value(QLatin1String(col)), 0);
+    for (const char* col : {"OthersTOT", "OthersPass", "OthersFail"})
+        EXPECT_EQ(delhi.value(QLatin1String(col)), 0);
     EXPECT_EQ(st.main().first(QStringLiteral("SELECT ver FROM version")).text(0), QStringLiteral("1.09"));
 
     // The second start: every probe is satisfied and the files stay byte for byte as they were.
@@ -118,8 +122,10 @@ TEST(Upgrade, VersionTableAndGujaratSummary) {
         else
             m.exec(QStringLiteral("CREATE TABLE GJ_SUM (Tot2W REAL, issuedlist TEXT)"));
         m.exec(QStringLiteral("INSERT INTO GJ_SUM (Tot2W) VALUES (1), (2)"));
-        if (k.hasVersion) m.exec(QStringLiteral("UPDATE version SET ver = '1.05'"));
-        else m.exec(QStringLiteral("DROP TABLE version"));
+        if (k.hasVersion)
+            m.exec(QStringLiteral("UPDATE version SET ver = '1.05'"));
+        else
+            m.exec(QStringLiteral("DROP TABLE version"));
 
         test::ScriptedPrompter prompter;
         StationProfile profile;
@@ -137,19 +143,22 @@ TEST(Upgrade, VersionTableAndGujaratSummary) {
 TEST(Upgrade, VehicleCategoriesWithoutANameAreRemoved) {
     test::TempStation st;
     db::Connection& m = st.main();
-    m.exec(QStringLiteral("INSERT INTO vehicletype (VType, Fee) VALUES ('CAR', 100), (NULL, 5), ('', 6), ('0', 7), "
-                          "(0, 8), ('BUS', 200), ('10W', 300)"));
+    m.exec(QStringLiteral(
+        "INSERT INTO vehicletype (VType, Fee) VALUES ('CAR', 100), (NULL, 5), ('', 6), ('0', 7), "
+        "(0, 8), ('BUS', 200), ('10W', 300)"));
     test::ScriptedPrompter prompter;
     StationProfile profile;
     RunStartupUpgrade(m, prompter, profile);
     QStringList left;
-    for (const db::Row& r : m.query(QStringLiteral("SELECT VType FROM vehicletype"))) left << r.text(0);
+    for (const db::Row& r : m.query(QStringLiteral("SELECT VType FROM vehicletype")))
+        left << r.text(0);
     EXPECT_EQ(left, (QStringList{"CAR", "BUS", "10W"}));
 }
 
 TEST(Upgrade, StartupReadsTheStationFlags) {
     test::TempStation st;
-    st.setCustomer({{QStringLiteral("Madurai"), 1}, {QStringLiteral("baudrate"), 1}, {QStringLiteral("bmtc"), 1}});
+    st.setCustomer(
+        {{QStringLiteral("Madurai"), 1}, {QStringLiteral("baudrate"), 1}, {QStringLiteral("bmtc"), 1}});
     test::ScriptedPrompter prompter;
     StationProfile profile;
     RunStartupUpgrade(st.main(), prompter, profile);
@@ -161,7 +170,8 @@ TEST(Upgrade, StartupReadsTheStationFlags) {
 // A caller that asks for a group its table already has must not reset what the station stored.
 TEST(Upgrade, RepeatedTagNeverOverwritesStoredValues) {
     test::TempStation st;
-    st.insertReading({{QStringLiteral("SpecOT"), QStringLiteral("60")}, {QStringLiteral("OT1"), QStringLiteral("58")},
+    st.insertReading({{QStringLiteral("SpecOT"), QStringLiteral("60")},
+                      {QStringLiteral("OT1"), QStringLiteral("58")},
                       {QStringLiteral("KLIMIT"), QStringLiteral("2.45")}});
     st.setCustomer(QStringLiteral("DteFormat"), QStringLiteral("dd-MM-YYYY"));
     for (const char* tag : {"OT", "KLIMIT", "DteFormat", "SERIALNO", "NoSuchTag"})
@@ -169,14 +179,15 @@ TEST(Upgrade, RepeatedTagNeverOverwritesStoredValues) {
     const db::Row r = st.main().first(QStringLiteral("SELECT OT1, KLIMIT FROM reading"));
     EXPECT_EQ(r.text(0), QStringLiteral("58"));
     EXPECT_EQ(r.text(1), QStringLiteral("2.45"));
-    EXPECT_EQ(st.main().first(QStringLiteral("SELECT DteFormat FROM customer")).text(0), QStringLiteral("dd-MM-YYYY"));
+    EXPECT_EQ(st.main().first(QStringLiteral("SELECT DteFormat FROM customer")).text(0),
+              QStringLiteral("dd-MM-YYYY"));
 }
 
 TEST(Upgrade, FailingFitnessCreateIsShown) {
     test::TempStation st;
     db::Connection& m = st.main();
     m.exec(QStringLiteral("DROP TABLE Fitness"));
-    m.exec(QStringLiteral("PRAGMA query_only = 1"));  // every write fails, the create among them
+    m.exec(QStringLiteral("PRAGMA query_only = 1")); // every write fails, the create among them
     test::ScriptedPrompter prompter;
     prompter.allowMessages(true);
     StationProfile profile;

@@ -39,7 +39,7 @@ void copyFile(const QString& from, const QString& to) {
     QFile::setPermissions(to, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
-}  // namespace
+} // namespace
 
 TempStation::TempStation(const StationSettings& settings)
     : m_folder(stationPath(m_dir)), m_settings(settings) {
@@ -72,7 +72,8 @@ void TempStation::setCustomer(const QString& column, const QVariant& value) {
 }
 
 void TempStation::setCustomer(const QHash<QString, QVariant>& values) {
-    for (auto it = values.constBegin(); it != values.constEnd(); ++it) setCustomer(it.key(), it.value());
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+        setCustomer(it.key(), it.value());
 }
 
 qint64 TempStation::insertReading(const QHash<QString, QVariant>& values) {
@@ -92,7 +93,8 @@ qint64 TempStation::insertReading(const QHash<QString, QVariant>& values) {
         {QStringLiteral("Remarks"), QStringLiteral("-----")},
         {QStringLiteral("cancel"), QStringLiteral("0")},
     };
-    for (auto it = values.constBegin(); it != values.constEnd(); ++it) v.insert(it.key(), it.value());
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+        v.insert(it.key(), it.value());
     QStringList cols, marks;
     db::Params params;
     for (auto it = v.constBegin(); it != v.constEnd(); ++it) {
@@ -106,4 +108,4 @@ qint64 TempStation::insertReading(const QHash<QString, QVariant>& values) {
     return m_main->lastInsertRowId();
 }
 
-}  // namespace fx::test
+} // namespace fx::test

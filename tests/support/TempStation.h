@@ -46,4 +46,4 @@ private:
     std::unique_ptr<db::Connection> m_image;
 };
 
-}  // namespace fx::test
+} // namespace fx::test

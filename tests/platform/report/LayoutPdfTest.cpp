@@ -129,6 +129,7 @@ TEST_F(LayoutPdf, FillingByNameChangesTheOutput) {
     EXPECT_TRUE(l->setTop("LbTitle", 500));
     EXPECT_TRUE(l->setVisible("LbSeal", false));
     EXPECT_TRUE(l->setFormat("txtTestdate", "dd-MMM-YYYY"));
+    l->section("Section4")->addLabel("LbPrinted", "%D %T", 1000, 700, 8000, 300);
     QVector<QVariant> seen;
     EXPECT_TRUE(
         l->setFormatter("Detail", "Txtsno", [n = 0, &seen](const QVariant& v, const QString&) mutable {
@@ -137,6 +138,7 @@ TEST_F(LayoutPdf, FillingByNameChangesTheOutput) {
         }));
     const PdfText pdf = print(*l);
     expectAt(pdf, {"MASTER LIST", 1, 2000, 500});
+    expectAt(pdf, {"Tuesday, March 05, 2024 02:05:09 PM", 1, 1000, 700});
     EXPECT_FALSE(pdf.find("SEAL"));
     EXPECT_FALSE(pdf.find("VEHICLE LIST"));
     expectAt(pdf, {"1.", 1, 500, 1000});
@@ -198,6 +200,25 @@ TEST_F(LayoutPdf, LandscapePageWithPhotoAndColouredBand) {
     EXPECT_GT(photo.blue(), 215);
     EXPECT_LT(band.red(), 40);
     EXPECT_GT(band.green(), 215);
+}
+
+TEST(Layout, EmptyDataAndOversizedBandsStillMakePages) {
+    auto l = salesLayout();
+    const Document empty = compose(*l, ReportData{}, kAt);
+    ASSERT_EQ(empty.pageCount(), 1);
+    QStringList names;
+    for (const auto& it : empty.pages[0].items)
+        names << it.name + "=" + it.text;
+    // Headers, the footers' totals over nothing, and no group or detail band.
+    EXPECT_EQ(names, QStringList({"LbTitle=Sales list", "LbGrand=Grand total", "SumAll=0.00", "LbName=Name",
+                                  "LbAmount=Amount", "LbPage=Page %p of %P"}));
+
+    // A detail band taller than the page goes on a page of its own each time instead of looping: eight
+    // detail pages, and five for the bands between them.
+    l->section("Detail")->height = 20000;
+    const Document tall = compose(*l, kAt);
+    EXPECT_EQ(tall.pageCount(), 13);
+    EXPECT_EQ(tall.expand("Page %p of %P", 12), "Page 13 of 13");
 }
 
 } // namespace

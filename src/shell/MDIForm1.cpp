@@ -50,12 +50,13 @@ void MDIForm1::start() {
 }
 
 void MDIForm1::showScreen(QWidget* screen) {
+    // Reparenting clears the focus: the control a screen chose while it was being built gets it back after.
+    QPointer<QWidget> f = screen->focusWidget();
     screen->setParent(m_area);
     screen->setGeometry(m_area->rect());
     screen->show();
     screen->raise();
-    QWidget* f = screen->focusWidget();
-    (f ? f : screen)->setFocus();
+    (f ? f.data() : screen)->setFocus();
 }
 
 void MDIForm1::push(QWidget* screen, QWidget* opener, OpenerMode mode) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -26,7 +27,9 @@ void tryGate(ShellStation& s, int serviceMode, const QString& typed) {
             QTest::keyClick(s.top(), Qt::Key_W, Qt::ControlModifier | Qt::AltModifier);
     }
     ASSERT_EQ(s.topName(), QStringLiteral("FrmPassword"));
-    auto* box = s.control<QLineEdit>(QStringLiteral("Text1"));
+    // Typed where the keyboard is: the gate opens with the focus in its text box.
+    QWidget* box = QApplication::focusWidget();
+    ASSERT_EQ(box, s.control<QLineEdit>(QStringLiteral("Text1")));
     QTest::keyClicks(box, typed);
     QTest::keyClick(box, Qt::Key_Return);
 }
@@ -156,6 +159,7 @@ TEST(SpecialOptions, ButtonsFollowTheScreensThatExistAndReportPicksTheMenuByStat
         EXPECT_TRUE(menu->findChild<QWidget*>(QStringLiteral("FrameWait"))->isHidden());
         s.frame->closeScreen(s.top());
         EXPECT_TRUE(menu->isEnabled());
+        EXPECT_EQ(QApplication::focusWidget(), button("CmdReport"));
 
         button("CmdExit")->click();
         EXPECT_EQ(s.topName(), QStringLiteral("FrmWelcome"));

@@ -12,9 +12,24 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 
 namespace fx {
+
+namespace {
+
+// The gate shows "*" for each typed character, whatever the desktop's style would show.
+class StarPasswordStyle final : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* ret) const override {
+        if (hint == SH_LineEdit_PasswordCharacter) return '*';
+        return QProxyStyle::styleHint(hint, option, widget, ret);
+    }
+};
+
+}  // namespace
 
 FrmPassword::FrmPassword(AppContext& ctx, QWidget* parent) : Screen(ctx, QStringLiteral("FrmPassword"), parent) {
     setBackground(QColor(0, 0, 64));
@@ -31,8 +46,10 @@ FrmPassword::FrmPassword(AppContext& ctx, QWidget* parent) : Screen(ctx, QString
     caption->setFont(f);
     m_text = new QLineEdit(frame);
     m_text->setObjectName(QStringLiteral("Text1"));
+    auto* stars = new StarPasswordStyle;
+    stars->setParent(m_text);
+    m_text->setStyle(stars);
     m_text->setEchoMode(QLineEdit::Password);
-    m_text->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));  // "*" for every character
     m_text->setFont(f);
     m_ok = new QPushButton(QStringLiteral("&Enter"), frame);
     m_ok->setObjectName(QStringLiteral("CmdOk"));

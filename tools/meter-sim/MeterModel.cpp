@@ -54,8 +54,9 @@ QList<Trial> MeterModel::generateTrials() {
     QList<Trial> out;
     for (double k : ks) {
         Trial t;
-        const double n = 100.0 * (1.0 - std::exp(-k * 0.43));
+        // Opacity from the K the meter reports, so the two agree to the last digit sent.
         t.kHundredths = qRound(k * 100);
+        const double n = 100.0 * (1.0 - std::exp(-t.kHundredths / 100.0 * 0.43));
         t.opacityTenths = qRound(n * 10);
         t.idleRpm = m_o.targetIdle + m_rng.bounded(-40, 41);
         t.maxRpm = m_o.targetMax + m_rng.bounded(-150, 151);

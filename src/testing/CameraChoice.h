@@ -9,4 +9,4 @@ namespace fx {
 // name it differently). Throws db::DbError when the table or column is missing.
 void StoreCameraIndex(db::Connection& main, int index);
 
-}  // namespace fx
+} // namespace fx

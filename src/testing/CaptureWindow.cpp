@@ -23,4 +23,4 @@ void WriteDriverOffset(QSettings& userSettings, int offset) {
     userSettings.setValue(kOffsetKey, QString::number(offset));
 }
 
-}  // namespace fx
+} // namespace fx

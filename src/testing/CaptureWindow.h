@@ -17,4 +17,4 @@ QSize CaptureWindowSize(const QString& stateCode, int photoWidthTwips, int photo
 int ReadDriverOffset(const QSettings& userSettings);
 void WriteDriverOffset(QSettings& userSettings, int offset);
 
-}  // namespace fx
+} // namespace fx

@@ -16,7 +16,7 @@ bool SaveFrameFiles(const QImage& frame, const QString& photoDir, const QString&
     if (frame.isNull() || jobNo.isEmpty()) return false;
     if (!QDir().mkpath(photoDir)) return false;
     const PhotoPaths p = PhotoPathsFor(photoDir, jobNo);
-    QFile::remove(p.jpg);  // an older JPEG must not pass for this frame's
+    QFile::remove(p.jpg); // an older JPEG must not pass for this frame's
 
     QImageWriter bmp(p.bmp, "bmp");
     if (!bmp.write(frame)) return false;
@@ -32,7 +32,8 @@ bool SaveFrameFiles(const QImage& frame, const QString& photoDir, const QString&
 void ClearPhotoFolder(const QString& photoDir) {
     QDir dir(photoDir);
     const QStringList files = dir.entryList({QStringLiteral("*.jpg"), QStringLiteral("*.bmp")}, QDir::Files);
-    for (const QString& f : files) dir.remove(f);
+    for (const QString& f : files)
+        dir.remove(f);
 }
 
-}  // namespace fx
+} // namespace fx

@@ -9,8 +9,8 @@ namespace fx {
 constexpr int kPhotoJpegQuality = 65;
 
 struct PhotoPaths {
-    QString bmp;  // photo/<job>.bmp
-    QString jpg;  // photo/<job>.jpg
+    QString bmp; // photo/<job>.bmp
+    QString jpg; // photo/<job>.jpg
 };
 PhotoPaths PhotoPathsFor(const QString& photoDir, const QString& jobNo);
 
@@ -21,4 +21,4 @@ bool SaveFrameFiles(const QImage& frame, const QString& photoDir, const QString&
 // Deletes every .jpg and .bmp file in the photo folder; files that cannot be deleted are left.
 void ClearPhotoFolder(const QString& photoDir);
 
-}  // namespace fx
+} // namespace fx

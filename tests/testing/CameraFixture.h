@@ -22,7 +22,8 @@ protected:
         useTestPatterns({QStringLiteral("Pattern A")});
     }
     ~CameraFixture() override {
-        for (auto& w : m_owned) delete w.data();
+        for (auto& w : m_owned)
+            delete w.data();
         flushDeletes();
     }
 
@@ -45,4 +46,4 @@ private:
     std::vector<QPointer<QWidget>> m_owned;
 };
 
-}  // namespace fx::test
+} // namespace fx::test

@@ -12,7 +12,8 @@ namespace {
 
 QStringList names(const QString& prefix, int n) {
     QStringList out;
-    for (int i = 0; i < n; ++i) out << prefix + QString::number(i);
+    for (int i = 0; i < n; ++i)
+        out << prefix + QString::number(i);
     return out;
 }
 
@@ -29,8 +30,10 @@ TEST(CaptureSource, CombinedDriversKeepTheirOrderAndStopAtNine) {
     EXPECT_EQ(listed.last(), QStringLiteral("b6"));
 
     QWidget window;
-    for (int index : {0, 2, 8}) EXPECT_NE(all.connectDriver(index, &window), nullptr) << index;
-    for (int index : {-1, 9}) EXPECT_EQ(all.connectDriver(index, &window), nullptr) << index;
+    for (int index : {0, 2, 8})
+        EXPECT_NE(all.connectDriver(index, &window), nullptr) << index;
+    for (int index : {-1, 9})
+        EXPECT_EQ(all.connectDriver(index, &window), nullptr) << index;
 }
 
 TEST(CaptureSource, TestPatternMovesAndFollowsTheChosenFormat) {
@@ -64,5 +67,5 @@ TEST(CaptureSource, TestPatternMovesAndFollowsTheChosenFormat) {
     EXPECT_TRUE(window.findChildren<QWidget*>().isEmpty());
 }
 
-}  // namespace
-}  // namespace fx::camera
+} // namespace
+} // namespace fx::camera

@@ -88,11 +88,12 @@ TEST_F(EntryCameraTest, ConnectFailures) {
         int entryMode;
         int cameraIndex;
         int photoWidthTwips;
-        QString message;  // empty: none
+        QString message; // empty: none
         bool unloads;
     } cases[] = {
         {"driver does not connect, test", 0, 5, 4300, {}, true},
-        {"driver does not connect, preview", 1, 5, 4300, QStringLiteral("Ensure that the camera is connected"), true},
+        {"driver does not connect, preview", 1, 5, 4300,
+         QStringLiteral("Ensure that the camera is connected"), true},
         {"no capture window", 0, 0, 0, QStringLiteral("could not create capture window"), false},
     };
     for (const Case& c : cases) {
@@ -153,9 +154,10 @@ TEST_F(EntryCameraTest, PreviewModeHidesTheEntryFramesAndKeepsTheFocusOnExit) {
 TEST(DriverOffset, ReadFromThePerUserSettings) {
     QTemporaryDir dir;
     struct Case {
-        QVariant stored;  // invalid: key missing
+        QVariant stored; // invalid: key missing
         int expected;
-    } cases[] = {{QVariant(), 0}, {QStringLiteral("2"), 2}, {QStringLiteral(" 1 "), 1}, {QStringLiteral("x"), 0}};
+    } cases[] = {
+        {QVariant(), 0}, {QStringLiteral("2"), 2}, {QStringLiteral(" 1 "), 1}, {QStringLiteral("x"), 0}};
     for (const Case& c : cases) {
         QSettings s(dir.filePath(QStringLiteral("user.ini")), QSettings::IniFormat);
         s.clear();
@@ -164,5 +166,5 @@ TEST(DriverOffset, ReadFromThePerUserSettings) {
     }
 }
 
-}  // namespace
-}  // namespace fx::test
+} // namespace
+} // namespace fx::test

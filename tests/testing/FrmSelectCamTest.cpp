@@ -3,8 +3,8 @@
 
 #include "shell/MDIForm1.h"
 #include "testing/screens/FrmEntry.h"
-#include "testing/screens/PhotoCapture.h"
 #include "testing/screens/FrmSelectCam.h"
+#include "testing/screens/PhotoCapture.h"
 #include "testing/screens/VideoFormatDialog.h"
 
 #include <QApplication>
@@ -127,5 +127,5 @@ TEST_F(FrmSelectCamTest, NoDriversAndCancelReturnToTheConsole) {
     EXPECT_TRUE(cameraButton->hasFocus());
 }
 
-}  // namespace
-}  // namespace fx::test
+} // namespace
+} // namespace fx::test

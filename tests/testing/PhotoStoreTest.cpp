@@ -62,7 +62,8 @@ TEST_F(PhotoStoreTest, GrabbedFrameIsStoredByteIdenticalAndThePictureFilesGo) {
 
 // The storing step keeps the photo in the record's transaction, with the image database attached.
 TEST_F(PhotoStoreTest, BinaryPhotosThroughTheAttachedImageDatabaseComeBackIdentical) {
-    station.main().attach(station.folder().imageDb(), QStringLiteral("img"), station.settings().databasePassword);
+    station.main().attach(station.folder().imageDb(), QStringLiteral("img"),
+                          station.settings().databasePassword);
     const int sizes[] = {32768, 16384, 16385, 1, 70001};
     QHash<QString, QByteArray> written;
     {
@@ -70,8 +71,9 @@ TEST_F(PhotoStoreTest, BinaryPhotosThroughTheAttachedImageDatabaseComeBackIdenti
         for (int size : sizes) {
             QByteArray bytes(size, Qt::Uninitialized);
             QRandomGenerator gen(static_cast<quint32>(size));
-            for (char& c : bytes) c = static_cast<char>(gen.bounded(256));
-            bytes[0] = '\0';  // binary through and through, zero bytes included
+            for (char& c : bytes)
+                c = static_cast<char>(gen.bounded(256));
+            bytes[0] = '\0'; // binary through and through, zero bytes included
             const QString serial = QStringLiteral("S%1").arg(size);
             written.insert(serial, bytes);
             EXPECT_TRUE(StorePhoto(station.main(), QStringLiteral("img"), writeJpg(serial, bytes), serial));
@@ -91,7 +93,8 @@ TEST_F(PhotoStoreTest, MissingOrEmptyPhotoStoresNothing) {
     const QString empty = writeJpg(QStringLiteral("7"), QByteArray());
     EXPECT_FALSE(StorePhoto(station.image(), QStringLiteral("main"), empty, QStringLiteral("S7")));
     EXPECT_FALSE(StorePhoto(station.image(), QStringLiteral("main"),
-                            PhotoPathsFor(station.folder().photoDir(), QStringLiteral("8")).jpg, QStringLiteral("S8")));
+                            PhotoPathsFor(station.folder().photoDir(), QStringLiteral("8")).jpg,
+                            QStringLiteral("S8")));
     EXPECT_EQ(imageRows(), 0);
     EXPECT_FALSE(LoadPhoto(station.image(), QStringLiteral("main"), QStringLiteral("S7")).has_value());
 }
@@ -110,5 +113,5 @@ TEST_F(PhotoStoreTest, NoFrameMeansProblemSavingFrameAndNoFiles) {
     EXPECT_TRUE(pictureFiles().isEmpty());
 }
 
-}  // namespace
-}  // namespace fx::test
+} // namespace
+} // namespace fx::test

@@ -19,7 +19,8 @@ QString VideoFormat::text() const {
 
 QStringList CombinedCaptureSystem::driverNames() {
     QStringList names;
-    for (auto& p : m_parts) names += p->driverNames();
+    for (auto& p : m_parts)
+        names += p->driverNames();
     return names.mid(0, kMaxDrivers);
 }
 
@@ -40,4 +41,4 @@ std::unique_ptr<CaptureSystem> createStationCaptureSystem(Clock& clock, bool tes
     return all;
 }
 
-}  // namespace fx::camera
+} // namespace fx::camera

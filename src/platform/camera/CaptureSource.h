@@ -1,4 +1,5 @@
-// The capture source: the list of camera drivers, a connected driver's preview, image size, formats and frame grab.
+// The capture source: the list of camera drivers, a connected driver's preview, image size, formats and frame
+// grab.
 #pragma once
 
 #include <QImage>
@@ -28,7 +29,7 @@ struct VideoFormat {
     QString pixelFormat;
     float minFps = 0;
     float maxFps = 0;
-    QString text() const;  // "640 × 480  YUYV  30 fps"
+    QString text() const; // "640 × 480  YUYV  30 fps"
     bool operator==(const VideoFormat&) const = default;
 };
 
@@ -46,7 +47,7 @@ public:
     // The current frame; nullopt when the camera gave none in time.
     virtual std::optional<QImage> grabFrame() = 0;
     virtual QList<VideoFormat> formats() const = 0;
-    virtual int currentFormat() const = 0;  // index into formats(); -1 when unknown
+    virtual int currentFormat() const = 0; // index into formats(); -1 when unknown
     virtual bool setFormat(int index) = 0;
 };
 
@@ -74,4 +75,4 @@ private:
 // The station's cameras: every camera the system lists, then the test pattern when it is switched on.
 std::unique_ptr<CaptureSystem> createStationCaptureSystem(Clock& clock, bool testPattern);
 
-}  // namespace fx::camera
+} // namespace fx::camera

@@ -55,9 +55,10 @@ public:
         QObject::connect(&m_capture, &QImageCapture::imageCaptured, [this](int id, const QImage& img) {
             if (id == m_pendingId) m_grabbed = img;
         });
-        QObject::connect(&m_capture, &QImageCapture::errorOccurred, [this](int id, QImageCapture::Error, const QString&) {
-            if (id == m_pendingId || id == -1) m_grabFailed = true;
-        });
+        QObject::connect(&m_capture, &QImageCapture::errorOccurred,
+                         [this](int id, QImageCapture::Error, const QString&) {
+                             if (id == m_pendingId || id == -1) m_grabFailed = true;
+                         });
     }
     ~QtCameraSession() override {
         m_camera.stop();
@@ -67,7 +68,8 @@ public:
 
     bool start() {
         m_camera.start();
-        return waitFor(m_clock, QtCameraSystem::kStartTimeoutMs, [this] { return m_camera.isActive() || m_failed; }) &&
+        return waitFor(m_clock, QtCameraSystem::kStartTimeoutMs,
+                       [this] { return m_camera.isActive() || m_failed; }) &&
                m_camera.isActive();
     }
 
@@ -86,7 +88,8 @@ public:
     }
     std::optional<QImage> grabFrame() override {
         // A capture asked of a camera that is not ready reports nothing at all: wait for readiness first.
-        if (!waitFor(m_clock, QtCameraSystem::kGrabTimeoutMs, [this] { return m_capture.isReadyForCapture(); }))
+        if (!waitFor(m_clock, QtCameraSystem::kGrabTimeoutMs,
+                     [this] { return m_capture.isReadyForCapture(); }))
             return std::nullopt;
         m_grabbed = QImage();
         m_grabFailed = false;
@@ -101,7 +104,8 @@ public:
     QList<VideoFormat> formats() const override {
         QList<VideoFormat> out;
         for (const QCameraFormat& f : m_device.videoFormats())
-            out.push_back({f.resolution(), pixelFormatName(f.pixelFormat()), f.minFrameRate(), f.maxFrameRate()});
+            out.push_back(
+                {f.resolution(), pixelFormatName(f.pixelFormat()), f.minFrameRate(), f.maxFrameRate()});
         return out;
     }
     int currentFormat() const override {
@@ -131,11 +135,12 @@ private:
     bool m_grabFailed = false;
 };
 
-}  // namespace
+} // namespace
 
 QStringList QtCameraSystem::driverNames() {
     QStringList names;
-    for (const QCameraDevice& d : QMediaDevices::videoInputs()) names << d.description();
+    for (const QCameraDevice& d : QMediaDevices::videoInputs())
+        names << d.description();
     return names;
 }
 
@@ -147,4 +152,4 @@ std::unique_ptr<CaptureSession> QtCameraSystem::connectDriver(int index, QWidget
     return s;
 }
 
-}  // namespace fx::camera
+} // namespace fx::camera

@@ -19,4 +19,4 @@ private:
     Clock& m_clock;
 };
 
-}  // namespace fx::camera
+} // namespace fx::camera

@@ -101,9 +101,10 @@ void TestPatternView::paintEvent(QPaintEvent*) {
     p.drawImage(rect(), m_session->currentFrame());
 }
 
-}  // namespace
+} // namespace
 
-TestPatternSystem::TestPatternSystem(Clock& clock, QStringList names) : m_clock(clock), m_names(std::move(names)) {}
+TestPatternSystem::TestPatternSystem(Clock& clock, QStringList names)
+    : m_clock(clock), m_names(std::move(names)) {}
 
 std::unique_ptr<CaptureSession> TestPatternSystem::connectDriver(int index, QWidget* window) {
     if (index < 0 || index >= m_names.size() || !window) return nullptr;
@@ -149,4 +150,4 @@ QImage TestPatternSystem::renderFrame(QSize size, qint64 frame, const QDateTime&
     return img;
 }
 
-}  // namespace fx::camera
+} // namespace fx::camera

@@ -23,4 +23,4 @@ private:
     QStringList m_names;
 };
 
-}  // namespace fx::camera
+} // namespace fx::camera

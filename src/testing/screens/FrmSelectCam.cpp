@@ -21,11 +21,12 @@ QAbstractButton* cameraSettingButton(QWidget* opener) {
         if (b->text() == QStringLiteral("&Camera Setting")) return b;
     return nullptr;
 }
-}  // namespace
+} // namespace
 
 FrmSelectCam::FrmSelectCam(AppContext& ctx, QWidget* opener, QWidget* parent)
     : Screen(ctx, QStringLiteral("FrmSelectCam"), parent), m_opener(opener), m_list(new QListWidget(this)),
-      m_ok(new QPushButton(QStringLiteral("&Ok"), this)), m_cancel(new QPushButton(QStringLiteral("&Cancel"), this)) {
+      m_ok(new QPushButton(QStringLiteral("&Ok"), this)),
+      m_cancel(new QPushButton(QStringLiteral("&Cancel"), this)) {
     auto* caption = new QLabel(QStringLiteral("Select Camera"), this);
     caption->setGeometry(20, 10, 300, 20);
     m_list->setObjectName(QStringLiteral("List1"));
@@ -34,7 +35,8 @@ FrmSelectCam::FrmSelectCam(AppContext& ctx, QWidget* opener, QWidget* parent)
     m_ok->setGeometry(80, 210, 100, 30);
     m_cancel->setObjectName(QStringLiteral("CmdCancel"));
     m_cancel->setGeometry(220, 210, 100, 30);
-    for (QPushButton* b : {m_ok, m_cancel}) b->setAutoDefault(true);  // ENTER presses the focused button
+    for (QPushButton* b : {m_ok, m_cancel})
+        b->setAutoDefault(true); // ENTER presses the focused button
     applyButtonConventions();
     m_list->installEventFilter(this);
     m_ok->installEventFilter(this);
@@ -42,7 +44,9 @@ FrmSelectCam::FrmSelectCam(AppContext& ctx, QWidget* opener, QWidget* parent)
     connect(m_cancel, &QPushButton::clicked, this, &FrmSelectCam::unload);
 }
 
-void FrmSelectCam::setPhotoSizeTwips(int width, int height) { m_photoTwips = QSize(width, height); }
+void FrmSelectCam::setPhotoSizeTwips(int width, int height) {
+    m_photoTwips = QSize(width, height);
+}
 
 void FrmSelectCam::load() {
     AppContext& c = ctx();
@@ -50,7 +54,8 @@ void FrmSelectCam::load() {
     m_list->clear();
     const QStringList names = c.cameras->driverNames();
     m_list->addItems(names);
-    if (names.isEmpty()) c.prompter.message(QStringLiteral("No capture hardware detected"), PromptIcon::Error);
+    if (names.isEmpty())
+        c.prompter.message(QStringLiteral("No capture hardware detected"), PromptIcon::Error);
     m_list->setFocus();
 }
 
@@ -68,7 +73,7 @@ bool FrmSelectCam::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     if (watched == m_ok && event->type() == QEvent::FocusIn && chosenRow() < 0)
-        m_list->setFocus();  // nothing to confirm yet: the choice comes first
+        m_list->setFocus(); // nothing to confirm yet: the choice comes first
     return Screen::eventFilter(watched, event);
 }
 
@@ -134,4 +139,4 @@ void FrmSelectCam::unload() {
     deleteLater();
 }
 
-}  // namespace fx
+} // namespace fx

@@ -15,7 +15,8 @@ class FrmEntry;
 class FrmSelectCam : public Screen {
     Q_OBJECT
 public:
-    // `opener` is the screen whose "&Camera Setting" button opened this one (service console or masters menu).
+    // `opener` is the screen whose "&Camera Setting" button opened this one (service console or masters
+    // menu).
     FrmSelectCam(AppContext& ctx, QWidget* opener, QWidget* parent = nullptr);
 
     // The pass certificate's photo size in twips, handed on to the preview.
@@ -34,7 +35,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    int chosenRow() const;  // the chosen driver, -1 when none
+    int chosenRow() const; // the chosen driver, -1 when none
     void ok();
     void previewExit();
 
@@ -47,4 +48,4 @@ private:
     bool m_unloaded = false;
 };
 
-}  // namespace fx
+} // namespace fx

@@ -11,13 +11,15 @@ namespace fx {
 
 namespace {
 constexpr int kPreviewRateMs = 66;
-constexpr int kFrameTitleHeight = 20;  // the preview sits below the photo frame's caption
-}  // namespace
+constexpr int kFrameTitleHeight = 20; // the preview sits below the photo frame's caption
+} // namespace
 
 PhotoCapture::PhotoCapture(AppContext& ctx, QWidget* screen, QWidget* frame)
     : QObject(screen), m_ctx(ctx), m_screen(screen), m_frame(frame), m_chooser(&VideoFormatDialog::choose) {}
 
-PhotoCapture::~PhotoCapture() { Disconnect_camera(); }
+PhotoCapture::~PhotoCapture() {
+    Disconnect_camera();
+}
 
 camera::CaptureSystem& PhotoCapture::cameras() {
     if (!m_ctx.cameras)
@@ -96,4 +98,4 @@ void PhotoCapture::Disconnect_camera() {
     delete m_window.data();
 }
 
-}  // namespace fx
+} // namespace fx

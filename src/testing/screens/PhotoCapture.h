@@ -22,8 +22,8 @@ class PhotoCapture final : public QObject {
 public:
     enum class Outcome { NoDrivers, NoWindow, NotConnected, Connected };
     // Picks a video format: the chosen index, or nullopt to keep the current one.
-    using FormatChooser =
-        std::function<std::optional<int>(QWidget* parent, const QList<camera::VideoFormat>& formats, int current)>;
+    using FormatChooser = std::function<std::optional<int>(
+        QWidget* parent, const QList<camera::VideoFormat>& formats, int current)>;
 
     static constexpr QPoint kWindowOrigin{450, 40};
 
@@ -47,7 +47,7 @@ public:
     // Places the capture window again (its size unchanged), when the camera's status can be read.
     void placePreview();
 
-    QSize windowSize() const;  // the size the capture window is created with
+    QSize windowSize() const; // the size the capture window is created with
     QWidget* captureWindow() const { return m_window; }
     camera::CaptureSession* session() const { return m_session.get(); }
 
@@ -62,4 +62,4 @@ private:
     FormatChooser m_chooser;
 };
 
-}  // namespace fx
+} // namespace fx

@@ -14,7 +14,8 @@ VideoFormatDialog::VideoFormatDialog(const QList<camera::VideoFormat>& formats, 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Picture format and resolution of the camera"), this));
     m_list->setObjectName(QStringLiteral("LstFormats"));
-    for (const auto& f : formats) m_list->addItem(f.text());
+    for (const auto& f : formats)
+        m_list->addItem(f.text());
     if (current >= 0 && current < m_list->count())
         m_list->setCurrentRow(current);
     else if (m_list->count() > 0)
@@ -28,7 +29,9 @@ VideoFormatDialog::VideoFormatDialog(const QList<camera::VideoFormat>& formats, 
     m_list->setFocus();
 }
 
-int VideoFormatDialog::chosen() const { return m_list->currentRow(); }
+int VideoFormatDialog::chosen() const {
+    return m_list->currentRow();
+}
 
 std::optional<int> VideoFormatDialog::choose(QWidget* parent, const QList<camera::VideoFormat>& formats,
                                              int current) {
@@ -38,4 +41,4 @@ std::optional<int> VideoFormatDialog::choose(QWidget* parent, const QList<camera
     return d.chosen();
 }
 
-}  // namespace fx
+} // namespace fx

@@ -15,7 +15,7 @@ class VideoFormatDialog final : public QDialog {
     Q_OBJECT
 public:
     VideoFormatDialog(const QList<camera::VideoFormat>& formats, int current, QWidget* parent = nullptr);
-    int chosen() const;  // -1 when nothing is chosen
+    int chosen() const; // -1 when nothing is chosen
 
     // Shows the dialog modally; the chosen format, or nullopt when cancelled or there is nothing to choose.
     static std::optional<int> choose(QWidget* parent, const QList<camera::VideoFormat>& formats, int current);
@@ -24,4 +24,4 @@ private:
     QListWidget* m_list;
 };
 
-}  // namespace fx
+} // namespace fx

@@ -2,6 +2,7 @@
 
 #include "certificates/LeadingNumber.h"
 #include "certificates/TrialRows.h"
+#include "reports/DataEnvironment.h"
 #include "store/StationProfile.h"
 
 #include <cmath>
@@ -116,7 +117,7 @@ void addTrialTable(Section& s) {
     const int avgTop = rowsTop + kTrialRows * kRowHeight + 60;
     s.addShape(QStringLiteral("Shape6"), 500, kTableTop - 50, 10900, avgTop + 2 * kRowHeight + 100 - kTableTop);
     for (const Column& c : kColumns) {
-        Control& head = s.addLabel(QLatin1String(c.head), QLatin1String(c.headCaption), c.left, kTableTop,
+        Control& head = s.addLabel(QLatin1String(c.head), QString::fromUtf8(c.headCaption), c.left, kTableTop,
                                    c.width, kHeadHeight);
         head.font.setBold(true);
     }
@@ -211,6 +212,13 @@ std::unique_ptr<report::Layout> RptCertificate() {
     l->addSection(SectionKind::PageFooter, QStringLiteral("PageFooter"), 0);
     addFooter(*l);
     return l;
+}
+
+void BindCertificate(report::Layout& layout, reports::DataEnvironment& env, const QString& serial) {
+    reports::Command& cmd = env.command(QStringLiteral("Certificate"));
+    cmd.close();
+    cmd.setParameter(0, serial);
+    layout.bind(cmd);
 }
 
 void StdCertificate(report::Layout& layout, const ViewerRecord& record, const QImage& photo,

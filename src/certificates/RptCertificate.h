@@ -11,12 +11,18 @@
 
 namespace fx {
 struct StationProfile;
+namespace reports {
+class DataEnvironment;
 }
+}  // namespace fx
 
 namespace fx::cert {
 
 // The design of the layout: every section and control with its design caption, binding and position.
 std::unique_ptr<report::Layout> RptCertificate();
+
+// Binds the layout to the Certificate command ("Select * from reading where serialno=?") for the serial number.
+void BindCertificate(report::Layout& layout, reports::DataEnvironment& env, const QString& serial);
 
 // Sets what depends on the record and the station: hidden trial rows, photo, pass or rejection wording and
 // colours, the station lines (moved for Kerala), the date format and the limit line. The layout's rows come

@@ -5,6 +5,7 @@
 #include "TempStation.h"
 #include "app/AppContext.h"
 #include "certificates/screens/FrmReportshow.h"
+#include "reports/DataEnvironment.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -24,6 +25,7 @@ struct ViewerStation {
         const QString key = station.settings().databasePassword;
         ctx.mainDb = db::Connection::open(station.folder().mainDb(), key);
         ctx.imageDb = db::Connection::open(station.folder().imageDb(), key);
+        ctx.dataEnvironment = std::make_unique<reports::DataEnvironment>(*ctx.mainDb);
         setState(state);
     }
     db::Connection& main() { return *ctx.mainDb; }

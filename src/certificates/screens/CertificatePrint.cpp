@@ -49,8 +49,10 @@ void PrintCertificate(AppContext& ctx, const ViewerRecord& record, const QImage&
     switch (ctx.profile.CertificateFormat) {
     case 0: {
         std::unique_ptr<report::Layout> layout = RptCertificate();
-        // The Certificate command's one row: the record the viewer shows, read when it was selected.
-        layout->setData(report::ReportData::flat({record.row}));
+        if (ctx.dataEnvironment)
+            BindCertificate(*layout, *ctx.dataEnvironment, record.serial);
+        else  // no data environment (a tool without one): the row the viewer read is the command's one row
+            layout->setData(report::ReportData::flat({record.row}));
         StdCertificate(*layout, record, photo, ctx.profile);
         report::ReportViewer::open(std::move(layout), certificateServices(ctx), record.serial, viewer);
         return;

@@ -5,7 +5,10 @@
 #include "TempStation.h"
 #include "app/AppContext.h"
 #include "certificates/screens/FrmReportshow.h"
+#include "platform/report/ReportViewer.h"
 #include "reports/DataEnvironment.h"
+
+#include <QApplication>
 
 #include <QBuffer>
 #include <QImage>
@@ -27,6 +30,11 @@ struct ViewerStation {
         ctx.imageDb = db::Connection::open(station.folder().imageDb(), key);
         ctx.dataEnvironment = std::make_unique<reports::DataEnvironment>(*ctx.mainDb);
         setState(state);
+    }
+    // Report windows read through this station's data environment: they close with it.
+    ~ViewerStation() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<report::ReportViewer*>(w)) delete w;
     }
     db::Connection& main() { return *ctx.mainDb; }
     db::Connection& image() { return *ctx.imageDb; }

@@ -1,6 +1,7 @@
 #include "app/RegisterScreens.h"
 
 #include "app/AppContext.h"
+#include "certificates/screens/OpenCertificateViewer.h"
 #include "masters/SerialFormat.h"
 #include "masters/screens/FrmLastSno.h"
 #include "masters/screens/FrmSerialNo.h"
@@ -10,6 +11,7 @@ namespace fx {
 
 void RegisterScreens(AppContext& ctx, MDIForm1& frame) {
     // Each subsystem adds its screens here, e.g. frame.registerScreen(screens::kViewer, ...).
+    cert::RegisterCertificateScreens(ctx, frame);
     // Serial-number format: built at start-up after the profile; its two screens open from the settings menu
     // and the service console.
     ctx.loadSerialFormat = [&ctx] {

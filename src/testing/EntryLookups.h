@@ -1,0 +1,39 @@
+// What the entry screen looks up while the operator types: earlier customers, the master's makes and
+// models, earlier colours, an earlier test of the same vehicle, and the year-of-registration format.
+#pragma once
+
+#include "platform/db/Database.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace fx {
+
+// Every look-up binds the typed text as a parameter; a failing query gives an empty list.
+QStringList CustomerNames(db::Connection& main);  // distinct, sorted, empty names left out
+QStringList MasterMakes(db::Connection& main);
+QStringList MasterModels(db::Connection& main, const QString& make);
+QStringList EarlierColours(db::Connection& main);  // the "*****" placeholder left out
+
+// The first entry that begins with the typed text, in any letter case; -1 when none does.
+int FirstStartingWith(const QStringList& entries, const QString& typed);
+
+// The fields an earlier test of the vehicle fills in.
+struct EarlierVehicle {
+    QString engineNo, chassisNo, kms, make, model, colour, operatorName, vehicleType, yearOfRegistration;
+    std::optional<QString> address1, address2, address3;  // only where the station's table has them
+};
+// The first row the query for the vehicle number returns; nullopt when the vehicle was never tested.
+std::optional<EarlierVehicle> EarlierTestOf(db::Connection& main, const QString& vehicleNo);
+
+// The year-of-registration picker's display format: "dd/MM/yyyy" for BH and PY, "MMM,yyyy" for TN,
+// "yyyy" elsewhere. The stored text is the picker's value in this format.
+QString YearPickerFormat(const QString& stateCode);
+// The date a stored year-of-registration text stands for, read in the picker's format ("yyyy" → 1 January,
+// "MMM,yyyy" → the first of the month); invalid when the text does not fit the format.
+QDate StoredYearDate(const QString& stored, const QString& format);
+
+}  // namespace fx

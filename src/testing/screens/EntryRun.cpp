@@ -1,0 +1,246 @@
+// The entry screen's Save: the photo, the meter exchange (port, handshake, identification, the result
+// block), the Bharat-stage judgement, the storing step and the hand-over to the test-over screen; and the
+// two failure frames with "Reconnect" and "Exit".
+#include "app/AppContext.h"
+#include "meter/EntryLink.h"
+#include "shell/ScreenHelpers.h"
+#include "testing/BsJudgement.h"
+#include "testing/RecSave.h"
+#include "testing/StoreStep.h"
+#include "testing/screens/FrmEntry.h"
+#include "testing/screens/FrmTestOver.h"
+#include "testing/screens/MeterPort.h"
+#include "testing/screens/PhotoCapture.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPointer>
+#include <QPushButton>
+
+namespace fx {
+
+namespace {
+const QString kFocusCamera = QStringLiteral("Focus the camera towards the number plate");
+}
+
+bool FrmEntry::isDirectEntry() const {
+    return m_ctx.profile.StateCode == QLatin1String("KA") && m_ctx.profile.BmtcAfterTest == 1;
+}
+
+void FrmEntry::ensureLink() {
+    if (m_link) return;
+    m_port = MakeMeterPort(m_ctx);
+    m_link = std::make_unique<meter::EntryLink>(*m_port, m_ctx.clock, m_ctx.prompter, m_ctx.trialValues,
+                                                MeterPortConfig(m_ctx));
+    connect(m_link.get(), &meter::EntryLink::portInUseFrameVisible, m_frameCommError, [this](bool visible) {
+        m_frameCommError->setVisible(visible);
+        if (visible) m_frameCommError->raise();
+    });
+    connect(m_link.get(), &meter::EntryLink::messageFrameVisible, m_frameMesg, [this](bool visible) {
+        m_frameMesg->setVisible(visible);
+        if (visible) m_frameMesg->raise();
+    });
+    connect(m_link.get(), &meter::EntryLink::messageChanged, m_lbMesg, &QLabel::setText);
+    connect(m_link.get(), &meter::EntryLink::blockDecoded, this, &FrmEntry::onBlockDecoded);
+    connect(m_link.get(), &meter::EntryLink::blockAccepted, this, &FrmEntry::onBlockAccepted);
+}
+
+void FrmEntry::onSave() {
+    if (m_saving || m_exchange || m_unloaded) return;
+    if (CheckFields() == 1) return;
+    if (isDirectEntry()) {
+        directEntry();
+        return;
+    }
+    const QPointer<FrmEntry> self(this);
+    m_saving = true;
+    runSave();
+    if (self) m_saving = false;
+}
+
+// Everything of Save after the check; "Reconnect" runs it again (the photo is taken only once: the photo
+// frame is gone after it).
+void FrmEntry::runSave() {
+    const QPointer<FrmEntry> self(this);
+    m_exchange = true;
+    hideList();
+    m_frame1->hide();
+    m_address->hide();
+    setFocus();  // ESC now belongs to the exchange
+    AppContext& c = m_ctx;
+    if (!m_frame2->isHidden()) {
+        c.trialValues.reset();
+        c.prompter.message(kFocusCamera, PromptIcon::Information);
+        if (!self || m_unloaded) return;
+        if (m_camera->TempImageSave(m_lbJobNo->text()) == 0) {
+            if (!self || m_unloaded) return;
+            m_frameMesg->hide();
+            showEntryFrames();
+            return;
+        }
+        if (!self || m_unloaded) return;
+        Disconnect_camera();
+    }
+
+    ensureLink();
+    if (m_link->check_commport() == 0) return;  // the port-in-use frame is up
+    if (!self || m_unloaded) return;
+
+    const int answered = m_link->CheckCommunication();
+    if (!self || m_unloaded) return;
+    if (m_link->EscRequested() != 0) {
+        m_link->setEscRequested(0);
+        unload();
+        return;
+    }
+    if (answered == 0) {
+        m_frameMesg->hide();
+        m_frameError->show();
+        m_frameError->raise();
+        m_link->stopKeepAlive();
+        return;
+    }
+
+    m_link->armForResult();
+    if (!self || m_unloaded) return;
+    c.bsFlag = BsFlagFor(m_cbBS->currentText());
+    if (m_link->EscRequested() != 0) {
+        m_link->setEscRequested(0);
+        unload();
+        return;
+    }
+    // The operator runs the test on the meter now; the receive handler takes the block.
+    m_lbMesg->setText(meter::EntryLink::kEstablished);
+    m_frameMesg->show();
+    m_frameMesg->raise();
+}
+
+void FrmEntry::showEntryFrames() {
+    m_exchange = false;
+    m_frame1->show();
+    if (m_ctx.profile.StateCode == QLatin1String("BH")) m_address->show();
+    m_save->setFocus();
+}
+
+void FrmEntry::fillPending() {
+    PendingTest& p = m_ctx.pendingTest;
+    p.jobNo = m_lbJobNo->text();
+    p.serialNo = m_lbSerialNo->text();
+    p.customerName = m_txtCname->text();
+    p.vehicleNo = m_txtVno->text();
+    p.engineNo = m_txtEno->text();
+    p.chassisNo = m_txtChassisno->text();
+    p.make = m_txtMake->text();
+    p.model = m_txtModel->text();
+    p.colour = m_txtColor->text();
+    p.operatorName = m_txtTestedBy->text();
+    p.vehicleType = m_cbType->currentText();
+    p.yearOfRegistration = QLocale::c().toString(m_cbYr->date(), m_cbYr->displayFormat());
+    p.address1 = m_txtLine[0]->text();
+    p.address2 = m_txtLine[1]->text();
+    p.address3 = m_txtLine[2]->text();
+    RecSave(p, m_txtKms->text(), m_txtEngineType->text(), m_cbBS->currentIndex(), m_ctx.profile, m_ctx.categories);
+}
+
+// Karnataka's after-test data entry: the photo and the record, without a meter exchange.
+void FrmEntry::directEntry() {
+    const QPointer<FrmEntry> self(this);
+    m_ctx.prompter.message(kFocusCamera, PromptIcon::Information);
+    if (!self || m_unloaded) return;
+    fillPending();
+    m_camera->TempImageSave(m_lbJobNo->text());
+    if (!self || m_unloaded) return;
+    if (!storeRecord()) return;
+    setEnabled(false);
+    m_timer2->start(kCloseDelayMs);
+}
+
+void FrmEntry::onBlockDecoded() {
+    const BsLimits limits = ApplyBsJudgement(m_ctx.trialValues, m_cbBS->currentIndex());
+    Q_UNUSED(limits);
+    m_lbMesg->setText(JudgementSummary(m_ctx.trialValues));
+}
+
+void FrmEntry::onBlockAccepted() {
+    if (m_unloaded) return;
+    const QPointer<FrmEntry> self(this);
+    fillPending();
+    if (!storeRecord()) {
+        if (!self || m_unloaded) return;
+        // Nothing was stored: the operator can save again, and the meter is asked afresh.
+        m_link->stopKeepAlive();
+        m_port->setRThreshold(0);
+        m_port->close();
+        m_frameMesg->hide();
+        showEntryFrames();
+        return;
+    }
+    setEnabled(false);
+    m_port->setRThreshold(0);
+    m_timer2->start(kCloseDelayMs);
+}
+
+bool FrmEntry::storeRecord() {
+    const StoreOutcome out = StorePendingTest(m_ctx);
+    if (out.ok) return true;
+    m_ctx.prompter.message(out.error, PromptIcon::Error);
+    return false;
+}
+
+void FrmEntry::closeToTestOver() {
+    m_timer2->start(0);
+    auto* over = new FrmTestOver(m_ctx, parentWidget());
+    over->hide();
+    unload(over);
+    over->load();
+}
+
+void FrmEntry::reconnectAfterPortInUse() {
+    const QPointer<FrmEntry> self(this);
+    m_frameMesg->hide();
+    m_frameCommError->hide();
+    WaitMs(m_ctx.clock, 1000);
+    if (!self || m_unloaded) return;
+    runSave();
+}
+
+void FrmEntry::reconnectAfterNoAnswer() {
+    const QPointer<FrmEntry> self(this);
+    m_frameMesg->hide();
+    m_frameError->hide();
+    WaitMs(m_ctx.clock, 500);
+    if (!self || m_unloaded) return;
+    m_lbMesg->setText(meter::EntryLink::kChecking);
+    m_frameMesg->show();
+    m_frameMesg->raise();
+    ensureLink();
+    m_link->startKeepAlive(1000);
+    WaitMs(m_ctx.clock, 1000);
+    if (!self || m_unloaded) return;
+    WaitMs(m_ctx.clock, 1000);
+    if (!self || m_unloaded) return;
+    runSave();
+}
+
+void FrmEntry::exitFromErrorFrame() {
+    const QPointer<FrmEntry> self(this);
+    const bool yes = m_ctx.prompter.ask(QStringLiteral("Do you want to exit?"), PromptIcon::Question);
+    if (!self || m_unloaded || !yes) return;
+    unload();
+}
+
+bool FrmEntry::previewKey(QKeyEvent* e) {
+    if (!m_exchange || m_unloaded || e->key() != Qt::Key_Escape) return false;
+    if (!m_link) return true;
+    // ESC stops the handshake at its next attempt; while the port waits for the block it leaves at once.
+    m_link->setEscRequested(1);
+    if (m_port && m_port->rThreshold() > 0) unload();
+    return true;
+}
+
+}  // namespace fx

@@ -1,0 +1,15 @@
+#include "testing/screens/MeterPort.h"
+
+#include "app/AppContext.h"
+#include "platform/serial/SystemPort.h"
+
+namespace fx {
+
+std::unique_ptr<serial::Port> MakeMeterPort(AppContext& ctx) {
+    if (ctx.makeMeterPort) return ctx.makeMeterPort();
+    return std::make_unique<serial::SystemPort>();
+}
+
+meter::PortConfig MeterPortConfig(const AppContext& ctx) { return meter::portConfigFor(ctx.profile, ctx.settings); }
+
+}  // namespace fx

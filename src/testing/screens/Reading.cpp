@@ -1,0 +1,153 @@
+#include "testing/screens/Reading.h"
+
+#include "app/AppContext.h"
+#include "meter/CommunicationLink.h"
+#include "shell/MDIForm1.h"
+#include "testing/screens/FrmEntry.h"
+#include "testing/screens/MeterPort.h"
+#include "testing/screens/TestRunScreens.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+
+namespace fx {
+
+namespace {
+
+QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, int pt, const QColor& colour) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    QFont f = l->font();
+    f.setPointSize(pt);
+    f.setBold(true);
+    l->setFont(f);
+    l->setAlignment(Qt::AlignCenter);
+    l->setWordWrap(true);
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, colour);
+    l->setPalette(p);
+    return l;
+}
+
+}  // namespace
+
+Reading::Reading(AppContext& ctx, QWidget* parent)
+    : Screen(ctx, QStringLiteral("Reading"), parent), m_port(MakeMeterPort(ctx)),
+      m_timer1(ctx.clock.createTimer()), m_timer2(ctx.clock.createTimer()) {
+    setBackground(QColor(0, 0, 96));
+    m_link = std::make_unique<meter::CommunicationLink>(*m_port, ctx.clock, ctx.prompter, ctx.trialValues,
+                                                        MeterPortConfig(ctx));
+    m_lbMesg = makeLabel(this, QStringLiteral("LbMesg"), meter::CommunicationLink::kChecking, 28, Qt::white);
+    m_lbErr = makeLabel(this, QStringLiteral("LbErr"), kCameraError, 18, QColor(255, 255, 0));
+    m_lbErr->hide();
+    m_label1 = makeLabel(this, QStringLiteral("Label1"), QStringLiteral("Press 'ESC' to exit"), 14, Qt::white);
+
+    connect(m_link.get(), &meter::CommunicationLink::messageChanged, m_lbMesg, &QLabel::setText);
+    connect(m_link.get(), &meter::CommunicationLink::blockAccepted, this,
+            [this] { m_timer1->start(kHandOverMs); });
+    connect(m_link.get(), &meter::CommunicationLink::formatErrorsExceeded, this,
+            [this] { m_timer2->start(kReturnMs); });
+    m_timer1->setCallback([this] { handOver(); });
+    m_timer2->setCallback([this] {
+        m_timer2->start(0);
+        unload();
+    });
+    enableKeyPreview();
+}
+
+Reading::~Reading() {
+    m_timer1->stop();
+    m_timer2->stop();
+    m_link.reset();  // before the port it listens to
+}
+
+int Reading::OpenMeterPort() { return m_link->OpenMeterPort(); }
+
+void Reading::activated() {
+    if (m_begun || m_unloaded) return;
+    m_begun = true;
+    m_link->begin();
+}
+
+void Reading::resizeEvent(QResizeEvent* e) {
+    Screen::resizeEvent(e);
+    const int w = width(), h = height();
+    m_lbMesg->setGeometry(w / 10, h / 4, w * 8 / 10, h / 4);
+    m_lbErr->setGeometry(w / 10, h / 2 + 20, w * 8 / 10, 80);
+    m_label1->setGeometry(w / 10, h - 80, w * 8 / 10, 40);
+}
+
+void Reading::handOver() {
+    m_timer1->start(0);
+    m_port->setRThreshold(0);
+    m_port->close();
+    const QPointer<Reading> self(this);
+    FrmEntry* entry = LoadEntryForTest(ctx(), parentWidget());
+    if (!self || m_unloaded) {
+        if (entry) entry->unload();
+        return;
+    }
+    if (entry && ctx().cameraReady) {
+        if (frame()) {
+            m_unloaded = true;
+            frame()->replace(this, entry);
+        } else {
+            entry->show();
+            unload();
+        }
+        return;
+    }
+    // The entry screen cannot take a photo: it goes again, and the operator retries with ENTER.
+    if (entry) entry->unload();
+    m_lbErr->show();
+}
+
+bool Reading::previewKey(QKeyEvent* e) {
+    if (m_unloaded) return false;
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (m_lbErr->isVisible()) {
+            m_lbErr->hide();
+            m_timer1->start(kRetryHandOverMs);
+        }
+        return true;
+    case Qt::Key_Escape:
+        askExit();
+        return true;
+    case Qt::Key_R:
+        if (e->modifiers() & Qt::ControlModifier) {
+            m_link->requestData();
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+void Reading::askExit() {
+    const QPointer<Reading> self(this);
+    const bool yes = ctx().prompter.ask(QStringLiteral("Do you want to exit?"), PromptIcon::Question);
+    if (!self || m_unloaded || !yes) return;
+    unload();
+}
+
+void Reading::unload() {
+    if (m_unloaded) return;
+    m_unloaded = true;
+    m_timer1->stop();
+    m_timer2->stop();
+    m_link->stopPolling();
+    if (m_port->portOpen()) m_port->close();
+    emit unloaded();
+    if (frame() && frame()->screens().contains(this)) {
+        frame()->closeScreen(this);
+        return;
+    }
+    hide();
+    deleteLater();
+}
+
+}  // namespace fx

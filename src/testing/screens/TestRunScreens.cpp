@@ -1,0 +1,73 @@
+#include "testing/screens/TestRunScreens.h"
+
+#include "app/AppContext.h"
+#include "certificates/ViewerRecord.h"
+#include "shell/MDIForm1.h"
+#include "shell/ScreenHelpers.h"
+#include "shell/ScreenNames.h"
+#include "testing/screens/FrmEntry.h"
+#include "testing/screens/Reading.h"
+
+#include <QPointer>
+
+namespace fx {
+
+FrmEntry* LoadEntryForTest(AppContext& ctx, QWidget* parent) {
+    if (!ctx.mainDb) return nullptr;
+    auto* entry = new FrmEntry(ctx, parent);
+    entry->hide();
+    const QSize photo = cert::passPhotoTwips(*ctx.mainDb);
+    entry->setPhotoSizeTwips(photo.width(), photo.height());
+    entry->load();
+    return entry;
+}
+
+namespace {
+
+QWidget* screenParent(AppContext& ctx, QWidget* opener) {
+    if (opener && opener->parentWidget()) return opener->parentWidget();
+    return ctx.frame ? ctx.frame->centralWidget() : nullptr;
+}
+
+// Karnataka's after-test data entry: no meter exchange, the entry screen straight away.
+void startDirectEntry(AppContext& ctx, QWidget* opener) {
+    QPointer<QWidget> cameraFrame = opener ? opener->findChild<QWidget*>(QStringLiteral("FrameCamera")) : nullptr;
+    if (cameraFrame) cameraFrame->show();
+    WaitMs(ctx.clock, 10);
+    QPointer<FrmEntry> entry = LoadEntryForTest(ctx, screenParent(ctx, opener));
+    if (entry && ctx.cameraReady) {
+        if (ctx.frame)
+            ctx.frame->push(entry, opener);
+        else
+            entry->show();
+    } else {
+        ctx.prompter.message(QStringLiteral("Ensure that the camera is connected"), PromptIcon::Error);
+        if (entry) entry->unload();
+    }
+    if (cameraFrame) cameraFrame->hide();
+}
+
+}  // namespace
+
+void StartTest(AppContext& ctx, QWidget* opener) {
+    if (ctx.profile.StateCode == QLatin1String("KA") && ctx.profile.BmtcAfterTest == 1) {
+        startDirectEntry(ctx, opener);
+        return;
+    }
+    auto* reading = new Reading(ctx, screenParent(ctx, opener));
+    reading->hide();
+    if (reading->OpenMeterPort() != 0) {
+        delete reading;
+        return;
+    }
+    if (ctx.frame)
+        ctx.frame->push(reading, opener);
+    else
+        reading->show();
+}
+
+void RegisterTestRunScreens(AppContext& ctx, MDIForm1& frame) {
+    frame.registerScreen(QString::fromLatin1(screens::kStartTest), [&ctx](QWidget* opener) { StartTest(ctx, opener); });
+}
+
+}  // namespace fx

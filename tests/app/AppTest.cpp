@@ -1,6 +1,11 @@
+#include "ScriptedPrompter.h"
+#include "app/AppContext.h"
 #include "app/CommandLine.h"
 #include "app/DemoStation.h"
+#include "app/RegisterScreens.h"
 #include "platform/db/Database.h"
+#include "shell/MDIForm1.h"
+#include "shell/screens/Startup.h"
 #include "store/StationFolder.h"
 #include "store/StationProfile.h"
 
@@ -8,6 +13,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QTemporaryDir>
 
 namespace fx {
@@ -78,6 +84,36 @@ TEST(DemoStation, FilledProfileCategoriesAndSettings) {
     EXPECT_EQ(fees.feeBus, 200);
 
     EXPECT_THROW(CreateDemoStation(dir), std::runtime_error);  // an existing station is never overwritten
+}
+
+TEST(DemoStation, TheProgramReachesTheMainScreenWithTheStationsNameAndState) {
+    QTemporaryDir tmp;
+    // The launcher goes into the temporary folder, not onto the real desktop.
+    const QByteArray home = qgetenv("HOME"), data = qgetenv("XDG_DATA_HOME"), config = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", tmp.path().toLocal8Bit());
+    qputenv("XDG_DATA_HOME", tmp.filePath(QStringLiteral("share")).toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", tmp.filePath(QStringLiteral("config")).toLocal8Bit());
+    const QString dir = tmp.filePath(QStringLiteral("demo"));
+    CreateDemoStation(dir);
+    const StationFolder folder(dir);
+    VirtualClock clock;
+    test::ScriptedPrompter prompter;
+    AppContext ctx(folder, StationSettings::load(folder.iniPath()), clock, prompter);
+    {
+        MDIForm1 frame(clock);
+        InstallStartup(ctx, frame);
+        RegisterScreens(ctx, frame);
+        frame.start();
+        clock.advance(1500);
+        ASSERT_TRUE(frame.topScreen());
+        EXPECT_EQ(frame.topScreen()->objectName(), QStringLiteral("FrmWelcome"));
+        EXPECT_EQ(frame.topScreen()->findChild<QLabel*>(QStringLiteral("LbName"))->text(), QStringLiteral("DEMO PUC CENTRE"));
+        EXPECT_EQ(frame.topScreen()->findChild<QLabel*>(QStringLiteral("LbState"))->text(), QStringLiteral("MAHARASHTRA"));
+        EXPECT_EQ(ctx.categories.loaded, 3);
+    }
+    qputenv("HOME", home);
+    qputenv("XDG_DATA_HOME", data);
+    qputenv("XDG_CONFIG_HOME", config);
 }
 
 }  // namespace

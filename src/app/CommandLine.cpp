@@ -46,4 +46,4 @@ QString CommandLine::usage() {
                           "       fumetrix --create-station DIR [--demo]\n");
 }
 
-}  // namespace fx
+} // namespace fx

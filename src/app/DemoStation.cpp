@@ -25,10 +25,14 @@ void fillProfile(db::Connection& main) {
     const QStringList cols = main.columns(QStringLiteral("customer"));
     if (cols.size() < 28) throw std::runtime_error("the customer table is incomplete");
     const QVector<QPair<int, QVariant>> byPosition{
-        {0, QStringLiteral("DEMO PUC CENTRE")}, {1, QStringLiteral("12 STATION ROAD")},
-        {2, QStringLiteral("MH01-0042")},       {4, QStringLiteral("PUNE 411001")},
-        {5, QStringLiteral("MAHARASHTRA")},     {7, QStringLiteral("MH")},
-        {8, QStringLiteral("OPERATOR")},        {10, QStringLiteral("2024000000")},
+        {0, QStringLiteral("DEMO PUC CENTRE")},
+        {1, QStringLiteral("12 STATION ROAD")},
+        {2, QStringLiteral("MH01-0042")},
+        {4, QStringLiteral("PUNE 411001")},
+        {5, QStringLiteral("MAHARASHTRA")},
+        {7, QStringLiteral("MH")},
+        {8, QStringLiteral("OPERATOR")},
+        {10, QStringLiteral("2024000000")},
         {27, 12},
     };
     QStringList sets;
@@ -46,13 +50,14 @@ void fillProfile(db::Connection& main) {
 void fillCategories(db::Connection& main) {
     if (!main.hasTable(QStringLiteral("vehicletype"))) {
         VehicleCategories unused;
-        LoadVehicleCategories(main, unused);  // creates the table of a new station
+        LoadVehicleCategories(main, unused); // creates the table of a new station
     }
     const QStringList cols = main.columns(QStringLiteral("vehicletype"));
     if (cols.size() < 2) throw std::runtime_error("the vehicletype table is missing");
     const QString insert = QStringLiteral("INSERT INTO vehicletype (%1, %2) VALUES (?, ?)")
                                .arg(db::quoteIdent(cols[0]), db::quoteIdent(cols[1]));
-    for (const Category& c : kCategories) main.exec(insert, {QString::fromLatin1(c.name), c.fee});
+    for (const Category& c : kCategories)
+        main.exec(insert, {QString::fromLatin1(c.name), c.fee});
 
     const QStringList fee = main.columns(QStringLiteral("fee"));
     if (fee.size() >= 5)
@@ -62,7 +67,7 @@ void fillCategories(db::Connection& main) {
                   {50, 75, 100, 200});
 }
 
-}  // namespace
+} // namespace
 
 void CreateDemoStation(const QString& dir) {
     const StationFolder folder(dir);
@@ -80,4 +85,4 @@ void CreateDemoStation(const QString& dir) {
     t.commit();
 }
 
-}  // namespace fx
+} // namespace fx

@@ -9,4 +9,4 @@ namespace fx {
 // Creates the station in dir (refuses an existing one, as createStation does) and fills it.
 void CreateDemoStation(const QString& dir);
 
-}  // namespace fx
+} // namespace fx

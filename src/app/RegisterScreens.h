@@ -9,4 +9,4 @@ class MDIForm1;
 // One line per subsystem's registration function (see shell/ScreenNames.h for the names the shell opens).
 void RegisterScreens(AppContext& ctx, MDIForm1& frame);
 
-}  // namespace fx
+} // namespace fx

@@ -35,11 +35,12 @@ int createStation(int argc, char** argv, const fx::CommandLine& cl) {
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     QStringList args;
-    for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    for (int i = 0; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
     const fx::CommandLine cl = fx::CommandLine::parse(args);
     if (cl.action == fx::CommandLine::Invalid) {
         std::fprintf(stderr, "fumetrix: %s\n%s", qPrintable(cl.error), qPrintable(fx::CommandLine::usage()));
@@ -65,7 +66,8 @@ int main(int argc, char** argv) {
     prompter.setParent(&frame);
     fx::InstallStartup(ctx, frame);
     fx::RegisterScreens(ctx, frame);
-    QObject::connect(&frame, &fx::MDIForm1::programEnded, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    QObject::connect(&frame, &fx::MDIForm1::programEnded, &app, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
     frame.start();
     return app.exec();
 }

@@ -30,16 +30,21 @@ QString plainValue(const QString& v) {
     return out;
 }
 
-QString linkName(const QString& executable) { return QFileInfo(executable).completeBaseName().toUpper(); }
-
-}  // namespace
-
-QString DesktopEntryText(const QString& executable, const QString& stationDir) {
-    return QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=%2 --station %3\nPath=%4\nTerminal=false\n")
-        .arg(plainValue(linkName(executable)), execArg(executable), execArg(stationDir), plainValue(stationDir));
+QString linkName(const QString& executable) {
+    return QFileInfo(executable).completeBaseName().toUpper();
 }
 
-QStringList CreateDesktopShortcut(const QString& executable, const QString& stationDir, const QStringList& folders) {
+} // namespace
+
+QString DesktopEntryText(const QString& executable, const QString& stationDir) {
+    return QStringLiteral(
+               "[Desktop Entry]\nType=Application\nName=%1\nExec=%2 --station %3\nPath=%4\nTerminal=false\n")
+        .arg(plainValue(linkName(executable)), execArg(executable), execArg(stationDir),
+             plainValue(stationDir));
+}
+
+QStringList CreateDesktopShortcut(const QString& executable, const QString& stationDir,
+                                  const QStringList& folders) {
     const QByteArray text = DesktopEntryText(executable, stationDir).toUtf8();
     QStringList failed;
     for (const QString& folder : folders) {
@@ -48,8 +53,8 @@ QStringList CreateDesktopShortcut(const QString& executable, const QString& stat
         if (existing.open(QIODevice::ReadOnly) && existing.readAll() == text) continue;
         existing.close();
         QSaveFile f(path);
-        const bool ok = QDir().mkpath(folder) && f.open(QIODevice::WriteOnly) && f.write(text) == text.size() &&
-                        f.commit();
+        const bool ok = QDir().mkpath(folder) && f.open(QIODevice::WriteOnly) &&
+                        f.write(text) == text.size() && f.commit();
         if (!ok) {
             failed << folder;
             continue;
@@ -69,4 +74,4 @@ QStringList DefaultShortcutFolders() {
     return out;
 }
 
-}  // namespace fx
+} // namespace fx

@@ -10,8 +10,9 @@ namespace fx {
 QString DesktopEntryText(const QString& executable, const QString& stationDir);
 // Writes <NAME>.desktop into each folder (created when missing) unless it already holds that text; returns
 // the folders it could not write. Failures are for the caller to ignore.
-QStringList CreateDesktopShortcut(const QString& executable, const QString& stationDir, const QStringList& folders);
+QStringList CreateDesktopShortcut(const QString& executable, const QString& stationDir,
+                                  const QStringList& folders);
 // The user's desktop folder (when it exists) and applications folder.
 QStringList DefaultShortcutFolders();
 
-}  // namespace fx
+} // namespace fx

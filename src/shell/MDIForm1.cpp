@@ -75,7 +75,8 @@ void MDIForm1::push(QWidget* screen, QWidget* opener, OpenerMode mode) {
 
 void MDIForm1::replace(QWidget* current, QWidget* screen) {
     prune();
-    auto it = std::find_if(m_stack.begin(), m_stack.end(), [&](const Entry& e) { return e.screen == current; });
+    auto it =
+        std::find_if(m_stack.begin(), m_stack.end(), [&](const Entry& e) { return e.screen == current; });
     Entry e{screen, nullptr, OpenerMode::Disable, nullptr};
     if (it != m_stack.end()) {
         e.opener = it->opener;
@@ -94,7 +95,8 @@ void MDIForm1::replace(QWidget* current, QWidget* screen) {
 
 void MDIForm1::closeScreen(QWidget* screen, QWidget* focusBack) {
     prune();
-    auto it = std::find_if(m_stack.begin(), m_stack.end(), [&](const Entry& e) { return e.screen == screen; });
+    auto it =
+        std::find_if(m_stack.begin(), m_stack.end(), [&](const Entry& e) { return e.screen == screen; });
     if (it == m_stack.end()) return;
     const bool wasTop = (it + 1 == m_stack.end());
     const Entry e = *it;
@@ -113,8 +115,9 @@ void MDIForm1::closeScreen(QWidget* screen, QWidget* focusBack) {
 
 void MDIForm1::discard(QWidget* screen) {
     prune();
-    m_stack.erase(std::remove_if(m_stack.begin(), m_stack.end(), [&](const Entry& e) { return e.screen == screen; }),
-                  m_stack.end());
+    m_stack.erase(
+        std::remove_if(m_stack.begin(), m_stack.end(), [&](const Entry& e) { return e.screen == screen; }),
+        m_stack.end());
     screen->hide();
     screen->deleteLater();
 }
@@ -147,7 +150,9 @@ void MDIForm1::prune() {
                   m_stack.end());
 }
 
-void MDIForm1::registerScreen(const QString& name, ScreenOpener open) { m_openers.insert(name, std::move(open)); }
+void MDIForm1::registerScreen(const QString& name, ScreenOpener open) {
+    m_openers.insert(name, std::move(open));
+}
 
 bool MDIForm1::openScreen(const QString& name, QWidget* opener) {
     const auto it = m_openers.constFind(name);
@@ -173,7 +178,8 @@ void MDIForm1::closeReportWindow() {
     registerReportWindow(nullptr);
     if (!report) return;
     prune();
-    const bool stacked = std::any_of(m_stack.begin(), m_stack.end(), [&](const Entry& e) { return e.screen == report; });
+    const bool stacked =
+        std::any_of(m_stack.begin(), m_stack.end(), [&](const Entry& e) { return e.screen == report; });
     if (stacked) {
         closeScreen(report);
     } else {
@@ -212,4 +218,4 @@ bool MDIForm1::eventFilter(QObject* watched, QEvent* e) {
     return QMainWindow::eventFilter(watched, e);
 }
 
-}  // namespace fx
+} // namespace fx

@@ -1,4 +1,5 @@
-// The main frame "SMOKE METER": full-screen, holds the stack of open screens, the report windows' "Exit" item.
+// The main frame "SMOKE METER": full-screen, holds the stack of open screens, the report windows' "Exit"
+// item.
 #pragma once
 
 #include <QHash>
@@ -93,4 +94,4 @@ private:
     bool m_ended = false;
 };
 
-}  // namespace fx
+} // namespace fx

@@ -13,7 +13,7 @@ QString xpEdition(const OsVersionInfo& v) {
     return QStringLiteral("Server ");
 }
 
-}  // namespace
+} // namespace
 
 QString OsName(const OsVersionInfo& v) {
     switch (v.platform) {
@@ -48,6 +48,8 @@ int OsClassOfName(const QString& name) {
     return 0;
 }
 
-OsVersionInfo CurrentOsVersion() { return {}; }
+OsVersionInfo CurrentOsVersion() {
+    return {};
+}
 
-}  // namespace fx
+} // namespace fx

@@ -15,7 +15,7 @@ struct OsVersionInfo {
     Platform platform = Other;
     int major = 0;
     int minor = 0;
-    QString servicePack;  // the version's service-pack text ("A", "B", "C", "Service Pack 2", ...)
+    QString servicePack; // the version's service-pack text ("A", "B", "C", "Service Pack 2", ...)
     int productType = Workstation;
     unsigned suiteMask = 0;
 };
@@ -24,8 +24,10 @@ struct OsVersionInfo {
 QString OsName(const OsVersionInfo& v);
 // 1 Windows 98 SE, 2 Windows Me, 3 Windows XP, 0 any other system.
 int OsClassOfName(const QString& name);
-inline int OsClass(const OsVersionInfo& v) { return OsClassOfName(OsName(v)); }
+inline int OsClass(const OsVersionInfo& v) {
+    return OsClassOfName(OsName(v));
+}
 // The version information of the running system (this one is none of the old ones: class 0).
 OsVersionInfo CurrentOsVersion();
 
-}  // namespace fx
+} // namespace fx

@@ -14,7 +14,7 @@ namespace {
 constexpr auto kScheme = "pbkdf2-sha256";
 constexpr int kSaltBytes = 16;
 constexpr int kHashBytes = 32;
-constexpr int kPasswordColumn = 9;  // customer column of the password (it has no name of its own)
+constexpr int kPasswordColumn = 9; // customer column of the password (it has no name of its own)
 
 QByteArray derive(const QString& password, const QByteArray& salt, int iterations) {
     return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUpper().toUtf8(), salt,
@@ -25,7 +25,8 @@ QByteArray derive(const QString& password, const QByteArray& salt, int iteration
 bool equalConstantTime(const QByteArray& a, const QByteArray& b) {
     if (a.size() != b.size()) return false;
     unsigned char diff = 0;
-    for (qsizetype i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+    for (qsizetype i = 0; i < a.size(); ++i)
+        diff |= static_cast<unsigned char>(a[i] ^ b[i]);
     return diff == 0;
 }
 
@@ -40,15 +41,17 @@ bool parse(const QString& stored, Parsed& out) {
     bool ok = false;
     out.iterations = parts[1].toInt(&ok);
     if (!ok || out.iterations < 1) return false;
-    const auto salt = QByteArray::fromBase64Encoding(parts[2].toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    const auto hash = QByteArray::fromBase64Encoding(parts[3].toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const auto salt =
+        QByteArray::fromBase64Encoding(parts[2].toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const auto hash =
+        QByteArray::fromBase64Encoding(parts[3].toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!salt || !hash || (*salt).isEmpty() || (*hash).size() != kHashBytes) return false;
     out.salt = *salt;
     out.hash = *hash;
     return true;
 }
 
-}  // namespace
+} // namespace
 
 QString HashSpecialPassword(const QString& password, int iterations) {
     QByteArray salt(kSaltBytes, Qt::Uninitialized);
@@ -56,7 +59,8 @@ QString HashSpecialPassword(const QString& password, int iterations) {
     return QStringLiteral("%1$%2$%3$%4")
         .arg(QLatin1String(kScheme))
         .arg(iterations)
-        .arg(QString::fromLatin1(salt.toBase64()), QString::fromLatin1(derive(password, salt, iterations).toBase64()));
+        .arg(QString::fromLatin1(salt.toBase64()),
+             QString::fromLatin1(derive(password, salt, iterations).toBase64()));
 }
 
 bool IsHashedPassword(const QString& stored) {
@@ -71,13 +75,15 @@ bool SpecialPasswordMatches(const QString& typed, const QString& stored, const Q
     return typed.toUpper() == stored.toUpper();
 }
 
-void SetSpecialPassword(db::Connection& main, StationProfile& profile, const QString& password, int iterations) {
+void SetSpecialPassword(db::Connection& main, StationProfile& profile, const QString& password,
+                        int iterations) {
     const QStringList cols = main.columns(QStringLiteral("customer"));
     if (cols.size() <= kPasswordColumn)
         throw db::DbError(db::ErrorKind::NoSuchColumn, QStringLiteral("customer has no password column"));
     const QString stored = HashSpecialPassword(password, iterations);
-    main.exec(QStringLiteral("UPDATE customer SET %1 = ?").arg(db::quoteIdent(cols[kPasswordColumn])), {stored});
+    main.exec(QStringLiteral("UPDATE customer SET %1 = ?").arg(db::quoteIdent(cols[kPasswordColumn])),
+              {stored});
     profile.SpecialPassword = stored;
 }
 
-}  // namespace fx
+} // namespace fx

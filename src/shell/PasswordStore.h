@@ -25,4 +25,4 @@ bool SpecialPasswordMatches(const QString& typed, const QString& stored, const Q
 void SetSpecialPassword(db::Connection& main, StationProfile& profile, const QString& password,
                         int iterations = kPasswordIterations);
 
-}  // namespace fx
+} // namespace fx

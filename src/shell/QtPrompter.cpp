@@ -11,11 +11,16 @@ namespace {
 
 QMessageBox::Icon iconOf(PromptIcon icon) {
     switch (icon) {
-    case PromptIcon::Information: return QMessageBox::Information;
-    case PromptIcon::Warning: return QMessageBox::Warning;
-    case PromptIcon::Error: return QMessageBox::Critical;
-    case PromptIcon::Question: return QMessageBox::Question;
-    case PromptIcon::None: break;
+    case PromptIcon::Information:
+        return QMessageBox::Information;
+    case PromptIcon::Warning:
+        return QMessageBox::Warning;
+    case PromptIcon::Error:
+        return QMessageBox::Critical;
+    case PromptIcon::Question:
+        return QMessageBox::Question;
+    case PromptIcon::None:
+        break;
     }
     return QMessageBox::NoIcon;
 }
@@ -32,7 +37,7 @@ private:
     QPointer<QWidget> m_focus;
 };
 
-}  // namespace
+} // namespace
 
 void QtPrompter::message(const QString& text, PromptIcon icon) {
     FocusKeeper keep;
@@ -50,9 +55,10 @@ bool QtPrompter::ask(const QString& text, PromptIcon icon) {
 std::optional<QString> QtPrompter::input(const QString& prompt, const QString& defaultText) {
     FocusKeeper keep;
     bool ok = false;
-    const QString text = QInputDialog::getText(m_parent, m_title, prompt, QLineEdit::Normal, defaultText, &ok);
+    const QString text =
+        QInputDialog::getText(m_parent, m_title, prompt, QLineEdit::Normal, defaultText, &ok);
     if (!ok) return std::nullopt;
     return text;
 }
 
-}  // namespace fx
+} // namespace fx

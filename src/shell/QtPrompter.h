@@ -9,7 +9,8 @@ namespace fx {
 
 class QtPrompter final : public Prompter {
 public:
-    explicit QtPrompter(QString title, QWidget* parent = nullptr) : m_title(std::move(title)), m_parent(parent) {}
+    explicit QtPrompter(QString title, QWidget* parent = nullptr)
+        : m_title(std::move(title)), m_parent(parent) {}
     void setParent(QWidget* parent) { m_parent = parent; }
 
     void message(const QString& text, PromptIcon icon) override;
@@ -21,4 +22,4 @@ private:
     QWidget* m_parent;
 };
 
-}  // namespace fx
+} // namespace fx

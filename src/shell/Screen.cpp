@@ -13,7 +13,9 @@ Screen::Screen(AppContext& ctx, const QString& name, QWidget* parent) : QWidget(
     setFocusPolicy(Qt::StrongFocus);
 }
 
-MDIForm1* Screen::frame() const { return m_ctx.frame; }
+MDIForm1* Screen::frame() const {
+    return m_ctx.frame;
+}
 
 void Screen::applyButtonConventions(int growPt) {
     ButtonFaceReset(this);
@@ -36,10 +38,11 @@ void Screen::setBackground(const QColor& colour) {
 bool Screen::eventFilter(QObject* watched, QEvent* e) {
     if (m_preview && e->type() == QEvent::KeyPress && watched->isWidgetType()) {
         auto* w = static_cast<QWidget*>(watched);
-        if ((w == this || isAncestorOf(w)) && isEnabled() && isVisible() && previewKey(static_cast<QKeyEvent*>(e)))
+        if ((w == this || isAncestorOf(w)) && isEnabled() && isVisible() &&
+            previewKey(static_cast<QKeyEvent*>(e)))
             return true;
     }
     return QWidget::eventFilter(watched, e);
 }
 
-}  // namespace fx
+} // namespace fx

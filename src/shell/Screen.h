@@ -38,4 +38,4 @@ private:
     bool m_preview = false;
 };
 
-}  // namespace fx
+} // namespace fx

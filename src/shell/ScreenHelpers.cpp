@@ -23,7 +23,9 @@ void setFace(QWidget* w, const QColor& c) {
     w->setPalette(p);
 }
 
-bool isCommandButton(const QObject* o) { return o->objectName().contains(QLatin1String("Cmd")); }
+bool isCommandButton(const QObject* o) {
+    return o->objectName().contains(QLatin1String("Cmd"));
+}
 
 class FocusColourFilter final : public QObject {
 public:
@@ -48,7 +50,7 @@ public:
         auto* k = static_cast<QKeyEvent*>(e);
         if (k->text().size() != 1 || (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) return false;
         const int ch = k->text().at(0).unicode();
-        if (ch < 32 && ch != 8) return false;  // Enter, Esc, Tab: the screen's navigation keys
+        if (ch < 32 && ch != 8) return false; // Enter, Esc, Tab: the screen's navigation keys
         int out = ch;
         for (KeyRule r : m_rules) {
             out = r(out);
@@ -71,7 +73,7 @@ private:
     bool m_resending = false;
 };
 
-}  // namespace
+} // namespace
 
 void GotFocusColour(QAbstractButton* button, int growPt) {
     setFace(button, kFocusFace);
@@ -135,14 +137,18 @@ void NestedBorders(QWidget* screen) {
     }
 }
 
-int UpperKey(int ch) { return (ch >= 'a' && ch <= 'z') ? ch - 'a' + 'A' : ch; }
+int UpperKey(int ch) {
+    return (ch >= 'a' && ch <= 'z') ? ch - 'a' + 'A' : ch;
+}
 
 int LettersOnlyKey(int ch) {
     const bool letter = (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
     return (letter || ch == ' ' || ch == 8) ? ch : 0;
 }
 
-int DigitsOnlyKey(int ch) { return ((ch >= '0' && ch <= '9') || ch == 8) ? ch : 0; }
+int DigitsOnlyKey(int ch) {
+    return ((ch >= '0' && ch <= '9') || ch == 8) ? ch : 0;
+}
 
 void FilterKeys(QWidget* box, std::vector<KeyRule> rules) {
     box->installEventFilter(new KeyRuleFilter(box, std::move(rules)));
@@ -162,6 +168,8 @@ void ListStepDown(QListWidget* list, QLineEdit* box) {
     box->setText(list->item(i + 1)->text());
 }
 
-void WaitMs(Clock& clock, int ms) { clock.waitMs(ms); }
+void WaitMs(Clock& clock, int ms) {
+    clock.waitMs(ms);
+}
 
-}  // namespace fx
+} // namespace fx

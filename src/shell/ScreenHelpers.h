@@ -17,7 +17,7 @@ namespace fx {
 
 class Clock;
 
-inline const QColor kFocusFace{255, 255, 0};   // focused command button, chosen option
+inline const QColor kFocusFace{255, 255, 0}; // focused command button, chosen option
 inline const QColor kButtonFace{192, 192, 192};
 
 // A focused command button is yellow with italic text; growPt makes its font that much larger while focused.
@@ -37,8 +37,8 @@ void NestedBorders(QWidget* screen);
 
 // Key filters on character codes, as typed into a text box; 0 means the key is discarded.
 int UpperKey(int ch);
-int LettersOnlyKey(int ch);  // A–Z, a–z, space and backspace pass
-int DigitsOnlyKey(int ch);   // 0–9 and backspace pass
+int LettersOnlyKey(int ch); // A–Z, a–z, space and backspace pass
+int DigitsOnlyKey(int ch);  // 0–9 and backspace pass
 using KeyRule = int (*)(int);
 // Applies the rules, in order, to every character typed into box (keys without a character, Enter, Esc and
 // Ctrl combinations pass untouched). Example: FilterKeys(TxtName, {LettersOnlyKey, UpperKey}).
@@ -51,4 +51,4 @@ void ListStepDown(QListWidget* list, QLineEdit* box);
 // The shared delay: waits ms while window events keep being processed.
 void WaitMs(Clock& clock, int ms);
 
-}  // namespace fx
+} // namespace fx

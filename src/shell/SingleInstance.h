@@ -23,4 +23,4 @@ private:
     bool m_anotherRunning = false;
 };
 
-}  // namespace fx
+} // namespace fx

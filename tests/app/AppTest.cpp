@@ -29,18 +29,34 @@ TEST(CommandLine, ActionsAndFolders) {
     const QString cwd = QDir::currentPath();
     const Case cases[] = {
         {{}, CommandLine::Run, StationFolder::defaultRoot(), false},
-        {{QStringLiteral("--station"), QStringLiteral("/srv/st")}, CommandLine::Run, QStringLiteral("/srv/st"), false},
-        {{QStringLiteral("--station"), QStringLiteral("rel/st")}, CommandLine::Run, cwd + QStringLiteral("/rel/st"), false},
-        {{QStringLiteral("--create-station"), QStringLiteral("/srv/new")}, CommandLine::Create, QStringLiteral("/srv/new"), false},
-        {{QStringLiteral("--create-station"), QStringLiteral("/srv/new"), QStringLiteral("--demo")}, CommandLine::Create,
-         QStringLiteral("/srv/new"), true},
-        {{QStringLiteral("--demo"), QStringLiteral("--create-station"), QStringLiteral("/d")}, CommandLine::Create,
-         QStringLiteral("/d"), true},
+        {{QStringLiteral("--station"), QStringLiteral("/srv/st")},
+         CommandLine::Run,
+         QStringLiteral("/srv/st"),
+         false},
+        {{QStringLiteral("--station"), QStringLiteral("rel/st")},
+         CommandLine::Run,
+         cwd + QStringLiteral("/rel/st"),
+         false},
+        {{QStringLiteral("--create-station"), QStringLiteral("/srv/new")},
+         CommandLine::Create,
+         QStringLiteral("/srv/new"),
+         false},
+        {{QStringLiteral("--create-station"), QStringLiteral("/srv/new"), QStringLiteral("--demo")},
+         CommandLine::Create,
+         QStringLiteral("/srv/new"),
+         true},
+        {{QStringLiteral("--demo"), QStringLiteral("--create-station"), QStringLiteral("/d")},
+         CommandLine::Create,
+         QStringLiteral("/d"),
+         true},
         {{QStringLiteral("--station")}, CommandLine::Invalid, {}, false},
         {{QStringLiteral("--station"), QStringLiteral("--demo")}, CommandLine::Invalid, {}, false},
         {{QStringLiteral("--demo")}, CommandLine::Invalid, {}, false},
-        {{QStringLiteral("--station"), QStringLiteral("/a"), QStringLiteral("--create-station"), QStringLiteral("/b")},
-         CommandLine::Invalid, {}, false},
+        {{QStringLiteral("--station"), QStringLiteral("/a"), QStringLiteral("--create-station"),
+          QStringLiteral("/b")},
+         CommandLine::Invalid,
+         {},
+         false},
         {{QStringLiteral("/srv/st")}, CommandLine::Invalid, {}, false},
     };
     for (const Case& c : cases) {
@@ -83,13 +99,14 @@ TEST(DemoStation, FilledProfileCategoriesAndSettings) {
     LoadFeeTotals(*main, fees);
     EXPECT_EQ(fees.feeBus, 200);
 
-    EXPECT_THROW(CreateDemoStation(dir), std::runtime_error);  // an existing station is never overwritten
+    EXPECT_THROW(CreateDemoStation(dir), std::runtime_error); // an existing station is never overwritten
 }
 
 TEST(DemoStation, TheProgramReachesTheMainScreenWithTheStationsNameAndState) {
     QTemporaryDir tmp;
     // The launcher goes into the temporary folder, not onto the real desktop.
-    const QByteArray home = qgetenv("HOME"), data = qgetenv("XDG_DATA_HOME"), config = qgetenv("XDG_CONFIG_HOME");
+    const QByteArray home = qgetenv("HOME"), data = qgetenv("XDG_DATA_HOME"),
+                     config = qgetenv("XDG_CONFIG_HOME");
     qputenv("HOME", tmp.path().toLocal8Bit());
     qputenv("XDG_DATA_HOME", tmp.filePath(QStringLiteral("share")).toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", tmp.filePath(QStringLiteral("config")).toLocal8Bit());
@@ -107,8 +124,10 @@ TEST(DemoStation, TheProgramReachesTheMainScreenWithTheStationsNameAndState) {
         clock.advance(1500);
         ASSERT_TRUE(frame.topScreen());
         EXPECT_EQ(frame.topScreen()->objectName(), QStringLiteral("FrmWelcome"));
-        EXPECT_EQ(frame.topScreen()->findChild<QLabel*>(QStringLiteral("LbName"))->text(), QStringLiteral("DEMO PUC CENTRE"));
-        EXPECT_EQ(frame.topScreen()->findChild<QLabel*>(QStringLiteral("LbState"))->text(), QStringLiteral("MAHARASHTRA"));
+        EXPECT_EQ(frame.topScreen()->findChild<QLabel*>(QStringLiteral("LbName"))->text(),
+                  QStringLiteral("DEMO PUC CENTRE"));
+        EXPECT_EQ(frame.topScreen()->findChild<QLabel*>(QStringLiteral("LbState"))->text(),
+                  QStringLiteral("MAHARASHTRA"));
         EXPECT_EQ(ctx.categories.loaded, 3);
     }
     qputenv("HOME", home);
@@ -116,5 +135,5 @@ TEST(DemoStation, TheProgramReachesTheMainScreenWithTheStationsNameAndState) {
     qputenv("XDG_CONFIG_HOME", config);
 }
 
-}  // namespace
-}  // namespace fx
+} // namespace
+} // namespace fx

@@ -18,7 +18,7 @@ QByteArray readAll(const QString& path) {
 TEST(DesktopShortcut, WrittenOnceAndKeptWhenUnchanged) {
     QTemporaryDir tmp;
     const QString desktop = tmp.filePath(QStringLiteral("Desktop"));
-    const QString apps = tmp.filePath(QStringLiteral("share/applications"));  // created when missing
+    const QString apps = tmp.filePath(QStringLiteral("share/applications")); // created when missing
     QDir().mkpath(desktop);
     const QString exe = QStringLiteral("/opt/fx/bin/fumetrix");
     const QString station = QStringLiteral("/srv/my station/100%\"$x");
@@ -31,7 +31,8 @@ TEST(DesktopShortcut, WrittenOnceAndKeptWhenUnchanged) {
 
     const QString text = QString::fromUtf8(readAll(link));
     EXPECT_TRUE(text.contains(QStringLiteral("\nName=FUMETRIX\n")));
-    EXPECT_TRUE(text.contains(QStringLiteral("Exec=\"/opt/fx/bin/fumetrix\" --station \"/srv/my station/100%%\\\\\"\\\\$x\"\n")))
+    EXPECT_TRUE(text.contains(
+        QStringLiteral("Exec=\"/opt/fx/bin/fumetrix\" --station \"/srv/my station/100%%\\\\\"\\\\$x\"\n")))
         << text.toStdString();
 
     const QDateTime written = QFileInfo(link).lastModified();
@@ -53,5 +54,5 @@ TEST(DesktopShortcut, FolderThatCannotBeWrittenIsReported) {
     EXPECT_EQ(failed.size(), 1);
 }
 
-}  // namespace
-}  // namespace fx
+} // namespace
+} // namespace fx

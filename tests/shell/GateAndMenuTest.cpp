@@ -38,16 +38,13 @@ TEST(PasswordGate, EachModeTakesOnlyItsOwnSecret) {
     struct Case {
         int mode;
         const char* typed;
-        const char* opens;  // nullptr: "Invalid Password" and the gate stays
+        const char* opens; // nullptr: "Invalid Password" and the gate stays
     };
     const Case cases[] = {
-        {0, "doorkeeper", "FrmMenu"},   // the default special password, in lower case
-        {0, "DOORKEEPER", "FrmMenu"},
-        {0, "tek worp", nullptr},      // the access code does not open the menu
-        {0, "DOORKEEPE", nullptr},
-        {1, "tek worp", "FrmService"},
-        {1, "TEK WORP", "FrmService"},
-        {1, "DOORKEEPER", nullptr},    // the special password does not open the service console
+        {0, "doorkeeper", "FrmMenu"},                           // the default special password, in lower case
+        {0, "DOORKEEPER", "FrmMenu"}, {0, "tek worp", nullptr}, // the access code does not open the menu
+        {0, "DOORKEEPE", nullptr},    {1, "tek worp", "FrmService"}, {1, "TEK WORP", "FrmService"},
+        {1, "DOORKEEPER", nullptr}, // the special password does not open the service console
         {1, "TEKWORP", nullptr},
     };
     for (const Case& c : cases) {
@@ -83,7 +80,7 @@ TEST(PasswordGate, WrongPasswordAnyNumberOfTimesThenTheRightOne) {
 
 TEST(PasswordGate, StoredPasswordFormsAtTheGate) {
     struct Case {
-        const char* stored;  // "hash:X" stores the hash of X
+        const char* stored; // "hash:X" stores the hash of X
         const char* right;
         const char* wrong;
     };
@@ -133,7 +130,8 @@ TEST(SpecialOptions, ButtonsFollowTheScreensThatExistAndReportPicksTheMenuByStat
         const char* state;
         const char* menu;
     };
-    const Case cases[] = {{"DL", "FrmDelhiReport"}, {"KA", "FrmDelhiReport"}, {"TN", "FrmReport"}, {"KL", "FrmReport"}};
+    const Case cases[] = {
+        {"DL", "FrmDelhiReport"}, {"KA", "FrmDelhiReport"}, {"TN", "FrmReport"}, {"KL", "FrmReport"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.state);
         ShellStation s;
@@ -155,7 +153,7 @@ TEST(SpecialOptions, ButtonsFollowTheScreensThatExistAndReportPicksTheMenuByStat
         button("CmdReport")->click();
         EXPECT_EQ(s.opened, QStringList{QString::fromLatin1(c.menu)});
         EXPECT_EQ(s.topName(), QString::fromLatin1(c.menu));
-        EXPECT_FALSE(menu->isEnabled());  // the menu stays loaded behind its sub-screen
+        EXPECT_FALSE(menu->isEnabled()); // the menu stays loaded behind its sub-screen
         EXPECT_TRUE(menu->findChild<QWidget*>(QStringLiteral("FrameWait"))->isHidden());
         s.frame->closeScreen(s.top());
         EXPECT_TRUE(menu->isEnabled());
@@ -177,5 +175,5 @@ TEST(SpecialOptions, ReportStaysDisabledWithoutTheStatesMenu) {
     EXPECT_FALSE(s.control<QPushButton>(QStringLiteral("CmdReport"))->isEnabled());
 }
 
-}  // namespace
-}  // namespace fx
+} // namespace
+} // namespace fx

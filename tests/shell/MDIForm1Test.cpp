@@ -102,7 +102,7 @@ TEST_F(FrameTest, ExitItemClosesTheRegisteredReportWindow) {
     EXPECT_EQ(frame.topScreen(), owner);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(report.isNull());
-    exit->trigger();  // nothing registered any more: nothing happens
+    exit->trigger(); // nothing registered any more: nothing happens
     EXPECT_EQ(frame.topScreen(), owner);
 }
 
@@ -113,5 +113,5 @@ TEST_F(FrameTest, EndingTheProgramIsSignalledOnce) {
     EXPECT_EQ(ended.count(), 1);
 }
 
-}  // namespace
-}  // namespace fx
+} // namespace
+} // namespace fx

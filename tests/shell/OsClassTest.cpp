@@ -28,8 +28,10 @@ TEST(OsClass, NamesAndClassesOfTheOldSystems) {
         {{V::WinNT, 5, 1, "Service Pack 2", V::Workstation, 0}, "Microsoft Windows XP Professional ", 3},
         {{V::WinNT, 5, 1, "", V::Server, 0}, "Microsoft Windows XP Server ", 3},
         {{V::WinNT, 5, 1, "", V::Server, V::kSuiteEnterprise}, "Microsoft Windows XP Advanced Server ", 3},
-        {{V::WinNT, 5, 1, "", V::DomainController, V::kSuiteDatacenter}, "Microsoft Windows XP DataCenter Server ", 3},
-        {{V::WinNT, 6, 1, "", V::Workstation, 0}, "", 0},   // every Windows after XP
+        {{V::WinNT, 5, 1, "", V::DomainController, V::kSuiteDatacenter},
+         "Microsoft Windows XP DataCenter Server ",
+         3},
+        {{V::WinNT, 6, 1, "", V::Workstation, 0}, "", 0}, // every Windows after XP
         {{V::WinNT, 10, 0, "", V::Workstation, 0}, "", 0},
         {{V::Win32s, 3, 1, "", V::Workstation, 0}, "Microsoft Win32s ", 0},
     };
@@ -41,10 +43,10 @@ TEST(OsClass, NamesAndClassesOfTheOldSystems) {
 
 TEST(OsClass, ClassTestsThePartsOfTheNameInOrder) {
     EXPECT_EQ(OsClassOfName(QStringLiteral("Microsoft Windows 98 SE ")), 1);
-    EXPECT_EQ(OsClassOfName(QStringLiteral("Microsoft Windows XP Home Edition ")), 3);  // "me" is lower case
+    EXPECT_EQ(OsClassOfName(QStringLiteral("Microsoft Windows XP Home Edition ")), 3); // "me" is lower case
     EXPECT_EQ(OsClassOfName(QStringLiteral("Me XP")), 2);
-    EXPECT_EQ(OsClass(CurrentOsVersion()), 0);  // this system: no kiosk measures
+    EXPECT_EQ(OsClass(CurrentOsVersion()), 0); // this system: no kiosk measures
 }
 
-}  // namespace
-}  // namespace fx
+} // namespace
+} // namespace fx

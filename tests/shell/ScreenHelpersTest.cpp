@@ -16,13 +16,14 @@ TEST(KeyFilters, CharactersInAndOut) {
     struct Case {
         int in, upper, letters, digits;
     };
-    const Case cases[] = {
-        {'a', 'A', 'a', 0}, {'z', 'Z', 'z', 0}, {'A', 'A', 'A', 0}, {'Z', 'Z', 'Z', 0},
-        {'0', '0', 0, '0'}, {'9', '9', 0, '9'}, {' ', ' ', ' ', 0}, {8, 8, 8, 8},
-        {'-', '-', 0, 0},   {'.', '.', 0, 0},   {'@', '@', 0, 0},   {'[', '[', 0, 0},
-        {'`', '`', 0, 0},   {'{', '{', 0, 0},   {'/', '/', 0, 0},   {':', ':', 0, 0},
-        {13, 13, 0, 0},     {0xE9, 0xE9, 0, 0},  // é is neither an A–Z letter nor upper-cased
-    };
+    const Case cases[] =
+        {
+            {'a', 'A', 'a', 0}, {'z', 'Z', 'z', 0}, {'A', 'A', 'A', 0}, {'Z', 'Z', 'Z', 0},
+            {'0', '0', 0, '0'}, {'9', '9', 0, '9'}, {' ', ' ', ' ', 0}, {8, 8, 8, 8},
+            {'-', '-', 0, 0},   {'.', '.', 0, 0},   {'@', '@', 0, 0},   {'[', '[', 0, 0},
+            {'`', '`', 0, 0},   {'{', '{', 0, 0},   {'/', '/', 0, 0},   {':', ':', 0, 0},
+            {13, 13, 0, 0},     {0xE9, 0xE9, 0, 0}, // é is neither an A–Z letter nor upper-cased
+        };
     for (const Case& c : cases) {
         EXPECT_EQ(UpperKey(c.in), c.upper) << c.in;
         EXPECT_EQ(LettersOnlyKey(c.in), c.letters) << c.in;
@@ -58,7 +59,9 @@ TEST(KeyFilters, TypedIntoATextBox) {
     EXPECT_EQ(box.text(), QStringLiteral("912"));
 }
 
-QColor face(const QWidget* w) { return w->palette().color(QPalette::Button); }
+QColor face(const QWidget* w) {
+    return w->palette().color(QPalette::Button);
+}
 
 TEST(ButtonConventions, FaceResetAndFocusHighlight) {
     QWidget screen;
@@ -80,7 +83,7 @@ TEST(ButtonConventions, FaceResetAndFocusHighlight) {
     QApplication::setActiveWindow(&screen);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
     const qreal size = b->font().pointSizeF();
-    for (int round = 0; round < 2; ++round) {  // the font grows and shrinks by the same amount every time
+    for (int round = 0; round < 2; ++round) { // the font grows and shrinks by the same amount every time
         b->setFocus();
         EXPECT_EQ(face(b), kFocusFace);
         EXPECT_TRUE(b->font().italic());
@@ -96,10 +99,14 @@ TEST(ButtonConventions, FaceResetAndFocusHighlight) {
 TEST(Borders, FocusFrameAndNestedShapes) {
     QWidget screen;
     screen.resize(1000, 700);
-    for (int i = 1; i <= 5; ++i) MakeBorderShape(&screen, QStringLiteral("B%1").arg(i))->hide();
+    for (int i = 1; i <= 5; ++i)
+        MakeBorderShape(&screen, QStringLiteral("B%1").arg(i))->hide();
     NestedBorders(&screen);
-    const QRect expected[] = {{20, 20, 980, 680}, {50, 50, 920, 620}, {80, 80, 860, 560},
-                              {110, 110, 800, 500}, {140, 140, 740, 440}};
+    const QRect expected[] = {{20, 20, 980, 680},
+                              {50, 50, 920, 620},
+                              {80, 80, 860, 560},
+                              {110, 110, 800, 500},
+                              {140, 140, 740, 440}};
     for (int i = 1; i <= 5; ++i) {
         auto* b = screen.findChild<QWidget*>(QStringLiteral("B%1").arg(i));
         EXPECT_EQ(b->geometry(), expected[i - 1]) << i;
@@ -117,13 +124,13 @@ TEST(ListStepping, MovesWithinTheListAndCopiesTheText) {
     QListWidget list;
     list.addItems({QStringLiteral("ASHOK"), QStringLiteral("TATA"), QStringLiteral("VOLVO")});
     QLineEdit box;
-    ListStepDown(&list, &box);  // nothing selected: the first entry
+    ListStepDown(&list, &box); // nothing selected: the first entry
     EXPECT_EQ(box.text(), QStringLiteral("ASHOK"));
-    ListStepUp(&list, &box);  // already at the top
+    ListStepUp(&list, &box); // already at the top
     EXPECT_EQ(list.currentRow(), 0);
     ListStepDown(&list, &box);
     ListStepDown(&list, &box);
-    ListStepDown(&list, &box);  // already at the bottom
+    ListStepDown(&list, &box); // already at the bottom
     EXPECT_EQ(list.currentRow(), 2);
     EXPECT_EQ(box.text(), QStringLiteral("VOLVO"));
     ListStepUp(&list, &box);
@@ -136,5 +143,5 @@ TEST(ListStepping, MovesWithinTheListAndCopiesTheText) {
     EXPECT_TRUE(box.text().isEmpty());
 }
 
-}  // namespace
-}  // namespace fx
+} // namespace
+} // namespace fx

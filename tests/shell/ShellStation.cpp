@@ -8,9 +8,7 @@
 namespace fx::test {
 
 ShellStation::ShellStation(const StationSettings& settings)
-    : station(settings),
-      m_oldHome(qgetenv("HOME")),
-      m_oldData(qgetenv("XDG_DATA_HOME")),
+    : station(settings), m_oldHome(qgetenv("HOME")), m_oldData(qgetenv("XDG_DATA_HOME")),
       m_oldConfig(qgetenv("XDG_CONFIG_HOME")) {
     qputenv("HOME", m_home.path().toLocal8Bit());
     qputenv("XDG_DATA_HOME", m_home.filePath(QStringLiteral("share")).toLocal8Bit());
@@ -43,4 +41,4 @@ void ShellStation::start() {
     clock.advance(1500);
 }
 
-}  // namespace fx::test
+} // namespace fx::test

@@ -25,7 +25,7 @@ public:
     std::unique_ptr<AppContext> ctx;
     std::unique_ptr<MDIForm1> frame;
     std::unique_ptr<QSignalSpy> ended;
-    QStringList opened;  // names of registered screens opened, in order
+    QStringList opened; // names of registered screens opened, in order
 
     // Registers a screen name that records when it is opened (and pushes an empty screen named after it).
     void fake(const QString& name);
@@ -38,8 +38,8 @@ public:
     }
 
 private:
-    QTemporaryDir m_home;  // the shortcut goes here, not into the real desktop
+    QTemporaryDir m_home; // the shortcut goes here, not into the real desktop
     QByteArray m_oldHome, m_oldData, m_oldConfig;
 };
 
-}  // namespace fx::test
+} // namespace fx::test

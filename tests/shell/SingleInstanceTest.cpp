@@ -16,9 +16,9 @@ TEST(SingleInstance, SecondStartOnTheSameStationFindsItTaken) {
     const SingleInstance second(station.path());
     EXPECT_FALSE(second.acquired());
     EXPECT_TRUE(second.anotherRunning());
-    EXPECT_TRUE(SingleInstance(other.path()).acquired());  // another station runs on its own
+    EXPECT_TRUE(SingleInstance(other.path()).acquired()); // another station runs on its own
 
-    first.reset();  // the first program ended
+    first.reset(); // the first program ended
     EXPECT_TRUE(SingleInstance(station.path()).acquired());
 
     // A folder that does not exist is not "already running": the start-up goes on to its error screen.
@@ -27,5 +27,5 @@ TEST(SingleInstance, SecondStartOnTheSameStationFindsItTaken) {
     EXPECT_FALSE(missing.anotherRunning());
 }
 
-}  // namespace
-}  // namespace fx
+} // namespace
+} // namespace fx

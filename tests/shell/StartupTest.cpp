@@ -36,7 +36,7 @@ TEST(Startup, InitialisingScreenThenTheMainScreenWithTheStationLabels) {
 
     s.clock.advance(500);
     ASSERT_EQ(s.topName(), QStringLiteral("FrmWelcome"));
-    EXPECT_EQ(s.frame->screens().size(), 1);  // the initialising screen is gone
+    EXPECT_EQ(s.frame->screens().size(), 1); // the initialising screen is gone
     EXPECT_EQ(text(s, "LbName"), QStringLiteral("GREEN PUC CENTRE"));
     EXPECT_EQ(text(s, "LbState"), QStringLiteral("KERALA"));
     EXPECT_EQ(text(s, "LbVer"), QStringLiteral("Ver : 1.27 02/02/2018"));
@@ -47,7 +47,7 @@ TEST(Startup, InitialisingScreenThenTheMainScreenWithTheStationLabels) {
     EXPECT_TRUE(qobject_cast<FrmWelcome*>(s.top())->promptCycleRunning());
     EXPECT_FALSE(s.ctx->dbOpenFailed);
     ASSERT_TRUE(s.ctx->mainDb && s.ctx->imageDb);
-    EXPECT_TRUE(s.ctx->mainDb->hasTable(QStringLiteral("version")));  // the start-up upgrade ran
+    EXPECT_TRUE(s.ctx->mainDb->hasTable(QStringLiteral("version"))); // the start-up upgrade ran
 
     const QString exe = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toUpper();
     const QString link = QDir(QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME")))
@@ -62,7 +62,8 @@ QMap<QString, QByteArray> snapshot(const QString& root) {
         QDirIterator it(QDir(root).filePath(QString::fromLatin1(sub)), QDir::Files);
         while (it.hasNext()) {
             QFile f(it.next());
-            if (f.open(QIODevice::ReadOnly)) out.insert(f.fileName(), QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256));
+            if (f.open(QIODevice::ReadOnly))
+                out.insert(f.fileName(), QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256));
         }
     }
     return out;
@@ -89,12 +90,13 @@ TEST(Startup, DatabaseThatDoesNotOpenLeadsToTheErrorScreenAndTheNextKeyEnds) {
 
         s.start();
         ASSERT_EQ(s.topName(), QStringLiteral("FrmIniError"));
-        EXPECT_EQ(s.frame->screens().size(), 2);  // the initialising screen stays behind it
+        EXPECT_EQ(s.frame->screens().size(), 2); // the initialising screen stays behind it
         EXPECT_TRUE(s.ctx->dbOpenFailed);
         EXPECT_FALSE(s.ctx->mainDb);
         EXPECT_FALSE(s.ctx->imageDb);
         EXPECT_EQ(text(s, "LbError"), QStringLiteral("ERROR"));
-        EXPECT_EQ(text(s, "Label1"), QStringLiteral("* Make Sure that the following files are in the correct location"));
+        EXPECT_EQ(text(s, "Label1"),
+                  QStringLiteral("* Make Sure that the following files are in the correct location"));
         EXPECT_TRUE(text(s, "Label2").contains(QStringLiteral("\"Fumetrix.db\"")));
         EXPECT_TRUE(text(s, "Label2").contains(u'"' + f.dataDir() + u'"'));
         EXPECT_TRUE(text(s, "Label2").contains(u'"' + f.trashDir() + u'"'));
@@ -104,12 +106,12 @@ TEST(Startup, DatabaseThatDoesNotOpenLeadsToTheErrorScreenAndTheNextKeyEnds) {
 
         EXPECT_EQ(s.ended->count(), 0);
         s.clock.advance(10000);
-        EXPECT_EQ(s.ended->count(), 0);  // only a key ends it
+        EXPECT_EQ(s.ended->count(), 0); // only a key ends it
         QTest::keyClick(s.top(), Qt::Key_Space);
         EXPECT_EQ(s.ended->count(), 1);
         EXPECT_EQ(snapshot(f.root()), before);
     }
 }
 
-}  // namespace
-}  // namespace fx
+} // namespace
+} // namespace fx

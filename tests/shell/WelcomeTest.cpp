@@ -17,7 +17,10 @@ using test::ShellStation;
 const QColor kWhite(255, 255, 255), kGreen(0, 255, 0), kCyan(0, 255, 255);
 
 QColor colourOf(const ShellStation& s, const char* label) {
-    return s.frame->find<FrmWelcome>()->findChild<QLabel*>(QString::fromLatin1(label))->palette().color(QPalette::WindowText);
+    return s.frame->find<FrmWelcome>()
+        ->findChild<QLabel*>(QString::fromLatin1(label))
+        ->palette()
+        .color(QPalette::WindowText);
 }
 
 TEST(MainScreen, PromptsCycleAndContinueAfterTheGate) {
@@ -34,7 +37,7 @@ TEST(MainScreen, PromptsCycleAndContinueAfterTheGate) {
     QTest::keyClick(s.top(), Qt::Key_F1);
     ASSERT_EQ(s.topName(), QStringLiteral("FrmPassword"));
     EXPECT_FALSE(s.frame->find<FrmWelcome>()->promptCycleRunning());
-    s.clock.advance(3000);  // nothing moves while the gate is open
+    s.clock.advance(3000); // nothing moves while the gate is open
     QTest::keyClick(s.control(QStringLiteral("Text1")), Qt::Key_Escape);
     ASSERT_EQ(s.topName(), QStringLiteral("FrmWelcome"));
     EXPECT_EQ(tick(), (C{kGreen, kCyan, kWhite}));
@@ -45,7 +48,7 @@ TEST(MainScreen, AccessCodeGateLeavesThePromptsRunning) {
     ShellStation s;
     s.start();
     QTest::keyClick(s.top(), Qt::Key_W, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
-    EXPECT_EQ(s.topName(), QStringLiteral("FrmWelcome"));  // with Shift it is not the service key
+    EXPECT_EQ(s.topName(), QStringLiteral("FrmWelcome")); // with Shift it is not the service key
     QTest::keyClick(s.top(), Qt::Key_W, Qt::ControlModifier | Qt::AltModifier);
     ASSERT_EQ(s.topName(), QStringLiteral("FrmPassword"));
     EXPECT_EQ(s.ctx->serviceMode, 1);
@@ -97,18 +100,22 @@ TEST(MainScreen, TamilNaduPreviousJobResumesTheLastTest) {
     struct Case {
         QStringList serials;
         bool answer;
-        QString resumed;  // empty: nothing happens
+        QString resumed; // empty: nothing happens
     };
     const Case cases[] = {
         {{}, true, {}},
-        {{QStringLiteral("TN0001"), QStringLiteral("TN0003"), QStringLiteral("TN0002")}, true, QStringLiteral("TN0003")},
+        {{QStringLiteral("TN0001"), QStringLiteral("TN0003"), QStringLiteral("TN0002")},
+         true,
+         QStringLiteral("TN0003")},
         {{QStringLiteral("TN0001")}, false, {}},
     };
     for (const Case& c : cases) {
         ShellStation s;
         s.fake(QString::fromLatin1(screens::kViewer));
-        s.station.setCustomer({{QStringLiteral("StateCode"), QStringLiteral("TN")}, {QStringLiteral("PREVIOUSJOB"), 1}});
-        for (const QString& serial : c.serials) s.station.insertReading({{QStringLiteral("Serialno"), serial}});
+        s.station.setCustomer(
+            {{QStringLiteral("StateCode"), QStringLiteral("TN")}, {QStringLiteral("PREVIOUSJOB"), 1}});
+        for (const QString& serial : c.serials)
+            s.station.insertReading({{QStringLiteral("Serialno"), serial}});
         s.prompter.expectQuestion(QStringLiteral("Previous Job Not Completed.Resume old job ?"), c.answer);
         s.start();
         EXPECT_EQ(s.ctx->currentSerialNo, c.resumed);
@@ -124,13 +131,14 @@ TEST(MainScreen, TamilNaduPreviousJobResumesTheLastTest) {
 
 TEST(MainScreen, NoPreviousJobQuestionElsewhere) {
     for (const char* state : {"KA", "DL"}) {
-        ShellStation s;  // the scripted prompter fails on any question
-        s.station.setCustomer({{QStringLiteral("StateCode"), QString::fromLatin1(state)}, {QStringLiteral("PREVIOUSJOB"), 1}});
+        ShellStation s; // the scripted prompter fails on any question
+        s.station.setCustomer(
+            {{QStringLiteral("StateCode"), QString::fromLatin1(state)}, {QStringLiteral("PREVIOUSJOB"), 1}});
         s.station.insertReading();
         s.start();
         EXPECT_EQ(s.topName(), QStringLiteral("FrmWelcome"));
     }
 }
 
-}  // namespace
-}  // namespace fx
+} // namespace
+} // namespace fx

@@ -3,9 +3,9 @@
 
 namespace fx {
 
-// What KioskGuardOn did, so that KioskGuardOff undoes exactly that. On the old station systems class 1 set the
-// screen-saver-running flag and classes 2 and 3 installed a keyboard hook that let every key pass; this system
-// has neither, so the guard only records the class it was given and takes no measure.
+// What KioskGuardOn did, so that KioskGuardOff undoes exactly that. On the old station systems class 1 set
+// the screen-saver-running flag and classes 2 and 3 installed a keyboard hook that let every key pass; this
+// system has neither, so the guard only records the class it was given and takes no measure.
 class KioskGuard {
 public:
     void on(int osClass) {
@@ -32,4 +32,4 @@ inline void EnsureScreenMode() {}
 inline void TaskbarAutoHide() {}
 inline void TaskbarAlwaysOnTop() {}
 
-}  // namespace fx
+} // namespace fx

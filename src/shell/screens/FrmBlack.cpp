@@ -26,7 +26,7 @@ FrmBlack::FrmBlack(AppContext& ctx, QWidget* parent) : Screen(ctx, QStringLitera
     m_caption->setStyleSheet(QStringLiteral("color: white;"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_caption);
-    setEnabled(false);  // nothing to type here while the start-up runs
+    setEnabled(false); // nothing to type here while the start-up runs
 
     // The single-instance check ran before any window was shown (main); here the kiosk measures.
     ctx.osClass = OsClass(CurrentOsVersion());
@@ -65,4 +65,4 @@ void FrmBlack::runStartup() {
     welcome->startPromptCycle();
 }
 
-}  // namespace fx
+} // namespace fx

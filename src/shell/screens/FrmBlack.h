@@ -1,4 +1,5 @@
-// The initialising screen: its one-shot timer runs the start-up (databases, upgrade) and opens the main screen.
+// The initialising screen: its one-shot timer runs the start-up (databases, upgrade) and opens the main
+// screen.
 #pragma once
 
 #include "shell/Screen.h"
@@ -24,4 +25,4 @@ private:
     std::unique_ptr<ClockTimer> m_timer;
 };
 
-}  // namespace fx
+} // namespace fx

@@ -11,7 +11,9 @@ namespace fx {
 
 namespace {
 
-QString quoted(const QString& s) { return u'"' + QDir::toNativeSeparators(s) + u'"'; }
+QString quoted(const QString& s) {
+    return u'"' + QDir::toNativeSeparators(s) + u'"';
+}
 
 QLabel* line(QWidget* parent, const QString& name, const QString& text, int pt, const char* colour) {
     auto* l = new QLabel(text, parent);
@@ -25,9 +27,10 @@ QLabel* line(QWidget* parent, const QString& name, const QString& text, int pt, 
     return l;
 }
 
-}  // namespace
+} // namespace
 
-FrmIniError::FrmIniError(AppContext& ctx, QWidget* parent) : Screen(ctx, QStringLiteral("FrmIniError"), parent) {
+FrmIniError::FrmIniError(AppContext& ctx, QWidget* parent)
+    : Screen(ctx, QStringLiteral("FrmIniError"), parent) {
     setBackground(Qt::black);
     const StationFolder& f = ctx.folder;
     const QString mainName = QString::fromLatin1(StationFolder::kMainDbName);
@@ -39,20 +42,24 @@ FrmIniError::FrmIniError(AppContext& ctx, QWidget* parent) : Screen(ctx, QString
     layout->addWidget(title);
     layout->addSpacing(30);
     layout->addWidget(line(this, QStringLiteral("Label1"),
-                           QStringLiteral("* Make Sure that the following files are in the correct location"), 16,
-                           "white"));
+                           QStringLiteral("* Make Sure that the following files are in the correct location"),
+                           16, "white"));
     layout->addSpacing(10);
-    layout->addWidget(line(this, QStringLiteral("Label2"),
-                           QStringLiteral("1. %1 in %2 and %3").arg(quoted(mainName), quoted(f.dataDir()), quoted(f.trashDir())),
-                           14, "white"));
+    layout->addWidget(line(
+        this, QStringLiteral("Label2"),
+        QStringLiteral("1. %1 in %2 and %3").arg(quoted(mainName), quoted(f.dataDir()), quoted(f.trashDir())),
+        14, "white"));
     layout->addWidget(line(this, QStringLiteral("Label3"),
-                           QStringLiteral("2. %1 in %2 and %3").arg(quoted(imageName), quoted(f.dataDir()), quoted(f.trashDir())),
+                           QStringLiteral("2. %1 in %2 and %3")
+                               .arg(quoted(imageName), quoted(f.dataDir()), quoted(f.trashDir())),
                            14, "white"));
-    layout->addWidget(line(this, QStringLiteral("Label4"),
-                           QStringLiteral("3. Folder %1 in %2").arg(quoted(QStringLiteral("photo")), quoted(f.root())), 14,
-                           "white"));
+    layout->addWidget(
+        line(this, QStringLiteral("Label4"),
+             QStringLiteral("3. Folder %1 in %2").arg(quoted(QStringLiteral("photo")), quoted(f.root())), 14,
+             "white"));
     layout->addSpacing(30);
-    layout->addWidget(line(this, QStringLiteral("Label5"), QStringLiteral("Press any \"key\" to exit"), 16, "yellow"));
+    layout->addWidget(
+        line(this, QStringLiteral("Label5"), QStringLiteral("Press any \"key\" to exit"), 16, "yellow"));
     layout->addStretch();
     enableKeyPreview();
 }
@@ -62,4 +69,4 @@ bool FrmIniError::previewKey(QKeyEvent*) {
     return true;
 }
 
-}  // namespace fx
+} // namespace fx

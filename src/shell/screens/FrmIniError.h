@@ -14,4 +14,4 @@ protected:
     bool previewKey(QKeyEvent* e) override;
 };
 
-}  // namespace fx
+} // namespace fx

@@ -19,7 +19,7 @@ namespace {
 QPushButton* button(QWidget* parent, const QString& name, const QString& text) {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(name);
-    b->setAutoDefault(true);  // ENTER on the focused button presses it
+    b->setAutoDefault(true); // ENTER on the focused button presses it
     b->setMinimumSize(280, 44);
     QFont f = b->font();
     f.setPointSize(14);
@@ -27,7 +27,7 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& text) {
     return b;
 }
 
-}  // namespace
+} // namespace
 
 FrmMenu::FrmMenu(AppContext& ctx, QWidget* parent) : Screen(ctx, QStringLiteral("FrmMenu"), parent) {
     setBackground(QColor(0, 0, 64));
@@ -54,7 +54,8 @@ FrmMenu::FrmMenu(AppContext& ctx, QWidget* parent) : Screen(ctx, QStringLiteral(
     col->setSpacing(14);
     col->addWidget(title);
     col->addSpacing(10);
-    for (QPushButton* b : {m_master, m_report, m_default, m_password, m_exit}) col->addWidget(b, 0, Qt::AlignCenter);
+    for (QPushButton* b : {m_master, m_report, m_default, m_password, m_exit})
+        col->addWidget(b, 0, Qt::AlignCenter);
 
     m_wait = new QFrame(this);
     m_wait->setObjectName(QStringLiteral("FrameWait"));
@@ -98,7 +99,9 @@ void FrmMenu::updateButtons() {
     if (!focusWidget() || !focusWidget()->isEnabled()) first->setFocus();
 }
 
-void FrmMenu::activated() { updateButtons(); }
+void FrmMenu::activated() {
+    updateButtons();
+}
 
 QString FrmMenu::reportMenuName() const {
     const QString& state = ctx().profile.StateCode;
@@ -139,4 +142,4 @@ bool FrmMenu::previewKey(QKeyEvent* e) {
     }
 }
 
-}  // namespace fx
+} // namespace fx

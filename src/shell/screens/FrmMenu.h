@@ -33,4 +33,4 @@ private:
     QFrame* m_wait;
 };
 
-}  // namespace fx
+} // namespace fx

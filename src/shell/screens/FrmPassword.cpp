@@ -29,9 +29,10 @@ public:
     }
 };
 
-}  // namespace
+} // namespace
 
-FrmPassword::FrmPassword(AppContext& ctx, QWidget* parent) : Screen(ctx, QStringLiteral("FrmPassword"), parent) {
+FrmPassword::FrmPassword(AppContext& ctx, QWidget* parent)
+    : Screen(ctx, QStringLiteral("FrmPassword"), parent) {
     setBackground(QColor(0, 0, 64));
     auto* frame = new QFrame(this);
     frame->setObjectName(QStringLiteral("Frame1"));
@@ -108,7 +109,7 @@ void FrmPassword::enter() {
         if (!f) return;
         const QString console = QString::fromLatin1(screens::kServiceConsole);
         if (!f->hasScreen(console)) {
-            f->closeScreen(this);  // no service console on this build: back to the main screen
+            f->closeScreen(this); // no service console on this build: back to the main screen
             return;
         }
         QWidget* opener = f->openerOf(this);
@@ -125,4 +126,4 @@ void FrmPassword::back() {
     if (frame()) frame()->closeScreen(this);
 }
 
-}  // namespace fx
+} // namespace fx

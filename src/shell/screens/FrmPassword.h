@@ -25,4 +25,4 @@ private:
     QPushButton* m_cancel;
 };
 
-}  // namespace fx
+} // namespace fx

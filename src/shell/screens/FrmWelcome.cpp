@@ -42,22 +42,25 @@ void setTextColour(QLabel* l, const QColor& c) {
     l->setPalette(p);
 }
 
-}  // namespace
+} // namespace
 
 FrmWelcome::FrmWelcome(AppContext& ctx, QWidget* parent) : Screen(ctx, QStringLiteral("FrmWelcome"), parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(40, 40, 40, 20);
     m_name = label(this, QStringLiteral("LbName"), QString(), 36);
     m_state = label(this, QStringLiteral("LbState"), QString(), 24);
-    m_prompts[0] = label(this, QStringLiteral("LbEnter"), QStringLiteral("Press \"ENTER\" for conducting test"), 22);
-    m_prompts[1] = label(this, QStringLiteral("LbF1"), QStringLiteral("Press \"F1\" for special options"), 22);
+    m_prompts[0] =
+        label(this, QStringLiteral("LbEnter"), QStringLiteral("Press \"ENTER\" for conducting test"), 22);
+    m_prompts[1] =
+        label(this, QStringLiteral("LbF1"), QStringLiteral("Press \"F1\" for special options"), 22);
     m_prompts[2] = label(this, QStringLiteral("LbEsc"), QStringLiteral("Press \"ESC\" to quit"), 22);
     m_version = label(this, QStringLiteral("LbVer"), QString(), 12, false);
     m_version->setAlignment(Qt::AlignRight | Qt::AlignBottom);
 
     m_cameraFrame = new QFrame(this);
     m_cameraFrame->setObjectName(QStringLiteral("FrameCamera"));
-    m_cameraFrame->setStyleSheet(QStringLiteral("QFrame#FrameCamera { background: #202040; border: 2px solid white; }"));
+    m_cameraFrame->setStyleSheet(
+        QStringLiteral("QFrame#FrameCamera { background: #202040; border: 2px solid white; }"));
     auto* cameraLayout = new QVBoxLayout(m_cameraFrame);
     cameraLayout->addWidget(label(m_cameraFrame, QStringLiteral("LbCamera"),
                                   QStringLiteral("Checking for camera connectivity...,"), 18));
@@ -66,7 +69,8 @@ FrmWelcome::FrmWelcome(AppContext& ctx, QWidget* parent) : Screen(ctx, QStringLi
     layout->addWidget(m_name);
     layout->addWidget(m_state);
     layout->addStretch(2);
-    for (QLabel* p : m_prompts) layout->addWidget(p);
+    for (QLabel* p : m_prompts)
+        layout->addWidget(p);
     layout->addStretch(1);
     layout->addWidget(m_cameraFrame, 0, Qt::AlignCenter);
     layout->addStretch(1);
@@ -99,7 +103,9 @@ void FrmWelcome::startPromptCycle() {
     m_promptTimer->start(500);
 }
 
-bool FrmWelcome::promptCycleRunning() const { return m_promptTimer->isActive(); }
+bool FrmWelcome::promptCycleRunning() const {
+    return m_promptTimer->isActive();
+}
 
 void FrmWelcome::promptCycle() {
     static const std::array<std::array<QColor, 3>, 3> kColours{{
@@ -108,7 +114,8 @@ void FrmWelcome::promptCycle() {
         {kGreen, kCyan, kWhite},
     }};
     const auto& colours = kColours[m_promptState - 1];
-    for (int i = 0; i < 3; ++i) setTextColour(m_prompts[i], colours[i]);
+    for (int i = 0; i < 3; ++i)
+        setTextColour(m_prompts[i], colours[i]);
     m_promptState = m_promptState % 3 + 1;
 }
 
@@ -130,7 +137,8 @@ void FrmWelcome::activated() {
 void FrmWelcome::previousJobCheck() {
     AppContext& c = ctx();
     if (c.profile.StateCode != QLatin1String("TN") || c.profile.PreviousJob != 1 || !c.mainDb) return;
-    if (!c.prompter.ask(QStringLiteral("Previous Job Not Completed.Resume old job ?"), PromptIcon::Question)) return;
+    if (!c.prompter.ask(QStringLiteral("Previous Job Not Completed.Resume old job ?"), PromptIcon::Question))
+        return;
     c.viewerMode = 4;
     db::Row last;
     try {
@@ -178,7 +186,7 @@ void FrmWelcome::startTest() {
 void FrmWelcome::openGate(int serviceMode) {
     AppContext& c = ctx();
     c.serviceMode = serviceMode;
-    if (serviceMode == 0) m_promptTimer->stop();  // the access-code gate lets the prompts run on
+    if (serviceMode == 0) m_promptTimer->stop(); // the access-code gate lets the prompts run on
     if (frame()) frame()->push(new FrmPassword(c), this, MDIForm1::OpenerMode::Hide);
 }
 
@@ -201,4 +209,4 @@ void FrmWelcome::paintEvent(QPaintEvent*) {
     p.fillRect(rect(), g);
 }
 
-}  // namespace fx
+} // namespace fx

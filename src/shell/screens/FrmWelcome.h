@@ -54,4 +54,4 @@ private:
     bool m_leaving = false;
 };
 
-}  // namespace fx
+} // namespace fx

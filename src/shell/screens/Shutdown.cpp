@@ -22,7 +22,7 @@ Shutdown::Shutdown(AppContext& ctx, QWidget* parent) : Screen(ctx, QStringLitera
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(caption);
 
-    ctx.kiosk.off();  // whatever the start-up set for task switching is cleared before the program goes
+    ctx.kiosk.off(); // whatever the start-up set for task switching is cleared before the program goes
     m_timer = ctx.clock.createTimer();
     m_timer->setSingleShot(true);
     m_timer->setCallback([this] {
@@ -33,4 +33,4 @@ Shutdown::Shutdown(AppContext& ctx, QWidget* parent) : Screen(ctx, QStringLitera
 
 Shutdown::~Shutdown() = default;
 
-}  // namespace fx
+} // namespace fx

@@ -19,4 +19,4 @@ private:
     std::unique_ptr<ClockTimer> m_timer;
 };
 
-}  // namespace fx
+} // namespace fx

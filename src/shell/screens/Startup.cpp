@@ -11,4 +11,4 @@ void InstallStartup(AppContext& ctx, MDIForm1& frame) {
     frame.setStartStep([&ctx, &frame] { frame.push(new FrmBlack(ctx)); });
 }
 
-}  // namespace fx
+} // namespace fx

@@ -8,4 +8,4 @@ class MDIForm1;
 
 void InstallStartup(AppContext& ctx, MDIForm1& frame);
 
-}  // namespace fx
+} // namespace fx

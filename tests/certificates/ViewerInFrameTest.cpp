@@ -1,0 +1,57 @@
+// The viewer as a screen of the main frame: opened by name, the certificate window on top of it, and back.
+#include "ViewerStation.h"
+
+#include "certificates/screens/OpenCertificateViewer.h"
+#include "shell/MDIForm1.h"
+#include "shell/ScreenNames.h"
+
+#include <QAction>
+#include <QListWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace fx::test {
+namespace {
+
+TEST(ViewerInFrameTest, OpensByNameShowsTheCertificateOnTopAndGivesTheOpenerBack) {
+    ViewerStation s;
+    MDIForm1 frame(s.clock);
+    s.ctx.frame = &frame;
+    cert::RegisterCertificateScreens(s.ctx, frame);
+    frame.show();
+    auto* opener = new QWidget;
+    frame.push(opener);
+
+    s.insertReading({{"Serialno", "F1"}, {"Result", "PASS"}});
+    s.ctx.viewerMode = 4;
+    s.ctx.currentSerialNo = QStringLiteral("F1");
+    ASSERT_TRUE(frame.openScreen(QString::fromLatin1(screens::kViewer), opener));
+    auto* viewer = qobject_cast<cert::FrmReportshow*>(frame.topScreen());
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_FALSE(opener->isEnabled());
+    auto* list = viewer->findChild<QListWidget*>(QStringLiteral("List1"));
+    ASSERT_EQ(list->count(), 1);
+
+    // P: the certificate's window is a screen on top, closed with the frame's Exit item.
+    QTest::keyClick(list, Qt::Key_P);
+    QWidget* report = frame.topScreen();
+    ASSERT_NE(report, viewer);
+    EXPECT_EQ(report->metaObject()->className(), std::string("fx::report::ReportViewer"));
+    ASSERT_TRUE(frame.reportExitAction()->isVisible());
+    frame.reportExitAction()->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(frame.topScreen(), viewer);
+    EXPECT_FALSE(frame.reportExitAction()->isVisible());
+
+    // Esc: Timer1 closes the viewer and the opener works again.
+    QTest::keyClick(list, Qt::Key_Escape);
+    EXPECT_EQ(frame.topScreen(), viewer);
+    s.clock.advance(100);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(frame.topScreen(), opener);
+    EXPECT_TRUE(opener->isEnabled());
+}
+
+}  // namespace
+}  // namespace fx::test

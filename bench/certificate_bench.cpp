@@ -45,7 +45,8 @@ Station* g = nullptr;
 QByteArray photoJpeg() {
     QImage img(640, 480, QImage::Format_RGB32);
     for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x) img.setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 256));
+        for (int x = 0; x < img.width(); ++x)
+            img.setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 256));
     QByteArray jpeg;
     QBuffer buf(&jpeg);
     buf.open(QIODevice::WriteOnly);
@@ -61,22 +62,33 @@ void setUp() {
     g->main = db::Connection::open(folder.mainDb(), g->settings.databasePassword);
     g->image = db::Connection::open(folder.imageDb(), g->settings.databasePassword);
     // The history in one statement; every test has all ten trials.
-    g->main->exec(QStringLiteral(
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-        "INSERT INTO reading (Jobno, Serialno, Customername, VehicleNo, EngNo, Chassisno, kmscovered, make, model, "
-        "vehicletype, YrReg, TestedBy, Testdate, Testtime, Validtill, Fee, O1, O2, O3, O4, O5, O6, O7, O8, O9, "
-        "O10, K1, K2, K3, K4, K5, K6, K7, K8, K9, K10, Oavg, Kavg, Result, RecCount, Remarks, ir1, ir2, ir3, ir4, "
-        "ir5, ir6, ir7, ir8, ir9, ir10, mr1, mr2, mr3, mr4, mr5, mr6, mr7, mr8, mr9, mr10, tm1, tm2, tm3, tm4, "
-        "tm5, tm6, tm7, tm8, tm9, tm10, SpecOT, SpecIr, SpecMr, RPMLIMITS, OT1, OT2, OT3, OT4, OT5, OT6, OT7, "
-        "OT8, OT9, OT10, cancel, VHMODE, KLIMIT) "
-        "SELECT i, printf('KA%06d', i), 'OWNER ' || i, printf('KA05MN%04d', i % 10000), 'E' || i, 'C' || i, "
-        "i * 3, 'TATA', 'ACE', '4Wheeler', '2015', 'SURESH', date('2019-01-01', '+' || (i / 100) || ' days'), "
-        "'10:00:00', date('2020-01-01', '+' || (i / 100) || ' days'), 100, "
-        "41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 1.1, 1.2, 1.3, 1.4, 1.5, 1.6, 1.7, 1.8, 1.9, 2.0, '45.5', "
-        "'1.75', 'PASS', 0, '-----', 800, 800, 800, 800, 800, 800, 800, 800, 800, 800, 2400, 2400, 2400, 2400, "
-        "2400, 2400, 2400, 2400, 2400, 2400, 1.2, 1.2, 1.2, 1.2, 1.2, 1.2, 1.2, 1.2, 1.2, 1.2, '80', '750', "
-        "'2500', '300', '80', '80', '80', '80', '80', '80', '80', '80', '80', '80', '0', 0, '2.45' FROM n"),
-                  {kStoredTests});
+    g->main->exec(
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                       "INSERT INTO reading (Jobno, Serialno, Customername, VehicleNo, EngNo, Chassisno, "
+                       "kmscovered, make, model, "
+                       "vehicletype, YrReg, TestedBy, Testdate, Testtime, Validtill, Fee, O1, O2, O3, O4, "
+                       "O5, O6, O7, O8, O9, "
+                       "O10, K1, K2, K3, K4, K5, K6, K7, K8, K9, K10, Oavg, Kavg, Result, RecCount, Remarks, "
+                       "ir1, ir2, ir3, ir4, "
+                       "ir5, ir6, ir7, ir8, ir9, ir10, mr1, mr2, mr3, mr4, mr5, mr6, mr7, mr8, mr9, mr10, "
+                       "tm1, tm2, tm3, tm4, "
+                       "tm5, tm6, tm7, tm8, tm9, tm10, SpecOT, SpecIr, SpecMr, RPMLIMITS, OT1, OT2, OT3, "
+                       "OT4, OT5, OT6, OT7, "
+                       "OT8, OT9, OT10, cancel, VHMODE, KLIMIT) "
+                       "SELECT i, printf('KA%06d', i), 'OWNER ' || i, printf('KA05MN%04d', i % 10000), 'E' "
+                       "|| i, 'C' || i, "
+                       "i * 3, 'TATA', 'ACE', '4Wheeler', '2015', 'SURESH', date('2019-01-01', '+' || (i / "
+                       "100) || ' days'), "
+                       "'10:00:00', date('2020-01-01', '+' || (i / 100) || ' days'), 100, "
+                       "41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 1.1, 1.2, 1.3, 1.4, 1.5, 1.6, 1.7, 1.8, 1.9, "
+                       "2.0, '45.5', "
+                       "'1.75', 'PASS', 0, '-----', 800, 800, 800, 800, 800, 800, 800, 800, 800, 800, 2400, "
+                       "2400, 2400, 2400, "
+                       "2400, 2400, 2400, 2400, 2400, 2400, 1.2, 1.2, 1.2, 1.2, 1.2, 1.2, 1.2, 1.2, 1.2, "
+                       "1.2, '80', '750', "
+                       "'2500', '300', '80', '80', '80', '80', '80', '80', '80', '80', '80', '80', '0', 0, "
+                       "'2.45' FROM n"),
+        {kStoredTests});
     g->image->exec(QStringLiteral("INSERT INTO image1 (Jobno, Path, Photo) VALUES (?, 'photo.jpg', ?)"),
                    {kSerial, photoJpeg()});
     g->env = std::make_unique<reports::DataEnvironment>(*g->main);
@@ -150,13 +162,14 @@ public:
     FigureReporter() : ConsoleReporter(OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
-            if (r.iterations > 0) ms[r.benchmark_name()] = r.real_accumulated_time * 1e3 / double(r.iterations);
+            if (r.iterations > 0)
+                ms[r.benchmark_name()] = r.real_accumulated_time * 1e3 / double(r.iterations);
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> ms;
 };
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -171,10 +184,11 @@ int main(int argc, char** argv) {
         return 0.0;
     };
     const double cert = figure("BM_Certificate"), floor = figure("BM_Floor");
-    std::printf("standard certificate, P to PDF for one of %d stored tests (query, fill, render): %.2f ms per "
-                "certificate; floor (the same page painted directly with QPainter on QPdfWriter): %.2f ms; "
-                "ratio %.2f\n",
-                kStoredTests, cert, floor, floor > 0 ? cert / floor : 0.0);
+    std::printf(
+        "standard certificate, P to PDF for one of %d stored tests (query, fill, render): %.2f ms per "
+        "certificate; floor (the same page painted directly with QPainter on QPdfWriter): %.2f ms; "
+        "ratio %.2f\n",
+        kStoredTests, cert, floor, floor > 0 ? cert / floor : 0.0);
     benchmark::Shutdown();
     g->env.reset();
     delete g;

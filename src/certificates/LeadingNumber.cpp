@@ -10,4 +10,4 @@ double leadingNumber(const QString& text) {
     return m.hasMatch() ? m.captured(1).toDouble() : 0.0;
 }
 
-}  // namespace fx::cert
+} // namespace fx::cert

@@ -7,4 +7,4 @@ namespace fx::cert {
 
 double leadingNumber(const QString& text);
 
-}  // namespace fx::cert
+} // namespace fx::cert

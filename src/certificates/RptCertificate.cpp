@@ -51,8 +51,8 @@ constexpr int kRowHeight = 250;
 void addHeader(report::Layout& l) {
     Section& s = l.addSection(SectionKind::ReportHeader, QStringLiteral("ReportHeader"), 3300);
     s.addShape(QStringLiteral("Shape3"), 500, 300, 10900, 2950);
-    s.addLabel(QStringLiteral("Label43"), QStringLiteral("FORM (EMISSION UNDER CONTROL TESTING STATION)"), 2700,
-               400, 7600, 300)
+    s.addLabel(QStringLiteral("Label43"), QStringLiteral("FORM (EMISSION UNDER CONTROL TESTING STATION)"),
+               2700, 400, 7600, 300)
         .font = sized(l.defaultFont, 12, true);
     s.addLabel(QStringLiteral("LbRule1"), QStringLiteral("[Rule 116-B 10 (C)]"), 4700, 720, 3000, 260);
     // The transport department's seal box, left of the heading.
@@ -61,13 +61,14 @@ void addHeader(report::Layout& l) {
     s.addLabel(QStringLiteral("Label47"), QStringLiteral("TRANSPORT DEPARTMENT SEAL"), 850, 850, 1450, 520)
         .font = sized(l.defaultFont, 7);
     s.control(QStringLiteral("Label47"))->alignment = Qt::AlignHCenter;
-    s.addLabel(QStringLiteral("Label49"), QStringLiteral("Registering Authority/License No. -"), 2700, 1050, 3900,
-               260);
+    s.addLabel(QStringLiteral("Label49"), QStringLiteral("Registering Authority/License No. -"), 2700, 1050,
+               3900, 260);
     s.addLabel(QStringLiteral("LbCode"), QString(), 6650, 1050, 2400, 260);
     s.addLabel(QStringLiteral("Label50"), QStringLiteral("SNo. :"), 9300, 1050, 1900, 260);
     s.addLabel(QStringLiteral("Label1"), QStringLiteral("EMISSION TEST CERTIFICATE"), 3700, 1400, 5200, 380)
         .font = sized(l.defaultFont, 14, true);
-    s.addLabel(QStringLiteral("LbCname"), QString(), 2700, 1850, 7000, 320).font = sized(l.defaultFont, 12, true);
+    s.addLabel(QStringLiteral("LbCname"), QString(), 2700, 1850, 7000, 320).font =
+        sized(l.defaultFont, 12, true);
     s.addLabel(QStringLiteral("LbAddress1"), QString(), 2700, 2200, 7000, 260);
     s.addLabel(QStringLiteral("LbAddress2"), QString(), 2700, 2480, 7000, 260);
     s.addLabel(QStringLiteral("LbState"), QString(), 2700, 2760, 7000, 260);
@@ -77,9 +78,10 @@ void addTestData(Section& s) {
     s.addShape(QStringLiteral("Shape4"), 500, 100, 6200, 3950);
     s.addShape(QStringLiteral("Shape5"), 6800, 100, 4600, 3950);
     s.addImage(QStringLiteral("Image1"), 6950, 300, 4300, 2500);
-    s.addLabel(QStringLiteral("Label35"), QStringLiteral("Photo of vehicle"), 6950, 2900, 4300, 260).alignment =
-        Qt::AlignHCenter;
-    s.addLabel(QStringLiteral("Label34"), QStringLiteral("Test Data"), 600, 150, 3000, 280).font.setBold(true);
+    s.addLabel(QStringLiteral("Label35"), QStringLiteral("Photo of vehicle"), 6950, 2900, 4300, 260)
+        .alignment = Qt::AlignHCenter;
+    s.addLabel(QStringLiteral("Label34"), QStringLiteral("Test Data"), 600, 150, 3000, 280)
+        .font.setBold(true);
     struct Pair {
         const char* label;
         const char* caption;
@@ -115,7 +117,8 @@ void addTestData(Section& s) {
 void addTrialTable(Section& s) {
     const int rowsTop = kTableTop + kHeadHeight + 50;
     const int avgTop = rowsTop + kTrialRows * kRowHeight + 60;
-    s.addShape(QStringLiteral("Shape6"), 500, kTableTop - 50, 10900, avgTop + 2 * kRowHeight + 100 - kTableTop);
+    s.addShape(QStringLiteral("Shape6"), 500, kTableTop - 50, 10900,
+               avgTop + 2 * kRowHeight + 100 - kTableTop);
     for (const Column& c : kColumns) {
         Control& head = s.addLabel(QLatin1String(c.head), QString::fromUtf8(c.headCaption), c.left, kTableTop,
                                    c.width, kHeadHeight);
@@ -126,7 +129,8 @@ void addTrialTable(Section& s) {
         const QString n = QString::number(r);
         for (const Column& c : kColumns) {
             if (!c.field)
-                s.addLabel(QLatin1String(c.prefix) + n, n + QLatin1Char('.'), c.left, top, c.width, kRowHeight);
+                s.addLabel(QLatin1String(c.prefix) + n, n + QLatin1Char('.'), c.left, top, c.width,
+                           kRowHeight);
             else
                 s.addTextBox(QLatin1String(c.prefix) + n, QLatin1String(c.field) + n, c.left, top, c.width,
                              kRowHeight, QLatin1String(c.format));
@@ -135,18 +139,21 @@ void addTrialTable(Section& s) {
     s.addLine(QStringLiteral("LineAvg"), 600, avgTop - 30, 10700, 0);
     s.addLabel(QStringLiteral("Label20"), QStringLiteral("Avg."), kColumns[0].left, avgTop, 900, kRowHeight)
         .font.setBold(true);
-    s.addTextBox(QStringLiteral("txtOavg"), QStringLiteral("Oavg"), kColumns[1].left, avgTop, 1500, kRowHeight,
-                 QStringLiteral("0.0"));
-    s.addTextBox(QStringLiteral("txtKavg"), QStringLiteral("Kavg"), kColumns[2].left, avgTop, 1500, kRowHeight,
-                 QStringLiteral("0.00"));
-    s.addLabel(QStringLiteral("Label46"), QStringLiteral("Result"), kColumns[3].left, avgTop, 1400, kRowHeight)
+    s.addTextBox(QStringLiteral("txtOavg"), QStringLiteral("Oavg"), kColumns[1].left, avgTop, 1500,
+                 kRowHeight, QStringLiteral("0.0"));
+    s.addTextBox(QStringLiteral("txtKavg"), QStringLiteral("Kavg"), kColumns[2].left, avgTop, 1500,
+                 kRowHeight, QStringLiteral("0.00"));
+    s.addLabel(QStringLiteral("Label46"), QStringLiteral("Result"), kColumns[3].left, avgTop, 1400,
+               kRowHeight)
         .font.setBold(true);
-    s.addTextBox(QStringLiteral("txtResult"), QStringLiteral("Result"), kColumns[4].left, avgTop, 2800, kRowHeight)
+    s.addTextBox(QStringLiteral("txtResult"), QStringLiteral("Result"), kColumns[4].left, avgTop, 2800,
+                 kRowHeight)
         .font.setBold(true);
 }
 
 void addTargetsAndVerdict(Section& s, int top) {
-    s.addLabel(QStringLiteral("Label27"), QStringLiteral("Target Data"), 600, top, 3000, 280).font.setBold(true);
+    s.addLabel(QStringLiteral("Label27"), QStringLiteral("Target Data"), 600, top, 3000, 280)
+        .font.setBold(true);
     top += 300;
     s.addLabel(QStringLiteral("LabelIdling"), QStringLiteral("Idling :"), 650, top, 1100, 260);
     s.addTextBox(QStringLiteral("Text1"), QStringLiteral("SpecIr"), 1750, top, 900, 260);
@@ -170,8 +177,8 @@ void addTargetsAndVerdict(Section& s, int top) {
     top += 560;
 
     s.addShape(QStringLiteral("Shape8"), 500, top, 5200, 1250);
-    s.addLabel(QStringLiteral("Label70"), QStringLiteral("Test reference"), 600, top + 50, 3000, 260).font.setBold(
-        true);
+    s.addLabel(QStringLiteral("Label70"), QStringLiteral("Test reference"), 600, top + 50, 3000, 260)
+        .font.setBold(true);
     s.addLabel(QStringLiteral("LabelText3"), QStringLiteral("Job No. :"), 600, top + 340, 1500, 260);
     s.addTextBox(QStringLiteral("Text3"), QStringLiteral("Jobno"), 2100, top + 340, 3500, 260);
     s.addLabel(QStringLiteral("LabelText4"), QStringLiteral("Date :"), 600, top + 620, 1500, 260);
@@ -180,23 +187,27 @@ void addTargetsAndVerdict(Section& s, int top) {
     s.addLabel(QStringLiteral("LabelText5"), QStringLiteral("Time :"), 600, top + 900, 1500, 260);
     s.addTextBox(QStringLiteral("Text5"), QStringLiteral("TestTime"), 2100, top + 900, 3500, 260);
 
-    s.addLabel(QStringLiteral("LabelTester"), QStringLiteral("Name of Testing Person"), 6000, top + 50, 2700, 260);
+    s.addLabel(QStringLiteral("LabelTester"), QStringLiteral("Name of Testing Person"), 6000, top + 50, 2700,
+               260);
     s.addTextBox(QStringLiteral("Text2"), QStringLiteral("TestedBy"), 8700, top + 50, 2600, 260);
     s.addLine(QStringLiteral("Line1"), 6000, top + 950, 2500, 0);
     s.addLine(QStringLiteral("Line2"), 9000, top + 950, 2300, 0);
-    s.addLabel(QStringLiteral("LabelSignature"), QStringLiteral("Authorised Signature"), 6000, top + 1000, 2500, 260);
-    s.addLabel(QStringLiteral("LabelSeal"), QStringLiteral("Seal of Testing Station"), 9000, top + 1000, 2400, 260);
+    s.addLabel(QStringLiteral("LabelSignature"), QStringLiteral("Authorised Signature"), 6000, top + 1000,
+               2500, 260);
+    s.addLabel(QStringLiteral("LabelSeal"), QStringLiteral("Seal of Testing Station"), 9000, top + 1000, 2400,
+               260);
 }
 
 void addFooter(report::Layout& l) {
     Section& s = l.addSection(SectionKind::ReportFooter, QStringLiteral("ReportFooter"), 700);
     s.addShape(QStringLiteral("Shape11"), 500, 100, 10900, 480);
     s.addLabel(QStringLiteral("Label37"), QStringLiteral("Thank you for using "), 2900, 200, 2500, 280);
-    s.addLabel(QStringLiteral("Label38"), QStringLiteral("FUMETRIX"), 5400, 200, 1400, 280).font.setBold(true);
+    s.addLabel(QStringLiteral("Label38"), QStringLiteral("FUMETRIX"), 5400, 200, 1400, 280)
+        .font.setBold(true);
     s.addLabel(QStringLiteral("Label39"), QStringLiteral("Diesel smoke meter"), 6800, 200, 2700, 280);
 }
 
-}  // namespace
+} // namespace
 
 std::unique_ptr<report::Layout> RptCertificate() {
     auto l = std::make_unique<report::Layout>(QStringLiteral("RptCertificate"));
@@ -208,7 +219,8 @@ std::unique_ptr<report::Layout> RptCertificate() {
     Section& detail = l->addSection(SectionKind::Detail, QStringLiteral("Certificate_Detail"), 11600);
     addTestData(detail);
     addTrialTable(detail);
-    addTargetsAndVerdict(detail, kTableTop + kHeadHeight + 50 + kTrialRows * kRowHeight + 60 + 2 * kRowHeight + 200);
+    addTargetsAndVerdict(detail,
+                         kTableTop + kHeadHeight + 50 + kTrialRows * kRowHeight + 60 + 2 * kRowHeight + 200);
     l->addSection(SectionKind::PageFooter, QStringLiteral("PageFooter"), 0);
     addFooter(*l);
     return l;
@@ -245,7 +257,9 @@ void StdCertificate(report::Layout& layout, const ViewerRecord& record, const QI
 
     layout.forEachControl([&](report::Section&, report::Control& c) {
         const QString& n = c.name;
-        const auto is = [&n](const char* name) { return n.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
+        const auto is = [&n](const char* name) {
+            return n.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+        };
         if (const int r = trialRowOf(n)) {
             if (!trialRowRecorded(r, u)) c.visible = false;
         } else if (is("Image1")) {
@@ -283,4 +297,4 @@ void StdCertificate(report::Layout& layout, const ViewerRecord& record, const QI
     });
 }
 
-}  // namespace fx::cert
+} // namespace fx::cert

@@ -1,5 +1,5 @@
-// The standard certificate on plain paper: the layout RptCertificate and StdCertificate, which fills it for the
-// record shown on the viewer.
+// The standard certificate on plain paper: the layout RptCertificate and StdCertificate, which fills it for
+// the record shown on the viewer.
 #pragma once
 
 #include "certificates/ViewerRecord.h"
@@ -14,14 +14,15 @@ struct StationProfile;
 namespace reports {
 class DataEnvironment;
 }
-}  // namespace fx
+} // namespace fx
 
 namespace fx::cert {
 
 // The design of the layout: every section and control with its design caption, binding and position.
 std::unique_ptr<report::Layout> RptCertificate();
 
-// Binds the layout to the Certificate command ("Select * from reading where serialno=?") for the serial number.
+// Binds the layout to the Certificate command ("Select * from reading where serialno=?") for the serial
+// number.
 void BindCertificate(report::Layout& layout, reports::DataEnvironment& env, const QString& serial);
 
 // Sets what depends on the record and the station: hidden trial rows, photo, pass or rejection wording and
@@ -31,9 +32,9 @@ void StdCertificate(report::Layout& layout, const ViewerRecord& record, const QI
                     const StationProfile& profile);
 
 // Wording the filling code puts on the sheet.
-inline constexpr const char* kPassRule =
-    "Certified that this vehicle's Smoke Emission level conforms to the standard prescribed under Rule 115(2) "
-    "of CMV Rules 1989.";
+inline constexpr const char* kPassRule = "Certified that this vehicle's Smoke Emission level conforms to the "
+                                         "standard prescribed under Rule 115(2) "
+                                         "of CMV Rules 1989.";
 inline constexpr const char* kFailRule =
     "Certified that this vehicle's Smoke Emission level does not conform to the standard prescribed under "
     "Rule 115(2) of CMV Rules 1989.Hence it must resubmitted for test after rectification.";
@@ -42,4 +43,4 @@ inline constexpr const char* kFailCap = "Please Check your Vehicle and Keep Envi
 inline constexpr const char* kLimitBs4 = "Permissible limit of k-Value is 1.62 1/m(Opacity: 50%)";
 inline constexpr const char* kLimitBs3 = "Permissible limit of k-Value is 2.45 1/m(Opacity: 65%)";
 
-}  // namespace fx::cert
+} // namespace fx::cert

@@ -16,7 +16,8 @@ TrialRowLook CountCheck(int recCount, const QString& result, const QString& opac
                          (result == QLatin1String("ABORTED") && leadingNumber(opacityAverage) > 0);
     if (counted) {
         const int n = std::min(kTrialRows, kTrialRows - recCount);
-        for (int r = std::max(1, n - 3); r <= n; ++r) look.colour[r - 1] = kCountedText;
+        for (int r = std::max(1, n - 3); r <= n; ++r)
+            look.colour[r - 1] = kCountedText;
     }
     return look;
 }
@@ -34,4 +35,4 @@ void Kerala_check(int recCount, const std::array<QString, kTrialRows>& opacityRo
     }
 }
 
-}  // namespace fx::cert
+} // namespace fx::cert

@@ -11,11 +11,13 @@ namespace fx::cert {
 constexpr int kTrialRows = 10;
 
 // RecCount holds 10 minus the trials recorded, so row r (1-based) was recorded when recCount <= 10 - r.
-inline bool trialRowRecorded(int row, int recCount) { return recCount <= kTrialRows - row; }
+inline bool trialRowRecorded(int row, int recCount) {
+    return recCount <= kTrialRows - row;
+}
 
 inline const QColor kViewerBackground{0, 175, 240};
 inline const QColor kPlainText{255, 255, 255};
-inline const QColor kCountedText{255, 255, 0};  // the trials the averages were taken from
+inline const QColor kCountedText{255, 255, 0}; // the trials the averages were taken from
 
 struct TrialRowLook {
     std::array<bool, kTrialRows> visible{};
@@ -35,4 +37,4 @@ struct KeralaLastFive {
 void Kerala_check(int recCount, const std::array<QString, kTrialRows>& opacityRows,
                   const std::array<QString, kTrialRows>& kRows, KeralaLastFive& arrays);
 
-}  // namespace fx::cert
+} // namespace fx::cert

@@ -13,10 +13,12 @@ CancelOutcome cancelTest(db::Connection& main, const QString& serial) {
     if (rec.isEmpty()) return CancelOutcome::NoRecord;
     if (rec.text(0).trimmed() == QLatin1String("1")) return CancelOutcome::AlreadyCancelled;
 
-    main.exec(QStringLiteral("UPDATE reading SET cancel = '1', Remarks = 'CANCEL' WHERE Serialno = ?"), {serial});
+    main.exec(QStringLiteral("UPDATE reading SET cancel = '1', Remarks = 'CANCEL' WHERE Serialno = ?"),
+              {serial});
 
     const QVariant day = rec.value(1);
-    const db::Row sum = main.first(QStringLiteral("SELECT rowid, type, Fee FROM feesummary WHERE dte = ?"), {day});
+    const db::Row sum =
+        main.first(QStringLiteral("SELECT rowid, type, Fee FROM feesummary WHERE dte = ?"), {day});
     if (!sum.isEmpty()) {
         const double tests = leadingNumber(sum.text(1)) - 1;
         const double fee = leadingNumber(sum.text(2)) - leadingNumber(rec.text(2));
@@ -29,7 +31,8 @@ CancelOutcome cancelTest(db::Connection& main, const QString& serial) {
 }
 
 void saveRemarks(db::Connection& main, const QString& serial, const QString& remarks) {
-    main.exec(QStringLiteral("UPDATE reading SET Remarks = ? WHERE Serialno = ?"), {remarks.trimmed(), serial});
+    main.exec(QStringLiteral("UPDATE reading SET Remarks = ? WHERE Serialno = ?"),
+              {remarks.trimmed(), serial});
 }
 
 void finishTamilNaduJob(db::Connection& main, db::Connection& image) {
@@ -37,4 +40,4 @@ void finishTamilNaduJob(db::Connection& main, db::Connection& image) {
     image.exec(QStringLiteral("DELETE FROM image1"));
 }
 
-}  // namespace fx::cert
+} // namespace fx::cert

@@ -22,4 +22,4 @@ void saveRemarks(db::Connection& main, const QString& serial, const QString& rem
 // stored photo is deleted.
 void finishTamilNaduJob(db::Connection& main, db::Connection& image);
 
-}  // namespace fx::cert
+} // namespace fx::cert

@@ -14,8 +14,9 @@ QStringList ViewerSerials(db::Connection& main, const ViewerQuery& q, const QStr
         break;
     case kRejectedList:
         if (stateCode == QLatin1String("DL") && q.cancellationList)
-            sql = QStringLiteral("SELECT Serialno FROM reading WHERE Testdate BETWEEN ? AND ? AND cancel = '1' "
-                                 "ORDER BY Serialno");
+            sql =
+                QStringLiteral("SELECT Serialno FROM reading WHERE Testdate BETWEEN ? AND ? AND cancel = '1' "
+                               "ORDER BY Serialno");
         else
             sql = QStringLiteral("SELECT Serialno FROM reading WHERE Testdate BETWEEN ? AND ? "
                                  "AND (Result = 'FAIL' OR Result = 'ABORTED') ORDER BY Serialno");
@@ -33,7 +34,8 @@ QStringList ViewerSerials(db::Connection& main, const ViewerQuery& q, const QStr
         return {};
     }
     QStringList serials;
-    for (const db::Row& r : main.query(sql, params)) serials << r.text(0);
+    for (const db::Row& r : main.query(sql, params))
+        serials << r.text(0);
     if (q.mode == kJustCompleted && serials.size() > 1) serials = serials.mid(0, 1);
     sortAsText(serials);
     return serials;
@@ -45,4 +47,4 @@ void sortAsText(QStringList& serials) {
     });
 }
 
-}  // namespace fx::cert
+} // namespace fx::cert

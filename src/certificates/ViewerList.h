@@ -12,10 +12,10 @@ enum ViewerMode { kDateRange = 1, kVehicleNumber = 2, kRejectedList = 3, kJustCo
 
 struct ViewerQuery {
     int mode = kJustCompleted;
-    QDate from, to;                  // modes 1 and 3, both days included
-    QString vehicleNo;               // mode 2
-    QString currentSerial;           // mode 4
-    bool cancellationList = false;   // mode 3 on a Delhi station: cancelled tests instead of rejected ones
+    QDate from, to;                // modes 1 and 3, both days included
+    QString vehicleNo;             // mode 2
+    QString currentSerial;         // mode 4
+    bool cancellationList = false; // mode 3 on a Delhi station: cancelled tests instead of rejected ones
 };
 
 // Reads the serial numbers for the query; every input is a bound parameter. An unknown mode lists nothing.
@@ -24,4 +24,4 @@ QStringList ViewerSerials(db::Connection& main, const ViewerQuery& q, const QStr
 // The list box's order: as text, case-insensitively.
 void sortAsText(QStringList& serials);
 
-}  // namespace fx::cert
+} // namespace fx::cert

@@ -41,4 +41,4 @@ QSize passPhotoTwips(db::Connection& main) {
     return size;
 }
 
-}  // namespace fx::cert
+} // namespace fx::cert

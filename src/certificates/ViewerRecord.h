@@ -12,15 +12,15 @@
 namespace fx::cert {
 
 struct ViewerRecord {
-    db::Row row;            // the whole reading row, by name or position
+    db::Row row; // the whole reading row, by name or position
     QString serial;
-    QString result;         // "PASS", "FAIL" or "ABORTED"
-    int recCount = 0;       // 10 minus the trials recorded
+    QString result;   // "PASS", "FAIL" or "ABORTED"
+    int recCount = 0; // 10 minus the trials recorded
     bool cancelled = false;
     int vhMode = 0;
-    QString kLimit;         // the K-value limit the test was judged against, as stored
+    QString kLimit; // the K-value limit the test was judged against, as stored
 
-    QString text(const QString& column) const;  // empty when the row lacks the column (an old station)
+    QString text(const QString& column) const; // empty when the row lacks the column (an old station)
 };
 
 // The reading row of one serial number; nullopt when there is none.
@@ -33,4 +33,4 @@ QByteArray loadPhoto(db::Connection& image, const QString& serial);
 // value is missing or not positive, the common 4300 x 2500.
 QSize passPhotoTwips(db::Connection& main);
 
-}  // namespace fx::cert
+} // namespace fx::cert

@@ -20,8 +20,12 @@ template <class T = QWidget> T* child(QWidget* w, const QString& name) {
     if (!c) ADD_FAILURE() << "no control " << name.toStdString();
     return c;
 }
-QString text(QWidget* w, const QString& name) { return child<QLabel>(w, name)->text(); }
-QColor colour(QWidget* w, const QString& name) { return child(w, name)->palette().color(QPalette::WindowText); }
+QString text(QWidget* w, const QString& name) {
+    return child<QLabel>(w, name)->text();
+}
+QColor colour(QWidget* w, const QString& name) {
+    return child(w, name)->palette().color(QPalette::WindowText);
+}
 void key(QWidget* screen, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
     QTest::keyClick(child<QListWidget>(screen, QStringLiteral("List1")), k, m);
 }
@@ -32,18 +36,19 @@ TEST(FrmReportshowTest, HidesUnrecordedRowsAndColoursTheCountedTrials) {
         int recCount;
         const char* result;
         const char* oavg;
-        int shown;          // rows 1..shown visible
-        int firstYellow;    // rows firstYellow..shown yellow; 0: none
+        int shown;       // rows 1..shown visible
+        int firstYellow; // rows firstYellow..shown yellow; 0: none
     } cases[] = {
-        {6, "PASS", "40.0", 4, 1},  {8, "PASS", "40.0", 2, 1},     {0, "PASS", "40.0", 10, 7},
-        {7, "FAIL", "70.0", 3, 0},  {5, "ABORTED", "-----", 5, 0}, {5, "ABORTED", "12.5", 5, 2},
+        {6, "PASS", "40.0", 4, 1},   {8, "PASS", "40.0", 2, 1},     {0, "PASS", "40.0", 10, 7},
+        {7, "FAIL", "70.0", 3, 0},   {5, "ABORTED", "-----", 5, 0}, {5, "ABORTED", "12.5", 5, 2},
         {10, "FAIL", "-----", 0, 0},
     };
     ViewerStation s;
     int serial = 0;
     for (const Case& c : cases) {
         const QString sno = QStringLiteral("S%1").arg(++serial);
-        s.insertReading({{"Serialno", sno}, {"RecCount", c.recCount}, {"Result", c.result}, {"Oavg", c.oavg}});
+        s.insertReading(
+            {{"Serialno", sno}, {"RecCount", c.recCount}, {"Result", c.result}, {"Oavg", c.oavg}});
         auto v = s.open(4, sno);
         for (int r = 1; r <= 10; ++r) {
             const QString n = QString::number(r);
@@ -53,7 +58,8 @@ TEST(FrmReportshowTest, HidesUnrecordedRowsAndColoursTheCountedTrials) {
             EXPECT_EQ(!child(v.get(), "LbOt" + QString::number(r - 1))->isHidden(), shown);
             if (!shown) continue;
             const QColor want = c.firstYellow && r >= c.firstYellow ? yellow : white;
-            for (const char* cell : {"LbO", "LbK", "LbIr", "LbMr", "LbTme"}) EXPECT_EQ(colour(v.get(), cell + n), want);
+            for (const char* cell : {"LbO", "LbK", "LbIr", "LbMr", "LbTme"})
+                EXPECT_EQ(colour(v.get(), cell + n), want);
             EXPECT_EQ(colour(v.get(), "LbOt" + QString::number(r - 1)), want);
         }
     }
@@ -62,10 +68,21 @@ TEST(FrmReportshowTest, HidesUnrecordedRowsAndColoursTheCountedTrials) {
 TEST(FrmReportshowTest, ShowsTheRecordInItsFormatsWithItsOwnPhoto) {
     ViewerStation s;
     s.ctx.profile.DateFormat = QStringLiteral("dd-MMM-YYYY");
-    s.insertReading({{"Serialno", "A1"}, {"VehicleNo", "KA05MN1234"}, {"make", "TATA"}, {"RecCount", 9},
-                     {"O1", 5.26}, {"K1", 0.3}, {"ir1", 800}, {"mr1", 2400}, {"tm1", 1.26}, {"OT1", "85"},
-                     {"Oavg", "5.3"}, {"Kavg", "0.30"}, {"Testdate", QDate(2024, 1, 31)},
-                     {"Validtill", QDate(2025, 1, 30)}, {"Fee", 100.0}});
+    s.insertReading({{"Serialno", "A1"},
+                     {"VehicleNo", "KA05MN1234"},
+                     {"make", "TATA"},
+                     {"RecCount", 9},
+                     {"O1", 5.26},
+                     {"K1", 0.3},
+                     {"ir1", 800},
+                     {"mr1", 2400},
+                     {"tm1", 1.26},
+                     {"OT1", "85"},
+                     {"Oavg", "5.3"},
+                     {"Kavg", "0.30"},
+                     {"Testdate", QDate(2024, 1, 31)},
+                     {"Validtill", QDate(2025, 1, 30)},
+                     {"Fee", 100.0}});
     s.insertReading({{"Serialno", "A2"}, {"Result", "FAIL"}, {"Validtill", "*****"}, {"Oavg", "-----"}});
     s.insertPhoto(QStringLiteral("A1"), jpegOf(Qt::red));
     s.ctx.viewerFromDate = QDate(2024, 1, 1);
@@ -128,7 +145,7 @@ TEST(FrmReportshowTest, GujaratPrintsACancelledTestAndOtherStatesIgnoreCtrlC) {
         auto v = s.open(4, QStringLiteral("G1"));
         s.prompter.expectMessage("Test cancelled");
         key(v.get(), Qt::Key_C, Qt::ControlModifier);
-        key(v.get(), Qt::Key_P);  // no refusal: the scripted prompter fails on any other message
+        key(v.get(), Qt::Key_P); // no refusal: the scripted prompter fails on any other message
         EXPECT_TRUE(s.prompter.allConsumed());
     }
     for (const char* state : {"KA", "WB", "TN", "BH"}) {
@@ -192,9 +209,10 @@ TEST(FrmReportshowTest, TamilNaduEscAfterATestClearsTheJobOnlyOnYes) {
 }
 
 TEST(FrmReportshowTest, F10IsForBiharCommercialVehiclesAndChecksTheChoice) {
-    const QString menu = QStringLiteral("Enter '1' to create word file containing PUC certificate alone.\n"
-                                        "Enter '2' to create word file containing FITNESS certificate alone.\n"
-                                        "Enter '3' to create word file containing BOTH the certificate.");
+    const QString menu =
+        QStringLiteral("Enter '1' to create word file containing PUC certificate alone.\n"
+                       "Enter '2' to create word file containing FITNESS certificate alone.\n"
+                       "Enter '3' to create word file containing BOTH the certificate.");
     {
         ViewerStation s(QStringLiteral("BH"));
         s.insertReading({{"Serialno", "B1"}, {"VHMODE", 0}});
@@ -249,5 +267,5 @@ TEST(FrmReportshowTest, PreprintedFormatsSayTheyAreNotAvailableYet) {
     EXPECT_TRUE(s.prompter.allConsumed());
 }
 
-}  // namespace
-}  // namespace fx::test
+} // namespace
+} // namespace fx::test

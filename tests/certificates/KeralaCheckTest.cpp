@@ -16,8 +16,8 @@ TEST(KeralaCheckTest, TakesTheLastFiveRecordedTrials) {
         int recCount;
         std::array<const char*, 5> k;
     } cases[] = {
-        {7, {"k1", "k2", "k3", "", ""}},        // three trials
-        {2, {"k4", "k5", "k6", "k7", "k8"}},    // eight trials
+        {7, {"k1", "k2", "k3", "", ""}},     // three trials
+        {2, {"k4", "k5", "k6", "k7", "k8"}}, // eight trials
         {0, {"k6", "k7", "k8", "k9", "k10"}},
         {10, {"", "", "", "", ""}},
     };
@@ -38,5 +38,5 @@ TEST(KeralaCheckTest, TakesTheLastFiveRecordedTrials) {
     EXPECT_EQ(a.k[0], "old");
 }
 
-}  // namespace
-}  // namespace fx::cert
+} // namespace
+} // namespace fx::cert

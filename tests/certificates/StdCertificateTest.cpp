@@ -34,8 +34,12 @@ int pixelsNear(const QImage& page, const QRectF& boxPt, int dpi, const QColor& c
 }
 
 // The sheet's text as a reader copies it: the font's ligatures ("fi") read as their letters.
-QString plain(const PdfText& pdf) { return pdf.text(1).normalized(QString::NormalizationForm_KC); }
-bool shows(const PdfText& pdf, const QString& text) { return plain(pdf).contains(text); }
+QString plain(const PdfText& pdf) {
+    return pdf.text(1).normalized(QString::NormalizationForm_KC);
+}
+bool shows(const PdfText& pdf, const QString& text) {
+    return plain(pdf).contains(text);
+}
 
 QColor sampleAt(const QImage& page, QPointF pt, int dpi) {
     return page.pixelColor(int(pt.x() * dpi / 72.0), int(pt.y() * dpi / 72.0));
@@ -68,7 +72,8 @@ protected:
         cert::StdCertificate(*layout, *rec, photo, s.ctx.profile);
         const QString path = out.filePath(serial + QStringLiteral(".pdf"));
         QString error;
-        EXPECT_TRUE(report::writePdf(report::compose(*layout, s.clock.now()), path, &error)) << error.toStdString();
+        EXPECT_TRUE(report::writePdf(report::compose(*layout, s.clock.now()), path, &error))
+            << error.toStdString();
         return path;
     }
 };
@@ -77,13 +82,21 @@ TEST_F(StdCertificateTest, PressingPShowsItAndPrintingItLeavesThePassCertificate
     s.ctx.settings.printFolder = out.filePath(QStringLiteral("printed"));
     QDir().mkpath(s.ctx.settings.printFolder);
     s.ctx.profile.DateFormat = QStringLiteral("dd.MMM.YYYY");
-    s.insertReading({{"Serialno", "KA0001"}, {"Result", "PASS"}, {"RecCount", 6}, {"VehicleNo", "KA05MN1234"},
-                     {"Testdate", QDate(2024, 1, 31)}, {"Validtill", QDate(2025, 1, 30)}, {"KLIMIT", "2.45"},
-                     {"Oavg", "41.5"}, {"Kavg", "1.21"}, {"K1", 1.2}, {"K4", 1.22}});
+    s.insertReading({{"Serialno", "KA0001"},
+                     {"Result", "PASS"},
+                     {"RecCount", 6},
+                     {"VehicleNo", "KA05MN1234"},
+                     {"Testdate", QDate(2024, 1, 31)},
+                     {"Validtill", QDate(2025, 1, 30)},
+                     {"KLIMIT", "2.45"},
+                     {"Oavg", "41.5"},
+                     {"Kavg", "1.21"},
+                     {"K1", 1.2},
+                     {"K4", 1.22}});
     s.insertPhoto(QStringLiteral("KA0001"), jpegOf(Qt::red, {160, 96}));
     auto v = s.open(4, QStringLiteral("KA0001"));
 
-    s.prompter.allowMessages(true);  // where the print went, when no printer is installed
+    s.prompter.allowMessages(true); // where the print went, when no printer is installed
     QTest::keyClick(v->findChild<QListWidget*>(QStringLiteral("List1")), Qt::Key_P);
     report::ReportViewer* window = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -164,8 +177,11 @@ TEST_F(StdCertificateTest, TheLimitLineFollowsTheTestsLimit) {
     const struct {
         QVariant klimit;
         const char* line;
-    } cases[] = {{"1.62", cert::kLimitBs4}, {"2.45", cert::kLimitBs3}, {"0", cert::kLimitBs3},
-                 {"", cert::kLimitBs3},      {QVariant(), cert::kLimitBs3}};
+    } cases[] = {{"1.62", cert::kLimitBs4},
+                 {"2.45", cert::kLimitBs3},
+                 {"0", cert::kLimitBs3},
+                 {"", cert::kLimitBs3},
+                 {QVariant(), cert::kLimitBs3}};
     for (const auto& c : cases) {
         const PdfText pdf = PdfText::read(print({{"KLIMIT", c.klimit}}));
         EXPECT_TRUE(shows(pdf, QLatin1String(c.line))) << c.klimit.toString().toStdString();
@@ -189,10 +205,12 @@ TEST_F(StdCertificateTest, KeralaDropsTheSealBoxAndMovesTheStationLines) {
     EXPECT_FALSE(kerala.find(QStringLiteral("TRANSPORT DEPARTMENT SEAL")));
     const auto k = placed(kerala);
     const double expected[] = {1300, 1800, 1800, 3500, 3200};
-    for (int i = 0; i < 5; ++i) EXPECT_NEAR(k[i], twipsToPoints(int(expected[i])), 0.5) << i;
+    for (int i = 0; i < 5; ++i)
+        EXPECT_NEAR(k[i], twipsToPoints(int(expected[i])), 0.5) << i;
     const auto o = placed(other);
-    for (int i = 0; i < 5; ++i) EXPECT_GT(std::abs(o[i] - k[i]), 5) << "not moved for other states: " << i;
+    for (int i = 0; i < 5; ++i)
+        EXPECT_GT(std::abs(o[i] - k[i]), 5) << "not moved for other states: " << i;
 }
 
-}  // namespace
-}  // namespace fx::test
+} // namespace
+} // namespace fx::test

@@ -53,5 +53,5 @@ TEST(ViewerInFrameTest, OpensByNameShowsTheCertificateOnTopAndGivesTheOpenerBack
     EXPECT_TRUE(opener->isEnabled());
 }
 
-}  // namespace
-}  // namespace fx::test
+} // namespace
+} // namespace fx::test

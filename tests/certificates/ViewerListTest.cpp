@@ -22,7 +22,10 @@ protected:
         add("KL08", {2024, 3, 8}, "FAIL", "1", "KA01A1");
     }
     void add(const char* serial, QDate date, const char* result, const char* cancel, const char* vno) {
-        s.insertReading({{"Serialno", serial}, {"Testdate", date}, {"Result", result}, {"cancel", cancel},
+        s.insertReading({{"Serialno", serial},
+                         {"Testdate", date},
+                         {"Result", result},
+                         {"cancel", cancel},
                          {"VehicleNo", vno}});
     }
     QStringList list(ViewerQuery q, const char* state = "KA") {
@@ -38,7 +41,10 @@ TEST_F(ViewerListTest, EachModeListsItsRecordsSortedAsText) {
         const char* state;
         QStringList expected;
     } cases[] = {
-        {"date range, both days included", {1, from, to, {}, {}, false}, "KA", {"KL10", "KL11", "KL12", "KL9"}},
+        {"date range, both days included",
+         {1, from, to, {}, {}, false},
+         "KA",
+         {"KL10", "KL11", "KL12", "KL9"}},
         {"one day", {1, to, to, {}, {}, false}, "KA", {"KL12"}},
         {"rejected list: FAIL and ABORTED", {3, from, to, {}, {}, false}, "KA", {"KL10", "KL11"}},
         {"Delhi cancellation list", {3, QDate(2024, 3, 1), to, {}, {}, true}, "DL", {"KL08", "KL12"}},
@@ -48,8 +54,9 @@ TEST_F(ViewerListTest, EachModeListsItsRecordsSortedAsText) {
         {"an unknown serial number", {4, {}, {}, {}, "KL99", false}, "KA", {}},
         {"typed text stays a value", {2, {}, {}, "x' OR '1'='1", {}, false}, "KA", {}},
     };
-    for (const Case& c : cases) EXPECT_EQ(list(c.q, c.state), c.expected) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(list(c.q, c.state), c.expected) << c.what;
 }
 
-}  // namespace
-}  // namespace fx::test
+} // namespace
+} // namespace fx::test

@@ -67,4 +67,4 @@ inline QByteArray jpegOf(const QColor& colour, QSize size = {80, 48}) {
     return bytes;
 }
 
-}  // namespace fx::test
+} // namespace fx::test

@@ -26,7 +26,8 @@ public:
 
 report::ReportWindowHost* hostOf(MDIForm1* frame) {
     if (!frame) return nullptr;
-    auto* h = frame->findChild<FrameReportHost*>(QStringLiteral("CertificateReportHost"), Qt::FindDirectChildrenOnly);
+    auto* h = frame->findChild<FrameReportHost*>(QStringLiteral("CertificateReportHost"),
+                                                 Qt::FindDirectChildrenOnly);
     if (!h) h = new FrameReportHost(frame);
     return &h->host;
 }
@@ -35,7 +36,7 @@ void notYet(AppContext& ctx, const char* what) {
     ctx.prompter.message(QLatin1String(what), PromptIcon::Information);
 }
 
-}  // namespace
+} // namespace
 
 report::ReportServices certificateServices(AppContext& ctx) {
     report::ReportServices services{ctx.clock, ctx.prompter, {}, nullptr, hostOf(ctx.frame)};
@@ -51,7 +52,7 @@ void PrintCertificate(AppContext& ctx, const ViewerRecord& record, const QImage&
         std::unique_ptr<report::Layout> layout = RptCertificate();
         if (ctx.dataEnvironment)
             BindCertificate(*layout, *ctx.dataEnvironment, record.serial);
-        else  // no data environment (a tool without one): the row the viewer read is the command's one row
+        else // no data environment (a tool without one): the row the viewer read is the command's one row
             layout->setData(report::ReportData::flat({record.row}));
         StdCertificate(*layout, record, photo, ctx.profile);
         report::ReportViewer::open(std::move(layout), certificateServices(ctx), record.serial, viewer);
@@ -73,4 +74,4 @@ void PrintCertificate(AppContext& ctx, const ViewerRecord& record, const QImage&
     }
 }
 
-}  // namespace fx::cert
+} // namespace fx::cert

@@ -21,4 +21,4 @@ report::ReportServices certificateServices(AppContext& ctx);
 // certificates this station program does not have yet say so.
 void PrintCertificate(AppContext& ctx, const ViewerRecord& record, const QImage& photo, QWidget* viewer);
 
-}  // namespace fx::cert
+} // namespace fx::cert

@@ -1,9 +1,9 @@
 #include "certificates/screens/FrmReportshow.h"
 
 #include "app/AppContext.h"
-#include "platform/report/DisplayFormat.h"
 #include "certificates/ViewerActions.h"
 #include "certificates/screens/CertificatePrint.h"
+#include "platform/report/DisplayFormat.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -19,7 +19,9 @@ namespace fx::cert {
 namespace {
 
 // Screen positions keep the old form's twips: 15 to the pixel on the 1024 x 768 screen.
-constexpr int px(int twips) { return twips / 15; }
+constexpr int px(int twips) {
+    return twips / 15;
+}
 
 void setTextColour(QWidget* w, const QColor& c) {
     QPalette pal = w->palette();
@@ -34,7 +36,7 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text = {}
     return l;
 }
 
-}  // namespace
+} // namespace
 
 FrmReportshow::FrmReportshow(AppContext& ctx, QWidget* parent)
     : Screen(ctx, QStringLiteral("FrmReportshow"), parent), m_ctx(ctx) {
@@ -46,7 +48,8 @@ FrmReportshow::FrmReportshow(AppContext& ctx, QWidget* parent)
     m_query.cancellationList = ctx.viewerCancellationList;
     m_state = ctx.profile.StateCode.trimmed();
     // Dates show as dd/MM/yyyy until the station's own format replaces it.
-    m_datePattern = ctx.profile.DateFormat.trimmed().isEmpty() ? QStringLiteral("dd/MM/yyyy") : ctx.profile.DateFormat;
+    m_datePattern =
+        ctx.profile.DateFormat.trimmed().isEmpty() ? QStringLiteral("dd/MM/yyyy") : ctx.profile.DateFormat;
     m_photoTwips = ctx.mainDb ? passPhotoTwips(*ctx.mainDb) : QSize(4300, 2500);
 
     m_timer1 = ctx.clock.createTimer();
@@ -133,7 +136,8 @@ void FrmReportshow::buildControls() {
                                QStringLiteral("K-Val  (1/m)"), QStringLiteral("Idle Rpm"),
                                QStringLiteral("Max. Rpm"),     QStringLiteral("Time in secs"),
                                QStringLiteral("Oil Temp")};
-    for (int c = 0; c < heads.size(); ++c) g1->addWidget(makeLabel(m_frame1, {}, heads[c]), 0, c);
+    for (int c = 0; c < heads.size(); ++c)
+        g1->addWidget(makeLabel(m_frame1, {}, heads[c]), 0, c);
     for (int i = 0; i < kTrialRows; ++i) {
         const QString n = QString::number(i + 1);
         m_lbS[i] = makeLabel(m_frame1, QStringLiteral("LbS") + n, n + QLatin1Char('.'));
@@ -145,7 +149,8 @@ void FrmReportshow::buildControls() {
         // The oil-temperature cells are a control array counted from 0.
         m_lbOt[i] = makeLabel(m_frame1, QStringLiteral("LbOt") + QString::number(i));
         QLabel* cells[] = {m_lbS[i], m_lbO[i], m_lbK[i], m_lbIr[i], m_lbMr[i], m_lbTme[i], m_lbOt[i]};
-        for (int c = 0; c < 7; ++c) g1->addWidget(cells[c], i + 1, c);
+        for (int c = 0; c < 7; ++c)
+            g1->addWidget(cells[c], i + 1, c);
     }
     g1->addWidget(makeLabel(m_frame1, {}, QStringLiteral("Average")), kTrialRows + 1, 0);
     m_lbOavg = makeLabel(m_frame1, QStringLiteral("LbOavg"));
@@ -167,7 +172,8 @@ void FrmReportshow::buildControls() {
     m_label28->setGeometry(190, 690, 260, 24);
     m_label29 = makeLabel(this, QStringLiteral("Label29"), QStringLiteral("Press \"Esc\" to Quit"));
     m_label29->setGeometry(460, 690, 200, 24);
-    m_lbCancel = makeLabel(this, QStringLiteral("LbCancel"), QStringLiteral("Press \"Ctrl +C\" to Cancel report"));
+    m_lbCancel =
+        makeLabel(this, QStringLiteral("LbCancel"), QStringLiteral("Press \"Ctrl +C\" to Cancel report"));
     m_lbCancel->setGeometry(670, 690, 330, 24);
 
     m_cmdTN = new QPushButton(QStringLiteral("Create File"), this);
@@ -235,7 +241,9 @@ void FrmReportshow::showEntry(int row) {
     ImageShow();
 }
 
-void FrmReportshow::reloadRecord() { showEntry(m_list->currentRow()); }
+void FrmReportshow::reloadRecord() {
+    showEntry(m_list->currentRow());
+}
 
 void FrmReportshow::showRecord() {
     const auto text = [this](const char* column) {
@@ -307,7 +315,8 @@ void FrmReportshow::ImageShow() {
 
 void FrmReportshow::VisibleCheck() {
     for (int i = 0; i < kTrialRows; ++i)
-        for (QLabel* l : {m_lbS[i], m_lbO[i], m_lbK[i], m_lbIr[i], m_lbMr[i], m_lbTme[i], m_lbOt[i]}) l->show();
+        for (QLabel* l : {m_lbS[i], m_lbO[i], m_lbK[i], m_lbIr[i], m_lbMr[i], m_lbTme[i], m_lbOt[i]})
+            l->show();
 }
 
 void FrmReportshow::CountCheck(int u) {
@@ -326,7 +335,8 @@ bool FrmReportshow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool FrmReportshow::previewKey(QKeyEvent* e) {
-    const Qt::KeyboardModifiers mods = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    const Qt::KeyboardModifiers mods =
+        e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     // Between Edit and Save, letters belong to the remarks box.
     const bool typing = m_txtRemarks->isEnabled();
     switch (e->key()) {
@@ -433,10 +443,11 @@ void FrmReportshow::onEdit() {
 
 void FrmReportshow::onLeave() {
     if (m_state == QLatin1String("TN") && m_query.mode == kJustCompleted) {
-        const bool yes = m_ctx.prompter.ask(QStringLiteral("Make sure the test certificate is printed correctly\n"
-                                                           "Press 'Yes' to delete photo and exit\n"
-                                                           "Press 'No' to remain in this screen."),
-                                            PromptIcon::Question);
+        const bool yes =
+            m_ctx.prompter.ask(QStringLiteral("Make sure the test certificate is printed correctly\n"
+                                              "Press 'Yes' to delete photo and exit\n"
+                                              "Press 'No' to remain in this screen."),
+                               PromptIcon::Question);
         if (!yes) return;
         if (m_ctx.mainDb && m_ctx.imageDb) {
             try {
@@ -451,4 +462,4 @@ void FrmReportshow::onLeave() {
     m_timer1->start(100);
 }
 
-}  // namespace fx::cert
+} // namespace fx::cert

@@ -21,7 +21,7 @@ class QGroupBox;
 
 namespace fx {
 class ClockTimer;
-}  // namespace fx
+} // namespace fx
 
 namespace fx::cert {
 
@@ -108,4 +108,4 @@ private:
     std::unique_ptr<ClockTimer> m_timer1;
 };
 
-}  // namespace fx::cert
+} // namespace fx::cert

@@ -35,4 +35,4 @@ void RegisterCertificateScreens(AppContext& ctx, MDIForm1& frame) {
                          [&ctx](QWidget* opener) { openCertificateViewer(ctx, opener); });
 }
 
-}  // namespace fx::cert
+} // namespace fx::cert

@@ -6,7 +6,7 @@ class QWidget;
 namespace fx {
 struct AppContext;
 class MDIForm1;
-}  // namespace fx
+} // namespace fx
 
 namespace fx::cert {
 
@@ -19,4 +19,4 @@ FrmReportshow* openCertificateViewer(AppContext& ctx, QWidget* opener);
 // Registers the viewer with the frame, so the shell and the test run open it by name.
 void RegisterCertificateScreens(AppContext& ctx, MDIForm1& frame);
 
-}  // namespace fx::cert
+} // namespace fx::cert

@@ -1,0 +1,80 @@
+// A station with the main frame, the main screen, test-pattern cameras and a scripted meter on virtual time,
+// worked from the keyboard as the operator works a test.
+#pragma once
+
+#include "ScriptedPrompter.h"
+#include "TempStation.h"
+#include "app/AppContext.h"
+#include "platform/serial/FakePort.h"
+#include "shell/MDIForm1.h"
+
+#include <gtest/gtest.h>
+
+#include <QByteArrayList>
+#include <QPointer>
+#include <QStringList>
+
+#include <variant>
+#include <vector>
+
+namespace fx {
+class FrmEntry;
+class FrmWelcome;
+}  // namespace fx
+
+namespace fx::test {
+
+// "#" + text + terminator, and blocks of such telegrams.
+QByteArray telegram(const QByteArray& text);
+QByteArray block(const QByteArrayList& texts);
+// Targets 027 °C, 0541 and 5481 rpm, PASS, averages 0.6 % and 0.01 1/m, trials 4, 2 and 1.
+QByteArray exampleBlock();
+// A one-trial block with the given verdict digit and average K in hundredths ("999" for aborted).
+QByteArray verdictBlock(char ts, const QByteArray& avgKHundredths);
+
+using Expected = std::variant<QString, double>;
+void expectColumns(const db::Row& row, const std::vector<std::pair<QString, Expected>>& expected);
+
+class TestRun : public ::testing::Test {
+protected:
+    TestRun();
+    ~TestRun() override;
+
+    // The meter answers every check, identifies itself and gives vehicle class 4.
+    static void answerLikeTheMeter(serial::FakePort& port);
+
+    // ENTER on the main screen, the meter answers and sends a block: the entry screen is up.
+    FrmEntry* reachEntryScreen();
+    // Fills every field from the keyboard (Bharat stage by index: 0 BSIII & before, 1 BSIV & above),
+    // ending with the focus on "Save".
+    void fillEntry(int bsIndex = 0);
+    // The entry screen has taken the block, stored it and, 200 ms later, handed over to the test-over screen.
+    void expectStoredAndOver();
+    // ENTER on "Save" with the prompts of a good run: the photo, then the meter's port.
+    void save();
+
+    // Keys as the operator types them, into whatever has the focus.
+    void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier);
+    void type(const QString& text);
+    QWidget* focused() const;
+    QString topName() const;
+    template <class T = QWidget> T* control(const char* name) const {
+        QWidget* top = frame.topScreen();
+        return top ? top->findChild<T*>(QLatin1String(name)) : nullptr;
+    }
+    serial::FakePort* lastPort() const { return ports.isEmpty() ? nullptr : ports.back().data(); }
+    int readingRows();
+    double customerValue(const char* column);
+
+    TempStation station;
+    VirtualClock clock{QDateTime(QDate(2024, 3, 15), QTime(10, 20, 30))};
+    ScriptedPrompter prompter;
+    AppContext ctx{station.folder(), station.settings(), clock, prompter};
+    MDIForm1 frame{clock};
+    FrmWelcome* welcome = nullptr;
+    QList<QPointer<serial::FakePort>> ports;
+    QStringList opened;  // screens the test run opened by name (the viewer, the fitness screen)
+    bool meterAnswers = true;
+};
+
+}  // namespace fx::test

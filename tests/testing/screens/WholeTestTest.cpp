@@ -1,0 +1,311 @@
+// A whole test from ENTER on the main screen to the stored record, and the ways it can end early.
+#include "TestRunFixture.h"
+
+#include "shell/screens/FrmWelcome.h"
+#include "testing/screens/FrmEntry.h"
+#include "testing/screens/FrmTestOver.h"
+#include "testing/screens/PhotoCapture.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace fx::test {
+namespace {
+
+
+TEST_F(TestRun, FromEnterToTheStoredRecordWithEveryColumnFeesMasterPhotoAndCounters) {
+    FrmEntry* entry = reachEntryScreen();
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(control<QLabel>("LbSerialNo")->text(), QStringLiteral("KA0042"));
+    EXPECT_EQ(control<QLabel>("LbJobNo")->text(), QStringLiteral("18"));
+    EXPECT_EQ(control<QLabel>("LbDate")->text(), QStringLiteral("15/03/2024"));
+    EXPECT_EQ(focused()->objectName(), QStringLiteral("TxtCname"));
+
+    fillEntry();
+    save();
+    EXPECT_TRUE(prompter.allConsumed());
+    serial::FakePort* port = lastPort();
+    ASSERT_EQ(ports.size(), 2);  // the communication screen's and the entry screen's own
+    EXPECT_GE(port->count("QCC"), 1);
+    EXPECT_EQ(port->rThreshold(), 10);  // identified and armed
+    EXPECT_FALSE(control<QWidget>("Frame1")->isVisible());
+    EXPECT_EQ(control<QLabel>("LbMesg")->text(), QStringLiteral("Communication established with Fumetrix"));
+    EXPECT_EQ(readingRows(), 0);
+
+    port->deliver(exampleBlock());
+    EXPECT_EQ(port->count("VT"), 1);
+    EXPECT_EQ(control<QLabel>("LbMesg")->text(), QStringLiteral("PASS  OPA : 0.6    K-Val : 0.01"));
+    expectStoredAndOver();
+
+    const db::Row r = station.main().first("SELECT * FROM reading");
+    ASSERT_FALSE(r.isEmpty());
+    std::vector<std::pair<QString, Expected>> want{
+        {"Jobno", QString("18")},           {"Serialno", QString("KA0042")},
+        {"Customername", QString("RAVI KUMAR")}, {"VehicleNo", QString("KA05MN1234")},
+        {"EngNo", QString("E123")},         {"Chassisno", QString("C456")},
+        {"kmscovered", 45000.0},            {"make", QString("TATA")},
+        {"model", QString("ACE")},          {"vehicletype", QString("4Wheeler")},
+        {"YrReg", QString("2024")},         {"vehiclecolor", QString("WHITE")},
+        {"TestedBy", QString("SURESH")},    {"Testdate", QString("2024-03-15")},
+        {"Validtill", QString("2024-09-14")},  // BSIII: the station's 6 months
+        {"Fee", 100.0},                     {"Oavg", QString("0.6")},
+        {"Kavg", QString("0.01")},          {"Result", QString("PASS")},
+        {"RecCount", 6.0},                  {"PrePrintedNo", QString("-----")},
+        {"Remarks", QString("-----")},      {"EngType", QString("-")},
+        {"SpecOT", QString("027")},         {"SpecIr", QString("0541")},
+        {"SpecMr", QString("5481")},        {"RPMLIMITS", QString("300")},  // vehicle class 4
+        {"cancel", QString("0")},           {"VHMODE", 1.0},
+        {"OLIMIT", QString("65")},          {"KLIMIT", QString("2.45")},
+    };
+    // Trials 4, 2 and 1 arrived; trial 3 and those above 4 stay 0.
+    const double opacity[10] = {0.9, 0.6, 0, 0.6}, k[10] = {0.02, 0.01, 0, 0.01};
+    const double idle[10] = {541, 542, 0, 542}, max[10] = {5474, 5474, 0, 5479}, time[10] = {4.5, 1.0, 0, 1.0};
+    const char* oil[10] = {"67", "67", "0", "67", "0", "0", "0", "0", "0", "0"};
+    for (int i = 0; i < 10; ++i) {
+        const QString n = QString::number(i + 1);
+        want.emplace_back("O" + n, opacity[i]);
+        want.emplace_back("K" + n, k[i]);
+        want.emplace_back("ir" + n, idle[i]);
+        want.emplace_back("mr" + n, max[i]);
+        want.emplace_back("tm" + n, time[i]);
+        want.emplace_back("OT" + n, QString::fromLatin1(oil[i]));
+    }
+    expectColumns(r, want);
+    EXPECT_TRUE(r.text("Testtime").startsWith(QStringLiteral("10:2")));
+
+    expectColumns(station.main().first("SELECT * FROM feesummary"),
+                  {{"dte", QString("2024-03-15")}, {"type", QString("1")}, {"Fee", 100.0}});
+    expectColumns(station.main().first("SELECT * FROM dailyfee"),
+                  {{"dte", QString("2024-03-15")}, {"FeeTotal", 40.0}, {"Count4W", 1.0}, {"CountBus", 0.0}});
+    expectColumns(station.main().first("SELECT * FROM master"),
+                  {{"Make", QString("TATA")}, {"Model", QString("ACE")}, {"Category", QString("4Wheeler")},
+                   {"DelCat", QString("CAR")}});
+    const auto images = station.image().query("SELECT Jobno, Photo FROM image1");
+    ASSERT_EQ(images.size(), 1);
+    EXPECT_EQ(images[0].text(0), QStringLiteral("KA0042"));
+    EXPECT_TRUE(QImage::fromData(images[0].value(1).toByteArray(), "JPG").width() > 0);
+    EXPECT_TRUE(QDir(station.folder().photoDir()).entryList({"*.jpg", "*.bmp"}, QDir::Files).isEmpty());
+    EXPECT_EQ(customerValue("testcount"), 42);
+    EXPECT_EQ(customerValue("jobcount"), 18);
+
+    // Standard certificates: no form number is asked; the viewer shows the new test.
+    EXPECT_FALSE(control<QWidget>("Frame1")->isVisible());
+    EXPECT_EQ(control<QLabel>("Label2")->text(), FrmTestOver::kGenerating);
+    clock.advance(FrmTestOver::kReportDelayMs);
+    EXPECT_EQ(opened, QStringList{"FrmReportshow"});
+    EXPECT_EQ(ctx.viewerMode, 4);
+    EXPECT_EQ(ctx.currentSerialNo, QStringLiteral("KA0042"));
+    EXPECT_EQ(ctx.entryMode, 0);
+}
+
+TEST_F(TestRun, TheBharatStageLimitDecidesAndTheLimitItselfPasses) {
+    struct Case {
+        const char* what;
+        char ts;
+        QByteArray avgK;
+        int bsIndex;
+        const char* result;
+        const char* oavg;
+        const char* kavg;
+    } const cases[] = {
+        {"meter says pass, K 2.50 at BSIII", '0', "250", 0, "FAIL", "6", "2.5"},
+        {"meter says fail, K 2.45 at BSIII", '1', "245", 0, "PASS", "6", "2.45"},
+        {"K 1.62 at BSIV", '0', "162", 1, "PASS", "6", "1.62"},
+        {"K 1.63 at BSIV", '0', "163", 1, "FAIL", "6", "1.63"},
+        {"aborted at the meter", '2', "999", 0, "FAIL", "999", "999"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        station.main().exec("DELETE FROM reading");
+        ASSERT_NE(reachEntryScreen(), nullptr);
+        fillEntry(c.bsIndex);
+        save();
+        lastPort()->deliver(verdictBlock(c.ts, c.avgK));
+        expectStoredAndOver();
+        const db::Row r = station.main().first("SELECT Result, Oavg, Kavg, Validtill FROM reading");
+        EXPECT_EQ(r.text(0), QString::fromLatin1(c.result));
+        EXPECT_EQ(r.text(1), QString::fromLatin1(c.oavg));
+        EXPECT_EQ(r.text(2), QString::fromLatin1(c.kavg));
+        EXPECT_EQ(r.text(3) == QLatin1String("*****"), QLatin1String(c.result) == QLatin1String("FAIL"));
+        clock.advance(FrmTestOver::kReportDelayMs);
+        for (QWidget* s : frame.screens())
+            if (s != welcome) frame.closeScreen(s);
+    }
+}
+
+TEST_F(TestRun, EscWhileWaitingForTheBlockStoresNothingAndMovesNoCounter) {
+    ASSERT_NE(reachEntryScreen(), nullptr);
+    fillEntry();
+    save();
+    ASSERT_EQ(lastPort()->rThreshold(), 10);
+    QPointer<serial::FakePort> port = lastPort();
+    QTest::keyClick(frame.topScreen(), Qt::Key_Escape);
+    EXPECT_EQ(frame.topScreen(), welcome);
+    EXPECT_TRUE(welcome->isEnabled());
+    EXPECT_TRUE(port.isNull() || !port->portOpen());
+    clock.advance(5000);
+    EXPECT_EQ(readingRows(), 0);
+    EXPECT_EQ(customerValue("testcount"), 41);
+    EXPECT_EQ(customerValue("jobcount"), 17);
+    EXPECT_EQ(station.main().first("SELECT count(*) FROM feesummary").value(0).toInt(), 0);
+    EXPECT_EQ(ctx.entryMode, 0);
+}
+
+TEST_F(TestRun, AFailedPhotoReturnsToTheFilledFieldsWithoutAMeterExchange) {
+    ASSERT_NE(reachEntryScreen(), nullptr);
+    fillEntry();
+    // The camera stops giving frames (its driver went away), the preview is still on the screen.
+    qobject_cast<FrmEntry*>(frame.topScreen())->camera().Disconnect_camera();
+    prompter.expectMessage(QStringLiteral("Focus the camera towards the number plate"));
+    prompter.expectMessage(QStringLiteral("Problem saving frame"));
+    key(Qt::Key_Return);
+    EXPECT_TRUE(prompter.allConsumed());
+    EXPECT_EQ(ports.size(), 1);  // the entry screen opened no port
+    EXPECT_TRUE(control<QWidget>("Frame1")->isVisible());
+    EXPECT_FALSE(control<QWidget>("Frame_Mesg")->isVisible());
+    EXPECT_EQ(control<QLineEdit>("TxtVno")->text(), QStringLiteral("KA05MN1234"));
+    EXPECT_EQ(control<QLineEdit>("TxtMake")->text(), QStringLiteral("TATA"));
+    EXPECT_EQ(readingRows(), 0);
+}
+
+TEST_F(TestRun, ReconnectAfterTheMeterDidNotAnswerTakesNoSecondPhoto) {
+    ASSERT_NE(reachEntryScreen(), nullptr);
+    fillEntry();
+    meterAnswers = false;
+    save();
+    EXPECT_TRUE(control<QWidget>("FrameError")->isVisible());
+    EXPECT_FALSE(control<QWidget>("Frame_Mesg")->isVisible());
+    serial::FakePort* port = lastPort();
+    EXPECT_EQ(port->count("QCV"), 9);  // every attempt but the first asks
+    const int keepAlives = port->count("QCC");
+    clock.advance(3000);
+    EXPECT_EQ(port->count("QCC"), keepAlives);  // the keep-alive stopped with the frame
+
+    // The meter is switched on; Reconnect tries again on the port that is still open.
+    answerLikeTheMeter(*port);
+    QTest::mouseClick(control<QPushButton>("CmdReconnect"), Qt::LeftButton);
+    EXPECT_TRUE(prompter.allConsumed());  // no "Focus the camera" again
+    EXPECT_FALSE(control<QWidget>("FrameError")->isVisible());
+    EXPECT_EQ(port->rThreshold(), 10);
+    port->deliver(exampleBlock());
+    expectStoredAndOver();
+    EXPECT_EQ(station.image().first("SELECT count(*) FROM image1").value(0).toInt(), 1);
+}
+
+TEST_F(TestRun, ExitOnThePortInUseFrameLeavesAfterTheQuestion) {
+    ASSERT_NE(reachEntryScreen(), nullptr);
+    fillEntry();
+    meterAnswers = false;
+    ctx.makeMeterPort = [this]() -> std::unique_ptr<serial::Port> {
+        auto port = std::make_unique<serial::FakePort>(clock);
+        port->failNextOpen({serial::kPortInUse, "in use"});
+        ports << port.get();
+        return port;
+    };
+    prompter.expectMessage(QStringLiteral("Focus the camera towards the number plate"));
+    key(Qt::Key_Return);
+    EXPECT_TRUE(control<QWidget>("FrameCommError")->isVisible());
+    prompter.expectQuestion(QStringLiteral("Do you want to exit?"), true);
+    QTest::mouseClick(control<QPushButton>("CmdCommExit"), Qt::LeftButton);
+    EXPECT_EQ(frame.topScreen(), welcome);
+    EXPECT_EQ(readingRows(), 0);
+}
+
+TEST_F(TestRun, ThePrePrintedNumberIsAskedAfterAPassOnStationeryOnly) {
+    struct Case {
+        int format;
+        char ts;
+        QByteArray avgK;
+        bool asked;
+    } const cases[] = {{1, '0', "100", true}, {2, '0', "100", true}, {1, '1', "300", false}, {0, '0', "100", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format * 10 + (c.ts - '0'));
+        station.main().exec("DELETE FROM reading");
+        opened.clear();
+        ctx.profile.CertificateFormat = c.format;
+        ASSERT_NE(reachEntryScreen(), nullptr);
+        fillEntry();
+        save();
+        lastPort()->deliver(verdictBlock(c.ts, c.avgK));
+        expectStoredAndOver();
+        EXPECT_EQ(control<QWidget>("Frame1")->isVisible(), c.asked);
+        if (c.asked) {
+            EXPECT_EQ(focused()->objectName(), QStringLiteral("TxtPrintedNo"));
+            type(" 123456 ");
+            key(Qt::Key_Return);
+            EXPECT_EQ(focused()->objectName(), QStringLiteral("CmdContinue"));
+            EXPECT_TRUE(opened.isEmpty());
+            key(Qt::Key_Return);
+            EXPECT_EQ(station.main().first("SELECT PrePrintedNo FROM reading").text(0), QStringLiteral("123456"));
+        }
+        clock.advance(FrmTestOver::kReportDelayMs);
+        EXPECT_EQ(opened, QStringList{"FrmReportshow"});
+        for (QWidget* s : frame.screens())
+            if (s != welcome) frame.closeScreen(s);
+    }
+}
+
+TEST_F(TestRun, AStoringFailureShowsTheDatabaseErrorAndKeepsTheEntry) {
+    ASSERT_NE(reachEntryScreen(), nullptr);
+    fillEntry();
+    save();
+    ctx.mainDb->exec("CREATE TEMP TRIGGER fail BEFORE INSERT ON main.reading BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    prompter.allowMessages(true);
+    lastPort()->deliver(exampleBlock());
+    ASSERT_FALSE(prompter.shown().empty());
+    EXPECT_TRUE(prompter.shown().back().text.contains(QStringLiteral("disk full")));
+    EXPECT_EQ(prompter.shown().back().icon, PromptIcon::Error);
+    EXPECT_EQ(topName(), QStringLiteral("FrmEntry"));
+    EXPECT_TRUE(control<QWidget>("Frame1")->isVisible());
+    EXPECT_EQ(control<QLineEdit>("TxtCname")->text(), QStringLiteral("RAVI KUMAR"));
+    EXPECT_EQ(readingRows(), 0);
+    EXPECT_EQ(customerValue("testcount"), 41);
+    EXPECT_EQ(station.main().first("SELECT count(*) FROM feesummary").value(0).toInt(), 0);
+
+    // The operator saves again once the fault is gone: no second photo, the meter is asked afresh.
+    prompter.allowMessages(false);
+    ctx.mainDb->exec("DROP TRIGGER temp.fail");
+    prompter.expectMessage(QStringLiteral("Start the test in Fumetrix"));
+    QTest::mouseClick(control<QPushButton>("CmdSave"), Qt::LeftButton);
+    EXPECT_TRUE(prompter.allConsumed());
+    lastPort()->deliver(exampleBlock());
+    expectStoredAndOver();
+    EXPECT_EQ(readingRows(), 1);
+    EXPECT_EQ(station.image().first("SELECT count(*) FROM image1").value(0).toInt(), 1);
+}
+
+TEST_F(TestRun, KarnatakaDirectEntryStoresWithoutAMeterExchange) {
+    ctx.profile.BmtcAfterTest = 1;
+    QTest::keyClick(welcome, Qt::Key_Return);
+    ASSERT_EQ(topName(), QStringLiteral("FrmEntry"));
+    EXPECT_TRUE(ports.isEmpty());
+    fillEntry();
+    prompter.expectMessage(QStringLiteral("Focus the camera towards the number plate"));
+    key(Qt::Key_Return);
+    EXPECT_TRUE(prompter.allConsumed());
+    expectStoredAndOver();
+    EXPECT_TRUE(ports.isEmpty());
+    const db::Row r = station.main().first("SELECT * FROM reading");
+    std::vector<std::pair<QString, Expected>> want{
+        {"Result", QString("-1")}, {"RecCount", 0.0}, {"Validtill", QString("*****")}, {"Oavg", QString("0")},
+        {"Kavg", QString("0")}};
+    for (int i = 1; i <= 10; ++i)
+        for (const char* col : {"O", "K", "ir", "mr", "tm"}) want.emplace_back(col + QString::number(i), 0.0);
+    expectColumns(r, want);
+    EXPECT_EQ(station.image().first("SELECT count(*) FROM image1").value(0).toInt(), 1);
+}
+
+TEST_F(TestRun, DirectEntryWithoutACameraDoesNotStart) {
+    ctx.profile.BmtcAfterTest = 1;
+    ctx.profile.CameraIndex = 5;  // no such driver
+    prompter.expectMessage(QStringLiteral("Ensure that the camera is connected"));
+    QTest::keyClick(welcome, Qt::Key_Return);
+    EXPECT_TRUE(prompter.allConsumed());
+    EXPECT_EQ(frame.topScreen(), welcome);
+}
+
+}  // namespace
+}  // namespace fx::test

@@ -1,0 +1,213 @@
+// The entry screen's fields as the operator works them: enabling, the fill from an earlier test, the focus
+// rules, the pick list, the placeholders and the check at Save.
+#include "TestRunFixture.h"
+
+#include "shell/screens/FrmWelcome.h"
+#include "testing/screens/FrmEntry.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+namespace fx::test {
+namespace {
+
+class EntryFields : public TestRun {
+protected:
+    // Karnataka's data entry after the test opens the entry screen straight from the main screen.
+    FrmEntry* openEntry() {
+        ctx.profile.BmtcAfterTest = 1;
+        QTest::keyClick(welcome, Qt::Key_Return);
+        return qobject_cast<FrmEntry*>(frame.topScreen());
+    }
+    QLineEdit* box(const char* name) { return control<QLineEdit>(name); }
+    QString focusName() const { return focused() ? focused()->objectName() : QString(); }
+    QStringList listEntries() {
+        QStringList out;
+        auto* list = control<QListWidget>("List1");
+        for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
+        return out;
+    }
+    QString listSelection() {
+        auto* list = control<QListWidget>("List1");
+        return list->currentRow() >= 0 ? list->currentItem()->text() : QString();
+    }
+    // ENTER from the customer name through to the make, with the vehicle number given.
+    void toMake() {
+        type("RAVI");
+        key(Qt::Key_Return);
+        type("KA01");
+        for (int i = 0; i < 4; ++i) key(Qt::Key_Return);
+        ASSERT_EQ(focusName(), QStringLiteral("TxtMake"));
+    }
+};
+
+TEST_F(EntryFields, TheFirstCharacterOfTheVehicleNumberEnablesTheFieldsAndItIsRequired) {
+    ASSERT_NE(openEntry(), nullptr);
+    EXPECT_FALSE(box("TxtEno")->isEnabled());
+    EXPECT_FALSE(control<QPushButton>("CmdSave")->isEnabled());
+    EXPECT_TRUE(control<QComboBox>("CbBS")->isEnabled());
+    key(Qt::Key_Return);
+    EXPECT_EQ(box("TxtCname")->text(), QStringLiteral("XXX"));  // the name's placeholder
+    prompter.expectMessage(QStringLiteral("Enter vehicle number"));
+    key(Qt::Key_Return);
+    EXPECT_TRUE(prompter.allConsumed());
+    EXPECT_EQ(prompter.shown().back().icon, PromptIcon::Error);
+    EXPECT_FALSE(box("TxtEno")->isEnabled());
+    EXPECT_EQ(focusName(), QStringLiteral("TxtVno"));
+
+    type("k");
+    EXPECT_EQ(box("TxtVno")->text(), QStringLiteral("K"));
+    EXPECT_TRUE(box("TxtEno")->isEnabled());
+    EXPECT_TRUE(control<QPushButton>("CmdSave")->isEnabled());
+    type("a-1/2.x!");
+    EXPECT_EQ(box("TxtVno")->text(), QStringLiteral("KA-1/2.X"));  // the "!" is refused
+}
+
+TEST_F(EntryFields, AKnownVehicleNumberFillsTheFieldsFromItsFirstTest) {
+    struct Case {
+        const char* state;
+        const char* stored;
+        QDate picker;
+        const char* type;
+        int typeIndex;  // -1: not a category any more
+    } const cases[] = {
+        {"TN", "Mar,2004", QDate(2004, 3, 1), "Bus", 3},
+        {"KA", "2004", QDate(2004, 1, 1), "Tractor", -1},
+        {"BH", "15/06/2010", QDate(2010, 6, 15), "2Wheeler", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        station.main().exec("DELETE FROM reading");
+        station.insertReading({{"VehicleNo", "TN09AB1"}, {"EngNo", "E9"}, {"Chassisno", "C9"}, {"kmscovered", 1200},
+                               {"make", "ASHOK"}, {"model", "DOST"}, {"vehicletype", c.type}, {"YrReg", c.stored},
+                               {"vehiclecolor", "RED"}, {"TestedBy", "MANI"}, {"BHAddress1", "MAIN ROAD"}});
+        station.insertReading({{"VehicleNo", "TN09AB1"}, {"EngNo", "LATER"}, {"make", "TATA"}});
+        ctx.profile.StateCode = QString::fromLatin1(c.state);
+        ASSERT_NE(reachEntryScreen(), nullptr);
+        type("RAVI");
+        key(Qt::Key_Return);
+        type("TN09AB1");
+        key(Qt::Key_Return);
+        EXPECT_EQ(focusName(), QStringLiteral("TxtEno"));
+        EXPECT_EQ(box("TxtEno")->text(), QStringLiteral("E9"));
+        EXPECT_EQ(box("TxtChassisno")->text(), QStringLiteral("C9"));
+        EXPECT_EQ(box("TxtKms")->text(), QStringLiteral("1200"));
+        EXPECT_EQ(box("TxtMake")->text(), QStringLiteral("ASHOK"));
+        EXPECT_EQ(box("TxtModel")->text(), QStringLiteral("DOST"));
+        EXPECT_EQ(box("TxtColor")->text(), QStringLiteral("RED"));
+        EXPECT_EQ(box("TxtTestedBy")->text(), QStringLiteral("MANI"));
+        EXPECT_EQ(control<QDateEdit>("CbYr")->date(), c.picker);
+        EXPECT_EQ(control<QDateEdit>("CbYr")->text(), QString::fromLatin1(c.stored));
+        EXPECT_EQ(control<QComboBox>("CbType")->currentIndex(), c.typeIndex);
+        EXPECT_EQ(box("Txtline1")->text(), QStringLiteral("MAIN ROAD"));
+        EXPECT_EQ(control<QWidget>("FrameEngineType")->isVisible(), c.state == QLatin1String("TN"));
+        EXPECT_EQ(control<QWidget>("FrameAddress")->isVisible(), c.state == QLatin1String("BH"));
+        for (QWidget* s : frame.screens())
+            if (s != welcome) frame.closeScreen(s);
+    }
+}
+
+TEST_F(EntryFields, TheModelWantsAMakeAndTheTypeAModel) {
+    ASSERT_NE(openEntry(), nullptr);
+    toMake();
+    EXPECT_EQ(box("TxtKms")->text(), QStringLiteral("0"));  // the kilometres' placeholder
+    prompter.expectMessage(QStringLiteral("Select vehicle make"));
+    key(Qt::Key_Return);
+    EXPECT_TRUE(prompter.allConsumed());
+    EXPECT_EQ(focusName(), QStringLiteral("TxtMake"));
+    type("TATA");
+    key(Qt::Key_Return);
+    EXPECT_EQ(focusName(), QStringLiteral("TxtModel"));
+    prompter.expectMessage(QStringLiteral("Select vehilce make"));
+    key(Qt::Key_Return);
+    EXPECT_TRUE(prompter.allConsumed());
+    EXPECT_EQ(focusName(), QStringLiteral("TxtModel"));
+    // Without a vehicle type the year of registration sends the focus back.
+    type("ACE");
+    key(Qt::Key_Return);
+    key(Qt::Key_Return);
+    EXPECT_EQ(focusName(), QStringLiteral("CbType"));
+}
+
+TEST_F(EntryFields, ThePickListFollowsTypingArrowsAndClicksAndANewMakeShowsNoModels) {
+    for (const auto& [make, model] : std::vector<std::pair<const char*, const char*>>{
+             {"ASHOK", "DOST"}, {"TATA", "ACE"}, {"TATA", "NANO"}, {"TATA'S", "X"}})
+        station.main().exec("INSERT INTO master (Make, Model) VALUES (?, ?)",
+                            {QString::fromLatin1(make), QString::fromLatin1(model)});
+    ASSERT_NE(openEntry(), nullptr);
+    toMake();
+    auto* list = control<QListWidget>("List1");
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(listEntries(), (QStringList{"ASHOK", "TATA", "TATA'S"}));
+    EXPECT_EQ(listSelection(), QStringLiteral("ASHOK"));
+    type("t");
+    EXPECT_EQ(listSelection(), QStringLiteral("TATA"));
+    type("x");
+    EXPECT_EQ(listSelection(), QString());
+    key(Qt::Key_Down);  // from nothing to the first entry, copied into the field
+    EXPECT_EQ(box("TxtMake")->text(), QStringLiteral("ASHOK"));
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);  // stops at the last
+    EXPECT_EQ(box("TxtMake")->text(), QStringLiteral("TATA'S"));
+    key(Qt::Key_Up);
+    EXPECT_EQ(box("TxtMake")->text(), QStringLiteral("TATA"));
+    const QRect first = list->visualItemRect(list->item(0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, first.center());
+    EXPECT_EQ(box("TxtMake")->text(), QStringLiteral("ASHOK"));
+    EXPECT_EQ(focusName(), QStringLiteral("TxtMake"));
+    key(Qt::Key_Down);
+    key(Qt::Key_Return);  // the selection TATA, its models listed, the first chosen
+    EXPECT_EQ(focusName(), QStringLiteral("TxtModel"));
+    EXPECT_EQ(listEntries(), (QStringList{"ACE", "NANO"}));
+    EXPECT_EQ(listSelection(), QStringLiteral("ACE"));
+
+    // A make the master does not know: no list match, and the model offers nothing.
+    key(Qt::Key_Escape);
+    box("TxtMake")->clear();
+    type("ZETA");
+    EXPECT_EQ(listSelection(), QString());
+    key(Qt::Key_Return);
+    EXPECT_EQ(box("TxtMake")->text(), QStringLiteral("ZETA"));
+    EXPECT_EQ(focusName(), QStringLiteral("TxtModel"));
+    EXPECT_FALSE(list->isVisible());
+}
+
+TEST_F(EntryFields, AnEmptyColourGetsItsPlaceholderAtSaveAndAMissingStageStopsSave) {
+    station.insertReading({{"VehicleNo", "OLD1"}, {"vehiclecolor", "BLUE"}});
+    station.insertReading({{"VehicleNo", "OLD2"}, {"vehiclecolor", "*****"}});
+    ASSERT_NE(openEntry(), nullptr);
+    toMake();
+    type("TATA");
+    key(Qt::Key_Return);
+    type("ACE");
+    key(Qt::Key_Return);
+    key(Qt::Key_Down);
+    key(Qt::Key_Return);
+    key(Qt::Key_Return);
+    EXPECT_EQ(focusName(), QStringLiteral("TxtColor"));
+    EXPECT_EQ(listEntries(), QStringList{"BLUE"});  // earlier colours without the placeholder
+    QTest::mouseClick(control<QPushButton>("CmdSave"), Qt::LeftButton);
+    EXPECT_EQ(box("TxtColor")->text(), QStringLiteral("*****"));
+    EXPECT_EQ(focusName(), QStringLiteral("CbBS"));  // every field passed; the stage is missing
+    EXPECT_EQ(readingRows(), 2);
+}
+
+TEST_F(EntryFields, EscOnTheCustomerNameAsksToQuitTheTest) {
+    ASSERT_NE(openEntry(), nullptr);
+    prompter.expectQuestion(QStringLiteral("Do you want to quit the test"), false);
+    key(Qt::Key_Escape);
+    EXPECT_EQ(topName(), QStringLiteral("FrmEntry"));
+    prompter.expectQuestion(QStringLiteral("Do you want to quit the test"), true);
+    key(Qt::Key_Escape);
+    EXPECT_TRUE(prompter.allConsumed());
+    EXPECT_EQ(frame.topScreen(), static_cast<QWidget*>(welcome));
+    EXPECT_EQ(ctx.entryMode, 0);
+}
+
+}  // namespace
+}  // namespace fx::test

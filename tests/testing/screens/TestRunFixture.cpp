@@ -43,6 +43,40 @@ void expectColumns(const db::Row& row, const std::vector<std::pair<QString, Expe
     }
 }
 
+void FillEntryFromKeyboard(int bsIndex) {
+    auto type = [](const QString& text) { QTest::keyClicks(QApplication::focusWidget(), text); };
+    auto key = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
+    type("RAVI KUMAR");
+    key(Qt::Key_Return);
+    type("ka05mn1234");
+    key(Qt::Key_Return);
+    type("E123");
+    key(Qt::Key_Return);
+    type("C456");
+    key(Qt::Key_Return);
+    type("45000");
+    key(Qt::Key_Return);
+    type("TATA");
+    key(Qt::Key_Return);
+    type("ACE");
+    key(Qt::Key_Return);
+    for (int i = 0; i < 3; ++i) key(Qt::Key_Down);  // 4Wheeler
+    key(Qt::Key_Return);
+    key(Qt::Key_Return);  // the year stays this year
+    type("WHITE");
+    key(Qt::Key_Return);
+    key(Qt::Key_Return);  // the operator name came from the profile
+    // Tamil Nadu's engine type and Bihar's address lines come before "Save".
+    for (int i = 0; i < 3 && QApplication::focusWidget()->objectName() != QLatin1String("CmdSave"); ++i)
+        key(Qt::Key_Return);
+    // "Save" finds no Bharat stage and puts the focus on its box.
+    key(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("CbBS"));
+    for (int i = 0; i <= bsIndex; ++i) key(Qt::Key_Down);
+    key(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("CmdSave"));
+}
+
 TestRun::TestRun() {
     ctx.mainDb = db::Connection::open(station.folder().mainDb(), station.settings().databasePassword);
     ctx.frame = &frame;
@@ -109,35 +143,6 @@ FrmEntry* TestRun::reachEntryScreen() {
     auto* entry = qobject_cast<FrmEntry*>(frame.topScreen());
     EXPECT_NE(entry, nullptr);
     return entry;
-}
-
-void TestRun::fillEntry(int bsIndex) {
-    type("RAVI KUMAR");
-    key(Qt::Key_Return);
-    type("ka05mn1234");
-    key(Qt::Key_Return);
-    type("E123");
-    key(Qt::Key_Return);
-    type("C456");
-    key(Qt::Key_Return);
-    type("45000");
-    key(Qt::Key_Return);
-    type("TATA");
-    key(Qt::Key_Return);
-    type("ACE");
-    key(Qt::Key_Return);
-    for (int i = 0; i < 3; ++i) key(Qt::Key_Down);  // 4Wheeler
-    key(Qt::Key_Return);
-    key(Qt::Key_Return);  // the year stays this year
-    type("WHITE");
-    key(Qt::Key_Return);
-    key(Qt::Key_Return);  // the operator name came from the profile
-    // "Save" finds no Bharat stage and puts the focus on its box.
-    key(Qt::Key_Return);
-    EXPECT_EQ(focused()->objectName(), QStringLiteral("CbBS"));
-    for (int i = 0; i <= bsIndex; ++i) key(Qt::Key_Down);
-    key(Qt::Key_Return);
-    EXPECT_EQ(focused()->objectName(), QStringLiteral("CmdSave"));
 }
 
 void TestRun::save() {

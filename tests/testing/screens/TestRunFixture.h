@@ -17,6 +17,11 @@
 #include <variant>
 #include <vector>
 
+#include <ostream>
+
+// Readable texts in the failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace fx {
 class FrmEntry;
 class FrmWelcome;
@@ -32,6 +37,10 @@ QByteArray exampleBlock();
 // A one-trial block with the given verdict digit and average K in hundredths ("999" for aborted).
 QByteArray verdictBlock(char ts, const QByteArray& avgKHundredths);
 
+// Fills every entry field from the keyboard, into whatever has the focus, starting at the customer name
+// (Bharat stage by index: 0 BSIII & before, 1 BSIV & above); ends with the focus on "Save".
+void FillEntryFromKeyboard(int bsIndex = 0);
+
 using Expected = std::variant<QString, double>;
 void expectColumns(const db::Row& row, const std::vector<std::pair<QString, Expected>>& expected);
 
@@ -45,9 +54,7 @@ protected:
 
     // ENTER on the main screen, the meter answers and sends a block: the entry screen is up.
     FrmEntry* reachEntryScreen();
-    // Fills every field from the keyboard (Bharat stage by index: 0 BSIII & before, 1 BSIV & above),
-    // ending with the focus on "Save".
-    void fillEntry(int bsIndex = 0);
+    void fillEntry(int bsIndex = 0) { FillEntryFromKeyboard(bsIndex); }
     // The entry screen has taken the block, stored it and, 200 ms later, handed over to the test-over screen.
     void expectStoredAndOver();
     // ENTER on "Save" with the prompts of a good run: the photo, then the meter's port.

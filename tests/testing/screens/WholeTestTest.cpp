@@ -307,5 +307,32 @@ TEST_F(TestRun, DirectEntryWithoutACameraDoesNotStart) {
     EXPECT_EQ(frame.topScreen(), welcome);
 }
 
+TEST_F(TestRun, BiharGoesOnToTheFitnessScreenAndWithoutItBackToTheMainScreen) {
+    ctx.profile.StateCode = QStringLiteral("BH");
+    ASSERT_NE(reachEntryScreen(), nullptr);
+    EXPECT_TRUE(control<QWidget>("FrameAddress")->isVisible());
+    EXPECT_TRUE(control<QWidget>("FrameVehicleMode")->isVisible());
+    fillEntry();  // the operator name leads through the three address lines
+    save();
+    lastPort()->deliver(exampleBlock());
+    expectStoredAndOver();
+    clock.advance(FrmTestOver::kReportDelayMs);
+    EXPECT_EQ(opened, QStringList{"FrmFitness"});
+    EXPECT_EQ(ctx.viewerMode, 4);
+
+    // A frame without the fitness screen shows the main screen, the test left in the context.
+    MDIForm1 bare(clock);
+    ctx.frame = &bare;
+    auto* home = new QWidget;
+    bare.push(home);
+    auto* over = new FrmTestOver(ctx);
+    bare.push(over, home);
+    over->load();
+    clock.advance(FrmTestOver::kReportDelayMs);
+    EXPECT_EQ(bare.topScreen(), home);
+    EXPECT_EQ(ctx.currentSerialNo, QStringLiteral("KA0042"));
+    ctx.frame = &frame;
+}
+
 }  // namespace
 }  // namespace fx::test

@@ -6,11 +6,13 @@
 #include "masters/screens/FrmLastSno.h"
 #include "masters/screens/FrmSerialNo.h"
 #include "shell/MDIForm1.h"
+#include "testing/screens/TestRunScreens.h"
 
 namespace fx {
 
 void RegisterScreens(AppContext& ctx, MDIForm1& frame) {
     // Each subsystem adds its screens here, e.g. frame.registerScreen(screens::kViewer, ...).
+    RegisterTestRunScreens(ctx, frame);  // ENTER on the main screen starts a test
     cert::RegisterCertificateScreens(ctx, frame);
     // Serial-number format: built at start-up after the profile; its two screens open from the settings menu
     // and the service console.

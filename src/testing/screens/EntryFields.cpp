@@ -277,9 +277,13 @@ void FrmEntry::showList(QLineEdit* below, const QStringList& entries, ListFill f
     m_list1->clearSelection();
     const QPoint at = below->mapTo(this, QPoint(0, below->height()));
     m_list1->setGeometry(at.x(), at.y(), below->width(), heightTwips / kTwipsPerPixel);
+    m_listFill = fill;
+    if (entries.isEmpty()) {  // nothing to offer: no empty box over the fields below
+        m_list1->hide();
+        return;
+    }
     m_list1->show();
     m_list1->raise();
-    m_listFill = fill;
 }
 
 void FrmEntry::hideList() { m_list1->hide(); }

@@ -90,6 +90,7 @@ FrmEntry::FrmEntry(AppContext& ctx, QWidget* parent)
       m_time(new QLabel(this)), m_camera(new PhotoCapture(ctx, this, m_frame2)),
       m_unloadTimer(ctx.clock.createTimer()), m_timer1(ctx.clock.createTimer()),
       m_timeTimer(ctx.clock.createTimer()), m_timer2(ctx.clock.createTimer()) {
+    setBackground(QColor(212, 208, 200));  // the screen covers the main screen under it
     m_frame1->setObjectName(QStringLiteral("Frame1"));
     m_address->setObjectName(QStringLiteral("FrameAddress"));
     m_address->hide();

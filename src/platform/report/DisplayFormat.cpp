@@ -38,7 +38,11 @@ QString formatNumber(double v, const QString& f) {
     const int minDec = int(decPart.count(u'0'));
     const bool grouping = intPart.contains(u',');
 
-    QString digits = QString::number(std::fabs(v), 'f', maxDec);
+    // Halves round away from zero, as the stored certificates were always printed (5.25 → "5.3", not the
+    // round-half-even "5.2" of printf); the nudge keeps decimal halves such as 2.675 from falling short.
+    const double scale = std::pow(10.0, maxDec);
+    const double rounded = std::round(std::fabs(v) * scale + 1e-7) / scale;
+    QString digits = QString::number(rounded, 'f', maxDec);
     // Optional decimals ('#') drop their trailing zeros.
     if (maxDec > minDec) {
         while (digits.endsWith(u'0') && digits.size() - digits.indexOf(u'.') - 1 > minDec)

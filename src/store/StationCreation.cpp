@@ -1,6 +1,7 @@
 #include "store/StationCreation.h"
 
 #include "store/Schema.h"
+#include "store/Upgrade.h"
 
 #include <QDir>
 #include <QFile>
@@ -80,6 +81,7 @@ Values positionDefaults(const QString& tableName) {
 void createTables(db::Connection& c, schema::Db which) {
     for (const schema::Table& t : schema::tables())
         if (t.db == which) c.exec(schema::createSql(t));
+    EnsureLookupIndexes(c, which == schema::Db::Image);
 }
 
 // Creates one database file; a half-made file is removed so a retry starts clean.

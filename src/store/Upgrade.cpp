@@ -238,6 +238,21 @@ void RunStartupUpgrade(db::Connection& main, Prompter& prompter, StationProfile&
     for (const char* tag :
          {"LetterNo", "LetterValid", "BHAddress1", "BHAddress2", "BHAddress3", "OLIMIT", "KLIMIT"})
         AddColumnUpgrade(main, QString::fromLatin1(tag));
+    EnsureLookupIndexes(main, false);
+}
+
+void EnsureLookupIndexes(db::Connection& c, bool imageDatabase) {
+    static const char* const kMain[] = {
+        "CREATE INDEX IF NOT EXISTS reading_serialno ON reading (Serialno)",
+        "CREATE INDEX IF NOT EXISTS reading_testdate ON reading (Testdate)",
+        "CREATE INDEX IF NOT EXISTS reading_vehicleno ON reading (VehicleNo)",
+    };
+    static const char* const kImage[] = {"CREATE INDEX IF NOT EXISTS image1_jobno ON image1 (Jobno)"};
+    if (imageDatabase) {
+        for (const char* sql : kImage) c.tryExec(QString::fromLatin1(sql));
+    } else {
+        for (const char* sql : kMain) c.tryExec(QString::fromLatin1(sql));
+    }
 }
 
 void RunWelcomeUpgrade(db::Connection& main) {

@@ -14,6 +14,10 @@ void AddRejColumnUpgrade(db::Connection& main, const QString& tag);
 // The upgrade steps of the start-up, in their order (Fitness table to the KLIMIT column). Failing statements
 // are ignored; only a failure to create Fitness is shown. Reads MaduraiStatement, Baud9600 and BmtcAfterTest.
 void RunStartupUpgrade(db::Connection& main, Prompter& prompter, StationProfile& profile);
+// Lookup indexes the screens and certificates search by (serial number, test date, vehicle number, photo of
+// a test). Made with IF NOT EXISTS, so older stations get them on their next start and later starts change nothing.
+void EnsureLookupIndexes(db::Connection& c, bool imageDatabase);
+
 // The upgrade steps of the main screen's load step (YrReg, RPMLIMITS, OthersTOT, Licdate, License_Number).
 void RunWelcomeUpgrade(db::Connection& main);
 

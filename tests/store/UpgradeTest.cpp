@@ -78,6 +78,11 @@ TEST(Upgrade, OldStationGainsEveryColumnWithDefaultsAndSecondStartChangesNothing
     for (const char* col : {"OthersTOT", "OthersPass", "OthersFail"})
         EXPECT_EQ(delhi.value(QLatin1String(col)), 0);
     EXPECT_EQ(st.main().first(QStringLiteral("SELECT ver FROM version")).text(0), QStringLiteral("1.09"));
+    // Certificates look tests up by serial number: an old station gains the index too.
+    EXPECT_TRUE(st.main()
+                    .first(QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM reading WHERE Serialno = ?"), {1})
+                    .text(3)
+                    .contains(QStringLiteral("reading_serialno")));
 
     // The second start: every probe is satisfied and the files stay byte for byte as they were.
     const QStringList mainBefore = test::dump(st.main());

@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "platform/kiosk/Kiosk.h"
+#include "reports/DataEnvironment.h"
 #include "shell/MDIForm1.h"
 #include "shell/OsClass.h"
 #include "shell/screens/FrmIniError.h"
@@ -57,6 +58,8 @@ void FrmBlack::runStartup() {
     c.mainDb = std::move(dbs.main);
     c.imageDb = std::move(dbs.image);
     RunStartupUpgrade(*c.mainDb, c.prompter, c.profile);
+    EnsureLookupIndexes(*c.imageDb, true);
+    c.dataEnvironment = std::make_shared<reports::DataEnvironment>(*c.mainDb);
 
     auto* welcome = new FrmWelcome(c);
     welcome->load();

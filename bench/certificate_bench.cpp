@@ -12,6 +12,8 @@
 #include "store/StationFolder.h"
 #include "store/StationProfile.h"
 
+#include "BenchFigures.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QBuffer>
@@ -156,19 +158,6 @@ void BM_Floor(benchmark::State& state) {
 BENCHMARK(BM_Certificate)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_Floor)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// Keeps the time per iteration of each run to print the figure next to its floor.
-class FigureReporter : public benchmark::ConsoleReporter {
-public:
-    FigureReporter() : ConsoleReporter(OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.iterations > 0)
-                ms[r.benchmark_name()] = r.real_accumulated_time * 1e3 / double(r.iterations);
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> ms;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -176,13 +165,9 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     setUp();
-    FigureReporter reporter;
+    fx::bench::FigureReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto figure = [&](const std::string& name) {
-        for (const auto& [run, ms] : reporter.ms)
-            if (run.rfind(name, 0) == 0) return ms;
-        return 0.0;
-    };
+    const auto figure = [&](const std::string& name) { return reporter.ms(name); };
     const double cert = figure("BM_Certificate"), floor = figure("BM_Floor");
     std::printf(
         "standard certificate, P to PDF for one of %d stored tests (query, fill, render): %.2f ms per "

@@ -4,6 +4,8 @@
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportPdf.h"
 
+#include "BenchFigures.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QBuffer>
@@ -163,18 +165,6 @@ BENCHMARK_CAPTURE(BM_Floor, certificate, certificate)->Unit(benchmark::kMillisec
 BENCHMARK_CAPTURE(BM_Engine, list, groupedList)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(BM_Floor, list, groupedList)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-class FigureReporter : public benchmark::ConsoleReporter {
-public:
-    FigureReporter() : ConsoleReporter(OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.iterations > 0)
-                ms[r.benchmark_name()] = r.real_accumulated_time * 1e3 / double(r.iterations);
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> ms;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -183,13 +173,9 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     QTemporaryDir dir;
     g_dir = &dir;
-    FigureReporter reporter;
+    fx::bench::FigureReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto figure = [&](const std::string& name) {
-        for (const auto& [run, ms] : reporter.ms)
-            if (run.rfind(name, 0) == 0) return ms;
-        return 0.0;
-    };
+    const auto figure = [&](const std::string& name) { return reporter.ms(name); };
     const double cert = figure("BM_Engine/certificate"), certFloor = figure("BM_Floor/certificate");
     const double list = figure("BM_Engine/list"), listFloor = figure("BM_Floor/list");
     std::printf(

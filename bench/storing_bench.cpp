@@ -9,6 +9,8 @@
 #include "testing/PendingTest.h"
 #include "testing/TestStore.h"
 
+#include "BenchFigures.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -131,32 +133,15 @@ void BM_BareTransaction(benchmark::State& state) {
 BENCHMARK(BM_StoringStep)->Unit(benchmark::kMillisecond)->Iterations(40);
 BENCHMARK(BM_BareTransaction)->Unit(benchmark::kMillisecond)->Iterations(40);
 
-// Keeps the time per iteration of each run to print the figure next to its floor.
-class FigureReporter : public benchmark::ConsoleReporter {
-public:
-    FigureReporter() : ConsoleReporter(OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.iterations > 0)
-                ms[r.benchmark_name()] = r.real_accumulated_time * 1e3 / double(r.iterations);
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> ms;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     setUp();
-    FigureReporter reporter;
+    fx::bench::FigureReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto figure = [&](const std::string& name) {
-        for (const auto& [run, ms] : reporter.ms)
-            if (run.rfind(name, 0) == 0) return ms;
-        return 0.0;
-    };
+    const auto figure = [&](const std::string& name) { return reporter.ms(name); };
     const double step = figure("BM_StoringStep");
     const double floor = figure("BM_BareTransaction");
     std::printf(

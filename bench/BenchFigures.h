@@ -1,0 +1,34 @@
+// Runs the registered benchmarks and keeps each one's time per iteration, so a program can print its figure
+// next to the floor it is compared with.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace fx::bench {
+
+class FigureReporter : public benchmark::ConsoleReporter {
+public:
+    FigureReporter() : ConsoleReporter(OO_Tabular) {}
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs)
+            if (r.iterations > 0) m_ms[r.benchmark_name()] = r.real_accumulated_time * 1e3 / double(r.iterations);
+        ConsoleReporter::ReportRuns(runs);
+    }
+    // Milliseconds per iteration of the first run whose name starts with `name`; 0 when none ran.
+    double ms(const std::string& name) const {
+        for (const auto& [run, ms] : m_ms)
+            if (run.rfind(name, 0) == 0) return ms;
+        return 0.0;
+    }
+
+private:
+    std::map<std::string, double> m_ms;
+};
+
+inline double ratio(double figure, double floor) { return floor > 0 ? figure / floor : 0.0; }
+
+} // namespace fx::bench

@@ -36,10 +36,11 @@ QString textOf(const db::Row& r, const char* name) {
     return v.toString();
 }
 
-}  // namespace
+} // namespace
 
 QStringList CustomerNames(db::Connection& main) {
-    QStringList out = column(main, QStringLiteral("SELECT DISTINCT customername FROM reading ORDER BY customername"));
+    QStringList out =
+        column(main, QStringLiteral("SELECT DISTINCT customername FROM reading ORDER BY customername"));
     out.removeIf([](const QString& s) { return s.isEmpty(); });
     return out;
 }
@@ -89,7 +90,8 @@ std::optional<EarlierVehicle> EarlierTestOf(db::Connection& main, const QString&
 }
 
 QString YearPickerFormat(const QString& stateCode) {
-    if (stateCode == QLatin1String("BH") || stateCode == QLatin1String("PY")) return QStringLiteral("dd/MM/yyyy");
+    if (stateCode == QLatin1String("BH") || stateCode == QLatin1String("PY"))
+        return QStringLiteral("dd/MM/yyyy");
     if (stateCode == QLatin1String("TN")) return QStringLiteral("MMM,yyyy");
     return QStringLiteral("yyyy");
 }
@@ -98,4 +100,4 @@ QDate StoredYearDate(const QString& stored, const QString& format) {
     return QLocale::c().toDate(stored.trimmed(), format);
 }
 
-}  // namespace fx
+} // namespace fx

@@ -13,10 +13,10 @@
 namespace fx {
 
 // Every look-up binds the typed text as a parameter; a failing query gives an empty list.
-QStringList CustomerNames(db::Connection& main);  // distinct, sorted, empty names left out
+QStringList CustomerNames(db::Connection& main); // distinct, sorted, empty names left out
 QStringList MasterMakes(db::Connection& main);
 QStringList MasterModels(db::Connection& main, const QString& make);
-QStringList EarlierColours(db::Connection& main);  // the "*****" placeholder left out
+QStringList EarlierColours(db::Connection& main); // the "*****" placeholder left out
 
 // The first entry that begins with the typed text, in any letter case; -1 when none does.
 int FirstStartingWith(const QStringList& entries, const QString& typed);
@@ -24,7 +24,7 @@ int FirstStartingWith(const QStringList& entries, const QString& typed);
 // The fields an earlier test of the vehicle fills in.
 struct EarlierVehicle {
     QString engineNo, chassisNo, kms, make, model, colour, operatorName, vehicleType, yearOfRegistration;
-    std::optional<QString> address1, address2, address3;  // only where the station's table has them
+    std::optional<QString> address1, address2, address3; // only where the station's table has them
 };
 // The first row the query for the vehicle number returns; nullopt when the vehicle was never tested.
 std::optional<EarlierVehicle> EarlierTestOf(db::Connection& main, const QString& vehicleNo);
@@ -36,4 +36,4 @@ QString YearPickerFormat(const QString& stateCode);
 // "MMM,yyyy" → the first of the month); invalid when the text does not fit the format.
 QDate StoredYearDate(const QString& stored, const QString& format);
 
-}  // namespace fx
+} // namespace fx

@@ -27,11 +27,15 @@ int VehicleNoRest(int ch) {
 }
 
 // Engine and chassis numbers: digits and letters.
-int DigitsOrLetters(int ch) { return (ch >= '0' && ch <= '9') ? ch : LettersOnlyKey(ch); }
+int DigitsOrLetters(int ch) {
+    return (ch >= '0' && ch <= '9') ? ch : LettersOnlyKey(ch);
+}
 
-bool blank(const QLineEdit* box) { return box->text().trimmed().isEmpty(); }
+bool blank(const QLineEdit* box) {
+    return box->text().trimmed().isEmpty();
+}
 
-}  // namespace
+} // namespace
 
 void FrmEntry::installNavigation() {
     FilterKeys(m_txtCname, {LettersOnlyKey});
@@ -63,7 +67,8 @@ QWidget* FrmEntry::logicalField(QObject* watched) const {
 bool FrmEntry::eventFilter(QObject* watched, QEvent* e) {
     // The screen's own keys first (ESC while the meter exchange runs).
     if (Screen::eventFilter(watched, e)) return true;
-    if (m_unloaded || m_exchange || (e->type() != QEvent::KeyPress && e->type() != QEvent::FocusIn)) return false;
+    if (m_unloaded || m_exchange || (e->type() != QEvent::KeyPress && e->type() != QEvent::FocusIn))
+        return false;
     QWidget* field = logicalField(watched);
     if (!field || !isAncestorOf(field)) return false;
     if (e->type() == QEvent::FocusIn) {
@@ -150,7 +155,7 @@ bool FrmEntry::onEnter(QWidget* field) {
     } else if (field == m_txtLine[1]) {
         m_txtLine[2]->setFocus();
     } else {
-        return false;  // "Save" takes ENTER itself
+        return false; // "Save" takes ENTER itself
     }
     return true;
 }
@@ -258,8 +263,8 @@ void FrmEntry::onFocus(QWidget* field) {
         hideList();
     } else if (field == m_save) {
         placeholder(m_txtColor, QStringLiteral("*****"));
-    } else if (field == m_txtEngineType || field == m_cbBS || field == m_txtLine[0] || field == m_txtLine[1] ||
-               field == m_txtLine[2]) {
+    } else if (field == m_txtEngineType || field == m_cbBS || field == m_txtLine[0] ||
+               field == m_txtLine[1] || field == m_txtLine[2]) {
         hideList();
     }
 }
@@ -278,7 +283,7 @@ void FrmEntry::showList(QLineEdit* below, const QStringList& entries, ListFill f
     const QPoint at = below->mapTo(this, QPoint(0, below->height()));
     m_list1->setGeometry(at.x(), at.y(), below->width(), heightTwips / kTwipsPerPixel);
     m_listFill = fill;
-    if (entries.isEmpty()) {  // nothing to offer: no empty box over the fields below
+    if (entries.isEmpty()) { // nothing to offer: no empty box over the fields below
         m_list1->hide();
         return;
     }
@@ -286,7 +291,9 @@ void FrmEntry::showList(QLineEdit* below, const QStringList& entries, ListFill f
     m_list1->raise();
 }
 
-void FrmEntry::hideList() { m_list1->hide(); }
+void FrmEntry::hideList() {
+    m_list1->hide();
+}
 
 bool FrmEntry::takeListSelection(QLineEdit* box, ListFill fill) {
     if (!m_list1->isVisible() || m_listFill != fill || !m_list1->currentItem() || m_list1->currentRow() < 0)
@@ -296,10 +303,13 @@ bool FrmEntry::takeListSelection(QLineEdit* box, ListFill fill) {
 }
 
 void FrmEntry::onTyped(QLineEdit* box) {
-    const ListFill fill = box == m_txtMake ? ListFill::Make : box == m_txtModel ? ListFill::Model : ListFill::Colour;
+    const ListFill fill = box == m_txtMake    ? ListFill::Make
+                          : box == m_txtModel ? ListFill::Model
+                                              : ListFill::Colour;
     if (!m_list1->isVisible() || m_listFill != fill) return;
     QStringList entries;
-    for (int i = 0; i < m_list1->count(); ++i) entries << m_list1->item(i)->text();
+    for (int i = 0; i < m_list1->count(); ++i)
+        entries << m_list1->item(i)->text();
     const int row = FirstStartingWith(entries, box->text());
     m_list1->setCurrentRow(row);
     if (row < 0) m_list1->clearSelection();
@@ -310,11 +320,20 @@ void FrmEntry::onListClicked(QListWidgetItem* item) {
     // A click fills the field the list is showing entries for.
     QLineEdit* box = nullptr;
     switch (m_listFill) {
-    case ListFill::Customer: box = m_txtCname; break;
-    case ListFill::Make: box = m_txtMake; break;
-    case ListFill::Model: box = m_txtModel; break;
-    case ListFill::Colour: box = m_txtColor; break;
-    case ListFill::None: return;
+    case ListFill::Customer:
+        box = m_txtCname;
+        break;
+    case ListFill::Make:
+        box = m_txtMake;
+        break;
+    case ListFill::Model:
+        box = m_txtModel;
+        break;
+    case ListFill::Colour:
+        box = m_txtColor;
+        break;
+    case ListFill::None:
+        return;
     }
     m_list1->setCurrentItem(item);
     box->setText(item->text());
@@ -332,7 +351,8 @@ void FrmEntry::MakeAdd() {
     const QStringList makes = MasterMakes(*m_ctx.mainDb);
     showList(m_txtMake, makes, ListFill::Make, kListHeightTwips);
     // Nothing typed: the first make; typed: the first that begins with it, and none when no make does.
-    const int row = blank(m_txtMake) ? (makes.isEmpty() ? -1 : 0) : FirstStartingWith(makes, m_txtMake->text());
+    const int row =
+        blank(m_txtMake) ? (makes.isEmpty() ? -1 : 0) : FirstStartingWith(makes, m_txtMake->text());
     m_list1->setCurrentRow(row);
 }
 
@@ -340,7 +360,8 @@ void FrmEntry::ModelAdd() {
     if (!m_ctx.mainDb) return;
     const QStringList models = MasterModels(*m_ctx.mainDb, m_txtMake->text());
     showList(m_txtModel, models, ListFill::Model, kListHeightTwips);
-    const int row = blank(m_txtModel) ? (models.isEmpty() ? -1 : 0) : FirstStartingWith(models, m_txtModel->text());
+    const int row =
+        blank(m_txtModel) ? (models.isEmpty() ? -1 : 0) : FirstStartingWith(models, m_txtModel->text());
     m_list1->setCurrentRow(row);
     if (m_newMake) hideList();
 }
@@ -376,7 +397,8 @@ void FrmEntry::Assign() {
 }
 
 int FrmEntry::CheckFields() {
-    const QList<QLineEdit*> first{m_txtCname, m_txtVno, m_txtEno, m_txtChassisno, m_txtKms, m_txtMake, m_txtModel};
+    const QList<QLineEdit*> first{m_txtCname, m_txtVno,  m_txtEno,  m_txtChassisno,
+                                  m_txtKms,   m_txtMake, m_txtModel};
     for (QLineEdit* box : first)
         if (blank(box)) {
             box->setFocus();
@@ -408,4 +430,4 @@ void FrmEntry::quitTest() {
     if (self && yes) unload();
 }
 
-}  // namespace fx
+} // namespace fx

@@ -71,7 +71,7 @@ void FrmEntry::runSave() {
     hideList();
     m_frame1->hide();
     m_address->hide();
-    setFocus();  // ESC now belongs to the exchange
+    setFocus(); // ESC now belongs to the exchange
     AppContext& c = m_ctx;
     if (!m_frame2->isHidden()) {
         c.trialValues.reset();
@@ -88,7 +88,7 @@ void FrmEntry::runSave() {
     }
 
     ensureLink();
-    if (m_link->check_commport() == 0) return;  // the port-in-use frame is up
+    if (m_link->check_commport() == 0) return; // the port-in-use frame is up
     if (!self || m_unloaded) return;
 
     const int answered = m_link->CheckCommunication();
@@ -144,7 +144,8 @@ void FrmEntry::fillPending() {
     p.address1 = m_txtLine[0]->text();
     p.address2 = m_txtLine[1]->text();
     p.address3 = m_txtLine[2]->text();
-    RecSave(p, m_txtKms->text(), m_txtEngineType->text(), m_cbBS->currentIndex(), m_ctx.profile, m_ctx.categories);
+    RecSave(p, m_txtKms->text(), m_txtEngineType->text(), m_cbBS->currentIndex(), m_ctx.profile,
+            m_ctx.categories);
 }
 
 // Karnataka's after-test data entry: the photo and the record, without a meter exchange.
@@ -243,4 +244,4 @@ bool FrmEntry::previewKey(QKeyEvent* e) {
     return true;
 }
 
-}  // namespace fx
+} // namespace fx

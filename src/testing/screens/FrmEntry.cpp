@@ -28,7 +28,7 @@ namespace fx {
 namespace {
 constexpr int kFramePad = 10;
 constexpr int kFrameCaption = 20;
-constexpr int kPreviewExtra = 50 / 15;  // the photo frame is 50 twips taller in preview mode
+constexpr int kPreviewExtra = 50 / 15; // the photo frame is 50 twips taller in preview mode
 constexpr int kRowTop = 28, kRowStep = 36, kRowHeight = 26, kCaptionWidth = 150, kFieldLeft = 165,
               kFieldWidth = 240;
 
@@ -76,7 +76,7 @@ QLabel* frameText(QWidget* parent, const QString& text, int pt = 14) {
     return l;
 }
 
-}  // namespace
+} // namespace
 
 FrmEntry::FrmEntry(AppContext& ctx, QWidget* parent)
     : Screen(ctx, QStringLiteral("FrmEntry"), parent), m_ctx(ctx),
@@ -90,7 +90,7 @@ FrmEntry::FrmEntry(AppContext& ctx, QWidget* parent)
       m_time(new QLabel(this)), m_camera(new PhotoCapture(ctx, this, m_frame2)),
       m_unloadTimer(ctx.clock.createTimer()), m_timer1(ctx.clock.createTimer()),
       m_timeTimer(ctx.clock.createTimer()), m_timer2(ctx.clock.createTimer()) {
-    setBackground(QColor(212, 208, 200));  // the screen covers the main screen under it
+    setBackground(QColor(212, 208, 200)); // the screen covers the main screen under it
     m_frame1->setObjectName(QStringLiteral("Frame1"));
     m_address->setObjectName(QStringLiteral("FrameAddress"));
     m_address->hide();
@@ -153,7 +153,7 @@ void FrmEntry::buildFields() {
     m_cbType = field(new QComboBox(f), QStringLiteral("CbType"), 7);
     caption(f, QStringLiteral("Year of original Regn."), 8);
     m_cbYr = field(new QDateEdit(f), QStringLiteral("CbYr"), 8);
-    m_cbYr->setLocale(QLocale::c());  // month names as stored: "Mar,2004"
+    m_cbYr->setLocale(QLocale::c()); // month names as stored: "Mar,2004"
     m_cbYr->setDate(m_ctx.clock.today());
     m_cbYr->setDisplayFormat(YearPickerFormat(m_ctx.profile.StateCode));
     caption(f, QStringLiteral("Vehicle Colour"), 9);
@@ -199,7 +199,7 @@ void FrmEntry::buildFields() {
 
     m_list1 = new QListWidget(this);
     m_list1->setObjectName(QStringLiteral("List1"));
-    m_list1->setFocusPolicy(Qt::NoFocus);  // the field keeps the focus; arrows and clicks pick
+    m_list1->setFocusPolicy(Qt::NoFocus); // the field keeps the focus; arrows and clicks pick
     m_list1->hide();
     connect(m_list1, &QListWidget::itemClicked, this, &FrmEntry::onListClicked);
 }
@@ -242,7 +242,8 @@ void FrmEntry::buildMeterFrames() {
     commLayout->addLayout(commButtons);
     connect(commReconnect, &QPushButton::clicked, this, &FrmEntry::reconnectAfterPortInUse);
     connect(commExit, &QPushButton::clicked, this, &FrmEntry::exitFromErrorFrame);
-    for (QPushButton* b : {reconnect, exit, commReconnect, commExit}) b->setAutoDefault(true);
+    for (QPushButton* b : {reconnect, exit, commReconnect, commExit})
+        b->setAutoDefault(true);
 }
 
 void FrmEntry::setPhotoSizeTwips(int width, int height) {
@@ -364,14 +365,16 @@ void FrmEntry::showDateTime() {
 }
 
 void FrmEntry::FieldDisable() {
-    for (QWidget* w : std::initializer_list<QWidget*>{m_txtEno, m_txtChassisno, m_txtKms, m_txtMake, m_txtModel,
-                                                      m_cbType, m_cbYr, m_txtColor, m_txtTestedBy, m_save})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_txtEno, m_txtChassisno, m_txtKms, m_txtMake, m_txtModel, m_cbType,
+                                         m_cbYr, m_txtColor, m_txtTestedBy, m_save})
         w->setEnabled(false);
 }
 
 void FrmEntry::FieldEnable() {
-    for (QWidget* w : std::initializer_list<QWidget*>{m_txtEno, m_txtChassisno, m_txtKms, m_txtMake, m_txtModel,
-                                                      m_cbType, m_cbYr, m_txtColor, m_txtTestedBy, m_save})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_txtEno, m_txtChassisno, m_txtKms, m_txtMake, m_txtModel, m_cbType,
+                                         m_cbYr, m_txtColor, m_txtTestedBy, m_save})
         w->setEnabled(true);
 }
 
@@ -416,4 +419,4 @@ void FrmEntry::resizeEvent(QResizeEvent* e) {
     m_camera->placePreview();
 }
 
-}  // namespace fx
+} // namespace fx

@@ -129,11 +129,11 @@ private:
     QWidget* logicalField(QObject* watched) const;
 
     AppContext& m_ctx;
-    QGroupBox* m_frame1;   // "Customer Entry": the entry fields and "Save"
-    QGroupBox* m_address;  // "Customer Address  ", Bihar stations
-    QGroupBox* m_frame2;   // "Photo of the vehicle"
-    QGroupBox* m_engineFrame;  // "Type of Engine", Tamil Nadu stations
-    QGroupBox* m_modeFrame;    // "Vehicle Mode", Bihar stations
+    QGroupBox* m_frame1;      // "Customer Entry": the entry fields and "Save"
+    QGroupBox* m_address;     // "Customer Address  ", Bihar stations
+    QGroupBox* m_frame2;      // "Photo of the vehicle"
+    QGroupBox* m_engineFrame; // "Type of Engine", Tamil Nadu stations
+    QGroupBox* m_modeFrame;   // "Vehicle Mode", Bihar stations
     QPushButton* m_save;
     QPushButton* m_previewExit;
     QLabel* m_date;
@@ -162,10 +162,10 @@ private:
     QLabel* m_lbSerialCaption = nullptr;
     QLabel* m_lbSerialNo = nullptr;
 
-    QFrame* m_frameMesg = nullptr;  // "Checking communication with Fumetrix" and what follows
+    QFrame* m_frameMesg = nullptr; // "Checking communication with Fumetrix" and what follows
     QLabel* m_lbMesg = nullptr;
-    QFrame* m_frameError = nullptr;      // the meter does not answer
-    QFrame* m_frameCommError = nullptr;  // the port is in use
+    QFrame* m_frameError = nullptr;     // the meter does not answer
+    QFrame* m_frameCommError = nullptr; // the port is in use
 
     ListFill m_listFill = ListFill::None;
     bool m_newMake = false;
@@ -175,11 +175,11 @@ private:
     std::unique_ptr<ClockTimer> m_unloadTimer;
     std::unique_ptr<ClockTimer> m_timer1;
     std::unique_ptr<ClockTimer> m_timeTimer;
-    std::unique_ptr<ClockTimer> m_timer2;  // closes the screen after the record was stored
+    std::unique_ptr<ClockTimer> m_timer2; // closes the screen after the record was stored
     bool m_unloaded = false;
     bool m_preview = false;
-    bool m_exchange = false;  // Save has started the meter exchange: ESC belongs to it
+    bool m_exchange = false; // Save has started the meter exchange: ESC belongs to it
     bool m_saving = false;
 };
 
-}  // namespace fx
+} // namespace fx

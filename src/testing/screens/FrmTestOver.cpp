@@ -32,19 +32,21 @@ QLabel* bigLabel(QWidget* parent, const QString& name, const QString& text, int 
     return l;
 }
 
-}  // namespace
+} // namespace
 
 FrmTestOver::FrmTestOver(AppContext& ctx, QWidget* parent)
     : Screen(ctx, QStringLiteral("FrmTestOver"), parent),
       m_label1(bigLabel(this, QStringLiteral("Label1"), QStringLiteral("Test Completed"), 32)),
       m_frame1(new QGroupBox(this)), m_shape(MakeBorderShape(m_frame1, QStringLiteral("Shape1"))),
-      m_txtPrintedNo(new QLineEdit(m_frame1)), m_cmdContinue(new QPushButton(QStringLiteral("&Continue"), m_frame1)),
+      m_txtPrintedNo(new QLineEdit(m_frame1)),
+      m_cmdContinue(new QPushButton(QStringLiteral("&Continue"), m_frame1)),
       m_label2(bigLabel(this, QStringLiteral("Label2"), kGenerating, 18)), m_timer1(ctx.clock.createTimer()) {
     setBackground(QColor(0, 0, 96));
     m_frame1->setObjectName(QStringLiteral("Frame1"));
     auto* layout = new QVBoxLayout(m_frame1);
     layout->setContentsMargins(30, 30, 30, 30);
-    layout->addWidget(bigLabel(m_frame1, QStringLiteral("LbPrinted"), QStringLiteral("Enter PrePrinted Serial Number"), 16));
+    layout->addWidget(bigLabel(m_frame1, QStringLiteral("LbPrinted"),
+                               QStringLiteral("Enter PrePrinted Serial Number"), 16));
     m_txtPrintedNo->setObjectName(QStringLiteral("TxtPrintedNo"));
     QFont f = m_txtPrintedNo->font();
     f.setPointSize(16);
@@ -60,7 +62,9 @@ FrmTestOver::FrmTestOver(AppContext& ctx, QWidget* parent)
     applyButtonConventions();
 }
 
-FrmTestOver::~FrmTestOver() { m_timer1->stop(); }
+FrmTestOver::~FrmTestOver() {
+    m_timer1->stop();
+}
 
 void FrmTestOver::resizeEvent(QResizeEvent* e) {
     Screen::resizeEvent(e);
@@ -74,7 +78,8 @@ void FrmTestOver::resizeEvent(QResizeEvent* e) {
 void FrmTestOver::load() {
     FocusFrameSetup(m_frame1, m_shape);
     const QString result = ctx().lastResult;
-    if (result == QLatin1String("FAIL") || result == QLatin1String("ABORTED") || ctx().profile.CertificateFormat == 0) {
+    if (result == QLatin1String("FAIL") || result == QLatin1String("ABORTED") ||
+        ctx().profile.CertificateFormat == 0) {
         m_frame1->hide();
         m_label2->show();
         m_timer1->start(kReportDelayMs);
@@ -124,8 +129,8 @@ bool FrmTestOver::fitnessFollows() const {
     const AppContext& c = ctx();
     if (c.profile.StateCode != QLatin1String("BH") || !c.mainDb) return false;
     try {
-        const db::Row r =
-            c.mainDb->first(QStringLiteral("SELECT VHMODE FROM reading WHERE Serialno = ?"), {c.currentSerialNo});
+        const db::Row r = c.mainDb->first(QStringLiteral("SELECT VHMODE FROM reading WHERE Serialno = ?"),
+                                          {c.currentSerialNo});
         return !r.isEmpty() && r.value(0).toInt() == 1;
     } catch (const db::DbError&) {
         return false;
@@ -160,4 +165,4 @@ void FrmTestOver::leave() {
     f->closeScreen(this);
 }
 
-}  // namespace fx
+} // namespace fx

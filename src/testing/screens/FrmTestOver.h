@@ -20,7 +20,7 @@ class FrmTestOver : public Screen {
     Q_OBJECT
 public:
     static constexpr int kReportDelayMs = 3000;
-    static constexpr auto kFitnessScreen = "FrmFitness";  // Bihar's fitness certificate, opened by name
+    static constexpr auto kFitnessScreen = "FrmFitness"; // Bihar's fitness certificate, opened by name
     static inline const QString kGenerating = QStringLiteral("Report is being generated,please wait ");
 
     explicit FrmTestOver(AppContext& ctx, QWidget* parent = nullptr);
@@ -53,4 +53,4 @@ private:
     bool m_left = false;
 };
 
-}  // namespace fx
+} // namespace fx

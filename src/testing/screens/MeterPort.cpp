@@ -10,6 +10,8 @@ std::unique_ptr<serial::Port> MakeMeterPort(AppContext& ctx) {
     return std::make_unique<serial::SystemPort>();
 }
 
-meter::PortConfig MeterPortConfig(const AppContext& ctx) { return meter::portConfigFor(ctx.profile, ctx.settings); }
+meter::PortConfig MeterPortConfig(const AppContext& ctx) {
+    return meter::portConfigFor(ctx.profile, ctx.settings);
+}
 
-}  // namespace fx
+} // namespace fx

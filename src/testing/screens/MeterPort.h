@@ -15,4 +15,4 @@ std::unique_ptr<serial::Port> MakeMeterPort(AppContext& ctx);
 // The station's port number and baud flag, or the device path of the installation settings.
 meter::PortConfig MeterPortConfig(const AppContext& ctx);
 
-}  // namespace fx
+} // namespace fx

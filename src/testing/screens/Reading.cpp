@@ -30,7 +30,7 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, int
     return l;
 }
 
-}  // namespace
+} // namespace
 
 Reading::Reading(AppContext& ctx, QWidget* parent)
     : Screen(ctx, QStringLiteral("Reading"), parent), m_port(MakeMeterPort(ctx)),
@@ -41,7 +41,8 @@ Reading::Reading(AppContext& ctx, QWidget* parent)
     m_lbMesg = makeLabel(this, QStringLiteral("LbMesg"), meter::CommunicationLink::kChecking, 28, Qt::white);
     m_lbErr = makeLabel(this, QStringLiteral("LbErr"), kCameraError, 18, QColor(255, 255, 0));
     m_lbErr->hide();
-    m_label1 = makeLabel(this, QStringLiteral("Label1"), QStringLiteral("Press 'ESC' to exit"), 14, Qt::white);
+    m_label1 =
+        makeLabel(this, QStringLiteral("Label1"), QStringLiteral("Press 'ESC' to exit"), 14, Qt::white);
 
     connect(m_link.get(), &meter::CommunicationLink::messageChanged, m_lbMesg, &QLabel::setText);
     connect(m_link.get(), &meter::CommunicationLink::blockAccepted, this,
@@ -59,10 +60,12 @@ Reading::Reading(AppContext& ctx, QWidget* parent)
 Reading::~Reading() {
     m_timer1->stop();
     m_timer2->stop();
-    m_link.reset();  // before the port it listens to
+    m_link.reset(); // before the port it listens to
 }
 
-int Reading::OpenMeterPort() { return m_link->OpenMeterPort(); }
+int Reading::OpenMeterPort() {
+    return m_link->OpenMeterPort();
+}
 
 void Reading::activated() {
     if (m_begun || m_unloaded) return;
@@ -150,4 +153,4 @@ void Reading::unload() {
     deleteLater();
 }
 
-}  // namespace fx
+} // namespace fx

@@ -55,10 +55,10 @@ private:
     QLabel* m_lbMesg;
     QLabel* m_lbErr;
     QLabel* m_label1;
-    std::unique_ptr<ClockTimer> m_timer1;  // hand-over
-    std::unique_ptr<ClockTimer> m_timer2;  // return to the main screen
+    std::unique_ptr<ClockTimer> m_timer1; // hand-over
+    std::unique_ptr<ClockTimer> m_timer2; // return to the main screen
     bool m_begun = false;
     bool m_unloaded = false;
 };
 
-}  // namespace fx
+} // namespace fx

@@ -31,7 +31,8 @@ QWidget* screenParent(AppContext& ctx, QWidget* opener) {
 
 // Karnataka's after-test data entry: no meter exchange, the entry screen straight away.
 void startDirectEntry(AppContext& ctx, QWidget* opener) {
-    QPointer<QWidget> cameraFrame = opener ? opener->findChild<QWidget*>(QStringLiteral("FrameCamera")) : nullptr;
+    QPointer<QWidget> cameraFrame =
+        opener ? opener->findChild<QWidget*>(QStringLiteral("FrameCamera")) : nullptr;
     if (cameraFrame) cameraFrame->show();
     WaitMs(ctx.clock, 10);
     QPointer<FrmEntry> entry = LoadEntryForTest(ctx, screenParent(ctx, opener));
@@ -47,7 +48,7 @@ void startDirectEntry(AppContext& ctx, QWidget* opener) {
     if (cameraFrame) cameraFrame->hide();
 }
 
-}  // namespace
+} // namespace
 
 void StartTest(AppContext& ctx, QWidget* opener) {
     if (ctx.profile.StateCode == QLatin1String("KA") && ctx.profile.BmtcAfterTest == 1) {
@@ -67,7 +68,8 @@ void StartTest(AppContext& ctx, QWidget* opener) {
 }
 
 void RegisterTestRunScreens(AppContext& ctx, MDIForm1& frame) {
-    frame.registerScreen(QString::fromLatin1(screens::kStartTest), [&ctx](QWidget* opener) { StartTest(ctx, opener); });
+    frame.registerScreen(QString::fromLatin1(screens::kStartTest),
+                         [&ctx](QWidget* opener) { StartTest(ctx, opener); });
 }
 
-}  // namespace fx
+} // namespace fx

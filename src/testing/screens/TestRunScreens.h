@@ -19,4 +19,4 @@ void StartTest(AppContext& ctx, QWidget* opener);
 
 void RegisterTestRunScreens(AppContext& ctx, MDIForm1& frame);
 
-}  // namespace fx
+} // namespace fx

@@ -28,7 +28,8 @@ protected:
     QStringList listEntries() {
         QStringList out;
         auto* list = control<QListWidget>("List1");
-        for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
+        for (int i = 0; i < list->count(); ++i)
+            out << list->item(i)->text();
         return out;
     }
     QString listSelection() {
@@ -40,7 +41,8 @@ protected:
         type("RAVI");
         key(Qt::Key_Return);
         type("KA01");
-        for (int i = 0; i < 4; ++i) key(Qt::Key_Return);
+        for (int i = 0; i < 4; ++i)
+            key(Qt::Key_Return);
         ASSERT_EQ(focusName(), QStringLiteral("TxtMake"));
     }
 };
@@ -51,7 +53,7 @@ TEST_F(EntryFields, TheFirstCharacterOfTheVehicleNumberEnablesTheFieldsAndItIsRe
     EXPECT_FALSE(control<QPushButton>("CmdSave")->isEnabled());
     EXPECT_TRUE(control<QComboBox>("CbBS")->isEnabled());
     key(Qt::Key_Return);
-    EXPECT_EQ(box("TxtCname")->text(), QStringLiteral("XXX"));  // the name's placeholder
+    EXPECT_EQ(box("TxtCname")->text(), QStringLiteral("XXX")); // the name's placeholder
     prompter.expectMessage(QStringLiteral("Enter vehicle number"));
     key(Qt::Key_Return);
     EXPECT_TRUE(prompter.allConsumed());
@@ -64,7 +66,7 @@ TEST_F(EntryFields, TheFirstCharacterOfTheVehicleNumberEnablesTheFieldsAndItIsRe
     EXPECT_TRUE(box("TxtEno")->isEnabled());
     EXPECT_TRUE(control<QPushButton>("CmdSave")->isEnabled());
     type("a-1/2.x!");
-    EXPECT_EQ(box("TxtVno")->text(), QStringLiteral("KA-1/2.X"));  // the "!" is refused
+    EXPECT_EQ(box("TxtVno")->text(), QStringLiteral("KA-1/2.X")); // the "!" is refused
 }
 
 TEST_F(EntryFields, AKnownVehicleNumberFillsTheFieldsFromItsFirstTest) {
@@ -73,7 +75,7 @@ TEST_F(EntryFields, AKnownVehicleNumberFillsTheFieldsFromItsFirstTest) {
         const char* stored;
         QDate picker;
         const char* type;
-        int typeIndex;  // -1: not a category any more
+        int typeIndex; // -1: not a category any more
     } const cases[] = {
         {"TN", "Mar,2004", QDate(2004, 3, 1), "Bus", 3},
         {"KA", "2004", QDate(2004, 1, 1), "Tractor", -1},
@@ -82,9 +84,17 @@ TEST_F(EntryFields, AKnownVehicleNumberFillsTheFieldsFromItsFirstTest) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.state);
         station.main().exec("DELETE FROM reading");
-        station.insertReading({{"VehicleNo", "TN09AB1"}, {"EngNo", "E9"}, {"Chassisno", "C9"}, {"kmscovered", 1200},
-                               {"make", "ASHOK"}, {"model", "DOST"}, {"vehicletype", c.type}, {"YrReg", c.stored},
-                               {"vehiclecolor", "RED"}, {"TestedBy", "MANI"}, {"BHAddress1", "MAIN ROAD"}});
+        station.insertReading({{"VehicleNo", "TN09AB1"},
+                               {"EngNo", "E9"},
+                               {"Chassisno", "C9"},
+                               {"kmscovered", 1200},
+                               {"make", "ASHOK"},
+                               {"model", "DOST"},
+                               {"vehicletype", c.type},
+                               {"YrReg", c.stored},
+                               {"vehiclecolor", "RED"},
+                               {"TestedBy", "MANI"},
+                               {"BHAddress1", "MAIN ROAD"}});
         station.insertReading({{"VehicleNo", "TN09AB1"}, {"EngNo", "LATER"}, {"make", "TATA"}});
         ctx.profile.StateCode = QString::fromLatin1(c.state);
         ASSERT_NE(reachEntryScreen(), nullptr);
@@ -114,7 +124,7 @@ TEST_F(EntryFields, AKnownVehicleNumberFillsTheFieldsFromItsFirstTest) {
 TEST_F(EntryFields, TheModelWantsAMakeAndTheTypeAModel) {
     ASSERT_NE(openEntry(), nullptr);
     toMake();
-    EXPECT_EQ(box("TxtKms")->text(), QStringLiteral("0"));  // the kilometres' placeholder
+    EXPECT_EQ(box("TxtKms")->text(), QStringLiteral("0")); // the kilometres' placeholder
     prompter.expectMessage(QStringLiteral("Select vehicle make"));
     key(Qt::Key_Return);
     EXPECT_TRUE(prompter.allConsumed());
@@ -148,11 +158,11 @@ TEST_F(EntryFields, ThePickListFollowsTypingArrowsAndClicksAndANewMakeShowsNoMod
     EXPECT_EQ(listSelection(), QStringLiteral("TATA"));
     type("x");
     EXPECT_EQ(listSelection(), QString());
-    key(Qt::Key_Down);  // from nothing to the first entry, copied into the field
+    key(Qt::Key_Down); // from nothing to the first entry, copied into the field
     EXPECT_EQ(box("TxtMake")->text(), QStringLiteral("ASHOK"));
     key(Qt::Key_Down);
     key(Qt::Key_Down);
-    key(Qt::Key_Down);  // stops at the last
+    key(Qt::Key_Down); // stops at the last
     EXPECT_EQ(box("TxtMake")->text(), QStringLiteral("TATA'S"));
     key(Qt::Key_Up);
     EXPECT_EQ(box("TxtMake")->text(), QStringLiteral("TATA"));
@@ -161,7 +171,7 @@ TEST_F(EntryFields, ThePickListFollowsTypingArrowsAndClicksAndANewMakeShowsNoMod
     EXPECT_EQ(box("TxtMake")->text(), QStringLiteral("ASHOK"));
     EXPECT_EQ(focusName(), QStringLiteral("TxtMake"));
     key(Qt::Key_Down);
-    key(Qt::Key_Return);  // the selection TATA, its models listed, the first chosen
+    key(Qt::Key_Return); // the selection TATA, its models listed, the first chosen
     EXPECT_EQ(focusName(), QStringLiteral("TxtModel"));
     EXPECT_EQ(listEntries(), (QStringList{"ACE", "NANO"}));
     EXPECT_EQ(listSelection(), QStringLiteral("ACE"));
@@ -190,10 +200,10 @@ TEST_F(EntryFields, AnEmptyColourGetsItsPlaceholderAtSaveAndAMissingStageStopsSa
     key(Qt::Key_Return);
     key(Qt::Key_Return);
     EXPECT_EQ(focusName(), QStringLiteral("TxtColor"));
-    EXPECT_EQ(listEntries(), QStringList{"BLUE"});  // earlier colours without the placeholder
+    EXPECT_EQ(listEntries(), QStringList{"BLUE"}); // earlier colours without the placeholder
     QTest::mouseClick(control<QPushButton>("CmdSave"), Qt::LeftButton);
     EXPECT_EQ(box("TxtColor")->text(), QStringLiteral("*****"));
-    EXPECT_EQ(focusName(), QStringLiteral("CbBS"));  // every field passed; the stage is missing
+    EXPECT_EQ(focusName(), QStringLiteral("CbBS")); // every field passed; the stage is missing
     EXPECT_EQ(readingRows(), 2);
 }
 
@@ -209,5 +219,5 @@ TEST_F(EntryFields, EscOnTheCustomerNameAsksToQuitTheTest) {
     EXPECT_EQ(ctx.entryMode, 0);
 }
 
-}  // namespace
-}  // namespace fx::test
+} // namespace
+} // namespace fx::test

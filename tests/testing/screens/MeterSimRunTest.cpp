@@ -34,14 +34,16 @@ TEST(MeterSimRun, AWholeTestOverAPseudoTerminal) {
     // A block one second after every identification: one for the communication screen, one for the test.
     sim.start(simPath(), {"--link", link, "--quiet", "--auto-result", "1", "--k", "1.20,1.30,1.25"});
     ASSERT_TRUE(sim.waitForStarted(5000));
-    for (int i = 0; i < 100 && !QFileInfo::exists(link); ++i) sim.waitForReadyRead(50);
+    for (int i = 0; i < 100 && !QFileInfo::exists(link); ++i)
+        sim.waitForReadyRead(50);
     ASSERT_TRUE(QFileInfo::exists(link));
 
     StationSettings settings;
     settings.meterDevice = link;
     TempStation station(settings);
     station.setCustomer({{"StateCode", "KL"}, {"testcount", 0}, {"jobcount", 0}, {"baudrate", 1}});
-    station.main().exec("INSERT INTO vehicletype VALUES ('2Wheeler', 50), ('3Wheeler', 60), ('4Wheeler', 100)");
+    station.main().exec(
+        "INSERT INTO vehicletype VALUES ('2Wheeler', 50), ('3Wheeler', 60), ('4Wheeler', 100)");
     RealClock clock;
     ScriptedPrompter prompter;
     AppContext ctx(station.folder(), station.settings(), clock, prompter);
@@ -63,7 +65,8 @@ TEST(MeterSimRun, AWholeTestOverAPseudoTerminal) {
         frame.push(welcome);
         auto top = [&frame] { return frame.topScreen() ? frame.topScreen()->objectName() : QString(); };
         auto waitFor = [&clock](const std::function<bool()>& pred, int maxMs) {
-            for (int t = 0; t < maxMs && !pred(); t += 50) clock.waitMs(50);
+            for (int t = 0; t < maxMs && !pred(); t += 50)
+                clock.waitMs(50);
             return pred();
         };
 
@@ -76,22 +79,24 @@ TEST(MeterSimRun, AWholeTestOverAPseudoTerminal) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         ASSERT_TRUE(waitFor([&] { return top() == QLatin1String("FrmTestOver"); }, 30000));
         EXPECT_TRUE(prompter.allConsumed());
-        for (QWidget* s : frame.screens()) frame.discard(s);
+        for (QWidget* s : frame.screens())
+            frame.discard(s);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    const db::Row r = station.main().first("SELECT Serialno, VehicleNo, Result, Kavg, RecCount, RPMLIMITS FROM reading");
+    const db::Row r =
+        station.main().first("SELECT Serialno, VehicleNo, Result, Kavg, RecCount, RPMLIMITS FROM reading");
     ASSERT_FALSE(r.isEmpty());
     EXPECT_EQ(r.text(0), QStringLiteral("KL0001"));
     EXPECT_EQ(r.text(1), QStringLiteral("KA05MN1234"));
     EXPECT_EQ(r.text(2), QStringLiteral("PASS"));
     EXPECT_EQ(r.text(3), QStringLiteral("1.25"));
-    EXPECT_EQ(r.value(4).toInt(), 7);  // three trials
+    EXPECT_EQ(r.value(4).toInt(), 7); // three trials
     EXPECT_EQ(r.text(5), QStringLiteral("300"));
     EXPECT_EQ(station.image().first("SELECT Jobno FROM image1").text(0), QStringLiteral("KL0001"));
     sim.terminate();
     if (!sim.waitForFinished(3000)) sim.kill();
 }
 
-}  // namespace
-}  // namespace fx::test
+} // namespace
+} // namespace fx::test

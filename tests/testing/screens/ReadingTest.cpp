@@ -22,11 +22,11 @@ TEST_F(ReadingScreen, PollsUntilTheMeterAnswersAndCtrlRAsksForTheResult) {
     EXPECT_EQ(control<QLabel>("Label1")->text(), QStringLiteral("Press 'ESC' to exit"));
     serial::FakePort* port = lastPort();
     clock.advance(3500);
-    EXPECT_EQ(port->count("QCV"), 3);  // one every second
-    port->deliver("#cc");  // a reply without terminator, its code in any case
+    EXPECT_EQ(port->count("QCV"), 3); // one every second
+    port->deliver("#cc");             // a reply without terminator, its code in any case
     EXPECT_EQ(control<QLabel>("LbMesg")->text(), meter::CommunicationLink::kEstablished);
     clock.advance(5000);
-    EXPECT_EQ(port->count("QCV"), 3);  // polling stopped
+    EXPECT_EQ(port->count("QCV"), 3); // polling stopped
     EXPECT_GE(port->count("QMN"), 1);
     QTest::keyClick(frame.topScreen(), Qt::Key_R, Qt::ControlModifier);
     EXPECT_EQ(port->commands().back(), QByteArray("QRD"));
@@ -35,8 +35,8 @@ TEST_F(ReadingScreen, PollsUntilTheMeterAnswersAndCtrlRAsksForTheResult) {
 TEST_F(ReadingScreen, WaysBackToTheMainScreen) {
     struct Case {
         const char* what;
-        bool escYes;        // leave with ESC (answering Yes after a No)
-        bool badBuffers;    // six buffers with a foreign character
+        bool escYes;     // leave with ESC (answering Yes after a No)
+        bool badBuffers; // six buffers with a foreign character
     } const cases[] = {{"ESC", true, false}, {"six rejected buffers", false, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -51,7 +51,8 @@ TEST_F(ReadingScreen, WaysBackToTheMainScreen) {
             QTest::keyClick(frame.topScreen(), Qt::Key_Escape);
         } else {
             const QByteArray bad = block({"PT02705415481", "TS0", "TA006001", "TR0100x0020541547445067"});
-            for (int i = 0; i < 5; ++i) port->deliver(bad);
+            for (int i = 0; i < 5; ++i)
+                port->deliver(bad);
             EXPECT_EQ(port->count("QRD"), 5);
             prompter.expectMessage(QStringLiteral("Data Format Error\n\n") + QString::fromLatin1(bad));
             port->deliver(bad);
@@ -79,7 +80,7 @@ TEST_F(ReadingScreen, APortThatDoesNotOpenKeepsTheMainScreen) {
 }
 
 TEST_F(ReadingScreen, WithoutACameraTheHandOverWaitsForEnter) {
-    ctx.profile.CameraIndex = 5;  // no such driver
+    ctx.profile.CameraIndex = 5; // no such driver
     QTest::keyClick(welcome, Qt::Key_Return);
     serial::FakePort* port = lastPort();
     ASSERT_TRUE(clock.advanceUntil([port] { return port->count("QMN") > 0; }, 10000));
@@ -92,7 +93,7 @@ TEST_F(ReadingScreen, WithoutACameraTheHandOverWaitsForEnter) {
     EXPECT_EQ(err->text(), Reading::kCameraError);
     EXPECT_FALSE(port->portOpen());
 
-    ctx.profile.CameraIndex = 0;  // the camera is plugged in
+    ctx.profile.CameraIndex = 0; // the camera is plugged in
     QTest::keyClick(frame.topScreen(), Qt::Key_Return);
     EXPECT_FALSE(err->isVisible());
     clock.advance(Reading::kRetryHandOverMs);
@@ -100,5 +101,5 @@ TEST_F(ReadingScreen, WithoutACameraTheHandOverWaitsForEnter) {
     EXPECT_FALSE(frame.screens().contains(nullptr));
 }
 
-}  // namespace
-}  // namespace fx::test
+} // namespace
+} // namespace fx::test

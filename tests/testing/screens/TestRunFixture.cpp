@@ -14,11 +14,14 @@
 
 namespace fx::test {
 
-QByteArray telegram(const QByteArray& text) { return '#' + text + meter::kTerminator; }
+QByteArray telegram(const QByteArray& text) {
+    return '#' + text + meter::kTerminator;
+}
 
 QByteArray block(const QByteArrayList& texts) {
     QByteArray out;
-    for (const QByteArray& t : texts) out += telegram(t);
+    for (const QByteArray& t : texts)
+        out += telegram(t);
     return out;
 }
 
@@ -28,7 +31,8 @@ QByteArray exampleBlock() {
 }
 
 QByteArray verdictBlock(char ts, const QByteArray& avgKHundredths) {
-    return block({"PT02705415481", QByteArray("TS") + ts, "TA060" + avgKHundredths, "TR010600250541547445067"});
+    return block(
+        {"PT02705415481", QByteArray("TS") + ts, "TA060" + avgKHundredths, "TR010600250541547445067"});
 }
 
 void expectColumns(const db::Row& row, const std::vector<std::pair<QString, Expected>>& expected) {
@@ -60,19 +64,21 @@ void FillEntryFromKeyboard(int bsIndex) {
     key(Qt::Key_Return);
     type("ACE");
     key(Qt::Key_Return);
-    for (int i = 0; i < 3; ++i) key(Qt::Key_Down);  // 4Wheeler
+    for (int i = 0; i < 3; ++i)
+        key(Qt::Key_Down); // 4Wheeler
     key(Qt::Key_Return);
-    key(Qt::Key_Return);  // the year stays this year
+    key(Qt::Key_Return); // the year stays this year
     type("WHITE");
     key(Qt::Key_Return);
-    key(Qt::Key_Return);  // the operator name came from the profile
+    key(Qt::Key_Return); // the operator name came from the profile
     // Tamil Nadu's engine type and Bihar's address lines come before "Save".
     for (int i = 0; i < 3 && QApplication::focusWidget()->objectName() != QLatin1String("CmdSave"); ++i)
         key(Qt::Key_Return);
     // "Save" finds no Bharat stage and puts the focus on its box.
     key(Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("CbBS"));
-    for (int i = 0; i <= bsIndex; ++i) key(Qt::Key_Down);
+    for (int i = 0; i <= bsIndex; ++i)
+        key(Qt::Key_Down);
     key(Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("CmdSave"));
 }
@@ -118,7 +124,8 @@ TestRun::TestRun() {
 
 TestRun::~TestRun() {
     // Screens go before the context they point to.
-    for (QWidget* s : frame.screens()) frame.discard(s);
+    for (QWidget* s : frame.screens())
+        frame.discard(s);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
@@ -168,11 +175,17 @@ void TestRun::type(const QString& text) {
     QTest::keyClicks(w, text);
 }
 
-QWidget* TestRun::focused() const { return QApplication::focusWidget(); }
+QWidget* TestRun::focused() const {
+    return QApplication::focusWidget();
+}
 
-QString TestRun::topName() const { return frame.topScreen() ? frame.topScreen()->objectName() : QString(); }
+QString TestRun::topName() const {
+    return frame.topScreen() ? frame.topScreen()->objectName() : QString();
+}
 
-int TestRun::readingRows() { return station.main().first("SELECT count(*) FROM reading").value(0).toInt(); }
+int TestRun::readingRows() {
+    return station.main().first("SELECT count(*) FROM reading").value(0).toInt();
+}
 
 double TestRun::customerValue(const char* column) {
     return station.main()
@@ -181,4 +194,4 @@ double TestRun::customerValue(const char* column) {
         .toDouble();
 }
 
-}  // namespace fx::test
+} // namespace fx::test

@@ -20,12 +20,14 @@
 #include <ostream>
 
 // Readable texts in the failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace fx {
 class FrmEntry;
 class FrmWelcome;
-}  // namespace fx
+} // namespace fx
 
 namespace fx::test {
 
@@ -80,8 +82,8 @@ protected:
     MDIForm1 frame{clock};
     FrmWelcome* welcome = nullptr;
     QList<QPointer<serial::FakePort>> ports;
-    QStringList opened;  // screens the test run opened by name (the viewer, the fitness screen)
+    QStringList opened; // screens the test run opened by name (the viewer, the fitness screen)
     bool meterAnswers = true;
 };
 
-}  // namespace fx::test
+} // namespace fx::test

@@ -15,7 +15,6 @@
 namespace fx::test {
 namespace {
 
-
 TEST_F(TestRun, FromEnterToTheStoredRecordWithEveryColumnFeesMasterPhotoAndCounters) {
     FrmEntry* entry = reachEntryScreen();
     ASSERT_NE(entry, nullptr);
@@ -28,9 +27,9 @@ TEST_F(TestRun, FromEnterToTheStoredRecordWithEveryColumnFeesMasterPhotoAndCount
     save();
     EXPECT_TRUE(prompter.allConsumed());
     serial::FakePort* port = lastPort();
-    ASSERT_EQ(ports.size(), 2);  // the communication screen's and the entry screen's own
+    ASSERT_EQ(ports.size(), 2); // the communication screen's and the entry screen's own
     EXPECT_GE(port->count("QCC"), 1);
-    EXPECT_EQ(port->rThreshold(), 10);  // identified and armed
+    EXPECT_EQ(port->rThreshold(), 10); // identified and armed
     EXPECT_FALSE(control<QWidget>("Frame1")->isVisible());
     EXPECT_EQ(control<QLabel>("LbMesg")->text(), QStringLiteral("Communication established with Fumetrix"));
     EXPECT_EQ(readingRows(), 0);
@@ -43,26 +42,42 @@ TEST_F(TestRun, FromEnterToTheStoredRecordWithEveryColumnFeesMasterPhotoAndCount
     const db::Row r = station.main().first("SELECT * FROM reading");
     ASSERT_FALSE(r.isEmpty());
     std::vector<std::pair<QString, Expected>> want{
-        {"Jobno", QString("18")},           {"Serialno", QString("KA0042")},
-        {"Customername", QString("RAVI KUMAR")}, {"VehicleNo", QString("KA05MN1234")},
-        {"EngNo", QString("E123")},         {"Chassisno", QString("C456")},
-        {"kmscovered", 45000.0},            {"make", QString("TATA")},
-        {"model", QString("ACE")},          {"vehicletype", QString("4Wheeler")},
-        {"YrReg", QString("2024")},         {"vehiclecolor", QString("WHITE")},
-        {"TestedBy", QString("SURESH")},    {"Testdate", QString("2024-03-15")},
-        {"Validtill", QString("2024-09-14")},  // BSIII: the station's 6 months
-        {"Fee", 100.0},                     {"Oavg", QString("0.6")},
-        {"Kavg", QString("0.01")},          {"Result", QString("PASS")},
-        {"RecCount", 6.0},                  {"PrePrintedNo", QString("-----")},
-        {"Remarks", QString("-----")},      {"EngType", QString("-")},
-        {"SpecOT", QString("027")},         {"SpecIr", QString("0541")},
-        {"SpecMr", QString("5481")},        {"RPMLIMITS", QString("300")},  // vehicle class 4
-        {"cancel", QString("0")},           {"VHMODE", 1.0},
-        {"OLIMIT", QString("65")},          {"KLIMIT", QString("2.45")},
+        {"Jobno", QString("18")},
+        {"Serialno", QString("KA0042")},
+        {"Customername", QString("RAVI KUMAR")},
+        {"VehicleNo", QString("KA05MN1234")},
+        {"EngNo", QString("E123")},
+        {"Chassisno", QString("C456")},
+        {"kmscovered", 45000.0},
+        {"make", QString("TATA")},
+        {"model", QString("ACE")},
+        {"vehicletype", QString("4Wheeler")},
+        {"YrReg", QString("2024")},
+        {"vehiclecolor", QString("WHITE")},
+        {"TestedBy", QString("SURESH")},
+        {"Testdate", QString("2024-03-15")},
+        {"Validtill", QString("2024-09-14")}, // BSIII: the station's 6 months
+        {"Fee", 100.0},
+        {"Oavg", QString("0.6")},
+        {"Kavg", QString("0.01")},
+        {"Result", QString("PASS")},
+        {"RecCount", 6.0},
+        {"PrePrintedNo", QString("-----")},
+        {"Remarks", QString("-----")},
+        {"EngType", QString("-")},
+        {"SpecOT", QString("027")},
+        {"SpecIr", QString("0541")},
+        {"SpecMr", QString("5481")},
+        {"RPMLIMITS", QString("300")}, // vehicle class 4
+        {"cancel", QString("0")},
+        {"VHMODE", 1.0},
+        {"OLIMIT", QString("65")},
+        {"KLIMIT", QString("2.45")},
     };
     // Trials 4, 2 and 1 arrived; trial 3 and those above 4 stay 0.
     const double opacity[10] = {0.9, 0.6, 0, 0.6}, k[10] = {0.02, 0.01, 0, 0.01};
-    const double idle[10] = {541, 542, 0, 542}, max[10] = {5474, 5474, 0, 5479}, time[10] = {4.5, 1.0, 0, 1.0};
+    const double idle[10] = {541, 542, 0, 542}, max[10] = {5474, 5474, 0, 5479},
+                 time[10] = {4.5, 1.0, 0, 1.0};
     const char* oil[10] = {"67", "67", "0", "67", "0", "0", "0", "0", "0", "0"};
     for (int i = 0; i < 10; ++i) {
         const QString n = QString::number(i + 1);
@@ -80,9 +95,10 @@ TEST_F(TestRun, FromEnterToTheStoredRecordWithEveryColumnFeesMasterPhotoAndCount
                   {{"dte", QString("2024-03-15")}, {"type", QString("1")}, {"Fee", 100.0}});
     expectColumns(station.main().first("SELECT * FROM dailyfee"),
                   {{"dte", QString("2024-03-15")}, {"FeeTotal", 40.0}, {"Count4W", 1.0}, {"CountBus", 0.0}});
-    expectColumns(station.main().first("SELECT * FROM master"),
-                  {{"Make", QString("TATA")}, {"Model", QString("ACE")}, {"Category", QString("4Wheeler")},
-                   {"DelCat", QString("CAR")}});
+    expectColumns(station.main().first("SELECT * FROM master"), {{"Make", QString("TATA")},
+                                                                 {"Model", QString("ACE")},
+                                                                 {"Category", QString("4Wheeler")},
+                                                                 {"DelCat", QString("CAR")}});
     const auto images = station.image().query("SELECT Jobno, Photo FROM image1");
     ASSERT_EQ(images.size(), 1);
     EXPECT_EQ(images[0].text(0), QStringLiteral("KA0042"));
@@ -163,7 +179,7 @@ TEST_F(TestRun, AFailedPhotoReturnsToTheFilledFieldsWithoutAMeterExchange) {
     prompter.expectMessage(QStringLiteral("Problem saving frame"));
     key(Qt::Key_Return);
     EXPECT_TRUE(prompter.allConsumed());
-    EXPECT_EQ(ports.size(), 1);  // the entry screen opened no port
+    EXPECT_EQ(ports.size(), 1); // the entry screen opened no port
     EXPECT_TRUE(control<QWidget>("Frame1")->isVisible());
     EXPECT_FALSE(control<QWidget>("Frame_Mesg")->isVisible());
     EXPECT_EQ(control<QLineEdit>("TxtVno")->text(), QStringLiteral("KA05MN1234"));
@@ -179,15 +195,15 @@ TEST_F(TestRun, ReconnectAfterTheMeterDidNotAnswerTakesNoSecondPhoto) {
     EXPECT_TRUE(control<QWidget>("FrameError")->isVisible());
     EXPECT_FALSE(control<QWidget>("Frame_Mesg")->isVisible());
     serial::FakePort* port = lastPort();
-    EXPECT_EQ(port->count("QCV"), 9);  // every attempt but the first asks
+    EXPECT_EQ(port->count("QCV"), 9); // every attempt but the first asks
     const int keepAlives = port->count("QCC");
     clock.advance(3000);
-    EXPECT_EQ(port->count("QCC"), keepAlives);  // the keep-alive stopped with the frame
+    EXPECT_EQ(port->count("QCC"), keepAlives); // the keep-alive stopped with the frame
 
     // The meter is switched on; Reconnect tries again on the port that is still open.
     answerLikeTheMeter(*port);
     QTest::mouseClick(control<QPushButton>("CmdReconnect"), Qt::LeftButton);
-    EXPECT_TRUE(prompter.allConsumed());  // no "Focus the camera" again
+    EXPECT_TRUE(prompter.allConsumed()); // no "Focus the camera" again
     EXPECT_FALSE(control<QWidget>("FrameError")->isVisible());
     EXPECT_EQ(port->rThreshold(), 10);
     port->deliver(exampleBlock());
@@ -220,7 +236,8 @@ TEST_F(TestRun, ThePrePrintedNumberIsAskedAfterAPassOnStationeryOnly) {
         char ts;
         QByteArray avgK;
         bool asked;
-    } const cases[] = {{1, '0', "100", true}, {2, '0', "100", true}, {1, '1', "300", false}, {0, '0', "100", false}};
+    } const cases[] = {
+        {1, '0', "100", true}, {2, '0', "100", true}, {1, '1', "300", false}, {0, '0', "100", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.format * 10 + (c.ts - '0'));
         station.main().exec("DELETE FROM reading");
@@ -239,7 +256,8 @@ TEST_F(TestRun, ThePrePrintedNumberIsAskedAfterAPassOnStationeryOnly) {
             EXPECT_EQ(focused()->objectName(), QStringLiteral("CmdContinue"));
             EXPECT_TRUE(opened.isEmpty());
             key(Qt::Key_Return);
-            EXPECT_EQ(station.main().first("SELECT PrePrintedNo FROM reading").text(0), QStringLiteral("123456"));
+            EXPECT_EQ(station.main().first("SELECT PrePrintedNo FROM reading").text(0),
+                      QStringLiteral("123456"));
         }
         clock.advance(FrmTestOver::kReportDelayMs);
         EXPECT_EQ(opened, QStringList{"FrmReportshow"});
@@ -252,7 +270,8 @@ TEST_F(TestRun, AStoringFailureShowsTheDatabaseErrorAndKeepsTheEntry) {
     ASSERT_NE(reachEntryScreen(), nullptr);
     fillEntry();
     save();
-    ctx.mainDb->exec("CREATE TEMP TRIGGER fail BEFORE INSERT ON main.reading BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    ctx.mainDb->exec(
+        "CREATE TEMP TRIGGER fail BEFORE INSERT ON main.reading BEGIN SELECT RAISE(ABORT, 'disk full'); END");
     prompter.allowMessages(true);
     lastPort()->deliver(exampleBlock());
     ASSERT_FALSE(prompter.shown().empty());
@@ -289,18 +308,21 @@ TEST_F(TestRun, KarnatakaDirectEntryStoresWithoutAMeterExchange) {
     expectStoredAndOver();
     EXPECT_TRUE(ports.isEmpty());
     const db::Row r = station.main().first("SELECT * FROM reading");
-    std::vector<std::pair<QString, Expected>> want{
-        {"Result", QString("-1")}, {"RecCount", 0.0}, {"Validtill", QString("*****")}, {"Oavg", QString("0")},
-        {"Kavg", QString("0")}};
+    std::vector<std::pair<QString, Expected>> want{{"Result", QString("-1")},
+                                                   {"RecCount", 0.0},
+                                                   {"Validtill", QString("*****")},
+                                                   {"Oavg", QString("0")},
+                                                   {"Kavg", QString("0")}};
     for (int i = 1; i <= 10; ++i)
-        for (const char* col : {"O", "K", "ir", "mr", "tm"}) want.emplace_back(col + QString::number(i), 0.0);
+        for (const char* col : {"O", "K", "ir", "mr", "tm"})
+            want.emplace_back(col + QString::number(i), 0.0);
     expectColumns(r, want);
     EXPECT_EQ(station.image().first("SELECT count(*) FROM image1").value(0).toInt(), 1);
 }
 
 TEST_F(TestRun, DirectEntryWithoutACameraDoesNotStart) {
     ctx.profile.BmtcAfterTest = 1;
-    ctx.profile.CameraIndex = 5;  // no such driver
+    ctx.profile.CameraIndex = 5; // no such driver
     prompter.expectMessage(QStringLiteral("Ensure that the camera is connected"));
     QTest::keyClick(welcome, Qt::Key_Return);
     EXPECT_TRUE(prompter.allConsumed());
@@ -312,7 +334,7 @@ TEST_F(TestRun, BiharGoesOnToTheFitnessScreenAndWithoutItBackToTheMainScreen) {
     ASSERT_NE(reachEntryScreen(), nullptr);
     EXPECT_TRUE(control<QWidget>("FrameAddress")->isVisible());
     EXPECT_TRUE(control<QWidget>("FrameVehicleMode")->isVisible());
-    fillEntry();  // the operator name leads through the three address lines
+    fillEntry(); // the operator name leads through the three address lines
     save();
     lastPort()->deliver(exampleBlock());
     expectStoredAndOver();
@@ -334,5 +356,5 @@ TEST_F(TestRun, BiharGoesOnToTheFitnessScreenAndWithoutItBackToTheMainScreen) {
     ctx.frame = &frame;
 }
 
-}  // namespace
-}  // namespace fx::test
+} // namespace
+} // namespace fx::test

@@ -152,22 +152,36 @@ TEST_F(TestRun, TheBharatStageLimitDecidesAndTheLimitItselfPasses) {
     }
 }
 
-TEST_F(TestRun, EscWhileWaitingForTheBlockStoresNothingAndMovesNoCounter) {
-    ASSERT_NE(reachEntryScreen(), nullptr);
-    fillEntry();
-    save();
-    ASSERT_EQ(lastPort()->rThreshold(), 10);
-    QPointer<serial::FakePort> port = lastPort();
-    QTest::keyClick(frame.topScreen(), Qt::Key_Escape);
-    EXPECT_EQ(frame.topScreen(), welcome);
-    EXPECT_TRUE(welcome->isEnabled());
-    EXPECT_TRUE(port.isNull() || !port->portOpen());
-    clock.advance(5000);
-    EXPECT_EQ(readingRows(), 0);
-    EXPECT_EQ(customerValue("testcount"), 41);
-    EXPECT_EQ(customerValue("jobcount"), 17);
-    EXPECT_EQ(station.main().first("SELECT count(*) FROM feesummary").value(0).toInt(), 0);
-    EXPECT_EQ(ctx.entryMode, 0);
+TEST_F(TestRun, EscDuringTheExchangeStoresNothingAndMovesNoCounter) {
+    for (const bool duringHandshake : {false, true}) {
+        SCOPED_TRACE(duringHandshake ? "during the handshake" : "while waiting for the block");
+        ASSERT_NE(reachEntryScreen(), nullptr);
+        fillEntry();
+        QPointer<QWidget> entry = frame.topScreen();
+        if (duringHandshake) {
+            // The meter stays silent; the operator gives up a few seconds into the handshake.
+            meterAnswers = false;
+            clock.singleShot(3000, entry, [entry] { QTest::keyClick(entry, Qt::Key_Escape); });
+        }
+        save();
+        QPointer<serial::FakePort> port = lastPort();
+        if (!duringHandshake) {
+            ASSERT_EQ(port->rThreshold(), 10);
+            QTest::keyClick(entry, Qt::Key_Escape);
+        } else {
+            EXPECT_LT(port->count("QCV"), 9); // no further attempt started
+        }
+        EXPECT_EQ(frame.topScreen(), static_cast<QWidget*>(welcome));
+        EXPECT_TRUE(welcome->isEnabled());
+        EXPECT_TRUE(port.isNull() || !port->portOpen());
+        clock.advance(5000);
+        EXPECT_EQ(readingRows(), 0);
+        EXPECT_EQ(customerValue("testcount"), 41);
+        EXPECT_EQ(customerValue("jobcount"), 17);
+        EXPECT_EQ(station.main().first("SELECT count(*) FROM feesummary").value(0).toInt(), 0);
+        EXPECT_EQ(ctx.entryMode, 0);
+        meterAnswers = true;
+    }
 }
 
 TEST_F(TestRun, AFailedPhotoReturnsToTheFilledFieldsWithoutAMeterExchange) {

@@ -18,7 +18,8 @@ struct Category {
     const char* name;
     int fee;
 };
-constexpr Category kCategories[] = {{"LMV", 100}, {"LCV", 150}, {"HMV", 200}};
+// Named as the daily per-type fee counts and the engine-speed tolerance recognise them.
+constexpr Category kCategories[] = {{"3Wheeler", 75}, {"4Wheeler", 100}, {"Bus", 200}};
 
 // The profile columns without names of their own are written by position.
 void fillProfile(db::Connection& main) {
@@ -67,6 +68,11 @@ void fillCategories(db::Connection& main) {
                   {50, 75, 100, 200});
 }
 
+// Serial numbers of the demo read state code, year and four digits: MH20260001.
+void fillSerialFormat(db::Connection& main) {
+    main.exec(QStringLiteral("UPDATE serialno SET ScodeFlag = 1, CcodeFlag = 0, YearFlag = 1, Digits = 4"));
+}
+
 } // namespace
 
 void CreateDemoStation(const QString& dir) {
@@ -82,6 +88,7 @@ void CreateDemoStation(const QString& dir) {
     db::Transaction t(*main);
     fillProfile(*main);
     fillCategories(*main);
+    fillSerialFormat(*main);
     t.commit();
 }
 

@@ -3,11 +3,16 @@
 #include "app/CommandLine.h"
 #include "app/DemoStation.h"
 #include "app/RegisterScreens.h"
+#include "masters/SerialFormat.h"
+#include "platform/clock/Clock.h"
 #include "platform/db/Database.h"
 #include "shell/MDIForm1.h"
 #include "shell/screens/Startup.h"
 #include "store/StationFolder.h"
 #include "store/StationProfile.h"
+
+#include "masters/SerialFormat.h"
+#include "platform/clock/Clock.h"
 
 #include <gtest/gtest.h>
 
@@ -90,10 +95,13 @@ TEST(DemoStation, FilledProfileCategoriesAndSettings) {
     EXPECT_EQ(p.StateCode, QStringLiteral("MH"));
     EXPECT_EQ(p.ValidityMonthsBS3, 6);
     EXPECT_EQ(p.ValidityMonthsBS4, 12);
+    VirtualClock clock(QDateTime(QDate(2026, 12, 31), QTime(9, 0)));
+    LoadSerialFormat(*main, p, clock);
+    EXPECT_EQ(SerialNumberFor(p, 1), QStringLiteral("MH20260001"));
     VehicleCategories cats;
     LoadVehicleCategories(*main, cats);
     EXPECT_EQ(cats.loaded, 3);
-    EXPECT_EQ(cats.entries[0].name, QStringLiteral("LMV"));
+    EXPECT_EQ(cats.entries[0].name, QStringLiteral("3Wheeler"));
     EXPECT_EQ(cats.entries[2].fee, 200);
     FeeRow fees;
     LoadFeeTotals(*main, fees);

@@ -31,6 +31,8 @@ ReportViewer::ReportViewer(std::unique_ptr<Layout> layout, ReportServices servic
     setObjectName(QStringLiteral("ReportViewer"));
     setWindowTitle(m_layout->name());
     setAttribute(Qt::WA_DeleteOnClose);
+    // Opaque, so the screen it covers does not show through the tool row.
+    setAutoFillBackground(true);
 
     m_first = button(this, QStringLiteral("CmdFirst"), QStringLiteral("|<"));
     m_prev = button(this, QStringLiteral("CmdPrevious"), QStringLiteral("<"));
@@ -84,6 +86,7 @@ ReportViewer::ReportViewer(std::unique_ptr<Layout> layout, ReportServices servic
     key(QKeySequence(Qt::Key_Plus), [this] { setZoom(m_zoom * 1.25); });
     key(QKeySequence(Qt::Key_Minus), [this] { setZoom(m_zoom / 1.25); });
     key(QKeySequence(Qt::CTRL | Qt::Key_P), [this] { print(); });
+    key(QKeySequence(Qt::Key_P), [this] { print(); });
 
     // Activate: the layout becomes the current report, then it reads its data and is laid out.
     m_layout->activate();

@@ -28,14 +28,13 @@ TEST_F(DbFixture, KeyedFileIsUnreadableWithoutItsKey) {
     } catch (const DbError& e) {
         EXPECT_EQ(e.kind(), ErrorKind::NotADatabase);
     }
-    // The plain sqlite3 tool (when installed) sees no database in the file either.
+    // The plain sqlite3 tool (installed by ./dev) sees no database in the file either.
     QProcess p;
     p.start(QStringLiteral("sqlite3"), {path(), QStringLiteral("SELECT * FROM t")});
-    if (p.waitForStarted(3000)) {
-        p.waitForFinished(5000);
-        EXPECT_NE(p.exitCode(), 0);
-        EXPECT_TRUE(p.readAllStandardError().contains("not a database"));
-    }
+    ASSERT_TRUE(p.waitForStarted(5000)) << "the sqlite3 tool is missing";
+    ASSERT_TRUE(p.waitForFinished(10000));
+    EXPECT_NE(p.exitCode(), 0);
+    EXPECT_TRUE(p.readAllStandardError().contains("not a database"));
 }
 
 TEST_F(DbFixture, MissingEmptyAndForeignFilesFailToOpenWithTheirKinds) {

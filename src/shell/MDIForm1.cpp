@@ -27,7 +27,7 @@ MDIForm1::MDIForm1(Clock& clock, QWidget* parent) : QMainWindow(parent), m_clock
     setCentralWidget(m_area);
 
     m_exitAction = menuBar()->addAction(QStringLiteral("Exit"));
-    m_exitAction->setObjectName(QStringLiteral("ReportWindowExit"));
+    m_exitAction->setObjectName(QStringLiteral("exit"));
     m_exitAction->setVisible(false);
     menuBar()->setVisible(false);
     connect(m_exitAction, &QAction::triggered, this, &MDIForm1::closeReportWindow);

@@ -255,6 +255,19 @@ void EnsureLookupIndexes(db::Connection& c, bool imageDatabase) {
     }
 }
 
+void EnsurePositionColumns(db::Connection& main) {
+    for (const char* tag :
+         {"Addressx", "Statex", "OTX", "PUCBACKGROUND", "PUCFOREGROUND", "FITNESSBACKGROUND", "FITNESSFOREGROUND"}) {
+        const QString column = QString::fromLatin1(tag);
+        if (main.probe(QStringLiteral("printersetting"), column) != ErrorKind::None) AddColumnUpgrade(main, column);
+    }
+    for (const char* tag : {"Addressx", "Statex", "OTX"}) {
+        const QString column = QString::fromLatin1(tag);
+        if (main.probe(QStringLiteral("rejprintersetting"), column) != ErrorKind::None)
+            AddRejColumnUpgrade(main, column);
+    }
+}
+
 void RunWelcomeUpgrade(db::Connection& main) {
     // Declaring YrReg as 20 characters changes nothing here: text columns have no length.
     addColumn(main, QStringLiteral("reading"), QStringLiteral("RPMLIMITS"), value(QStringLiteral("-")));

@@ -55,6 +55,30 @@ TEST(Startup, InitialisingScreenThenTheMainScreenWithTheStationLabels) {
     EXPECT_TRUE(QFile::exists(link)) << link.toStdString();
 }
 
+TEST(Startup, OlderPositionRowsGainTheirNewerColumns) {
+    ShellStation s;
+    db::Connection& main = s.station.main();
+    for (const char* table : {"printersetting", "rejprintersetting"}) {
+        const QString t = QString::fromLatin1(table);
+        main.exec(QStringLiteral("DROP TABLE %1").arg(t));
+        main.exec(QStringLiteral("CREATE TABLE %1 (Jobnox INTEGER)").arg(t));
+        main.exec(QStringLiteral("INSERT INTO %1 VALUES (1000)").arg(t));
+    }
+    s.frame->start();
+    s.clock.advance(1500);
+    ASSERT_EQ(s.topName(), QStringLiteral("FrmWelcome"));
+    const db::Row pass = s.ctx->mainDb->first(QStringLiteral("SELECT * FROM printersetting"));
+    for (const char* col : {"Addressx", "Addressy", "ChkAddress", "Statex", "ChkState", "OTX", "ChkOT"})
+        EXPECT_EQ(pass.value(QLatin1String(col)), 0) << col;
+    for (const char* col : {"PUCBACKGROUND", "PUCFOREGROUND", "FITNESSBACKGROUND", "FITNESSFOREGROUND"})
+        EXPECT_EQ(pass.text(QLatin1String(col)), QStringLiteral("0")) << col;
+    EXPECT_EQ(pass.value(QStringLiteral("Jobnox")), 1000);
+    const db::Row rej = s.ctx->mainDb->first(QStringLiteral("SELECT * FROM rejprintersetting"));
+    for (const char* col : {"Addressx", "Statey", "OTY"})
+        EXPECT_EQ(rej.value(QLatin1String(col)), 0) << col;
+    EXPECT_FALSE(rej.has(QStringLiteral("PUCBACKGROUND")));
+}
+
 // The bytes of every database file, to show that a failed start wrote nothing.
 QMap<QString, QByteArray> snapshot(const QString& root) {
     QMap<QString, QByteArray> out;

@@ -91,18 +91,7 @@ void runStart(db::Connection& main, StationProfile& profile, VehicleCategories& 
         AddColumnUpgrade(main, QStringLiteral("SERIALNO"));
     FeeRow fees;
     LoadFeeTotals(main, fees);
-    // The position-row loaders add what their row lacks.
-    for (const char* tag : {"Addressx", "Statex", "OTX", "PUCBACKGROUND", "PUCFOREGROUND",
-                            "FITNESSBACKGROUND", "FITNESSFOREGROUND"}) {
-        const QString column = QString::fromLatin1(tag);
-        if (main.probe(QStringLiteral("printersetting"), column) != db::ErrorKind::None)
-            AddColumnUpgrade(main, column);
-    }
-    for (const char* tag : {"Addressx", "Statex", "OTX"}) {
-        const QString column = QString::fromLatin1(tag);
-        if (main.probe(QStringLiteral("rejprintersetting"), column) != db::ErrorKind::None)
-            AddRejColumnUpgrade(main, column);
-    }
+    EnsurePositionColumns(main);
     RunWelcomeUpgrade(main);
     LoadVehicleCategories(main, cats);
 }

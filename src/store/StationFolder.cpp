@@ -35,6 +35,13 @@ StationSettings StationSettings::load(const QString& iniPath) {
 }
 
 bool StationSettings::save(const QString& iniPath) const {
+    // The file holds the database key: it is owner-only before anything is written into it (the settings
+    // writer keeps the mode of an existing file for its replacement).
+    if (!QFile::exists(iniPath)) {
+        QFile empty(iniPath);
+        if (!empty.open(QIODevice::WriteOnly)) return false;
+    }
+    if (!QFile::setPermissions(iniPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) return false;
     {
         QSettings ini(iniPath, QSettings::IniFormat);
         ini.setValue(QStringLiteral("database/password"), databasePassword);

@@ -159,6 +159,17 @@ TEST(FrmReportshowTest, GujaratPrintsACancelledTestAndOtherStatesIgnoreCtrlC) {
     }
 }
 
+TEST(FrmReportshowTest, DatabaseErrorWhilePrintingIsShownAndTheViewerStays) {
+    ViewerStation s(QStringLiteral("KA"));
+    s.insertReading({{"Serialno", "K9"}});
+    auto v = s.open(4, QStringLiteral("K9"));
+    s.main().exec("ALTER TABLE reading RENAME TO reading_gone"); // the certificate's query now fails
+    s.prompter.expectMessage("no such table: reading");
+    key(v.get(), Qt::Key_P);
+    EXPECT_TRUE(s.prompter.allConsumed());
+    EXPECT_TRUE(v->isVisible() || v->parentWidget() == nullptr);
+}
+
 TEST(FrmReportshowTest, TamilNaduDateListHasNoPhotoAndOffersTheDataFile) {
     ViewerStation s(QStringLiteral("TN"));
     s.insertReading({{"Serialno", "T1"}, {"Testdate", QDate(2024, 3, 5)}});

@@ -20,6 +20,11 @@ TEST(StationCreation, MakesEveryFileAndRefusesToOverwrite) {
         EXPECT_TRUE(QFileInfo(p).isFile()) << p.toStdString();
     EXPECT_TRUE(QFileInfo(f.photoDir()).isDir());
     EXPECT_EQ(QFile::permissions(f.iniPath()) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
+    StationSettings changed = StationSettings::load(f.iniPath());
+    changed.printFolder = QStringLiteral("/tmp/x");
+    ASSERT_TRUE(changed.save(f.iniPath())); // a later save keeps the file owner-only
+    EXPECT_EQ(QFile::permissions(f.iniPath()) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
+    EXPECT_EQ(StationSettings::load(f.iniPath()).databasePassword, QStringLiteral("hiku&t"));
 
     const QByteArray before = [&] {
         QFile main(f.mainDb());

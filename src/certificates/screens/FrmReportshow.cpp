@@ -370,7 +370,12 @@ void FrmReportshow::onPrint() {
         m_ctx.prompter.message(QStringLiteral("Cannot print on cancelled certificate"), PromptIcon::Error);
         return;
     }
-    PrintCertificate(m_ctx, *m_record, m_photo, this);
+    try {
+        PrintCertificate(m_ctx, *m_record, m_photo, this);
+    } catch (const db::DbError& e) {
+        // A locked or damaged database while the certificate reads its record: tell the operator, keep the screen.
+        m_ctx.prompter.message(e.message(), PromptIcon::Error);
+    }
 }
 
 void FrmReportshow::onCancel() {

@@ -190,6 +190,27 @@ TEST_F(Link, IdentifyMeterTable) {
     }
 }
 
+TEST(LinkProceduresGone, EndWhenTheirPortIsDestroyedInsideAWait) {
+    // A screen closed (ESC) inside a wait takes its port with it: the procedures end without touching it.
+    VirtualClock clock;
+    TrialValues tv;
+    test::ScriptedPrompter prompter;
+    const PortConfig cfg{3, false, {}};
+    auto gone = [&](auto run) {
+        auto* port = new FakePort(clock);
+        EXPECT_EQ(OpenMeterPort(*port, cfg, prompter), 0);
+        clock.singleShot(150, nullptr, [port] { delete port; });
+        return run(*port);
+    };
+    EXPECT_EQ(gone([&](FakePort& p) { return IdentifyMeter(p, clock); }), 0);
+    EXPECT_EQ(gone([&](FakePort& p) { return CheckCommunication(p, clock, {}, {}); }), 0);
+    gone([&](FakePort& p) {
+        QueryVehicleClass(p, clock, tv);
+        return 0;
+    });
+    EXPECT_EQ(tv.RpmTolerance, 0);
+}
+
 TEST_F(Link, IdentifyMeterEndsWhenThePortFails) {
     ASSERT_EQ(OpenMeterPort(port, cfg, prompter), 0);
     clock.singleShot(1000, nullptr, [&] { port.close(); });

@@ -3,7 +3,13 @@
 namespace fx::serial {
 
 SystemPort::SystemPort(QObject* parent) : Port(parent) {
-    connect(&m_port, &QSerialPort::readyRead, this, [this] { received(m_port.readAll()); });
+    // The receive event runs from the event loop, never inside the serial port's own signal: a handler
+    // that waits may see its screen (and this port) closed, and the serial port still writes to itself
+    // after its signal returns.
+    connect(&m_port, &QSerialPort::readyRead, this, [this] {
+        QMetaObject::invokeMethod(
+            this, [this] { fetch(); }, Qt::QueuedConnection);
+    });
     connect(&m_port, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) {
         // A device that disappears (a USB adapter pulled out) closes the port, so every procedure
         // polling it sees the port closed and ends.

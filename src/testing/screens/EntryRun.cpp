@@ -173,7 +173,9 @@ void FrmEntry::onBlockAccepted() {
     fillPending();
     if (!storeRecord()) {
         if (!self || m_unloaded) return;
-        // Nothing was stored: the operator can save again, and the meter is asked afresh.
+        // Nothing was stored: the operator can save again, and the meter is asked afresh. The next block
+        // starts from empty trial values, so none of this block's trials or its count stay behind.
+        m_ctx.trialValues.reset();
         m_link->stopKeepAlive();
         m_port->setRThreshold(0);
         m_port->close();

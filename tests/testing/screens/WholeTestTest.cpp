@@ -304,9 +304,15 @@ TEST_F(TestRun, AStoringFailureShowsTheDatabaseErrorAndKeepsTheEntry) {
     prompter.expectMessage(QStringLiteral("Start the test in Fumetrix"));
     QTest::mouseClick(control<QPushButton>("CmdSave"), Qt::LeftButton);
     EXPECT_TRUE(prompter.allConsumed());
-    lastPort()->deliver(exampleBlock());
+    // This time the meter reports a single trial: nothing of the first block's four stays behind.
+    lastPort()->deliver(verdictBlock('0', "100"));
     expectStoredAndOver();
     EXPECT_EQ(readingRows(), 1);
+    const db::Row r = station.main().first("SELECT RecCount, K1, K2, K4, O4 FROM reading");
+    EXPECT_EQ(r.value(0).toInt(), 9);
+    EXPECT_NE(r.value(1).toDouble(), 0.0);
+    for (int i = 2; i <= 4; ++i)
+        EXPECT_EQ(r.value(i).toDouble(), 0.0) << r.names().at(i).toStdString();
     EXPECT_EQ(station.image().first("SELECT count(*) FROM image1").value(0).toInt(), 1);
 }
 

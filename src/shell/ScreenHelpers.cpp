@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -135,6 +136,22 @@ void NestedBorders(QWidget* screen) {
         width -= 60;
         height -= 60;
     }
+}
+
+QLabel* MakeBoldLabel(QWidget* parent, const QString& name, const QString& text, int pt, const QColor& colour,
+                      Qt::Alignment align) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    QFont f = l->font();
+    f.setPointSize(pt);
+    f.setBold(true);
+    l->setFont(f);
+    l->setAlignment(align);
+    l->setWordWrap(true);
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, colour);
+    l->setPalette(p);
+    return l;
 }
 
 int UpperKey(int ch) {

@@ -1,4 +1,5 @@
-// The conventions every screen shares: button highlight, border shapes, key filters, list stepping, waiting.
+// The conventions every screen shares: button highlight, border shapes, labels, key filters, list stepping,
+// waiting.
 #pragma once
 
 #include <QColor>
@@ -9,6 +10,7 @@
 
 class QAbstractButton;
 class QFrame;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QWidget;
@@ -34,6 +36,10 @@ QFrame* MakeBorderShape(QWidget* parent, const QString& name, const QColor& colo
 void FocusFrameSetup(QWidget* frame, QWidget* shape);
 // The five shapes B1 … B5 of a screen, each 30 further in than the one before; all shown.
 void NestedBorders(QWidget* screen);
+
+// The bold, word-wrapped caption of a full-screen panel: pt points in the given colour, centred unless told.
+QLabel* MakeBoldLabel(QWidget* parent, const QString& name, const QString& text, int pt,
+                      const QColor& colour = Qt::white, Qt::Alignment align = Qt::AlignCenter);
 
 // Key filters on character codes, as typed into a text box; 0 means the key is discarded.
 int UpperKey(int ch);

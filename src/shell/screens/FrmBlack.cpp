@@ -5,6 +5,7 @@
 #include "reports/DataEnvironment.h"
 #include "shell/MDIForm1.h"
 #include "shell/OsClass.h"
+#include "shell/ScreenHelpers.h"
 #include "shell/screens/FrmIniError.h"
 #include "shell/screens/FrmWelcome.h"
 #include "store/Databases.h"
@@ -17,14 +18,7 @@ namespace fx {
 
 FrmBlack::FrmBlack(AppContext& ctx, QWidget* parent) : Screen(ctx, QStringLiteral("FrmBlack"), parent) {
     setBackground(Qt::black);
-    m_caption = new QLabel(QStringLiteral("Initialising......"), this);
-    m_caption->setObjectName(QStringLiteral("Label1"));
-    m_caption->setAlignment(Qt::AlignCenter);
-    QFont f = m_caption->font();
-    f.setPointSize(28);
-    f.setBold(true);
-    m_caption->setFont(f);
-    m_caption->setStyleSheet(QStringLiteral("color: white;"));
+    m_caption = MakeBoldLabel(this, QStringLiteral("Label1"), QStringLiteral("Initialising......"), 28);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_caption);
     setEnabled(false); // nothing to type here while the start-up runs

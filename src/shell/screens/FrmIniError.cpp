@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "shell/MDIForm1.h"
+#include "shell/ScreenHelpers.h"
 
 #include <QDir>
 #include <QLabel>
@@ -15,16 +16,8 @@ QString quoted(const QString& s) {
     return u'"' + QDir::toNativeSeparators(s) + u'"';
 }
 
-QLabel* line(QWidget* parent, const QString& name, const QString& text, int pt, const char* colour) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    QFont f = l->font();
-    f.setPointSize(pt);
-    f.setBold(true);
-    l->setFont(f);
-    l->setStyleSheet(QStringLiteral("color: %1;").arg(QLatin1String(colour)));
-    l->setWordWrap(true);
-    return l;
+QLabel* line(QWidget* parent, const QString& name, const QString& text, int pt, const QColor& colour) {
+    return MakeBoldLabel(parent, name, text, pt, colour, Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 } // namespace
@@ -37,29 +30,27 @@ FrmIniError::FrmIniError(AppContext& ctx, QWidget* parent)
     const QString imageName = QString::fromLatin1(StationFolder::kImageDbName);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(60, 40, 60, 40);
-    auto* title = line(this, QStringLiteral("LbError"), QStringLiteral("ERROR"), 48, "red");
-    title->setAlignment(Qt::AlignCenter);
-    layout->addWidget(title);
+    layout->addWidget(MakeBoldLabel(this, QStringLiteral("LbError"), QStringLiteral("ERROR"), 48, Qt::red));
     layout->addSpacing(30);
     layout->addWidget(line(this, QStringLiteral("Label1"),
                            QStringLiteral("* Make Sure that the following files are in the correct location"),
-                           16, "white"));
+                           16, Qt::white));
     layout->addSpacing(10);
     layout->addWidget(line(
         this, QStringLiteral("Label2"),
         QStringLiteral("1. %1 in %2 and %3").arg(quoted(mainName), quoted(f.dataDir()), quoted(f.trashDir())),
-        14, "white"));
+        14, Qt::white));
     layout->addWidget(line(this, QStringLiteral("Label3"),
                            QStringLiteral("2. %1 in %2 and %3")
                                .arg(quoted(imageName), quoted(f.dataDir()), quoted(f.trashDir())),
-                           14, "white"));
+                           14, Qt::white));
     layout->addWidget(
         line(this, QStringLiteral("Label4"),
              QStringLiteral("3. Folder %1 in %2").arg(quoted(QStringLiteral("photo")), quoted(f.root())), 14,
-             "white"));
+             Qt::white));
     layout->addSpacing(30);
     layout->addWidget(
-        line(this, QStringLiteral("Label5"), QStringLiteral("Press any \"key\" to exit"), 16, "yellow"));
+        line(this, QStringLiteral("Label5"), QStringLiteral("Press any \"key\" to exit"), 16, Qt::yellow));
     layout->addStretch();
     enableKeyPreview();
 }

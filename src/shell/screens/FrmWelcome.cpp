@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "shell/DesktopShortcut.h"
 #include "shell/MDIForm1.h"
+#include "shell/ScreenHelpers.h"
 #include "shell/ScreenNames.h"
 #include "shell/screens/FrmPassword.h"
 #include "shell/screens/Shutdown.h"
@@ -22,20 +23,6 @@ namespace {
 
 const QColor kWhite(255, 255, 255), kGreen(0, 255, 0), kCyan(0, 255, 255);
 
-QLabel* label(QWidget* parent, const QString& name, const QString& text, int pt, bool bold = true) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    QFont f = l->font();
-    f.setPointSize(pt);
-    f.setBold(bold);
-    l->setFont(f);
-    l->setAlignment(Qt::AlignCenter);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, kWhite);
-    l->setPalette(p);
-    return l;
-}
-
 void setTextColour(QLabel* l, const QColor& c) {
     QPalette p = l->palette();
     p.setColor(QPalette::WindowText, c);
@@ -47,23 +34,26 @@ void setTextColour(QLabel* l, const QColor& c) {
 FrmWelcome::FrmWelcome(AppContext& ctx, QWidget* parent) : Screen(ctx, QStringLiteral("FrmWelcome"), parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(40, 40, 40, 20);
-    m_name = label(this, QStringLiteral("LbName"), QString(), 36);
-    m_state = label(this, QStringLiteral("LbState"), QString(), 24);
-    m_prompts[0] =
-        label(this, QStringLiteral("LbEnter"), QStringLiteral("Press \"ENTER\" for conducting test"), 22);
+    m_name = MakeBoldLabel(this, QStringLiteral("LbName"), QString(), 36);
+    m_state = MakeBoldLabel(this, QStringLiteral("LbState"), QString(), 24);
+    m_prompts[0] = MakeBoldLabel(this, QStringLiteral("LbEnter"),
+                                 QStringLiteral("Press \"ENTER\" for conducting test"), 22);
     m_prompts[1] =
-        label(this, QStringLiteral("LbF1"), QStringLiteral("Press \"F1\" for special options"), 22);
-    m_prompts[2] = label(this, QStringLiteral("LbEsc"), QStringLiteral("Press \"ESC\" to quit"), 22);
-    m_version = label(this, QStringLiteral("LbVer"), QString(), 12, false);
-    m_version->setAlignment(Qt::AlignRight | Qt::AlignBottom);
+        MakeBoldLabel(this, QStringLiteral("LbF1"), QStringLiteral("Press \"F1\" for special options"), 22);
+    m_prompts[2] = MakeBoldLabel(this, QStringLiteral("LbEsc"), QStringLiteral("Press \"ESC\" to quit"), 22);
+    m_version =
+        MakeBoldLabel(this, QStringLiteral("LbVer"), QString(), 12, kWhite, Qt::AlignRight | Qt::AlignBottom);
+    QFont plain = m_version->font(); // the version line is the one caption in regular weight
+    plain.setBold(false);
+    m_version->setFont(plain);
 
     m_cameraFrame = new QFrame(this);
     m_cameraFrame->setObjectName(QStringLiteral("FrameCamera"));
     m_cameraFrame->setStyleSheet(
         QStringLiteral("QFrame#FrameCamera { background: #202040; border: 2px solid white; }"));
     auto* cameraLayout = new QVBoxLayout(m_cameraFrame);
-    cameraLayout->addWidget(label(m_cameraFrame, QStringLiteral("LbCamera"),
-                                  QStringLiteral("Checking for camera connectivity...,"), 18));
+    cameraLayout->addWidget(MakeBoldLabel(m_cameraFrame, QStringLiteral("LbCamera"),
+                                          QStringLiteral("Checking for camera connectivity...,"), 18));
     m_cameraFrame->hide();
 
     layout->addWidget(m_name);

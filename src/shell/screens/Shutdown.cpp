@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "shell/MDIForm1.h"
+#include "shell/ScreenHelpers.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -10,15 +11,9 @@ namespace fx {
 
 Shutdown::Shutdown(AppContext& ctx, QWidget* parent) : Screen(ctx, QStringLiteral("Shutdown"), parent) {
     setBackground(Qt::black);
-    auto* caption = new QLabel(QStringLiteral("Thank You for using the FUMETRIX Smoke Meter"), this);
-    caption->setObjectName(QStringLiteral("Label1"));
-    caption->setAlignment(Qt::AlignCenter);
-    caption->setWordWrap(true);
-    QFont f = caption->font();
-    f.setPointSize(36);
-    f.setBold(true);
-    caption->setFont(f);
-    caption->setStyleSheet(QStringLiteral("color: yellow;"));
+    auto* caption =
+        MakeBoldLabel(this, QStringLiteral("Label1"),
+                      QStringLiteral("Thank You for using the FUMETRIX Smoke Meter"), 36, Qt::yellow);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(caption);
 

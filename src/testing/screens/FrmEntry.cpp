@@ -64,16 +64,7 @@ QFrame* messageFrame(QWidget* parent, const QString& name, const QColor& colour)
 }
 
 QLabel* frameText(QWidget* parent, const QString& text, int pt = 14) {
-    auto* l = new QLabel(text, parent);
-    QFont font = l->font();
-    font.setPointSize(pt);
-    font.setBold(true);
-    l->setFont(font);
-    l->setWordWrap(true);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, Qt::white);
-    l->setPalette(p);
-    return l;
+    return MakeBoldLabel(parent, QString(), text, pt, Qt::white, Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 } // namespace

@@ -15,38 +15,20 @@
 
 namespace fx {
 
-namespace {
-
-QLabel* bigLabel(QWidget* parent, const QString& name, const QString& text, int pt) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    QFont f = l->font();
-    f.setPointSize(pt);
-    f.setBold(true);
-    l->setFont(f);
-    l->setAlignment(Qt::AlignCenter);
-    l->setWordWrap(true);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, Qt::white);
-    l->setPalette(p);
-    return l;
-}
-
-} // namespace
-
 FrmTestOver::FrmTestOver(AppContext& ctx, QWidget* parent)
     : Screen(ctx, QStringLiteral("FrmTestOver"), parent),
-      m_label1(bigLabel(this, QStringLiteral("Label1"), QStringLiteral("Test Completed"), 32)),
+      m_label1(MakeBoldLabel(this, QStringLiteral("Label1"), QStringLiteral("Test Completed"), 32)),
       m_frame1(new QGroupBox(this)), m_shape(MakeBorderShape(m_frame1, QStringLiteral("Shape1"))),
       m_txtPrintedNo(new QLineEdit(m_frame1)),
       m_cmdContinue(new QPushButton(QStringLiteral("&Continue"), m_frame1)),
-      m_label2(bigLabel(this, QStringLiteral("Label2"), kGenerating, 18)), m_timer1(ctx.clock.createTimer()) {
+      m_label2(MakeBoldLabel(this, QStringLiteral("Label2"), kGenerating, 18)),
+      m_timer1(ctx.clock.createTimer()) {
     setBackground(QColor(0, 0, 96));
     m_frame1->setObjectName(QStringLiteral("Frame1"));
     auto* layout = new QVBoxLayout(m_frame1);
     layout->setContentsMargins(30, 30, 30, 30);
-    layout->addWidget(bigLabel(m_frame1, QStringLiteral("LbPrinted"),
-                               QStringLiteral("Enter PrePrinted Serial Number"), 16));
+    layout->addWidget(MakeBoldLabel(m_frame1, QStringLiteral("LbPrinted"),
+                                    QStringLiteral("Enter PrePrinted Serial Number"), 16));
     m_txtPrintedNo->setObjectName(QStringLiteral("TxtPrintedNo"));
     QFont f = m_txtPrintedNo->font();
     f.setPointSize(16);

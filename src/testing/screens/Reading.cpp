@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "meter/CommunicationLink.h"
 #include "shell/MDIForm1.h"
+#include "shell/ScreenHelpers.h"
 #include "testing/screens/FrmEntry.h"
 #include "testing/screens/MeterPort.h"
 #include "testing/screens/TestRunScreens.h"
@@ -13,36 +14,16 @@
 
 namespace fx {
 
-namespace {
-
-QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, int pt, const QColor& colour) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    QFont f = l->font();
-    f.setPointSize(pt);
-    f.setBold(true);
-    l->setFont(f);
-    l->setAlignment(Qt::AlignCenter);
-    l->setWordWrap(true);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, colour);
-    l->setPalette(p);
-    return l;
-}
-
-} // namespace
-
 Reading::Reading(AppContext& ctx, QWidget* parent)
     : Screen(ctx, QStringLiteral("Reading"), parent), m_port(MakeMeterPort(ctx)),
       m_timer1(ctx.clock.createTimer()), m_timer2(ctx.clock.createTimer()) {
     setBackground(QColor(0, 0, 96));
     m_link = std::make_unique<meter::CommunicationLink>(*m_port, ctx.clock, ctx.prompter, ctx.trialValues,
                                                         MeterPortConfig(ctx));
-    m_lbMesg = makeLabel(this, QStringLiteral("LbMesg"), meter::CommunicationLink::kChecking, 28, Qt::white);
-    m_lbErr = makeLabel(this, QStringLiteral("LbErr"), kCameraError, 18, QColor(255, 255, 0));
+    m_lbMesg = MakeBoldLabel(this, QStringLiteral("LbMesg"), meter::CommunicationLink::kChecking, 28);
+    m_lbErr = MakeBoldLabel(this, QStringLiteral("LbErr"), kCameraError, 18, QColor(255, 255, 0));
     m_lbErr->hide();
-    m_label1 =
-        makeLabel(this, QStringLiteral("Label1"), QStringLiteral("Press 'ESC' to exit"), 14, Qt::white);
+    m_label1 = MakeBoldLabel(this, QStringLiteral("Label1"), QStringLiteral("Press 'ESC' to exit"), 14);
 
     connect(m_link.get(), &meter::CommunicationLink::messageChanged, m_lbMesg, &QLabel::setText);
     connect(m_link.get(), &meter::CommunicationLink::blockAccepted, this,

@@ -35,18 +35,6 @@ QByteArray verdictBlock(char ts, const QByteArray& avgKHundredths) {
         {"PT02705415481", QByteArray("TS") + ts, "TA060" + avgKHundredths, "TR010600250541547445067"});
 }
 
-void expectColumns(const db::Row& row, const std::vector<std::pair<QString, Expected>>& expected) {
-    for (const auto& [name, want] : expected) {
-        SCOPED_TRACE(name.toStdString());
-        ASSERT_TRUE(row.has(name));
-        const QVariant got = row.value(name);
-        if (const auto* text = std::get_if<QString>(&want))
-            EXPECT_EQ(got.toString(), *text);
-        else
-            EXPECT_DOUBLE_EQ(got.toDouble(), std::get<double>(want));
-    }
-}
-
 void FillEntryFromKeyboard(int bsIndex) {
     auto type = [](const QString& text) { QTest::keyClicks(QApplication::focusWidget(), text); };
     auto key = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };

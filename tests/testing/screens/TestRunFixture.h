@@ -2,6 +2,7 @@
 // worked from the keyboard as the operator works a test.
 #pragma once
 
+#include "ColumnCheck.h"
 #include "ScriptedPrompter.h"
 #include "TempStation.h"
 #include "app/AppContext.h"
@@ -13,9 +14,6 @@
 #include <QByteArrayList>
 #include <QPointer>
 #include <QStringList>
-
-#include <variant>
-#include <vector>
 
 #include <ostream>
 
@@ -42,9 +40,6 @@ QByteArray verdictBlock(char ts, const QByteArray& avgKHundredths);
 // Fills every entry field from the keyboard, into whatever has the focus, starting at the customer name
 // (Bharat stage by index: 0 BSIII & before, 1 BSIV & above); ends with the focus on "Save".
 void FillEntryFromKeyboard(int bsIndex = 0);
-
-using Expected = std::variant<QString, double>;
-void expectColumns(const db::Row& row, const std::vector<std::pair<QString, Expected>>& expected);
 
 class TestRun : public ::testing::Test {
 protected:

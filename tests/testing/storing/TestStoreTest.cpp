@@ -1,4 +1,5 @@
 // The storing step against a real encrypted station: the record, fee totals, master, photo and counters.
+#include "ColumnCheck.h"
 #include "StoringFixture.h"
 
 #include "testing/TestStore.h"
@@ -6,28 +7,8 @@
 #include <QDir>
 #include <QFile>
 
-#include <variant>
-
 namespace fx::test {
 namespace {
-
-using Expected = std::variant<QString, double>;
-
-void expectColumns(const db::Row& row, const std::vector<std::pair<QString, Expected>>& expected) {
-    for (const auto& [name, want] : expected) {
-        SCOPED_TRACE(name.toStdString());
-        ASSERT_TRUE(row.has(name));
-        const QVariant got = row.value(name);
-        ASSERT_FALSE(got.isNull());
-        if (const auto* text = std::get_if<QString>(&want)) {
-            EXPECT_EQ(got.typeId(), QMetaType::QString);
-            EXPECT_EQ(got.toString(), *text);
-        } else {
-            EXPECT_NE(got.typeId(), QMetaType::QString);
-            EXPECT_DOUBLE_EQ(got.toDouble(), std::get<double>(want));
-        }
-    }
-}
 
 using StoringStep = StoringFixture;
 
@@ -88,20 +69,20 @@ TEST_F(StoringStep, FirstTestOfTheDayWritesRecordFeesMasterPhotoAndCounters) {
         want.emplace_back("tm" + n, trials.FlushTime[i]);
         want.emplace_back("OT" + n, QString::number(int(trials.OilTemp[i])));
     }
-    expectColumns(rows[0], want);
+    expectStoredColumns(rows[0], want);
     EXPECT_EQ(rows[0].text(96), QStringLiteral("2.45")); // certificates read the K limit back by position
 
-    expectColumns(station.main().first("SELECT * FROM feesummary"),
-                  {{"dte", QString("2024-03-15")}, {"type", QString("1")}, {"Fee", 150.0}});
-    expectColumns(station.main().first("SELECT * FROM dailyfee"),
-                  {{"dte", QString("2024-03-15")},
-                   {"FeeTotal", 60.0}, // the bus fee of the fee table, not the category fee
-                   {"Count2W", 0.0},
-                   {"Count3W", 0.0},
-                   {"Count4W", 0.0},
-                   {"CountBus", 1.0}});
-    expectColumns(station.main().first("SELECT * FROM master WHERE Make = ?", {pending.make}),
-                  {{"Model", pending.model}, {"Category", QString("Bus")}, {"DelCat", QString("CAR")}});
+    expectStoredColumns(station.main().first("SELECT * FROM feesummary"),
+                        {{"dte", QString("2024-03-15")}, {"type", QString("1")}, {"Fee", 150.0}});
+    expectStoredColumns(station.main().first("SELECT * FROM dailyfee"),
+                        {{"dte", QString("2024-03-15")},
+                         {"FeeTotal", 60.0}, // the bus fee of the fee table, not the category fee
+                         {"Count2W", 0.0},
+                         {"Count3W", 0.0},
+                         {"Count4W", 0.0},
+                         {"CountBus", 1.0}});
+    expectStoredColumns(station.main().first("SELECT * FROM master WHERE Make = ?", {pending.make}),
+                        {{"Model", pending.model}, {"Category", QString("Bus")}, {"DelCat", QString("CAR")}});
 
     const auto images = station.image().query(QStringLiteral("SELECT Jobno, Photo FROM image1"));
     ASSERT_EQ(images.size(), 1);
@@ -121,9 +102,10 @@ TEST_F(StoringStep, LaterTestOfTheDayAddsToTheDayAndKeepsOneMasterRow) {
     pending.fee = 50;
     ASSERT_TRUE(store().ok);
 
-    expectColumns(station.main().first("SELECT * FROM feesummary"), {{"type", QString("2")}, {"Fee", 200.0}});
-    expectColumns(station.main().first("SELECT * FROM dailyfee"),
-                  {{"FeeTotal", 80.0}, {"Count2W", 1.0}, {"CountBus", 1.0}});
+    expectStoredColumns(station.main().first("SELECT * FROM feesummary"),
+                        {{"type", QString("2")}, {"Fee", 200.0}});
+    expectStoredColumns(station.main().first("SELECT * FROM dailyfee"),
+                        {{"FeeTotal", 80.0}, {"Count2W", 1.0}, {"CountBus", 1.0}});
     EXPECT_EQ(station.main().first("SELECT count(*) FROM feesummary").value(0).toInt(), 1);
     EXPECT_EQ(station.main().first("SELECT count(*) FROM dailyfee").value(0).toInt(), 1);
     EXPECT_EQ(station.main().first("SELECT count(*) FROM master").value(0).toInt(), 1);
@@ -134,14 +116,14 @@ TEST_F(StoringStep, LaterTestOfTheDayAddsToTheDayAndKeepsOneMasterRow) {
     pending.serialNo = QStringLiteral("KA0044");
     ASSERT_TRUE(store().ok);
     EXPECT_EQ(station.main().first("SELECT count(*) FROM feesummary").value(0).toInt(), 2);
-    expectColumns(station.main().first("SELECT * FROM dailyfee WHERE dte = '2024-03-16'"),
-                  {{"FeeTotal", 20.0}, {"Count2W", 1.0}, {"CountBus", 0.0}});
+    expectStoredColumns(station.main().first("SELECT * FROM dailyfee WHERE dte = '2024-03-16'"),
+                        {{"FeeTotal", 20.0}, {"Count2W", 1.0}, {"CountBus", 0.0}});
 }
 
 TEST_F(StoringStep, OtherVehicleTypesLeaveTheDailyCountsAtZero) {
     pending.vehicleType = QStringLiteral("bus"); // the type names are matched exactly
     ASSERT_TRUE(store().ok);
-    expectColumns(
+    expectStoredColumns(
         station.main().first("SELECT * FROM dailyfee"),
         {{"FeeTotal", 0.0}, {"Count2W", 0.0}, {"Count3W", 0.0}, {"Count4W", 0.0}, {"CountBus", 0.0}});
 }
@@ -274,9 +256,10 @@ TEST_F(DelhiStoring, PassCountsTheTestOnlyAndSkipsTheDailyTypeCounts) {
     EXPECT_EQ(station.main().first("SELECT Serialno FROM reading").text(0), QStringLiteral("DL10042"));
     EXPECT_EQ(customerValue("testcount"), 42);
     EXPECT_EQ(customerValue("jobcount"), 17);
-    expectColumns(station.main().first("SELECT * FROM dailyfee"), {{"FeeTotal", 0.0}, {"CountBus", 0.0}});
-    expectColumns(station.main().first("SELECT * FROM master"),
-                  {{"Category", QString(" ")}, {"DelCat", QString("Bus")}});
+    expectStoredColumns(station.main().first("SELECT * FROM dailyfee"),
+                        {{"FeeTotal", 0.0}, {"CountBus", 0.0}});
+    expectStoredColumns(station.main().first("SELECT * FROM master"),
+                        {{"Category", QString(" ")}, {"DelCat", QString("Bus")}});
 }
 
 TEST_F(StoringStep, TamilNaduSetsThePreviousJobFlag) {

@@ -1,6 +1,7 @@
 #include "shell/Screen.h"
 
 #include "app/AppContext.h"
+#include "shell/MDIForm1.h"
 #include "shell/ScreenHelpers.h"
 
 #include <QApplication>
@@ -20,6 +21,15 @@ MDIForm1* Screen::frame() const {
 void Screen::applyButtonConventions(int growPt) {
     ButtonFaceReset(this);
     UseFocusColours(this, growPt);
+}
+
+void Screen::closeSelf() {
+    if (frame() && frame()->screens().contains(this)) {
+        frame()->closeScreen(this);
+        return;
+    }
+    hide();
+    deleteLater();
 }
 
 void Screen::enableKeyPreview() {

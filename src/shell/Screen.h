@@ -30,6 +30,9 @@ protected:
     // True when the key was handled (the control then does not see it).
     virtual bool previewKey(QKeyEvent*) { return false; }
     void setBackground(const QColor& colour);
+    // Leaves the screen: the frame closes it and gives the focus back to its opener; a screen the frame does
+    // not hold (one made on its own, as under test) hides and is deleted.
+    void closeSelf();
 
     bool eventFilter(QObject* watched, QEvent* e) override;
 

@@ -2,7 +2,6 @@
 
 #include "app/AppContext.h"
 #include "masters/screens/EnterKeys.h"
-#include "shell/MDIForm1.h"
 #include "shell/ScreenHelpers.h"
 
 #include <QLabel>
@@ -67,13 +66,7 @@ void FrmLastSno::ok() {
 
 void FrmLastSno::finish() {
     emit closed();
-    // The frame gives the focus back to the button that opened the screen.
-    if (frame()) {
-        frame()->closeScreen(this);
-    } else {
-        hide();
-        deleteLater();
-    }
+    closeSelf(); // the frame gives the focus back to the button that opened the screen
 }
 
 } // namespace fx

@@ -3,7 +3,6 @@
 #include "app/AppContext.h"
 #include "masters/SerialFormat.h"
 #include "masters/screens/EnterKeys.h"
-#include "shell/MDIForm1.h"
 #include "shell/ScreenHelpers.h"
 
 #include <QCheckBox>
@@ -184,13 +183,7 @@ void FrmSerialNo::applyPreText() {
 
 void FrmSerialNo::finish() {
     emit closed();
-    // The frame gives the focus back to the button that opened the screen.
-    if (frame()) {
-        frame()->closeScreen(this);
-    } else {
-        hide();
-        deleteLater();
-    }
+    closeSelf(); // the frame gives the focus back to the button that opened the screen
 }
 
 } // namespace fx

@@ -126,12 +126,7 @@ void Reading::unload() {
     m_link->stopPolling();
     if (m_port->portOpen()) m_port->close();
     emit unloaded();
-    if (frame() && frame()->screens().contains(this)) {
-        frame()->closeScreen(this);
-        return;
-    }
-    hide();
-    deleteLater();
+    closeSelf();
 }
 
 } // namespace fx

@@ -2,17 +2,13 @@
 // answers, identification, and the first result block, which hands over to the entry screen.
 #pragma once
 
-#include "meter/BlockPieces.h"
-#include "meter/LinkProcedures.h"
-#include "meter/TelegramCodec.h"
-
-#include <QObject>
+#include "meter/MeterLink.h"
 
 #include <memory>
 
 namespace fx::meter {
 
-class CommunicationLink : public QObject {
+class CommunicationLink : public MeterLink {
     Q_OBJECT
 public:
     static inline const QString kChecking = QStringLiteral("CHECKING COMMUNICATION WITH SMOKE METER.");
@@ -31,35 +27,20 @@ public:
     // Ctrl+R: ask the meter for its result data again.
     void requestData();
 
-    // The message label's text, as the handler reads and writes it.
-    QString message() const { return m_message; }
-    void setMessage(const QString& text);
-    ReceiveState& state() { return m_state; }
-
 signals:
-    void messageChanged(const QString& text);
     // A block was decoded and the vehicle class asked: start the hand-over (500 ms).
     void blockAccepted();
     // Six rejected buffers: the port is closed; go back to the main screen (1000 ms).
     void formatErrorsExceeded();
 
 private:
-    void onComm(int event);
-    void judge();
+    void judge() override;
+    // Once the meter answered, a block is what comes next: give it longer to arrive.
+    int settleMs() const override { return m_message == kEstablished ? 1000 : 100; }
     void decodeBlock();
     void answerReceived();
-    bool wait(int ms);
 
-    serial::Port& m_port;
-    Clock& m_clock;
-    Prompter& m_prompter;
-    TrialValues& m_tv;
-    PortConfig m_cfg;
-    ReceiveState m_state;
-    QString m_message = kChecking;
     std::unique_ptr<ClockTimer> m_poll;
-    BlockPieces m_pieces;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 } // namespace fx::meter

@@ -6,28 +6,9 @@ namespace fx::meter {
 
 EntryLink::EntryLink(serial::Port& port, Clock& clock, Prompter& prompter, TrialValues& tv, PortConfig cfg,
                      QObject* parent)
-    : QObject(parent), m_port(port), m_clock(clock), m_prompter(prompter), m_tv(tv), m_cfg(std::move(cfg)),
-      m_keepAlive(port, clock), m_pieces(clock, [this](QByteArray text) {
-          m_state.receiveText = std::move(text);
-          judge();
-      }) {
-    connect(&m_port, &serial::Port::onComm, this, &EntryLink::onComm);
-}
+    : MeterLink(port, clock, prompter, tv, std::move(cfg), QString(), parent), m_keepAlive(port, clock) {}
 
-EntryLink::~EntryLink() {
-    *m_alive = false;
-}
-
-bool EntryLink::wait(int ms) {
-    const std::shared_ptr<bool> alive = m_alive;
-    m_clock.waitMs(ms);
-    return *alive;
-}
-
-void EntryLink::setMessage(const QString& text) {
-    m_message = text;
-    emit messageChanged(text);
-}
+EntryLink::~EntryLink() = default;
 
 int EntryLink::check_commport() {
     if (m_port.portOpen()) {
@@ -74,29 +55,14 @@ int EntryLink::armForResult() {
     return identified;
 }
 
-void EntryLink::onComm(int event) {
-    if (event != serial::kEvReceive) return;
-    m_pieces.holdQuietTimer();
-    if (!wait(1000)) return; // so that a whole block has arrived
-    if (m_port.portOpen()) {
-        std::optional<QByteArray> text = m_pieces.join(m_port.input());
-        if (!text) return; // a block is still arriving
-        m_state.receiveText = std::move(*text);
-    }
-    judge();
-}
-
 void EntryLink::judge() {
     const QByteArray& text = m_state.receiveText;
     if (text.size() < 3 || text.contains("CV") || !text.contains(kTerminator)) return;
     if (!holdsResultCodes(text)) return;
     const std::shared_ptr<bool> alive = m_alive;
     const qsizetype length = text.size();
-    const DecodeOutcome out = SEPERATE_DATA(m_state, m_tv);
-    if (out.sendResendRequest) m_port.output(kCmdResendData);
-    if (out.summary) setMessage(*out.summary);
-    if (out.errorMessage) m_prompter.message(*out.errorMessage, PromptIcon::Error);
-    if (!*alive || out.status != 1) return;
+    const std::optional<DecodeOutcome> out = decodeReceived();
+    if (!out || out->status != 1) return;
     emit blockDecoded();
     if (!*alive) return;
     if (length > 20 && m_state.FormatErrorCount < 6) {

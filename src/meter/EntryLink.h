@@ -2,17 +2,11 @@
 // identification and arming, and the result block that is judged and stored.
 #pragma once
 
-#include "meter/BlockPieces.h"
-#include "meter/LinkProcedures.h"
-#include "meter/TelegramCodec.h"
-
-#include <QObject>
-
-#include <memory>
+#include "meter/MeterLink.h"
 
 namespace fx::meter {
 
-class EntryLink : public QObject {
+class EntryLink : public MeterLink {
     Q_OBJECT
 public:
     static inline const QString kPortInUse = QStringLiteral(
@@ -43,35 +37,20 @@ public:
     void stopKeepAlive() { m_keepAlive.stop(); }
     bool keepAliveActive() const { return m_keepAlive.isActive(); }
 
-    QString message() const { return m_message; }
-    void setMessage(const QString& text);
-    ReceiveState& state() { return m_state; }
-
 signals:
     void portInUseFrameVisible(bool visible); // FrameCommError
     void messageFrameVisible(bool visible);   // Frame_Mesg, with the text of messageChanged
-    void messageChanged(const QString& text);
     // A block passed the parser: run the Bharat-stage judgement now (it replaces Result and the message).
     void blockDecoded();
     // The block is accepted and the vehicle class asked: store the record.
     void blockAccepted();
 
 private:
-    void onComm(int event);
-    void judge();
-    bool wait(int ms);
+    void judge() override;
+    int settleMs() const override { return 1000; } // so that a whole block has arrived
 
-    serial::Port& m_port;
-    Clock& m_clock;
-    Prompter& m_prompter;
-    TrialValues& m_tv;
-    PortConfig m_cfg;
-    ReceiveState m_state;
-    QString m_message;
     int m_escRequested = 0;
     KeepAliveTimer m_keepAlive;
-    BlockPieces m_pieces;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 } // namespace fx::meter

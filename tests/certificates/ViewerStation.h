@@ -3,6 +3,7 @@
 
 #include "ScriptedPrompter.h"
 #include "TempStation.h"
+#include "TestImages.h"
 #include "app/AppContext.h"
 #include "certificates/screens/FrmReportshow.h"
 #include "platform/report/ReportViewer.h"
@@ -10,7 +11,6 @@
 
 #include <QApplication>
 
-#include <QBuffer>
 #include <QImage>
 
 #include <memory>
@@ -56,15 +56,5 @@ struct ViewerStation {
         return screen;
     }
 };
-
-inline QByteArray jpegOf(const QColor& colour, QSize size = {80, 48}) {
-    QImage img(size, QImage::Format_RGB32);
-    img.fill(colour);
-    QByteArray bytes;
-    QBuffer buf(&bytes);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, "JPEG", 90);
-    return bytes;
-}
 
 } // namespace fx::test

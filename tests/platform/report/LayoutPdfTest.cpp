@@ -1,16 +1,17 @@
 // The engine end to end: layouts written as PDF and read back as a reader sees them.
 #include "PdfText.h"
 #include "ReportSamples.h"
+#include "TestImages.h"
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportPdf.h"
 
-#include <QBuffer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 using namespace fx::report;
 using fx::report::samples::salesLayout;
+using fx::test::jpegOf;
 using fx::test::PdfText;
 using fx::test::twipsToPoints;
 
@@ -164,16 +165,6 @@ TEST_F(LayoutPdf, UnknownNamesChangeNothing) {
     EXPECT_EQ(texts(compose(*l, kAt)), before);
 }
 
-QByteArray jpeg(const QColor& c) {
-    QImage img(64, 48, QImage::Format_RGB32);
-    img.fill(c);
-    QByteArray bytes;
-    QBuffer buf(&bytes);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, "JPG", 90);
-    return bytes;
-}
-
 TEST_F(LayoutPdf, LandscapePageWithPhotoAndColouredBand) {
     Layout l("RptCertificate");
     l.orientation = Orientation::Landscape;
@@ -181,7 +172,7 @@ TEST_F(LayoutPdf, LandscapePageWithPhotoAndColouredBand) {
     d.addImage("Image1", 1440, 1440, 2880, 2160);
     d.addShape("Shape7", 7200, 1440, 2880, 1440);
     d.addLabel("LbCap", "Oil Temp. (°C) ₹ 60", 1440, 5000, 5000, 400);
-    EXPECT_TRUE(l.setPicture("Image1", jpeg(QColor(0, 0, 255))));
+    EXPECT_TRUE(l.setPicture("Image1", jpegOf(QColor(0, 0, 255), {64, 48})));
     EXPECT_TRUE(l.setBackColor("Shape7", QColor(0, 255, 0)));
     l.setData(ReportData::flat({makeRow({"x"}, {1})}));
 

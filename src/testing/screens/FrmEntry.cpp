@@ -23,6 +23,8 @@
 #include <QSettings>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace fx {
 
 namespace {
@@ -65,6 +67,22 @@ QFrame* messageFrame(QWidget* parent, const QString& name, const QColor& colour)
 
 QLabel* frameText(QWidget* parent, const QString& text, int pt = 14) {
     return MakeBoldLabel(parent, QString(), text, pt, Qt::white, Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+// The "Reconnect" and "Exit" row at the foot of an error frame; ENTER presses the focused one.
+std::pair<QPushButton*, QPushButton*>
+reconnectExitRow(QWidget* frame, QVBoxLayout* layout, const QString& reconnectName, const QString& exitName) {
+    auto* row = new QHBoxLayout;
+    auto* reconnect = new QPushButton(QStringLiteral("Reconnect"), frame);
+    reconnect->setObjectName(reconnectName);
+    auto* exit = new QPushButton(QStringLiteral("Exit"), frame);
+    exit->setObjectName(exitName);
+    row->addWidget(reconnect);
+    row->addWidget(exit);
+    layout->addLayout(row);
+    for (QPushButton* b : {reconnect, exit})
+        b->setAutoDefault(true);
+    return {reconnect, exit};
 }
 
 } // namespace
@@ -209,32 +227,18 @@ void FrmEntry::buildMeterFrames() {
     errLayout->addWidget(frameText(m_frameError, QStringLiteral("1.\"Machine\" is Switched ON.")));
     errLayout->addWidget(frameText(m_frameError, QStringLiteral("2. Proper serial cable connection.")));
     errLayout->addWidget(frameText(m_frameError, QStringLiteral("3. Make sure the Fumetrix is in PC mode.")));
-    auto* errButtons = new QHBoxLayout;
-    auto* reconnect = new QPushButton(QStringLiteral("Reconnect"), m_frameError);
-    reconnect->setObjectName(QStringLiteral("CmdReconnect"));
-    auto* exit = new QPushButton(QStringLiteral("Exit"), m_frameError);
-    exit->setObjectName(QStringLiteral("CmdExit"));
-    errButtons->addWidget(reconnect);
-    errButtons->addWidget(exit);
-    errLayout->addLayout(errButtons);
+    const auto [reconnect, exit] =
+        reconnectExitRow(m_frameError, errLayout, QStringLiteral("CmdReconnect"), QStringLiteral("CmdExit"));
     connect(reconnect, &QPushButton::clicked, this, &FrmEntry::reconnectAfterNoAnswer);
     connect(exit, &QPushButton::clicked, this, &FrmEntry::exitFromErrorFrame);
 
     m_frameCommError = messageFrame(this, QStringLiteral("FrameCommError"), QColor(200, 0, 0));
     auto* commLayout = new QVBoxLayout(m_frameCommError);
     commLayout->addWidget(frameText(m_frameCommError, meter::EntryLink::kPortInUse));
-    auto* commButtons = new QHBoxLayout;
-    auto* commReconnect = new QPushButton(QStringLiteral("Reconnect"), m_frameCommError);
-    commReconnect->setObjectName(QStringLiteral("CmdCommReconnect"));
-    auto* commExit = new QPushButton(QStringLiteral("Exit"), m_frameCommError);
-    commExit->setObjectName(QStringLiteral("CmdCommExit"));
-    commButtons->addWidget(commReconnect);
-    commButtons->addWidget(commExit);
-    commLayout->addLayout(commButtons);
+    const auto [commReconnect, commExit] = reconnectExitRow(
+        m_frameCommError, commLayout, QStringLiteral("CmdCommReconnect"), QStringLiteral("CmdCommExit"));
     connect(commReconnect, &QPushButton::clicked, this, &FrmEntry::reconnectAfterPortInUse);
     connect(commExit, &QPushButton::clicked, this, &FrmEntry::exitFromErrorFrame);
-    for (QPushButton* b : {reconnect, exit, commReconnect, commExit})
-        b->setAutoDefault(true);
 }
 
 void FrmEntry::setPhotoSizeTwips(int width, int height) {

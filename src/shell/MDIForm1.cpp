@@ -165,13 +165,10 @@ void MDIForm1::registerReportWindow(QWidget* report) {
     if (m_report) disconnect(m_report, &QObject::destroyed, this, nullptr);
     m_report = report;
     m_exitAction->setVisible(report != nullptr);
-    // ESC closes the report window too: the program is worked from the keyboard.
-    m_exitAction->setShortcut(report ? QKeySequence(Qt::Key_Escape) : QKeySequence());
     menuBar()->setVisible(report != nullptr);
     if (report)
         connect(report, &QObject::destroyed, this, [this] {
             m_exitAction->setVisible(false);
-            m_exitAction->setShortcut(QKeySequence());
             menuBar()->setVisible(false);
         });
 }

@@ -6,6 +6,8 @@
 #include "shell/ScreenNames.h"
 
 #include <QAction>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QListWidget>
 #include <QTest>
 
@@ -43,6 +45,23 @@ TEST(ViewerInFrameTest, OpensByNameShowsTheCertificateOnTopAndGivesTheOpenerBack
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(frame.topScreen(), viewer);
     EXPECT_FALSE(frame.reportExitAction()->isVisible());
+
+    // The same from the keyboard alone, with keys going where the focus is and no active window (a station
+    // without a window manager): P prints, ESC closes the window.
+    QTemporaryDir printed;
+    s.ctx.settings.printFolder = printed.path();
+    QTest::keyClick(list, Qt::Key_P);
+    ASSERT_NE(frame.topScreen(), viewer);
+    QWidget* focus = frame.topScreen()->focusWidget();
+    ASSERT_NE(focus, nullptr);
+    s.prompter.allowMessages(true); // "no printer" or the printer's own report
+    QTest::keyClick(focus, Qt::Key_P);
+    EXPECT_EQ(QDir(printed.path()).entryList(QDir::Files).size(), 1);
+    QTest::keyClick(focus, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(frame.topScreen(), viewer);
+    EXPECT_FALSE(frame.reportExitAction()->isVisible());
+    s.prompter.allowMessages(false);
 
     // Esc: Timer1 closes the viewer and the opener works again.
     QTest::keyClick(list, Qt::Key_Escape);

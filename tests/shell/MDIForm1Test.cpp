@@ -104,17 +104,6 @@ TEST_F(FrameTest, ExitItemClosesTheRegisteredReportWindow) {
     EXPECT_TRUE(report.isNull());
     exit->trigger(); // nothing registered any more: nothing happens
     EXPECT_EQ(frame.topScreen(), owner);
-
-    // ESC on the report window does what the item does.
-    QPointer<QWidget> second = screenWithButtons("Report");
-    frame.push(second, owner);
-    frame.registerReportWindow(second);
-    frame.show();
-    frame.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
-    QTest::keyClick(second, Qt::Key_Escape);
-    EXPECT_FALSE(exit->isVisible());
-    EXPECT_EQ(frame.topScreen(), owner);
 }
 
 TEST_F(FrameTest, EndingTheProgramIsSignalledOnce) {

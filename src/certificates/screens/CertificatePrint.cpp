@@ -6,6 +6,7 @@
 #include "platform/report/ReportWindowHost.h"
 #include "shell/MDIForm1.h"
 
+#include <QAction>
 #include <QDir>
 
 namespace fx::cert {
@@ -20,6 +21,7 @@ public:
         setObjectName(QStringLiteral("CertificateReportHost"));
         host.show = [frame](QWidget* w, QWidget* opener) { frame->push(w, opener); };
         host.registerWindow = [frame](QWidget* w) { frame->registerReportWindow(w); };
+        host.closeWindow = [frame](QWidget*) { frame->reportExitAction()->trigger(); };
     }
     report::ReportHostFunctions host;
 };

@@ -8,7 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QShortcut>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 
 namespace fx::report {
@@ -31,8 +31,13 @@ ReportViewer::ReportViewer(std::unique_ptr<Layout> layout, ReportServices servic
     setObjectName(QStringLiteral("ReportViewer"));
     setWindowTitle(m_layout->name());
     setAttribute(Qt::WA_DeleteOnClose);
-    // Opaque, so the screen it covers does not show through the tool row.
+    // Opaque and in its own colours, so the screen it covers (or the frame's black) does not show through
+    // the tool row.
     setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(212, 208, 200));
+    pal.setColor(QPalette::WindowText, Qt::black);
+    setPalette(pal);
 
     m_first = button(this, QStringLiteral("CmdFirst"), QStringLiteral("|<"));
     m_prev = button(this, QStringLiteral("CmdPrevious"), QStringLiteral("<"));
@@ -74,19 +79,7 @@ ReportViewer::ReportViewer(std::unique_ptr<Layout> layout, ReportServices servic
     connect(m_zoomBox, &QComboBox::activated, this,
             [this](int i) { setZoom(m_zoomBox->itemData(i).toDouble()); });
 
-    auto key = [this](QKeySequence seq, auto fn) {
-        auto* s = new QShortcut(seq, this);
-        s->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(s, &QShortcut::activated, this, fn);
-    };
-    key(QKeySequence(Qt::Key_PageDown), [this] { setPage(m_page + 1); });
-    key(QKeySequence(Qt::Key_PageUp), [this] { setPage(m_page - 1); });
-    key(QKeySequence(Qt::CTRL | Qt::Key_Home), [this] { setPage(0); });
-    key(QKeySequence(Qt::CTRL | Qt::Key_End), [this] { setPage(pageCount() - 1); });
-    key(QKeySequence(Qt::Key_Plus), [this] { setZoom(m_zoom * 1.25); });
-    key(QKeySequence(Qt::Key_Minus), [this] { setZoom(m_zoom / 1.25); });
-    key(QKeySequence(Qt::CTRL | Qt::Key_P), [this] { print(); });
-    key(QKeySequence(Qt::Key_P), [this] { print(); });
+    m_scroll->installEventFilter(this); // the page area has the focus: its keys come here first
 
     // Activate: the layout becomes the current report, then it reads its data and is laid out.
     m_layout->activate();
@@ -109,6 +102,54 @@ ReportViewer* ReportViewer::open(std::unique_ptr<Layout> layout, ReportServices 
         v->show();
     v->m_scroll->setFocus();
     return v;
+}
+
+bool ReportViewer::handleKey(QKeyEvent* e) {
+    const bool ctrl = e->modifiers() & Qt::ControlModifier;
+    switch (e->key()) {
+    case Qt::Key_PageDown:
+        setPage(m_page + 1);
+        return true;
+    case Qt::Key_PageUp:
+        setPage(m_page - 1);
+        return true;
+    case Qt::Key_Home:
+        if (!ctrl) return false;
+        setPage(0);
+        return true;
+    case Qt::Key_End:
+        if (!ctrl) return false;
+        setPage(pageCount() - 1);
+        return true;
+    case Qt::Key_Plus:
+        setZoom(m_zoom * 1.25);
+        return true;
+    case Qt::Key_Minus:
+        setZoom(m_zoom / 1.25);
+        return true;
+    case Qt::Key_P:
+        print();
+        return true;
+    case Qt::Key_Escape:
+        // As the frame's "Exit" item: the host closes the window and gives its opener back.
+        if (m_services.host)
+            m_services.host->closeReportWindow(this);
+        else
+            close();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void ReportViewer::keyPressEvent(QKeyEvent* e) {
+    if (!handleKey(e)) QWidget::keyPressEvent(e);
+}
+
+bool ReportViewer::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == m_scroll && e->type() == QEvent::KeyPress && handleKey(static_cast<QKeyEvent*>(e)))
+        return true;
+    return QWidget::eventFilter(watched, e);
 }
 
 void ReportViewer::setPage(int page) {

@@ -41,8 +41,13 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // The viewer's keys, handled as key events (not shortcuts, which need an active window: a station
+    // without a window manager may never have one): pages, zoom, P to print, ESC to close.
+    bool handleKey(QKeyEvent* e);
     void refresh();
     void finish();
 

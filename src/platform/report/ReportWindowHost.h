@@ -1,9 +1,9 @@
 // What a report window needs from the main frame: a place on screen and the frame's hidden "Exit" item.
 #pragma once
 
-#include <functional>
+#include <QWidget>
 
-class QWidget;
+#include <functional>
 
 namespace fx::report {
 
@@ -19,6 +19,8 @@ public:
     virtual void registerReportWindow(QWidget* window) = 0;
     // The window is closing: forget it if it is the current one and hide "Exit" again.
     virtual void unregisterReportWindow(QWidget* window) = 0;
+    // ESC on the window: close it as the "Exit" item does.
+    virtual void closeReportWindow(QWidget* window) = 0;
 };
 
 // A host made of three functions, for a frame that does not derive from the interface (MDIForm1:
@@ -29,6 +31,7 @@ public:
     std::function<void(QWidget*, QWidget*)> show;
     std::function<void(QWidget*)> registerWindow;
     std::function<void(QWidget*)> unregisterWindow;
+    std::function<void(QWidget*)> closeWindow; // empty: the window closes itself
 
     void showReportWindow(QWidget* w, QWidget* opener) override {
         if (show) show(w, opener);
@@ -38,6 +41,12 @@ public:
     }
     void unregisterReportWindow(QWidget* w) override {
         if (unregisterWindow) unregisterWindow(w);
+    }
+    void closeReportWindow(QWidget* w) override {
+        if (closeWindow)
+            closeWindow(w);
+        else if (w)
+            w->close();
     }
 };
 

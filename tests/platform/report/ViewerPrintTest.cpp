@@ -39,6 +39,7 @@ public:
         current = nullptr;
         exitItem.setVisible(false);
     }
+    void closeReportWindow(QWidget*) override { exitItem.trigger(); }
     QAction exitItem{QStringLiteral("Exit")};
     QWidget* current = nullptr;
 };

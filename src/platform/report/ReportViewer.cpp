@@ -79,7 +79,9 @@ ReportViewer::ReportViewer(std::unique_ptr<Layout> layout, ReportServices servic
     connect(m_zoomBox, &QComboBox::activated, this,
             [this](int i) { setZoom(m_zoomBox->itemData(i).toDouble()); });
 
-    m_scroll->installEventFilter(this); // the page area has the focus: its keys come here first
+    // The viewer's keys come first wherever the focus is inside it (page area, zoom box, buttons), as they
+    // would as shortcuts; everything else goes on to the focused control.
+    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
 
     // Activate: the layout becomes the current report, then it reads its data and is laid out.
     m_layout->activate();
@@ -147,7 +149,8 @@ void ReportViewer::keyPressEvent(QKeyEvent* e) {
 }
 
 bool ReportViewer::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == m_scroll && e->type() == QEvent::KeyPress && handleKey(static_cast<QKeyEvent*>(e)))
+    if (e->type() == QEvent::KeyPress && watched->isWidgetType() &&
+        isAncestorOf(static_cast<QWidget*>(watched)) && handleKey(static_cast<QKeyEvent*>(e)))
         return true;
     return QWidget::eventFilter(watched, e);
 }

@@ -31,7 +31,9 @@ public:
     std::function<void(QWidget*, QWidget*)> show;
     std::function<void(QWidget*)> registerWindow;
     std::function<void(QWidget*)> unregisterWindow;
-    std::function<void(QWidget*)> closeWindow; // empty: the window closes itself
+    // Empty: the window closes itself. A host whose show puts windows on a frame's screen stack sets it, so the
+    // frame gives the opener back.
+    std::function<void(QWidget*)> closeWindow;
 
     void showReportWindow(QWidget* w, QWidget* opener) override {
         if (show) show(w, opener);

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 using namespace fx::report;
 using fx::report::samples::salesLayout;
 
@@ -113,6 +115,41 @@ TEST_F(ReportOutput, ViewerPagesPrintsAndClosesThroughExit) {
     EXPECT_EQ(terminated, 1);
     EXPECT_FALSE(frame.exitItem.isVisible());
     EXPECT_EQ(frame.current, nullptr);
+}
+
+TEST_F(ReportOutput, ViewerKeysWorkWhereverTheFocusIsInside) {
+    QPointer<ReportViewer> v = ReportViewer::open(salesLayout(), services(folder("keys")), "S-2");
+    ASSERT_TRUE(v);
+    for (const char* focus : {"PageArea", "CbZoom", "CmdNext"}) {
+        SCOPED_TRACE(focus);
+        QWidget* w = v->findChild<QWidget*>(QLatin1String(focus));
+        ASSERT_NE(w, nullptr);
+        v->setPage(0);
+        v->setZoom(1.0);
+        const size_t printedBefore = printer.printed.size();
+        struct Step {
+            Qt::Key key;
+            Qt::KeyboardModifiers mods;
+            int page;
+            double zoom;
+        };
+        const Step steps[] = {
+            {Qt::Key_PageDown, Qt::NoModifier, 1, 1.0},  {Qt::Key_PageDown, Qt::NoModifier, 2, 1.0},
+            {Qt::Key_PageDown, Qt::NoModifier, 2, 1.0},  {Qt::Key_PageUp, Qt::NoModifier, 1, 1.0},
+            {Qt::Key_Home, Qt::ControlModifier, 0, 1.0}, {Qt::Key_End, Qt::ControlModifier, 2, 1.0},
+            {Qt::Key_Plus, Qt::NoModifier, 2, 1.25},     {Qt::Key_Minus, Qt::NoModifier, 2, 1.0},
+        };
+        for (const Step& st : steps) {
+            QTest::keyClick(w, st.key, st.mods);
+            EXPECT_EQ(v->currentPage(), st.page) << st.key;
+            EXPECT_DOUBLE_EQ(v->zoom(), st.zoom) << st.key;
+        }
+        QTest::keyClick(w, Qt::Key_P);
+        EXPECT_EQ(printer.printed.size(), printedBefore + 1);
+    }
+    QTest::keyClick(v->findChild<QWidget*>("CbZoom"), Qt::Key_Escape); // ESC closes, as the Exit item does
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(v);
 }
 
 TEST_F(ReportOutput, EveryPrintEndsOnPaperOrAsAToldPdf) {

@@ -13,6 +13,7 @@
 #include "store/StationProfile.h"
 
 #include "BenchFigures.h"
+#include "BenchPhoto.h"
 
 #include <benchmark/benchmark.h>
 
@@ -43,18 +44,6 @@ struct Station {
     StationProfile profile;
 };
 Station* g = nullptr;
-
-QByteArray photoJpeg() {
-    QImage img(640, 480, QImage::Format_RGB32);
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            img.setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 256));
-    QByteArray jpeg;
-    QBuffer buf(&jpeg);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, "JPG", 65);
-    return jpeg;
-}
 
 void setUp() {
     g = new Station;
@@ -92,7 +81,7 @@ void setUp() {
                        "'2.45' FROM n"),
         {kStoredTests});
     g->image->exec(QStringLiteral("INSERT INTO image1 (Jobno, Path, Photo) VALUES (?, 'photo.jpg', ?)"),
-                   {kSerial, photoJpeg()});
+                   {kSerial, fx::bench::photoJpeg()});
     g->env = std::make_unique<reports::DataEnvironment>(*g->main);
     g->profile.StationName = QStringLiteral("GREEN WAY PUC CENTRE");
     g->profile.AddressLine1 = QStringLiteral("12 MG ROAD");

@@ -5,6 +5,7 @@
 #include "platform/report/ReportPdf.h"
 
 #include "BenchFigures.h"
+#include "BenchPhoto.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,18 +28,6 @@ constexpr int kListRows = 3000;
 const QDateTime kAt(QDate(2024, 3, 5), QTime(14, 5, 9));
 
 QTemporaryDir* g_dir = nullptr;
-
-QImage photo() {
-    QImage img(640, 480, QImage::Format_RGB32);
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            img.setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 256));
-    QByteArray jpeg;
-    QBuffer buf(&jpeg);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, "JPG", 65);
-    return QImage::fromData(jpeg);
-}
 
 std::unique_ptr<Layout> certificate() {
     auto l = std::make_unique<Layout>("RptCertificate");
@@ -74,7 +63,7 @@ std::unique_ptr<Layout> certificate() {
     QVector<QVariant> v;
     for (const auto& s : values)
         v << s;
-    l->setPicture("Image1", photo());
+    l->setPicture("Image1", QImage::fromData(fx::bench::photoJpeg()));
     l->setData(ReportData::flat({makeRow(names, v)}));
     return l;
 }

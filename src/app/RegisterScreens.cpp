@@ -1,6 +1,6 @@
 #include "app/RegisterScreens.h"
 
-#include "app/AppContext.h"
+#include "station/AppContext.h"
 #include "certificates/screens/OpenCertificateViewer.h"
 #include "masters/SerialFormat.h"
 #include "masters/screens/FrmLastSno.h"

@@ -1,5 +1,5 @@
 // fumetrix [--station DIR] | fumetrix --create-station DIR [--demo]
-#include "app/AppContext.h"
+#include "station/AppContext.h"
 #include "app/CommandLine.h"
 #include "app/DemoStation.h"
 #include "app/RegisterScreens.h"

@@ -1,6 +1,6 @@
 #include "testing/StoreStep.h"
 
-#include "app/AppContext.h"
+#include "station/AppContext.h"
 
 namespace fx {
 

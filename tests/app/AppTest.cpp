@@ -1,5 +1,5 @@
 #include "ScriptedPrompter.h"
-#include "app/AppContext.h"
+#include "station/AppContext.h"
 #include "app/CommandLine.h"
 #include "app/DemoStation.h"
 #include "app/RegisterScreens.h"

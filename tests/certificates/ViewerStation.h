@@ -4,7 +4,7 @@
 #include "ScriptedPrompter.h"
 #include "TempStation.h"
 #include "TestImages.h"
-#include "app/AppContext.h"
+#include "station/AppContext.h"
 #include "certificates/screens/FrmReportshow.h"
 #include "platform/report/ReportViewer.h"
 #include "reports/DataEnvironment.h"

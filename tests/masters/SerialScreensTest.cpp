@@ -2,7 +2,7 @@
 #include "ScriptedPrompter.h"
 #include "TempStation.h"
 
-#include "app/AppContext.h"
+#include "station/AppContext.h"
 #include "masters/SerialFormat.h"
 #include "masters/screens/FrmLastSno.h"
 #include "masters/screens/FrmSerialNo.h"

@@ -3,7 +3,7 @@
 
 #include "ScriptedPrompter.h"
 #include "TempStation.h"
-#include "app/AppContext.h"
+#include "station/AppContext.h"
 #include "shell/MDIForm1.h"
 
 #include <QSignalSpy>

@@ -3,7 +3,7 @@
 
 #include "ScriptedPrompter.h"
 #include "TempStation.h"
-#include "app/AppContext.h"
+#include "station/AppContext.h"
 #include "platform/camera/TestPatternCamera.h"
 
 #include <gtest/gtest.h>

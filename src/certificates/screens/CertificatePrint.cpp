@@ -1,6 +1,6 @@
 #include "certificates/screens/CertificatePrint.h"
 
-#include "app/AppContext.h"
+#include "station/AppContext.h"
 #include "certificates/RptCertificate.h"
 #include "platform/report/ReportViewer.h"
 #include "platform/report/ReportWindowHost.h"

@@ -1,6 +1,6 @@
 #include "certificates/screens/FrmReportshow.h"
 
-#include "app/AppContext.h"
+#include "station/AppContext.h"
 #include "certificates/ViewerActions.h"
 #include "certificates/screens/CertificatePrint.h"
 #include "platform/report/DisplayFormat.h"

@@ -1,6 +1,6 @@
 #include "certificates/screens/OpenCertificateViewer.h"
 
-#include "app/AppContext.h"
+#include "station/AppContext.h"
 #include "certificates/screens/FrmReportshow.h"
 #include "shell/MDIForm1.h"
 #include "shell/ScreenNames.h"

@@ -1,6 +1,6 @@
 #include "masters/screens/FrmLastSno.h"
 
-#include "app/AppContext.h"
+#include "station/AppContext.h"
 #include "masters/screens/EnterKeys.h"
 #include "shell/ScreenHelpers.h"
 

@@ -1,6 +1,6 @@
 #include "shell/screens/FrmBlack.h"
 
-#include "app/AppContext.h"
+#include "station/AppContext.h"
 #include "platform/kiosk/Kiosk.h"
 #include "reports/DataEnvironment.h"
 #include "shell/MDIForm1.h"

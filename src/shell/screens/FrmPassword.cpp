@@ -1,6 +1,6 @@
 #include "shell/screens/FrmPassword.h"
 
-#include "app/AppContext.h"
+#include "station/AppContext.h"
 #include "shell/MDIForm1.h"
 #include "shell/PasswordStore.h"
 #include "shell/ScreenHelpers.h"

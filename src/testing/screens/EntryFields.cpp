@@ -1,6 +1,6 @@
 // The entry screen's fields: key filters, ENTER and ESC per field, the focus rules, the pick list and the
 // look-ups that fill it, the fill from an earlier test and the check at Save.
-#include "app/AppContext.h"
+#include "station/AppContext.h"
 #include "shell/ScreenHelpers.h"
 #include "testing/EntryLookups.h"
 #include "testing/screens/FrmEntry.h"

@@ -1,7 +1,7 @@
 // The entry screen's Save: the photo, the meter exchange (port, handshake, identification, the result
 // block), the Bharat-stage judgement, the storing step and the hand-over to the test-over screen; and the
 // two failure frames with "Reconnect" and "Exit".
-#include "app/AppContext.h"
+#include "station/AppContext.h"
 #include "meter/EntryLink.h"
 #include "shell/ScreenHelpers.h"
 #include "testing/BsJudgement.h"

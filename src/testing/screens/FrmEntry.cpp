@@ -1,6 +1,6 @@
 #include "testing/screens/FrmEntry.h"
 
-#include "app/AppContext.h"
+#include "station/AppContext.h"
 #include "meter/EntryLink.h"
 #include "shell/MDIForm1.h"
 #include "shell/ScreenHelpers.h"

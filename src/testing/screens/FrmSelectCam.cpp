@@ -1,6 +1,6 @@
 #include "testing/screens/FrmSelectCam.h"
 
-#include "app/AppContext.h"
+#include "station/AppContext.h"
 #include "shell/MDIForm1.h"
 #include "testing/CameraChoice.h"
 #include "testing/screens/FrmEntry.h"

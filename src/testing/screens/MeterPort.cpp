@@ -1,6 +1,6 @@
 #include "testing/screens/MeterPort.h"
 
-#include "app/AppContext.h"
+#include "station/AppContext.h"
 #include "platform/serial/SystemPort.h"
 
 namespace fx {

@@ -1,6 +1,6 @@
 #include "testing/screens/PhotoCapture.h"
 
-#include "app/AppContext.h"
+#include "station/AppContext.h"
 #include "testing/CaptureWindow.h"
 #include "testing/PhotoFiles.h"
 #include "testing/screens/VideoFormatDialog.h"

@@ -1,6 +1,6 @@
 #include "testing/screens/Reading.h"
 
-#include "app/AppContext.h"
+#include "station/AppContext.h"
 #include "meter/CommunicationLink.h"
 #include "shell/MDIForm1.h"
 #include "shell/ScreenHelpers.h"

@@ -1,6 +1,6 @@
 #include "testing/screens/TestRunScreens.h"
 
-#include "app/AppContext.h"
+#include "station/AppContext.h"
 #include "certificates/ViewerRecord.h"
 #include "shell/MDIForm1.h"
 #include "shell/ScreenHelpers.h"

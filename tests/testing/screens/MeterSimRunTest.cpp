@@ -3,7 +3,7 @@
 #include "TempStation.h"
 #include "TestRunFixture.h"
 
-#include "app/AppContext.h"
+#include "station/AppContext.h"
 #include "platform/camera/TestPatternCamera.h"
 #include "shell/MDIForm1.h"
 #include "shell/screens/FrmWelcome.h"

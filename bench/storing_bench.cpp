@@ -1,12 +1,12 @@
 // Time to store one test (record, fee totals, master, 30 KB photo, counters) on a station holding 200 000
 // tests, next to its floor: one bare transaction inserting the same reading and image1 rows.
-#include "meter/TrialValues.h"
+#include "station/TrialValues.h"
 #include "platform/clock/Clock.h"
 #include "platform/db/Database.h"
 #include "store/StationCreation.h"
 #include "store/StationFolder.h"
 #include "store/StationProfile.h"
-#include "testing/PendingTest.h"
+#include "station/PendingTest.h"
 #include "testing/TestStore.h"
 
 #include "BenchFigures.h"

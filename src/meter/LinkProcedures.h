@@ -2,7 +2,7 @@
 // name, the vehicle-class query, the handshake. All waits go through the Clock, so events keep flowing.
 #pragma once
 
-#include "meter/TrialValues.h"
+#include "station/TrialValues.h"
 #include "platform/clock/Clock.h"
 #include "platform/serial/Port.h"
 #include "platform/ui/Prompter.h"

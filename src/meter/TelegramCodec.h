@@ -2,7 +2,7 @@
 // telegrams, the PT/TS/TA/TR decoders. Pure: the owning screen's receive state in, what to do out.
 #pragma once
 
-#include "meter/TrialValues.h"
+#include "station/TrialValues.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

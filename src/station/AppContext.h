@@ -6,11 +6,11 @@
 #include "platform/db/Database.h"
 #include "platform/kiosk/Kiosk.h"
 #include "platform/serial/Port.h"
-#include "meter/TrialValues.h"
+#include "station/TrialValues.h"
 #include "platform/ui/Prompter.h"
 #include "store/StationFolder.h"
 #include "store/StationProfile.h"
-#include "testing/PendingTest.h"
+#include "station/PendingTest.h"
 
 #include <memory>
 

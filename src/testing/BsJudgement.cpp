@@ -1,6 +1,6 @@
 #include "testing/BsJudgement.h"
 
-#include "meter/TrialValues.h"
+#include "station/TrialValues.h"
 
 #include <cmath>
 

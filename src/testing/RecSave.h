@@ -1,7 +1,7 @@
 // RecSave: turns the entry screen's typed values into the pending test (fee, engine type, limits).
 #pragma once
 
-#include "testing/PendingTest.h"
+#include "station/PendingTest.h"
 
 #include <QString>
 

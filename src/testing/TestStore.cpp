@@ -1,10 +1,10 @@
 #include "testing/TestStore.h"
 
 #include "masters/SerialFormat.h"
-#include "meter/TrialValues.h"
+#include "station/TrialValues.h"
 #include "platform/clock/Clock.h"
 #include "store/StationProfile.h"
-#include "testing/PendingTest.h"
+#include "station/PendingTest.h"
 #include "testing/PhotoFiles.h"
 #include "testing/PhotoStore.h"
 

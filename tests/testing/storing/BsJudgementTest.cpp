@@ -1,6 +1,6 @@
 // The Bharat-stage verdict and the entry screen's RecSave values.
 #include "testing/BsJudgement.h"
-#include "meter/TrialValues.h"
+#include "station/TrialValues.h"
 #include "store/StationProfile.h"
 #include "testing/RecSave.h"
 

@@ -2,10 +2,10 @@
 #pragma once
 
 #include "TempStation.h"
-#include "meter/TrialValues.h"
+#include "station/TrialValues.h"
 #include "platform/clock/Clock.h"
 #include "store/StationProfile.h"
-#include "testing/PendingTest.h"
+#include "station/PendingTest.h"
 #include "testing/TestStore.h"
 
 #include <gtest/gtest.h>

@@ -258,15 +258,15 @@ QVector<Table> build() {
 
 } // namespace
 
-int Table::indexOf(const QString& name) const {
+int Table::indexOf(const QString& columnName) const {
     for (int i = 0; i < columns.size(); ++i)
-        if (columns.at(i).name.compare(name, Qt::CaseInsensitive) == 0) return i;
+        if (columns.at(i).name.compare(columnName, Qt::CaseInsensitive) == 0) return i;
     return -1;
 }
 
-const Column& Table::column(const QString& name) const {
-    const int i = indexOf(name);
-    if (i < 0) throw std::out_of_range(("no column " + name + " in " + this->name).toStdString());
+const Column& Table::column(const QString& columnName) const {
+    const int i = indexOf(columnName);
+    if (i < 0) throw std::out_of_range(("no column " + columnName + " in " + name).toStdString());
     return columns.at(i);
 }
 

@@ -19,54 +19,54 @@ db::Row makeRow(const QStringList& names, const QVector<QVariant>& values) {
 Section::Section(SectionKind kind, QString name, int h, QFont font)
     : height(h), m_kind(kind), m_name(std::move(name)), m_font(std::move(font)) {}
 
-Control& Section::add(ControlKind kind, const QString& name, int left, int top, int width, int height) {
+Control& Section::add(ControlKind kind, const QString& name, int left, int top, int width, int heightTw) {
     Control& c = m_controls.emplace_back();
     c.kind = kind;
     c.name = name;
     c.left = left;
     c.top = top;
     c.width = width;
-    c.height = height;
+    c.height = heightTw;
     c.font = m_font;
     return c;
 }
 
 Control& Section::addLabel(const QString& name, const QString& caption, int left, int top, int width,
-                           int height) {
-    Control& c = add(ControlKind::Label, name, left, top, width, height);
+                           int heightTw) {
+    Control& c = add(ControlKind::Label, name, left, top, width, heightTw);
     c.caption = caption;
     return c;
 }
 
 Control& Section::addTextBox(const QString& name, const QString& field, int left, int top, int width,
-                             int height, const QString& format) {
-    Control& c = add(ControlKind::TextBox, name, left, top, width, height);
+                             int heightTw, const QString& format) {
+    Control& c = add(ControlKind::TextBox, name, left, top, width, heightTw);
     c.field = field;
     c.format = format;
     return c;
 }
 
 Control& Section::addFunction(const QString& name, const QString& field, FunctionKind fn, int left, int top,
-                              int width, int height, const QString& format) {
-    Control& c = add(ControlKind::Function, name, left, top, width, height);
+                              int width, int heightTw, const QString& format) {
+    Control& c = add(ControlKind::Function, name, left, top, width, heightTw);
     c.field = field;
     c.function = fn;
     c.format = format;
     return c;
 }
 
-Control& Section::addLine(const QString& name, int left, int top, int width, int height) {
-    return add(ControlKind::Line, name, left, top, width, height);
+Control& Section::addLine(const QString& name, int left, int top, int width, int heightTw) {
+    return add(ControlKind::Line, name, left, top, width, heightTw);
 }
 
-Control& Section::addShape(const QString& name, int left, int top, int width, int height, ShapeKind shape) {
-    Control& c = add(ControlKind::Shape, name, left, top, width, height);
+Control& Section::addShape(const QString& name, int left, int top, int width, int heightTw, ShapeKind shape) {
+    Control& c = add(ControlKind::Shape, name, left, top, width, heightTw);
     c.shape = shape;
     return c;
 }
 
-Control& Section::addImage(const QString& name, int left, int top, int width, int height) {
-    Control& c = add(ControlKind::Image, name, left, top, width, height);
+Control& Section::addImage(const QString& name, int left, int top, int width, int heightTw) {
+    Control& c = add(ControlKind::Image, name, left, top, width, heightTw);
     c.borderVisible = false;
     return c;
 }

@@ -6,7 +6,7 @@
 #include "shell/ScreenHelpers.h"
 #include "testing/BsJudgement.h"
 #include "testing/RecSave.h"
-#include "testing/StoreStep.h"
+#include "testing/screens/StoreStep.h"
 #include "testing/screens/FrmEntry.h"
 #include "testing/screens/FrmTestOver.h"
 #include "testing/screens/MeterPort.h"

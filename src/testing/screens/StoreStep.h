@@ -1,4 +1,5 @@
-// The storing step as the test screens run it: the process-wide pending test, trial values and BsFlag.
+// The storing step as the test screens run it: the process-wide pending test, trial values and BsFlag
+// handed to the storing logic as the few things it needs.
 #pragma once
 
 #include "testing/TestStore.h"

@@ -1,4 +1,4 @@
-#include "testing/StoreStep.h"
+#include "testing/screens/StoreStep.h"
 
 #include "station/AppContext.h"
 

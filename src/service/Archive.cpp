@@ -1,0 +1,127 @@
+#include "service/Archive.h"
+
+#include "store/StationFolder.h"
+
+namespace fx::service {
+
+namespace {
+
+struct ColumnInfo {
+    QString name, type;
+};
+
+QVector<ColumnInfo> tableInfo(db::Connection& c, const QString& schema, const QString& table) {
+    QVector<ColumnInfo> out;
+    for (const db::Row& r : c.query(QStringLiteral("PRAGMA %1.table_info(%2)").arg(schema, db::quoteIdent(table))))
+        out.push_back({r.text(1), r.text(2)});
+    return out;
+}
+
+} // namespace
+
+DatabasePair WorkingPair(const StationFolder& folder) {
+    return {folder.mainDb(), folder.imageDb()};
+}
+
+DatabasePair ArchivePair(const StationFolder& folder) {
+    return {folder.trashMainDb(), folder.trashImageDb()};
+}
+
+TestMover::TestMover(const DatabasePair& from, const DatabasePair& to, const QString& key)
+    : m_db(db::Connection::open(from.main, key)) {
+    m_db->attach(from.image, QStringLiteral("src_img"), key);
+    m_db->attach(to.main, QStringLiteral("dst"), key);
+    m_db->attach(to.image, QStringLiteral("dst_img"), key);
+    // The look-ups of every move: a test's photos by serial number, the tests of a date range.
+    m_db->exec(QStringLiteral("CREATE INDEX IF NOT EXISTS src_img.image1_jobno ON image1 (Jobno)"));
+    m_db->exec(QStringLiteral("CREATE INDEX IF NOT EXISTS main.reading_testdate ON reading (Testdate)"));
+    alignColumns(QStringLiteral("main"), QStringLiteral("dst"), QStringLiteral("reading"));
+    alignColumns(QStringLiteral("src_img"), QStringLiteral("dst_img"), QStringLiteral("image1"));
+    m_readingColumns = columnList(QStringLiteral("main"), QStringLiteral("reading"));
+    m_imageColumns = columnList(QStringLiteral("src_img"), QStringLiteral("image1"));
+}
+
+TestMover::~TestMover() = default;
+
+void TestMover::alignColumns(const QString& fromSchema, const QString& toSchema, const QString& table) {
+    const QVector<ColumnInfo> source = tableInfo(*m_db, fromSchema, table);
+    const QVector<ColumnInfo> target = tableInfo(*m_db, toSchema, table);
+    db::Transaction tx(*m_db);
+    for (const ColumnInfo& c : source) {
+        const bool present = std::any_of(target.begin(), target.end(), [&c](const ColumnInfo& t) {
+            return t.name.compare(c.name, Qt::CaseInsensitive) == 0;
+        });
+        if (!present)
+            m_db->exec(QStringLiteral("ALTER TABLE %1.%2 ADD COLUMN %3 %4")
+                           .arg(toSchema, db::quoteIdent(table), db::quoteIdent(c.name), c.type));
+    }
+    tx.commit();
+}
+
+// Every column of the source table by name: the target has them all (see alignColumns), in whatever order.
+QString TestMover::columnList(const QString& schema, const QString& table) {
+    QStringList names;
+    for (const ColumnInfo& c : tableInfo(*m_db, schema, table)) names << db::quoteIdent(c.name);
+    return names.join(QLatin1Char(','));
+}
+
+QVector<qint64> TestMover::testsBetween(const QDate& from, const QDate& to) {
+    QVector<qint64> out;
+    db::Statement s =
+        m_db->prepare(QStringLiteral("SELECT rowid FROM main.reading WHERE Testdate BETWEEN ? AND ? ORDER BY rowid"));
+    s.bind(1, from).bind(2, to);
+    while (s.step()) out.push_back(s.value(0).toLongLong());
+    return out;
+}
+
+bool TestMover::move(qint64 rowid) {
+    db::Transaction tx(*m_db);
+    const db::Row test = m_db->first(QStringLiteral("SELECT Serialno FROM main.reading WHERE rowid = ?"), {rowid});
+    if (test.isEmpty()) return false;
+    const QVariant serial = test.value(0);
+    m_db->exec(QStringLiteral("INSERT INTO dst_img.image1 (%1) SELECT %1 FROM src_img.image1 WHERE Jobno = ?")
+                   .arg(m_imageColumns),
+               {serial});
+    m_db->exec(QStringLiteral("INSERT INTO dst.reading (%1) SELECT %1 FROM main.reading WHERE rowid = ?")
+                   .arg(m_readingColumns),
+               {rowid});
+    m_db->exec(QStringLiteral("DELETE FROM src_img.image1 WHERE Jobno = ?"), {serial});
+    m_db->exec(QStringLiteral("DELETE FROM main.reading WHERE rowid = ?"), {rowid});
+    tx.commit();
+    return true;
+}
+
+void ResetJobNumber(const DatabasePair& working, const DatabasePair& archive, const QString& key) {
+    auto c = db::Connection::open(working.main, key);
+    c->attach(working.image, QStringLiteral("img"), key);
+    c->attach(archive.main, QStringLiteral("arc"), key);
+    c->attach(archive.image, QStringLiteral("arc_img"), key);
+    db::Transaction tx(*c);
+    c->exec(QStringLiteral("DELETE FROM main.reading"));
+    c->exec(QStringLiteral("DELETE FROM img.image1"));
+    c->exec(QStringLiteral("DELETE FROM main.dailyfee"));
+    c->exec(QStringLiteral("UPDATE main.customer SET testcount = 0"));
+    c->exec(QStringLiteral("DELETE FROM arc.reading"));
+    c->exec(QStringLiteral("DELETE FROM arc_img.image1"));
+    tx.commit();
+}
+
+void EmptyArchive(const DatabasePair& archive, const QString& key) {
+    auto c = db::Connection::open(archive.main, key);
+    c->attach(archive.image, QStringLiteral("arc_img"), key);
+    db::Transaction tx(*c);
+    c->exec(QStringLiteral("DELETE FROM main.reading"));
+    c->exec(QStringLiteral("DELETE FROM arc_img.image1"));
+    tx.commit();
+}
+
+void DeleteArchivedTest(const DatabasePair& archive, const QString& key, const QString& serialNo) {
+    auto c = db::Connection::open(archive.main, key);
+    c->attach(archive.image, QStringLiteral("arc_img"), key);
+    db::Transaction tx(*c);
+    c->exec(QStringLiteral("DELETE FROM main.reading WHERE Serialno = ?"), {serialNo});
+    c->exec(QStringLiteral("DELETE FROM arc_img.image1 WHERE Jobno = ?"), {serialNo});
+    tx.commit();
+}
+
+} // namespace fx::service

@@ -1,0 +1,322 @@
+#include "service/screens/FrmService.h"
+
+#include "certificates/screens/CertificatePrint.h"
+#include "meter/LinkProcedures.h"
+#include "platform/report/ReportViewer.h"
+#include "platform/serial/SystemPort.h"
+#include "reports/DataEnvironment.h"
+#include "service/Archive.h"
+#include "service/RptCalib.h"
+#include "shell/MDIForm1.h"
+#include "shell/ScreenHelpers.h"
+#include "station/AppContext.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+namespace fx::service {
+
+namespace {
+
+constexpr int kPollMs = 50;     // one pass of the calibration loop
+constexpr int kSettleMs = 500;  // so that the meter's whole reply has arrived
+const QString kZeroOpa = QStringLiteral("00.0");
+const QString kZeroK = QStringLiteral("0.00");
+
+QFrame* panel(QWidget* parent, const QString& name) {
+    auto* f = new QFrame(parent);
+    f->setObjectName(name);
+    f->setStyleSheet(QStringLiteral("QFrame#%1 { background: #000040; border: 2px solid white; }"
+                                    "QLabel { color: white; }")
+                         .arg(name));
+    auto* l = new QVBoxLayout(f);
+    l->setContentsMargins(40, 24, 40, 24);
+    l->setSpacing(10);
+    return f;
+}
+
+QLabel* valueLabel(QWidget* parent, const QString& name, const QString& text) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setAlignment(Qt::AlignCenter);
+    QFont f = l->font();
+    f.setPointSize(16);
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
+
+} // namespace
+
+FrmService::FrmService(AppContext& ctx, QWidget* parent)
+    : Screen(ctx, QStringLiteral("FrmService"), parent), m_poll(ctx.clock.createTimer()) {
+    setBackground(QColor(0, 0, 64));
+    m_port = ctx.makeMeterPort ? ctx.makeMeterPort() : std::make_unique<serial::SystemPort>();
+
+    m_tabs = new QTabBar(this);
+    m_tabs->setObjectName(QStringLiteral("SSTab1"));
+    for (const char* t : {"&Vehicle Specification", "&Default Setting", "&Tools", "E&xit"})
+        m_tabs->addTab(QString::fromUtf8(t));
+    m_tabs->setFocusPolicy(Qt::NoFocus);
+
+    for (int i = 0; i < 3; ++i) m_frames[i] = panel(this, QStringLiteral("Frame%1").arg(i + 1));
+    m_add = addButton(m_frames[0], QStringLiteral("CmdAdd"), QStringLiteral("&Add"), QStringLiteral("FrmMaster"));
+    addButton(m_frames[0], QStringLiteral("CmdModify"), QStringLiteral("&Modify"), QStringLiteral("FrmService1"));
+    addButton(m_frames[0], QStringLiteral("CmdDelete"), QStringLiteral("&Delete"), QStringLiteral("FrmService1"));
+    addButton(m_frames[0], QStringLiteral("CmdView"), QStringLiteral("&View"), QStringLiteral("FrmVehicleList"));
+    addButton(m_frames[0], QStringLiteral("CmdViewList"), QStringLiteral("View &List"), QStringLiteral("RptMaster"));
+    m_camera = addButton(m_frames[1], QStringLiteral("CmdCamera"), QStringLiteral("&Camera Setting"),
+                         QStringLiteral("FrmSelectCam"));
+    addButton(m_frames[1], QStringLiteral("CmdCustomer"), QStringLiteral("Customer &History && Password"),
+              QStringLiteral("Client"));
+    addButton(m_frames[1], QStringLiteral("CmdSerialNo"), QStringLiteral("&SerialNo. Setting"),
+              QStringLiteral("FrmSerialNo"));
+    addButton(m_frames[1], QStringLiteral("CmdPassCert"), QStringLiteral("&Pass Certificate Setting"),
+              QStringLiteral("Printersetting"));
+    addButton(m_frames[1], QStringLiteral("CmdRejCert"), QStringLiteral("&Rej. Certificate Setting"),
+              QStringLiteral("RejPrintersetting"));
+    addButton(m_frames[1], QStringLiteral("CmdCertSetting"), QStringLiteral("C&ertificate Setting"),
+              QStringLiteral("PrintFormat"));
+    addButton(m_frames[1], QStringLiteral("CmdLastSno"), QStringLiteral("&Last Serial Number"),
+              QStringLiteral("FrmLastSno"));
+    addButton(m_frames[1], QStringLiteral("CmdCategory"), QStringLiteral("Ve&hicle category && fees"),
+              QStringLiteral("FrmVehicleType"));
+    addButton(m_frames[2], QStringLiteral("CmdPortCheck"), QStringLiteral("Comm&Port Check"),
+              QStringLiteral("FrmSerialCheck"));
+    QPushButton* reset = addButton(m_frames[2], QStringLiteral("CmdResetJob"), QStringLiteral("Reset &Job Number"), {});
+    addButton(m_frames[2], QStringLiteral("CmdCleanup"), QStringLiteral("Clean&up Data"), QStringLiteral("FrmCleanup"));
+    addButton(m_frames[2], QStringLiteral("CmdViewDeleted"), QStringLiteral("Vie&wDeleted Data"),
+              QStringLiteral("FrmViewD"));
+    addButton(m_frames[2], QStringLiteral("CmdNewState"), QStringLiteral("&New State Code"),
+              QStringLiteral("FrmNewState"));
+    QPushButton* calib =
+        addButton(m_frames[2], QStringLiteral("CmdCalibration"), QStringLiteral("Calibration printout"), {});
+    connect(reset, &QPushButton::clicked, this, &FrmService::resetJobNumber);
+    connect(calib, &QPushButton::clicked, this, &FrmService::Calib_Print);
+
+    // The calibration frame.
+    m_calibFrame = panel(this, QStringLiteral("FrameCalib"));
+    auto* cl = qobject_cast<QVBoxLayout*>(m_calibFrame->layout());
+    cl->addWidget(valueLabel(m_calibFrame, QStringLiteral("LbCalibMsg"), QStringLiteral("Conduct the autocalibration in RCU.")));
+    auto* grid = new QGridLayout;
+    grid->addWidget(valueLabel(m_calibFrame, QStringLiteral("LbColOpa"), QStringLiteral("OPACITY (%)")), 0, 1);
+    grid->addWidget(valueLabel(m_calibFrame, QStringLiteral("LbColK"), QStringLiteral("K-VALUE (1/m)")), 0, 2);
+    grid->addWidget(valueLabel(m_calibFrame, QStringLiteral("LbRowSet"), QStringLiteral("SET VALUE")), 1, 0);
+    grid->addWidget(valueLabel(m_calibFrame, QStringLiteral("LbRowMeasured"), QStringLiteral("MEASURED VALUE")), 2, 0);
+    for (int i = 0; i < 2; ++i) {
+        m_lbOpa[i] = valueLabel(m_calibFrame, QStringLiteral("LbOpa%1").arg(i), kZeroOpa);
+        m_lbKval[i] = valueLabel(m_calibFrame, QStringLiteral("LbKval%1").arg(i), kZeroK);
+        grid->addWidget(m_lbOpa[i], i + 1, 1);
+        grid->addWidget(m_lbKval[i], i + 1, 2);
+    }
+    cl->addLayout(grid);
+    m_print = new QPushButton(QStringLiteral("Print"), m_calibFrame);
+    m_print->setObjectName(QStringLiteral("CmdPrint"));
+    m_calibExit = new QPushButton(QStringLiteral("Exit"), m_calibFrame);
+    m_calibExit->setObjectName(QStringLiteral("CmdCalibExit"));
+    for (QPushButton* b : {m_print, m_calibExit}) {
+        b->setAutoDefault(true);
+        cl->addWidget(b, 0, Qt::AlignCenter);
+    }
+    connect(m_print, &QPushButton::clicked, this, &FrmService::printCalibration);
+    connect(m_calibExit, &QPushButton::clicked, this, &FrmService::stopCalibration);
+    m_calibFrame->hide();
+
+    auto* outer = new QGridLayout(this);
+    outer->addWidget(m_tabs, 0, 0, Qt::AlignHCenter);
+    for (QFrame* f : m_frames) outer->addWidget(f, 1, 0, Qt::AlignCenter);
+    outer->addWidget(m_calibFrame, 1, 0, Qt::AlignCenter);
+    outer->setRowStretch(1, 1);
+
+    connect(m_tabs, &QTabBar::tabBarClicked, this, &FrmService::showTab);
+    connect(m_tabs, &QTabBar::currentChanged, this, [this](int i) {
+        if (i >= 0) showTab(i);
+    });
+    m_poll->setCallback([this] { calibrationPass(); });
+
+    // ButtonFaceReset, tab 1's frame, and the focus on "&Add" a moment after the console shows.
+    applyButtonConventions();
+    ButtonFaceReset(this);
+    for (int i = 0; i < 3; ++i) m_frames[i]->setVisible(i == 0);
+    enableKeyPreview();
+    updateButtons();
+    ctx.clock.singleShot(100, this, [this] {
+        if (m_add->isEnabled()) m_add->setFocus();
+    });
+}
+
+FrmService::~FrmService() {
+    m_poll->stop();
+    if (m_port && m_port->portOpen()) m_port->close();
+}
+
+QPushButton* FrmService::addButton(QFrame* frame, const QString& name, const QString& text, const QString& screen) {
+    auto* b = new QPushButton(text, frame);
+    b->setObjectName(name);
+    b->setAutoDefault(true);
+    b->setMinimumSize(340, 40);
+    QFont f = b->font();
+    f.setPointSize(13);
+    b->setFont(f);
+    frame->layout()->addWidget(b);
+    if (!screen.isEmpty()) {
+        m_opens.insert(b, screen);
+        connect(b, &QPushButton::clicked, this, [this, b] { openScreen(m_opens.value(b), b); });
+    }
+    return b;
+}
+
+void FrmService::updateButtons() {
+    // A button whose screen this build does not have stays disabled.
+    MDIForm1* f = frame();
+    for (auto it = m_opens.cbegin(); it != m_opens.cend(); ++it) it.key()->setEnabled(f && f->hasScreen(it.value()));
+}
+
+void FrmService::activated() {
+    updateButtons();
+}
+
+void FrmService::showTab(int index) {
+    if (m_unloaded) return;
+    for (int i = 0; i < 3; ++i) m_frames[i]->setVisible(i == index);
+    if (index == 0 && m_add->isEnabled()) m_add->setFocus();
+    if (index == 1 && m_camera->isEnabled()) m_camera->setFocus();
+    if (index == 3) askExit();
+}
+
+void FrmService::openScreen(const QString& screen, QPushButton* from) {
+    MDIForm1* f = frame();
+    if (!f || m_unloaded) return;
+    ctx().serviceMode = 1; // the screen comes back to the console when it closes
+    from->setFocus();      // the frame gives the focus back to this button
+    f->openScreen(screen, this);
+}
+
+void FrmService::askExit() {
+    const QPointer<FrmService> self(this);
+    const bool yes = ctx().prompter.ask(QStringLiteral("Are you sure want to exit?"), PromptIcon::Question);
+    if (!self || m_unloaded || !yes) return; // No: no button frame until another tab is chosen
+    m_unloaded = true;
+    stopCalibration();
+    ctx().serviceMode = 0;
+    closeSelf();
+}
+
+void FrmService::resetJobNumber() {
+    const QPointer<FrmService> self(this);
+    Prompter& p = ctx().prompter;
+    if (!p.ask(QStringLiteral("Do you want to clear data and reset the jobno"), PromptIcon::Question) || !self) return;
+    if (!p.ask(QStringLiteral("Are you sure to clear data and reset the jobno"), PromptIcon::Question) || !self) return;
+    try {
+        ResetJobNumber(WorkingPair(ctx().folder), ArchivePair(ctx().folder), ctx().settings.databasePassword);
+    } catch (const db::DbError& e) {
+        p.message(e.message(), PromptIcon::Error);
+        return;
+    }
+    p.message(QStringLiteral("Data Cleared"), PromptIcon::Information);
+}
+
+// ---- the calibration check
+
+void FrmService::Calib_Print() {
+    if (m_unloaded) return;
+    stopCalibration(); // a second start begins afresh
+    for (QFrame* f : m_frames) f->hide();
+    m_calibFrame->show();
+    m_calibFrame->raise();
+    if (m_port->portOpen()) m_port->close();
+    meter::setUpPort(*m_port, meter::portConfigFor(ctx().profile, ctx().settings));
+    const serial::PortError err = m_port->open();
+    if (!err.ok()) {
+        // The port is in use or missing: say so and leave the console as it was.
+        const QPointer<FrmService> self(this);
+        ctx().prompter.message(err.code == serial::kPortInUse ? QStringLiteral("Port Already open") : err.text,
+                               PromptIcon::Error);
+        if (!self) return;
+        m_calibFrame->hide();
+        m_frames[2]->show();
+        return;
+    }
+    m_port->setRtsEnable(true);
+    m_port->setDtrEnable(false);
+    m_port->setRThreshold(0);
+    for (int i = 0; i < 2; ++i) {
+        m_lbOpa[i]->clear();
+        m_lbKval[i]->clear();
+    }
+    m_print->hide();
+    m_calibExit->setFocus();
+    m_calibrating = true;
+    m_reading = false;
+    m_poll->start(kPollMs);
+}
+
+void FrmService::calibrationPass() {
+    if (!m_calibrating || m_reading || !m_port->portOpen()) return;
+    if (m_port->inBufferCount() <= 2) return;
+    m_reading = true;
+    ctx().clock.singleShot(kSettleMs, this, [this] {
+        m_reading = false;
+        if (!m_calibrating || !m_port->portOpen()) return;
+        calibrationText(m_port->input());
+    });
+}
+
+void FrmService::calibrationText(const QByteArray& text) {
+    if (text.contains("#CC")) m_port->output("QCC");
+    if (!text.contains("#CR")) return; // any other reply is not for the calibration
+    const std::optional<CalibrationValues> v = ParseCalibrationReply(text);
+    if (!v) return; // a garbled reply keeps what the screen shows
+    m_lbOpa[0]->setText(v->setOpacity);
+    m_lbKval[0]->setText(v->setK);
+    m_lbOpa[1]->setText(v->measuredOpacity);
+    m_lbKval[1]->setText(v->measuredK);
+    m_print->show();
+}
+
+void FrmService::printCalibration() {
+    if (!m_calibrating || m_print->isHidden()) return;
+    std::unique_ptr<report::Layout> layout = RptCalib();
+    // The one-row station table: the detail prints once.
+    if (ctx().dataEnvironment)
+        layout->bind(ctx().dataEnvironment->command(QStringLiteral("dbyr")));
+    else
+        layout->setData(report::ReportData::flat({db::Row()}));
+    const CalibrationValues shown{m_lbOpa[0]->text(), m_lbKval[0]->text(), m_lbOpa[1]->text(), m_lbKval[1]->text()};
+    FillCalib(*layout, shown, ctx().profile, ctx().clock.today());
+    report::ReportViewer::open(std::move(layout), cert::certificateServices(ctx()), QStringLiteral("calibration"),
+                               this);
+}
+
+void FrmService::stopCalibration() {
+    if (!m_calibrating) return;
+    m_calibrating = false;
+    m_poll->stop();
+    m_calibFrame->hide();
+    m_port->setRThreshold(5);
+    if (m_port->portOpen()) m_port->close();
+    if (!m_unloaded) m_frames[2]->show();
+}
+
+bool FrmService::previewKey(QKeyEvent* e) {
+    if (e->isAutoRepeat()) return false;
+    switch (e->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+        focusNextPrevChild(false);
+        return true;
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+        focusNextPrevChild(true);
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace fx::service

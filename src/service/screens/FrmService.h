@@ -1,0 +1,70 @@
+// The service console: the service engineer's tabs of setting screens and tools, with the calibration check
+// and its printout.
+#pragma once
+
+#include "service/Calibration.h"
+#include "shell/Screen.h"
+
+#include <QHash>
+
+#include <memory>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class QTabBar;
+
+namespace fx {
+class ClockTimer;
+namespace serial {
+class Port;
+}
+} // namespace fx
+
+namespace fx::service {
+
+class FrmService final : public Screen {
+    Q_OBJECT
+public:
+    explicit FrmService(AppContext& ctx, QWidget* parent = nullptr);
+    ~FrmService() override;
+
+    void activated() override;
+
+    // The calibration check (Calib_Print): runs until its "Exit" is pressed.
+    void Calib_Print();
+    bool calibrating() const { return m_calibrating; }
+
+protected:
+    bool previewKey(QKeyEvent* e) override;
+
+private:
+    QPushButton* addButton(QFrame* frame, const QString& name, const QString& text, const QString& screen);
+    void showTab(int index);
+    void openScreen(const QString& screen, QPushButton* from);
+    void updateButtons();
+    void resetJobNumber();
+    void askExit();
+    void calibrationPass();
+    void calibrationText(const QByteArray& text);
+    void printCalibration();
+    void stopCalibration();
+
+    QTabBar* m_tabs = nullptr;
+    QFrame* m_frames[3] = {};
+    QFrame* m_calibFrame = nullptr;
+    QLabel* m_lbOpa[2] = {};
+    QLabel* m_lbKval[2] = {};
+    QPushButton* m_print = nullptr;
+    QPushButton* m_calibExit = nullptr;
+    QPushButton* m_add = nullptr;
+    QPushButton* m_camera = nullptr;
+    QHash<QPushButton*, QString> m_opens; // button → the screen it opens
+    std::unique_ptr<serial::Port> m_port;
+    std::unique_ptr<ClockTimer> m_poll;
+    bool m_calibrating = false;
+    bool m_reading = false;
+    bool m_unloaded = false;
+};
+
+} // namespace fx::service

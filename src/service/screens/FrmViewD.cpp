@@ -1,0 +1,295 @@
+#include "service/screens/FrmViewD.h"
+
+#include "service/Archive.h"
+#include "service/ArchiveTests.h"
+#include "service/screens/DateRange.h"
+#include "service/screens/MoveRun.h"
+#include "station/AppContext.h"
+
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPixmap>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+
+namespace fx::service {
+
+FrmViewD::FrmViewD(AppContext& ctx, QWidget* parent) : Screen(ctx, QStringLiteral("FrmViewD"), parent) {
+    setBackground(QColor(0, 0, 64));
+    auto* frame = new QGroupBox(QStringLiteral("Deleted Data"), this);
+    frame->setObjectName(QStringLiteral("Frame1"));
+    frame->setStyleSheet(QStringLiteral("QGroupBox { color: white; }"));
+    auto* g = new QGridLayout(frame);
+    m_grid = new QTableView(frame);
+    m_grid->setObjectName(QStringLiteral("DataGrid1"));
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->verticalHeader()->setDefaultSectionSize(22); // uniform rows: no per-row measuring
+    g->addWidget(m_grid, 0, 0, 1, 3);
+    m_picture = new QLabel(frame);
+    m_picture->setObjectName(QStringLiteral("Picture1"));
+    m_picture->setFixedSize(265, 190);
+    m_picture->setScaledContents(true);
+    m_serial = new QLabel(frame);
+    m_serial->setObjectName(QStringLiteral("LbSno"));
+    m_serial->setStyleSheet(QStringLiteral("QLabel { color: red; background: yellow; }"));
+    g->addWidget(m_picture, 1, 0);
+    g->addWidget(m_serial, 2, 0);
+    m_restore = new QPushButton(QStringLiteral("Restore"), frame);
+    m_restore->setObjectName(QStringLiteral("CmdRestore"));
+    m_empty = new QPushButton(QStringLiteral("Empty"), frame);
+    m_empty->setObjectName(QStringLiteral("CmdEmpty"));
+    m_exit = new QPushButton(QStringLiteral("Exit"), frame);
+    m_exit->setObjectName(QStringLiteral("CmdExit"));
+    g->addWidget(m_restore, 1, 1);
+    g->addWidget(m_empty, 1, 2);
+    g->addWidget(m_exit, 2, 2);
+
+    m_dateFrame = new QFrame(frame);
+    m_dateFrame->setObjectName(QStringLiteral("FrameDate"));
+    auto* dg = new QGridLayout(m_dateFrame);
+    const QDate today = ctx.clock.today();
+    m_from = MakeDatePicker(m_dateFrame, QStringLiteral("DTPicker1"), today, kEarliestTestDate);
+    m_to = MakeDatePicker(m_dateFrame, QStringLiteral("DTPicker2"), today, today);
+    dg->addWidget(new QLabel(QStringLiteral("From"), m_dateFrame), 0, 0);
+    dg->addWidget(m_from, 0, 1);
+    dg->addWidget(new QLabel(QStringLiteral("To"), m_dateFrame), 1, 0);
+    dg->addWidget(m_to, 1, 1);
+    m_ok = new QPushButton(QStringLiteral("Ok"), m_dateFrame);
+    m_ok->setObjectName(QStringLiteral("CmdOk"));
+    m_cancel = new QPushButton(QStringLiteral("Cancel"), m_dateFrame);
+    m_cancel->setObjectName(QStringLiteral("CmdCancel"));
+    dg->addWidget(m_ok, 2, 0);
+    dg->addWidget(m_cancel, 2, 1);
+    m_progress = new QProgressBar(m_dateFrame);
+    m_progress->setObjectName(QStringLiteral("ProgressBar1"));
+    m_progress->hide();
+    dg->addWidget(m_progress, 3, 0, 1, 2);
+    m_dateFrame->hide();
+    g->addWidget(m_dateFrame, 3, 0, 1, 3);
+    auto* outer = new QGridLayout(this);
+    outer->addWidget(frame, 0, 0);
+
+    for (QPushButton* b : {m_restore, m_empty, m_exit, m_ok, m_cancel}) b->setAutoDefault(true);
+    applyButtonConventions();
+    connect(m_restore, &QPushButton::clicked, this, &FrmViewD::openDateFrame);
+    connect(m_cancel, &QPushButton::clicked, this, &FrmViewD::closeDateFrame);
+    connect(m_ok, &QPushButton::clicked, this, &FrmViewD::restore);
+    connect(m_empty, &QPushButton::clicked, this, &FrmViewD::emptyArchive);
+    connect(m_exit, &QPushButton::clicked, this, [this] { closeSelf(); });
+    enableKeyPreview();
+
+    setButtons(false);
+    const DatabasePair archive = ArchivePair(ctx.folder);
+    try {
+        m_archive = db::Connection::open(archive.main, ctx.settings.databasePassword);
+        m_archiveImages = db::Connection::open(archive.image, ctx.settings.databasePassword);
+        m_archiveImages->exec(QStringLiteral("CREATE INDEX IF NOT EXISTS image1_jobno ON image1 (Jobno)"));
+        m_model = new ArchiveTests(*m_archive, this);
+    } catch (const db::DbError& e) {
+        // No archive to show: the screen offers only "Exit".
+        ctx.clock.singleShot(0, this, [&ctx, text = e.message()] { ctx.prompter.message(text, PromptIcon::Error); });
+        m_exit->setEnabled(true);
+        m_exit->setFocus();
+        clearPhoto();
+        return;
+    }
+    m_grid->setModel(m_model);
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { showCurrentPhoto(); });
+    setButtons(true);
+    afterChange();
+    m_grid->setFocus();
+}
+
+FrmViewD::~FrmViewD() {
+    delete m_run; // its mover holds the archive open
+    m_grid->setModel(nullptr);
+    delete m_model; // before the connection it reads
+    m_model = nullptr;
+}
+
+void FrmViewD::setButtons(bool enabled) {
+    for (QPushButton* b : {m_restore, m_empty, m_exit}) b->setEnabled(enabled);
+}
+
+// After loading, a restore, a deletion or emptying: the count decides what can be done.
+void FrmViewD::afterChange() {
+    if (!m_model || m_model->rowCount() == 0) {
+        m_empty->setEnabled(false);
+        m_restore->setEnabled(false);
+        clearPhoto();
+        m_exit->setFocus();
+        return;
+    }
+    if (!m_grid->currentIndex().isValid()) m_grid->setCurrentIndex(m_model->index(0, 0));
+    showCurrentPhoto();
+}
+
+void FrmViewD::clearPhoto() {
+    m_picture->clear();
+    m_serial->hide();
+}
+
+void FrmViewD::showCurrentPhoto() {
+    if (!m_model || m_model->rowCount() == 0) return;
+    const QString serial = m_model->serialAt(m_grid->currentIndex().row());
+    QImage photo;
+    try {
+        const db::Row r =
+            m_archiveImages->first(QStringLiteral("SELECT Photo FROM image1 WHERE Jobno = ?"), {serial});
+        if (!r.isEmpty()) photo = QImage::fromData(r.value(0).toByteArray());
+    } catch (const db::DbError&) {
+    }
+    if (photo.isNull()) {
+        clearPhoto();
+        return;
+    }
+    m_picture->setPixmap(QPixmap::fromImage(photo));
+    m_serial->setText(serial);
+    m_serial->show();
+}
+
+bool FrmViewD::previewKey(QKeyEvent* e) {
+    if (e->isAutoRepeat() && e->key() != Qt::Key_Up && e->key() != Qt::Key_Down) return false;
+    if (m_run) {
+        if (e->key() == Qt::Key_Escape) m_run->stop();
+        return true;
+    }
+    QWidget* f = focusWidget();
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if (m_dateFrame->isVisible()) {
+        if (enter && f == m_from) {
+            m_to->setFocus();
+            return true;
+        }
+        if (enter && f == m_to) {
+            m_ok->setFocus();
+            return true;
+        }
+        if (e->key() == Qt::Key_Escape && f == m_to) {
+            m_from->setFocus();
+            return true;
+        }
+        if (e->key() == Qt::Key_Escape && f == m_from) {
+            closeDateFrame();
+            return true;
+        }
+        return false;
+    }
+    if (e->key() == Qt::Key_D && (e->modifiers() & Qt::ControlModifier) && f == m_grid) {
+        deleteCurrent();
+        return true;
+    }
+    return false;
+}
+
+void FrmViewD::openDateFrame() {
+    m_dateFrame->show();
+    setButtons(false);
+    m_from->setFocus();
+}
+
+void FrmViewD::closeDateFrame() {
+    m_dateFrame->hide();
+    setButtons(true);
+    afterChange();
+    if (m_restore->isEnabled()) m_restore->setFocus();
+}
+
+void FrmViewD::deleteCurrent() {
+    if (!m_model || m_model->rowCount() == 0) return;
+    const int row = m_grid->currentIndex().row();
+    const QString serial = m_model->serialAt(row);
+    try {
+        DeleteArchivedTest(ArchivePair(ctx().folder), ctx().settings.databasePassword, serial);
+        m_model->refresh();
+    } catch (const db::DbError& e) {
+        ctx().prompter.message(e.message(), PromptIcon::Error);
+        return;
+    }
+    if (m_model->rowCount() > 0) m_grid->setCurrentIndex(m_model->index(std::min(row, m_model->rowCount() - 1), 0));
+    afterChange();
+}
+
+void FrmViewD::restore() {
+    if (m_run) return;
+    const QPointer<FrmViewD> self(this);
+    Prompter& p = ctx().prompter;
+    if (!p.ask(QStringLiteral("Do you want to restore data?"), PromptIcon::Question)) {
+        if (self) closeDateFrame();
+        return;
+    }
+    if (!self) return;
+    std::unique_ptr<TestMover> mover;
+    QVector<qint64> ids;
+    try {
+        mover = std::make_unique<TestMover>(ArchivePair(ctx().folder), WorkingPair(ctx().folder),
+                                            ctx().settings.databasePassword);
+        ids = mover->testsBetween(m_from->date(), m_to->date());
+    } catch (const db::DbError& e) {
+        p.message(e.message(), PromptIcon::Error);
+        return;
+    }
+    if (ids.isEmpty()) {
+        p.message(QStringLiteral("No Data Found"), PromptIcon::Information);
+        if (self) closeDateFrame();
+        return;
+    }
+    m_run = new MoveRun(ctx().clock, std::move(mover), std::move(ids), this);
+    m_progress->setRange(0, m_run->total());
+    m_progress->setValue(0);
+    m_progress->show();
+    m_ok->setEnabled(false);
+    m_cancel->setEnabled(false);
+    setFocus();
+    connect(m_run, &MoveRun::progress, m_progress, &QProgressBar::setValue);
+    connect(m_run, &MoveRun::finished, this, &FrmViewD::restored);
+    m_run->start();
+}
+
+void FrmViewD::restored(int moved, int total, bool stopped, const QString& error) {
+    m_run->deleteLater();
+    m_run = nullptr;
+    m_progress->hide();
+    m_ok->setEnabled(true);
+    m_cancel->setEnabled(true);
+    const QPointer<FrmViewD> self(this);
+    Prompter& p = ctx().prompter;
+    if (!error.isEmpty())
+        p.message(error, PromptIcon::Error);
+    else if (stopped)
+        p.message(QStringLiteral("Data Restore: %1 of %2 tests moved").arg(moved).arg(total), PromptIcon::Information);
+    else
+        p.message(QStringLiteral("Data Restore"), PromptIcon::Information);
+    if (!self) return;
+    m_model->refresh();
+    closeDateFrame();
+}
+
+void FrmViewD::emptyArchive() {
+    setButtons(false);
+    try {
+        EmptyArchive(ArchivePair(ctx().folder), ctx().settings.databasePassword);
+    } catch (const db::DbError& e) {
+        const QPointer<FrmViewD> self(this);
+        ctx().prompter.message(e.message(), PromptIcon::Error);
+        if (self) setButtons(true);
+        return;
+    }
+    const QPointer<FrmViewD> self(this);
+    ctx().prompter.message(QStringLiteral("Data Removed"), PromptIcon::Information);
+    if (!self) return;
+    m_model->refresh();
+    setButtons(true);
+    afterChange();
+}
+
+} // namespace fx::service

@@ -1,0 +1,164 @@
+// Moving tests between the working databases and the archive: what moves, what is kept, and that a move
+// killed at any moment loses and duplicates nothing.
+#include "ServiceStation.h"
+
+#include "service/Archive.h"
+#include "store/StationProfile.h"
+#include "testing/TestNumbering.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QThread>
+
+namespace fx::test {
+namespace {
+
+using service::TestMover;
+
+TEST(Archive, MovesTheTestsOfTheRangeWithTheirPhotosAndOnlyThose) {
+    ServiceStation s;
+    const QString before = s.addTest(QDate(2024, 1, 9));
+    const QString first = s.addTest(QDate(2024, 1, 10));
+    const QString noPhoto = s.addTest(QDate(2024, 1, 15), false);
+    const QString last = s.addTest(QDate(2024, 1, 20));
+    const QString after = s.addTest(QDate(2024, 1, 21));
+
+    TestMover mover(s.working(), s.archive(), s.key());
+    const QVector<qint64> ids = mover.testsBetween(QDate(2024, 1, 10), QDate(2024, 1, 20));
+    ASSERT_EQ(ids.size(), 3); // both days of the range included
+    for (qint64 id : ids) EXPECT_TRUE(mover.move(id));
+    EXPECT_FALSE(mover.move(ids.first())); // already gone
+
+    EXPECT_EQ(s.tests(s.archive()), (QSet<QString>{first, noPhoto, last}));
+    EXPECT_EQ(s.photos(s.archive()), (QSet<QString>{first, last})); // no photo row for the test without one
+    EXPECT_EQ(s.tests(s.working()), (QSet<QString>{before, after}));
+    EXPECT_EQ(s.photos(s.working()), (QSet<QString>{before, after}));
+
+    // Every column arrives as it was stored, the photo byte for byte.
+    auto arc = db::Connection::open(s.archive().main, s.key());
+    const db::Row moved = arc->first("SELECT Customername, VehicleNo, Testdate, Result FROM reading WHERE Serialno = ?",
+                                     {first});
+    EXPECT_EQ(moved.text(2), QStringLiteral("2024-01-10"));
+    EXPECT_EQ(moved.text(3), QStringLiteral("PASS"));
+    EXPECT_FALSE(moved.text(1).isEmpty());
+    auto arcImg = db::Connection::open(s.archive().image, s.key());
+    EXPECT_EQ(arcImg->first("SELECT Photo FROM image1 WHERE Jobno = ?", {first}).value(0).toByteArray(),
+              jpegOf(Qt::red));
+
+    // And back again.
+    TestMover back(s.archive(), s.working(), s.key());
+    for (qint64 id : back.testsBetween(QDate(2003, 1, 1), QDate(2024, 12, 31))) back.move(id);
+    EXPECT_EQ(s.tests(s.working()).size(), 5);
+    EXPECT_EQ(s.photos(s.working()).size(), 4);
+    EXPECT_TRUE(s.tests(s.archive()).isEmpty());
+}
+
+TEST(Archive, AnArchiveFromBeforeAnUpgradeGainsTheColumnsItLacks) {
+    ServiceStation s;
+    {
+        // The archive was copied when the station was new; the working table has grown a column since.
+        auto arc = db::Connection::open(s.archive().main, s.key());
+        arc->exec("DROP TABLE reading");
+        arc->exec("CREATE TABLE reading (Jobno TEXT, Serialno TEXT, Testdate TEXT, Result TEXT)");
+    }
+    const QString serial = s.addTest(QDate(2024, 2, 1));
+    s.station.main().exec("UPDATE reading SET KLIMIT = '2.45', Customername = 'R. SHARMA'");
+    TestMover mover(s.working(), s.archive(), s.key());
+    for (qint64 id : mover.testsBetween(QDate(2024, 2, 1), QDate(2024, 2, 1))) mover.move(id);
+    auto arc = db::Connection::open(s.archive().main, s.key());
+    const db::Row r = arc->first("SELECT KLIMIT, Customername FROM reading WHERE Serialno = ?", {serial});
+    EXPECT_EQ(r.text(0), QStringLiteral("2.45"));
+    EXPECT_EQ(r.text(1), QStringLiteral("R. SHARMA"));
+}
+
+TEST(Archive, ResetClearsTheHistoryKeepsTheJobCounterAndRestartsTheSerial) {
+    ServiceStation s;
+    s.station.setCustomer({{"testcount", 41}, {"jobcount", 57}});
+    s.addTest(QDate(2024, 1, 5));
+    s.addTest(QDate(2024, 1, 6));
+    {
+        TestMover mover(s.working(), s.archive(), s.key());
+        mover.move(mover.testsBetween(QDate(2024, 1, 5), QDate(2024, 1, 5)).first());
+    }
+    s.station.main().exec("INSERT INTO dailyfee (dte, FeeTotal) VALUES ('2024-01-06', 100)");
+    s.station.main().exec("INSERT INTO feesummary (dte, type, Fee) VALUES ('2024-01-06', '4', 100)");
+    const auto numbers = [&s] {
+        StationProfile profile;
+        LoadStationProfile(s.station.main(), profile);
+        return NumberTest(s.station.main(), profile);
+    };
+    const TestNumbers beforeReset = numbers();
+
+    service::ResetJobNumber(s.working(), s.archive(), s.key());
+
+    for (const auto& p : {s.working(), s.archive()}) {
+        EXPECT_TRUE(s.tests(p).isEmpty());
+        EXPECT_TRUE(s.photos(p).isEmpty());
+    }
+    EXPECT_EQ(s.station.main().first("SELECT count(*) FROM dailyfee").value(0).toInt(), 0);
+    EXPECT_EQ(s.station.main().first("SELECT count(*) FROM feesummary").value(0).toInt(), 1);
+    const TestNumbers after = numbers();
+    EXPECT_EQ(after.jobNo, beforeReset.jobNo); // the job number goes on ...
+    const db::Row counters = s.station.main().first("SELECT testcount, jobcount FROM customer");
+    EXPECT_EQ(counters.value(0).toInt(), 0); // ... while the serial number starts again from 1
+    EXPECT_EQ(counters.value(1).toInt(), 57);
+}
+
+// A process moving 1 000 tests is killed at random moments, several times over: afterwards every test is
+// in exactly one of the two pairs, with its photo, and all four files are sound.
+TEST(Archive, AMoveKilledAtAnyMomentLosesAndDuplicatesNothing) {
+    ServiceStation s;
+    constexpr int kTests = 1000;
+    QSet<QString> all;
+    {
+        db::Transaction tx(s.station.main());
+        db::Transaction ti(s.station.image());
+        for (int i = 0; i < kTests; ++i) all.insert(s.addTest(QDate(2023, 1, 1).addDays(i % 300)));
+        ti.commit();
+        tx.commit();
+    }
+    s.ctx.mainDb.reset();
+    s.ctx.imageDb.reset();
+    s.station.close();
+    const QString mover = QString::fromUtf8(qgetenv("FX_BINARY_DIR")) + QStringLiteral("/tests/archive-mover");
+    QRandomGenerator rng(20241231);
+    int runs = 0;
+    for (; runs < 8; ++runs) {
+        QProcess p;
+        p.start(mover, {s.station.root(), s.key()});
+        ASSERT_TRUE(p.waitForStarted());
+        // Let it move a random number of tests (it prints each), then kill it outright.
+        const int stopAfter = rng.bounded(1, 120);
+        int seen = 0;
+        while (seen < stopAfter && p.state() == QProcess::Running) {
+            p.waitForReadyRead(2000);
+            seen += p.readAllStandardOutput().count('\n');
+        }
+        // ... anywhere inside the moves that follow.
+        QThread::usleep(rng.bounded(0, 30000));
+        p.kill();
+        p.waitForFinished();
+        if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) break; // it finished first
+    }
+    ASSERT_GE(runs, 3);
+
+    const QSet<QString> working = s.tests(s.working()), archived = s.tests(s.archive());
+    EXPECT_TRUE((working & archived).isEmpty());
+    EXPECT_EQ(working | archived, all);
+    EXPECT_EQ(s.photos(s.working()), working);
+    EXPECT_EQ(s.photos(s.archive()), archived);
+    EXPECT_EQ(int(s.serials(s.archive().main, s.key(), "SELECT Serialno FROM reading").size()) +
+                  int(working.size()),
+              kTests);
+    for (const QString& f : {s.working().main, s.working().image, s.archive().main, s.archive().image}) {
+        auto c = db::Connection::open(f, s.key());
+        EXPECT_EQ(c->first("PRAGMA integrity_check").text(0), QStringLiteral("ok")) << f.toStdString();
+    }
+    EXPECT_EQ(s.serials(s.archive().main, s.key(), "SELECT count(*) - count(DISTINCT Serialno) FROM reading"),
+              (QSet<QString>{"0"}));
+}
+
+} // namespace
+} // namespace fx::test

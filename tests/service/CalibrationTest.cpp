@@ -1,0 +1,84 @@
+// The meter's calibration reply, the due date of the next calibration, and the printed certificate.
+#include "PdfText.h"
+
+#include "platform/report/ReportDocument.h"
+#include "platform/report/ReportPdf.h"
+#include "service/Calibration.h"
+#include "service/RptCalib.h"
+#include "store/StationProfile.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+namespace fx::service {
+namespace {
+
+const char kTerm = 26;
+
+TEST(CalibrationReply, FourFieldsInTenths) {
+    struct Case {
+        QByteArray text;
+        bool parsed;
+        const char *setOpa, *setK, *measOpa, *measK;
+    };
+    const Case cases[] = {
+        {QByteArray("#CR500120498119") + kTerm, true, "50.0", "12.0", "49.8", "11.9"},
+        {QByteArray("#CR000005999100") + kTerm, true, "00.0", "00.5", "99.9", "10.0"},
+        {QByteArray("xx#CR500120498119") + kTerm, true, "50.0", "12.0", "49.8", "11.9"}, // noise before it
+        {QByteArray("#CR50012049811") + kTerm, false, "", "", "", ""},                 // a field short
+        {QByteArray("#CR5001204981A9") + kTerm, false, "", "", "", ""},                // not a number
+        {QByteArray("#CC0") + kTerm, false, "", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        const auto v = ParseCalibrationReply(c.text);
+        ASSERT_EQ(v.has_value(), c.parsed) << c.text.constData();
+        if (!v) continue;
+        EXPECT_EQ(v->setOpacity, QLatin1String(c.setOpa));
+        EXPECT_EQ(v->setK, QLatin1String(c.setK));
+        EXPECT_EQ(v->measuredOpacity, QLatin1String(c.measOpa));
+        EXPECT_EQ(v->measuredK, QLatin1String(c.measK));
+    }
+}
+
+TEST(CalibrationDue, FourMonthsOnWithTheDayRunningOver) {
+    const std::pair<QDate, QDate> cases[] = {
+        {QDate(2022, 10, 31), QDate(2023, 3, 3)}, // 31 February of a non-leap year
+        {QDate(2023, 10, 31), QDate(2024, 3, 2)}, // ... and of a leap year
+        {QDate(2024, 1, 15), QDate(2024, 5, 15)},
+        {QDate(2024, 9, 30), QDate(2025, 1, 30)},
+        {QDate(2024, 12, 31), QDate(2025, 5, 1)}, // 31 April
+    };
+    for (const auto& [today, due] : cases) EXPECT_EQ(NextCalibrationDue(today), due) << today.toString().toStdString();
+}
+
+TEST(RptCalib, PrintsTheValuesTheStationAndTheDates) {
+    auto layout = RptCalib();
+    layout->setData(report::ReportData::flat({db::Row()}));
+    StationProfile profile;
+    profile.MeterSerialNo = QStringLiteral("SM-4471");
+    profile.CentreCode = QStringLiteral("MH12-0042");
+    FillCalib(*layout, {"50.0", "12.0", "49.8", "11.9"}, profile, QDate(2022, 10, 31));
+    const report::Document doc = report::compose(*layout, QDateTime(QDate(2022, 10, 31), QTime(10, 0)));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("calib.pdf");
+    ASSERT_TRUE(report::writePdf(doc, pdf));
+    const test::PdfText text = test::PdfText::read(pdf);
+    ASSERT_TRUE(text.ok()) << text.error().toStdString();
+    EXPECT_EQ(text.pageCount(), 1);
+    for (const char* phrase : {"CALIBRATION CERTIFICATE", "DIESEL SMOKE METER", "SM-4471", "MH12-0042",
+                               "Next calibration due date :", "03/03/2023", "Date : 31/10/2022", "Result : PASS"})
+        EXPECT_TRUE(text.find(QString::fromUtf8(phrase))) << phrase << "\n" << text.text(1).toStdString();
+    // Set values on one row, measured ones on the next, opacity left of K.
+    const auto set = text.find("Set value"), measured = text.find("Measured value");
+    const auto o1 = text.find("50.0"), k1 = text.find("12.0"), o2 = text.find("49.8"), k2 = text.find("11.9");
+    ASSERT_TRUE(set && measured && o1 && k1 && o2 && k2);
+    EXPECT_NEAR(o1->box.center().y(), set->box.center().y(), 2);
+    EXPECT_NEAR(k1->box.center().y(), set->box.center().y(), 2);
+    EXPECT_NEAR(o2->box.center().y(), measured->box.center().y(), 2);
+    EXPECT_NEAR(k2->box.center().y(), measured->box.center().y(), 2);
+    EXPECT_LT(o1->box.right(), k1->box.left());
+}
+
+} // namespace
+} // namespace fx::service

@@ -12,7 +12,8 @@ struct ColumnInfo {
 
 QVector<ColumnInfo> tableInfo(db::Connection& c, const QString& schema, const QString& table) {
     QVector<ColumnInfo> out;
-    for (const db::Row& r : c.query(QStringLiteral("PRAGMA %1.table_info(%2)").arg(schema, db::quoteIdent(table))))
+    for (const db::Row& r :
+         c.query(QStringLiteral("PRAGMA %1.table_info(%2)").arg(schema, db::quoteIdent(table))))
         out.push_back({r.text(1), r.text(2)});
     return out;
 }
@@ -61,22 +62,25 @@ void TestMover::alignColumns(const QString& fromSchema, const QString& toSchema,
 // Every column of the source table by name: the target has them all (see alignColumns), in whatever order.
 QString TestMover::columnList(const QString& schema, const QString& table) {
     QStringList names;
-    for (const ColumnInfo& c : tableInfo(*m_db, schema, table)) names << db::quoteIdent(c.name);
+    for (const ColumnInfo& c : tableInfo(*m_db, schema, table))
+        names << db::quoteIdent(c.name);
     return names.join(QLatin1Char(','));
 }
 
 QVector<qint64> TestMover::testsBetween(const QDate& from, const QDate& to) {
     QVector<qint64> out;
-    db::Statement s =
-        m_db->prepare(QStringLiteral("SELECT rowid FROM main.reading WHERE Testdate BETWEEN ? AND ? ORDER BY rowid"));
+    db::Statement s = m_db->prepare(
+        QStringLiteral("SELECT rowid FROM main.reading WHERE Testdate BETWEEN ? AND ? ORDER BY rowid"));
     s.bind(1, from).bind(2, to);
-    while (s.step()) out.push_back(s.value(0).toLongLong());
+    while (s.step())
+        out.push_back(s.value(0).toLongLong());
     return out;
 }
 
 bool TestMover::move(qint64 rowid) {
     db::Transaction tx(*m_db);
-    const db::Row test = m_db->first(QStringLiteral("SELECT Serialno FROM main.reading WHERE rowid = ?"), {rowid});
+    const db::Row test =
+        m_db->first(QStringLiteral("SELECT Serialno FROM main.reading WHERE rowid = ?"), {rowid});
     if (test.isEmpty()) return false;
     const QVariant serial = test.value(0);
     m_db->exec(QStringLiteral("INSERT INTO dst_img.image1 (%1) SELECT %1 FROM src_img.image1 WHERE Jobno = ?")

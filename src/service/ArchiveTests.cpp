@@ -4,24 +4,30 @@ namespace fx::service {
 
 const QStringList& ArchiveTests::columnNames() {
     static const QStringList names = [] {
-        QStringList n{"Serialno", "Customername", "VehicleNo", "EngNo", "Chassisno", "kmscovered", "make",
-                      "model", "vehicletype", "YrReg", "vehiclecolor", "TestedBy", "Testdate", "TestTime",
-                      "Validtill", "Fee"};
-        for (int i = 1; i <= 10; ++i) n << QStringLiteral("O%1").arg(i);
-        for (int i = 1; i <= 10; ++i) n << QStringLiteral("K%1").arg(i);
-        n << "Oavg" << "Kavg" << "Result";
+        QStringList n{"Serialno", "Customername", "VehicleNo",   "EngNo", "Chassisno",    "kmscovered",
+                      "make",     "model",        "vehicletype", "YrReg", "vehiclecolor", "TestedBy",
+                      "Testdate", "TestTime",     "Validtill",   "Fee"};
+        for (int i = 1; i <= 10; ++i)
+            n << QStringLiteral("O%1").arg(i);
+        for (int i = 1; i <= 10; ++i)
+            n << QStringLiteral("K%1").arg(i);
+        n << "Oavg"
+          << "Kavg"
+          << "Result";
         return n;
     }();
     return names;
 }
 
-ArchiveTests::ArchiveTests(db::Connection& archive, QObject* parent) : QAbstractTableModel(parent), m_db(archive) {
+ArchiveTests::ArchiveTests(db::Connection& archive, QObject* parent)
+    : QAbstractTableModel(parent), m_db(archive) {
     m_db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS reading_serialno ON reading (Serialno)"));
     const QStringList present = m_db.columns(QStringLiteral("reading"));
     QStringList select;
     for (const QString& c : columnNames()) {
-        const bool has = std::any_of(present.begin(), present.end(),
-                                     [&c](const QString& p) { return p.compare(c, Qt::CaseInsensitive) == 0; });
+        const bool has = std::any_of(present.begin(), present.end(), [&c](const QString& p) {
+            return p.compare(c, Qt::CaseInsensitive) == 0;
+        });
         select << (has ? db::quoteIdent(c) : QStringLiteral("NULL"));
     }
     m_select = QStringLiteral("SELECT %1 FROM reading WHERE rowid = ?").arg(select.join(QLatin1Char(',')));
@@ -33,7 +39,8 @@ void ArchiveTests::refresh() {
     m_cache.clear();
     m_rowids.clear();
     db::Statement s = m_db.prepare(QStringLiteral("SELECT rowid FROM reading ORDER BY Serialno"));
-    while (s.step()) m_rowids.push_back(s.value(0).toLongLong());
+    while (s.step())
+        m_rowids.push_back(s.value(0).toLongLong());
     endResetModel();
 }
 

@@ -98,12 +98,14 @@ void FillCalib(report::Layout& layout, const CalibrationValues& values, const St
                const QDate& today) {
     layout.setCaption(QStringLiteral("LbSno"), profile.MeterSerialNo);
     layout.setCaption(QStringLiteral("LbPuccno"), profile.CentreCode);
-    layout.setCaption(QStringLiteral("LbDueDate"), NextCalibrationDue(today).toString(QStringLiteral("dd/MM/yyyy")));
+    layout.setCaption(QStringLiteral("LbDueDate"),
+                      NextCalibrationDue(today).toString(QStringLiteral("dd/MM/yyyy")));
     layout.setCaption(QStringLiteral("LbOpa1"), values.setOpacity);
     layout.setCaption(QStringLiteral("LbOpa2"), values.measuredOpacity);
     layout.setCaption(QStringLiteral("LbK1"), values.setK);
     layout.setCaption(QStringLiteral("LbK2"), values.measuredK);
-    layout.setCaption(QStringLiteral("LbDate"), QStringLiteral("Date : ") + today.toString(QStringLiteral("dd/MM/yyyy")));
+    layout.setCaption(QStringLiteral("LbDate"),
+                      QStringLiteral("Date : ") + today.toString(QStringLiteral("dd/MM/yyyy")));
 }
 
 } // namespace fx::service

@@ -28,7 +28,8 @@ TEST(Archive, MovesTheTestsOfTheRangeWithTheirPhotosAndOnlyThose) {
     TestMover mover(s.working(), s.archive(), s.key());
     const QVector<qint64> ids = mover.testsBetween(QDate(2024, 1, 10), QDate(2024, 1, 20));
     ASSERT_EQ(ids.size(), 3); // both days of the range included
-    for (qint64 id : ids) EXPECT_TRUE(mover.move(id));
+    for (qint64 id : ids)
+        EXPECT_TRUE(mover.move(id));
     EXPECT_FALSE(mover.move(ids.first())); // already gone
 
     EXPECT_EQ(s.tests(s.archive()), (QSet<QString>{first, noPhoto, last}));
@@ -38,8 +39,8 @@ TEST(Archive, MovesTheTestsOfTheRangeWithTheirPhotosAndOnlyThose) {
 
     // Every column arrives as it was stored, the photo byte for byte.
     auto arc = db::Connection::open(s.archive().main, s.key());
-    const db::Row moved = arc->first("SELECT Customername, VehicleNo, Testdate, Result FROM reading WHERE Serialno = ?",
-                                     {first});
+    const db::Row moved = arc->first(
+        "SELECT Customername, VehicleNo, Testdate, Result FROM reading WHERE Serialno = ?", {first});
     EXPECT_EQ(moved.text(2), QStringLiteral("2024-01-10"));
     EXPECT_EQ(moved.text(3), QStringLiteral("PASS"));
     EXPECT_FALSE(moved.text(1).isEmpty());
@@ -49,7 +50,8 @@ TEST(Archive, MovesTheTestsOfTheRangeWithTheirPhotosAndOnlyThose) {
 
     // And back again.
     TestMover back(s.archive(), s.working(), s.key());
-    for (qint64 id : back.testsBetween(QDate(2003, 1, 1), QDate(2024, 12, 31))) back.move(id);
+    for (qint64 id : back.testsBetween(QDate(2003, 1, 1), QDate(2024, 12, 31)))
+        back.move(id);
     EXPECT_EQ(s.tests(s.working()).size(), 5);
     EXPECT_EQ(s.photos(s.working()).size(), 4);
     EXPECT_TRUE(s.tests(s.archive()).isEmpty());
@@ -66,7 +68,8 @@ TEST(Archive, AnArchiveFromBeforeAnUpgradeGainsTheColumnsItLacks) {
     const QString serial = s.addTest(QDate(2024, 2, 1));
     s.station.main().exec("UPDATE reading SET KLIMIT = '2.45', Customername = 'R. SHARMA'");
     TestMover mover(s.working(), s.archive(), s.key());
-    for (qint64 id : mover.testsBetween(QDate(2024, 2, 1), QDate(2024, 2, 1))) mover.move(id);
+    for (qint64 id : mover.testsBetween(QDate(2024, 2, 1), QDate(2024, 2, 1)))
+        mover.move(id);
     auto arc = db::Connection::open(s.archive().main, s.key());
     const db::Row r = arc->first("SELECT KLIMIT, Customername FROM reading WHERE Serialno = ?", {serial});
     EXPECT_EQ(r.text(0), QStringLiteral("2.45"));
@@ -115,14 +118,16 @@ TEST(Archive, AMoveKilledAtAnyMomentLosesAndDuplicatesNothing) {
     {
         db::Transaction tx(s.station.main());
         db::Transaction ti(s.station.image());
-        for (int i = 0; i < kTests; ++i) all.insert(s.addTest(QDate(2023, 1, 1).addDays(i % 300)));
+        for (int i = 0; i < kTests; ++i)
+            all.insert(s.addTest(QDate(2023, 1, 1).addDays(i % 300)));
         ti.commit();
         tx.commit();
     }
     s.ctx.mainDb.reset();
     s.ctx.imageDb.reset();
     s.station.close();
-    const QString mover = QString::fromUtf8(qgetenv("FX_BINARY_DIR")) + QStringLiteral("/tests/archive-mover");
+    const QString mover =
+        QString::fromUtf8(qgetenv("FX_BINARY_DIR")) + QStringLiteral("/tests/archive-mover");
     QRandomGenerator rng(20241231);
     int runs = 0;
     for (; runs < 8; ++runs) {

@@ -26,8 +26,8 @@ TEST(CalibrationReply, FourFieldsInTenths) {
         {QByteArray("#CR500120498119") + kTerm, true, "50.0", "12.0", "49.8", "11.9"},
         {QByteArray("#CR000005999100") + kTerm, true, "00.0", "00.5", "99.9", "10.0"},
         {QByteArray("xx#CR500120498119") + kTerm, true, "50.0", "12.0", "49.8", "11.9"}, // noise before it
-        {QByteArray("#CR50012049811") + kTerm, false, "", "", "", ""},                 // a field short
-        {QByteArray("#CR5001204981A9") + kTerm, false, "", "", "", ""},                // not a number
+        {QByteArray("#CR50012049811") + kTerm, false, "", "", "", ""},                   // a field short
+        {QByteArray("#CR5001204981A9") + kTerm, false, "", "", "", ""},                  // not a number
         {QByteArray("#CC0") + kTerm, false, "", "", "", ""},
     };
     for (const Case& c : cases) {
@@ -45,11 +45,11 @@ TEST(CalibrationDue, FourMonthsOnWithTheDayRunningOver) {
     const std::pair<QDate, QDate> cases[] = {
         {QDate(2022, 10, 31), QDate(2023, 3, 3)}, // 31 February of a non-leap year
         {QDate(2023, 10, 31), QDate(2024, 3, 2)}, // ... and of a leap year
-        {QDate(2024, 1, 15), QDate(2024, 5, 15)},
-        {QDate(2024, 9, 30), QDate(2025, 1, 30)},
+        {QDate(2024, 1, 15), QDate(2024, 5, 15)}, {QDate(2024, 9, 30), QDate(2025, 1, 30)},
         {QDate(2024, 12, 31), QDate(2025, 5, 1)}, // 31 April
     };
-    for (const auto& [today, due] : cases) EXPECT_EQ(NextCalibrationDue(today), due) << today.toString().toStdString();
+    for (const auto& [today, due] : cases)
+        EXPECT_EQ(NextCalibrationDue(today), due) << today.toString().toStdString();
 }
 
 TEST(RptCalib, PrintsTheValuesTheStationAndTheDates) {
@@ -66,8 +66,9 @@ TEST(RptCalib, PrintsTheValuesTheStationAndTheDates) {
     const test::PdfText text = test::PdfText::read(pdf);
     ASSERT_TRUE(text.ok()) << text.error().toStdString();
     EXPECT_EQ(text.pageCount(), 1);
-    for (const char* phrase : {"CALIBRATION CERTIFICATE", "DIESEL SMOKE METER", "SM-4471", "MH12-0042",
-                               "Next calibration due date :", "03/03/2023", "Date : 31/10/2022", "Result : PASS"})
+    for (const char* phrase :
+         {"CALIBRATION CERTIFICATE", "DIESEL SMOKE METER", "SM-4471", "MH12-0042",
+          "Next calibration due date :", "03/03/2023", "Date : 31/10/2022", "Result : PASS"})
         EXPECT_TRUE(text.find(QString::fromUtf8(phrase))) << phrase << "\n" << text.text(1).toStdString();
     // Set values on one row, measured ones on the next, opacity left of K.
     const auto set = text.find("Set value"), measured = text.find("Measured value");

@@ -36,7 +36,8 @@ struct ServiceStation {
     // A test dated `date`; with a photo unless told otherwise. Returns its serial number.
     QString addTest(const QDate& date, bool photo = true) {
         const qint64 id = station.insertReading({{QStringLiteral("Testdate"), date}});
-        const QString serial = station.main().first("SELECT Serialno FROM reading WHERE rowid = ?", {id}).text(0);
+        const QString serial =
+            station.main().first("SELECT Serialno FROM reading WHERE rowid = ?", {id}).text(0);
         if (photo)
             station.image().exec("INSERT INTO image1 (Jobno, Path, Photo) VALUES (?, ?, ?)",
                                  {serial, QStringLiteral("photo/%1.jpg").arg(serial), jpegOf(Qt::red)});
@@ -47,7 +48,8 @@ struct ServiceStation {
     static QSet<QString> serials(const QString& path, const QString& key, const char* sql) {
         QSet<QString> out;
         auto c = db::Connection::open(path, key);
-        for (const db::Row& r : c->query(QString::fromLatin1(sql))) out.insert(r.text(0));
+        for (const db::Row& r : c->query(QString::fromLatin1(sql)))
+            out.insert(r.text(0));
         return out;
     }
     QSet<QString> tests(const service::DatabasePair& p) const {

@@ -32,7 +32,8 @@ FrmCleanup::FrmCleanup(AppContext& ctx, QWidget* parent) : Screen(ctx, QStringLi
     m_ok->setObjectName(QStringLiteral("CmdOk"));
     m_cancel = new QPushButton(QStringLiteral("&Cancel"), frame);
     m_cancel->setObjectName(QStringLiteral("CmdCancel"));
-    for (QPushButton* b : {m_ok, m_cancel}) b->setAutoDefault(true);
+    for (QPushButton* b : {m_ok, m_cancel})
+        b->setAutoDefault(true);
     g->addWidget(m_ok, 2, 0);
     g->addWidget(m_cancel, 2, 1);
     m_progress = new QProgressBar(frame);

@@ -88,7 +88,8 @@ void FrmSerialCheck::choosePort(int index) {
     const serial::PortError err = m_port->open();
     if (!err.ok()) {
         const QPointer<FrmSerialCheck> self(this);
-        ctx().prompter.message(err.code == serial::kPortInUse ? QStringLiteral("Comm port already open") : err.text,
+        ctx().prompter.message(err.code == serial::kPortInUse ? QStringLiteral("Comm port already open")
+                                                              : err.text,
                                PromptIcon::Error);
         if (self) m_ports->setFocus();
         return;
@@ -116,7 +117,8 @@ void FrmSerialCheck::received(int event) {
     if (event != serial::kEvReceive && event != 3) return;
     m_pending += m_port->input();
     if (m_pending.trimmed().isEmpty() || !m_pending.contains("\r\n")) return;
-    m_logText += QString::fromLatin1(m_pending.trimmed()) + QLatin1Char('\n');
+    if (!m_logText.isEmpty()) m_logText += QLatin1Char('\n');
+    m_logText += QString::fromLatin1(m_pending.trimmed());
     m_log->setPlainText(m_logText);
     m_pending.clear();
 }

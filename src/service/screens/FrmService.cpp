@@ -23,8 +23,8 @@ namespace fx::service {
 
 namespace {
 
-constexpr int kPollMs = 50;     // one pass of the calibration loop
-constexpr int kSettleMs = 500;  // so that the meter's whole reply has arrived
+constexpr int kPollMs = 50;    // one pass of the calibration loop
+constexpr int kSettleMs = 500; // so that the meter's whole reply has arrived
 const QString kZeroOpa = QStringLiteral("00.0");
 const QString kZeroK = QStringLiteral("0.00");
 
@@ -64,12 +64,18 @@ FrmService::FrmService(AppContext& ctx, QWidget* parent)
         m_tabs->addTab(QString::fromUtf8(t));
     m_tabs->setFocusPolicy(Qt::NoFocus);
 
-    for (int i = 0; i < 3; ++i) m_frames[i] = panel(this, QStringLiteral("Frame%1").arg(i + 1));
-    m_add = addButton(m_frames[0], QStringLiteral("CmdAdd"), QStringLiteral("&Add"), QStringLiteral("FrmMaster"));
-    addButton(m_frames[0], QStringLiteral("CmdModify"), QStringLiteral("&Modify"), QStringLiteral("FrmService1"));
-    addButton(m_frames[0], QStringLiteral("CmdDelete"), QStringLiteral("&Delete"), QStringLiteral("FrmService1"));
-    addButton(m_frames[0], QStringLiteral("CmdView"), QStringLiteral("&View"), QStringLiteral("FrmVehicleList"));
-    addButton(m_frames[0], QStringLiteral("CmdViewList"), QStringLiteral("View &List"), QStringLiteral("RptMaster"));
+    for (int i = 0; i < 3; ++i)
+        m_frames[i] = panel(this, QStringLiteral("Frame%1").arg(i + 1));
+    m_add =
+        addButton(m_frames[0], QStringLiteral("CmdAdd"), QStringLiteral("&Add"), QStringLiteral("FrmMaster"));
+    addButton(m_frames[0], QStringLiteral("CmdModify"), QStringLiteral("&Modify"),
+              QStringLiteral("FrmService1"));
+    addButton(m_frames[0], QStringLiteral("CmdDelete"), QStringLiteral("&Delete"),
+              QStringLiteral("FrmService1"));
+    addButton(m_frames[0], QStringLiteral("CmdView"), QStringLiteral("&View"),
+              QStringLiteral("FrmVehicleList"));
+    addButton(m_frames[0], QStringLiteral("CmdViewList"), QStringLiteral("View &List"),
+              QStringLiteral("RptMaster"));
     m_camera = addButton(m_frames[1], QStringLiteral("CmdCamera"), QStringLiteral("&Camera Setting"),
                          QStringLiteral("FrmSelectCam"));
     addButton(m_frames[1], QStringLiteral("CmdCustomer"), QStringLiteral("Customer &History && Password"),
@@ -88,8 +94,10 @@ FrmService::FrmService(AppContext& ctx, QWidget* parent)
               QStringLiteral("FrmVehicleType"));
     addButton(m_frames[2], QStringLiteral("CmdPortCheck"), QStringLiteral("Comm&Port Check"),
               QStringLiteral("FrmSerialCheck"));
-    QPushButton* reset = addButton(m_frames[2], QStringLiteral("CmdResetJob"), QStringLiteral("Reset &Job Number"), {});
-    addButton(m_frames[2], QStringLiteral("CmdCleanup"), QStringLiteral("Clean&up Data"), QStringLiteral("FrmCleanup"));
+    QPushButton* reset =
+        addButton(m_frames[2], QStringLiteral("CmdResetJob"), QStringLiteral("Reset &Job Number"), {});
+    addButton(m_frames[2], QStringLiteral("CmdCleanup"), QStringLiteral("Clean&up Data"),
+              QStringLiteral("FrmCleanup"));
     addButton(m_frames[2], QStringLiteral("CmdViewDeleted"), QStringLiteral("Vie&wDeleted Data"),
               QStringLiteral("FrmViewD"));
     addButton(m_frames[2], QStringLiteral("CmdNewState"), QStringLiteral("&New State Code"),
@@ -102,12 +110,16 @@ FrmService::FrmService(AppContext& ctx, QWidget* parent)
     // The calibration frame.
     m_calibFrame = panel(this, QStringLiteral("FrameCalib"));
     auto* cl = qobject_cast<QVBoxLayout*>(m_calibFrame->layout());
-    cl->addWidget(valueLabel(m_calibFrame, QStringLiteral("LbCalibMsg"), QStringLiteral("Conduct the autocalibration in RCU.")));
+    cl->addWidget(valueLabel(m_calibFrame, QStringLiteral("LbCalibMsg"),
+                             QStringLiteral("Conduct the autocalibration in RCU.")));
     auto* grid = new QGridLayout;
-    grid->addWidget(valueLabel(m_calibFrame, QStringLiteral("LbColOpa"), QStringLiteral("OPACITY (%)")), 0, 1);
-    grid->addWidget(valueLabel(m_calibFrame, QStringLiteral("LbColK"), QStringLiteral("K-VALUE (1/m)")), 0, 2);
+    grid->addWidget(valueLabel(m_calibFrame, QStringLiteral("LbColOpa"), QStringLiteral("OPACITY (%)")), 0,
+                    1);
+    grid->addWidget(valueLabel(m_calibFrame, QStringLiteral("LbColK"), QStringLiteral("K-VALUE (1/m)")), 0,
+                    2);
     grid->addWidget(valueLabel(m_calibFrame, QStringLiteral("LbRowSet"), QStringLiteral("SET VALUE")), 1, 0);
-    grid->addWidget(valueLabel(m_calibFrame, QStringLiteral("LbRowMeasured"), QStringLiteral("MEASURED VALUE")), 2, 0);
+    grid->addWidget(
+        valueLabel(m_calibFrame, QStringLiteral("LbRowMeasured"), QStringLiteral("MEASURED VALUE")), 2, 0);
     for (int i = 0; i < 2; ++i) {
         m_lbOpa[i] = valueLabel(m_calibFrame, QStringLiteral("LbOpa%1").arg(i), kZeroOpa);
         m_lbKval[i] = valueLabel(m_calibFrame, QStringLiteral("LbKval%1").arg(i), kZeroK);
@@ -129,11 +141,16 @@ FrmService::FrmService(AppContext& ctx, QWidget* parent)
 
     auto* outer = new QGridLayout(this);
     outer->addWidget(m_tabs, 0, 0, Qt::AlignHCenter);
-    for (QFrame* f : m_frames) outer->addWidget(f, 1, 0, Qt::AlignCenter);
+    for (QFrame* f : m_frames)
+        outer->addWidget(f, 1, 0, Qt::AlignCenter);
     outer->addWidget(m_calibFrame, 1, 0, Qt::AlignCenter);
     outer->setRowStretch(1, 1);
 
-    connect(m_tabs, &QTabBar::tabBarClicked, this, &FrmService::showTab);
+    // A click on the tab already chosen (the Exit tab after No) acts again; a new tab acts through
+    // currentChanged, whether chosen by mouse or by its Alt key.
+    connect(m_tabs, &QTabBar::tabBarClicked, this, [this](int i) {
+        if (i == m_tabs->currentIndex()) showTab(i);
+    });
     connect(m_tabs, &QTabBar::currentChanged, this, [this](int i) {
         if (i >= 0) showTab(i);
     });
@@ -142,7 +159,8 @@ FrmService::FrmService(AppContext& ctx, QWidget* parent)
     // ButtonFaceReset, tab 1's frame, and the focus on "&Add" a moment after the console shows.
     applyButtonConventions();
     ButtonFaceReset(this);
-    for (int i = 0; i < 3; ++i) m_frames[i]->setVisible(i == 0);
+    for (int i = 0; i < 3; ++i)
+        m_frames[i]->setVisible(i == 0);
     enableKeyPreview();
     updateButtons();
     ctx.clock.singleShot(100, this, [this] {
@@ -155,7 +173,8 @@ FrmService::~FrmService() {
     if (m_port && m_port->portOpen()) m_port->close();
 }
 
-QPushButton* FrmService::addButton(QFrame* frame, const QString& name, const QString& text, const QString& screen) {
+QPushButton* FrmService::addButton(QFrame* frame, const QString& name, const QString& text,
+                                   const QString& screen) {
     auto* b = new QPushButton(text, frame);
     b->setObjectName(name);
     b->setAutoDefault(true);
@@ -174,7 +193,8 @@ QPushButton* FrmService::addButton(QFrame* frame, const QString& name, const QSt
 void FrmService::updateButtons() {
     // A button whose screen this build does not have stays disabled.
     MDIForm1* f = frame();
-    for (auto it = m_opens.cbegin(); it != m_opens.cend(); ++it) it.key()->setEnabled(f && f->hasScreen(it.value()));
+    for (auto it = m_opens.cbegin(); it != m_opens.cend(); ++it)
+        it.key()->setEnabled(f && f->hasScreen(it.value()));
 }
 
 void FrmService::activated() {
@@ -183,7 +203,8 @@ void FrmService::activated() {
 
 void FrmService::showTab(int index) {
     if (m_unloaded) return;
-    for (int i = 0; i < 3; ++i) m_frames[i]->setVisible(i == index);
+    for (int i = 0; i < 3; ++i)
+        m_frames[i]->setVisible(i == index);
     if (index == 0 && m_add->isEnabled()) m_add->setFocus();
     if (index == 1 && m_camera->isEnabled()) m_camera->setFocus();
     if (index == 3) askExit();
@@ -210,8 +231,12 @@ void FrmService::askExit() {
 void FrmService::resetJobNumber() {
     const QPointer<FrmService> self(this);
     Prompter& p = ctx().prompter;
-    if (!p.ask(QStringLiteral("Do you want to clear data and reset the jobno"), PromptIcon::Question) || !self) return;
-    if (!p.ask(QStringLiteral("Are you sure to clear data and reset the jobno"), PromptIcon::Question) || !self) return;
+    if (!p.ask(QStringLiteral("Do you want to clear data and reset the jobno"), PromptIcon::Question) ||
+        !self)
+        return;
+    if (!p.ask(QStringLiteral("Are you sure to clear data and reset the jobno"), PromptIcon::Question) ||
+        !self)
+        return;
     try {
         ResetJobNumber(WorkingPair(ctx().folder), ArchivePair(ctx().folder), ctx().settings.databasePassword);
     } catch (const db::DbError& e) {
@@ -226,7 +251,8 @@ void FrmService::resetJobNumber() {
 void FrmService::Calib_Print() {
     if (m_unloaded) return;
     stopCalibration(); // a second start begins afresh
-    for (QFrame* f : m_frames) f->hide();
+    for (QFrame* f : m_frames)
+        f->hide();
     m_calibFrame->show();
     m_calibFrame->raise();
     if (m_port->portOpen()) m_port->close();
@@ -235,7 +261,8 @@ void FrmService::Calib_Print() {
     if (!err.ok()) {
         // The port is in use or missing: say so and leave the console as it was.
         const QPointer<FrmService> self(this);
-        ctx().prompter.message(err.code == serial::kPortInUse ? QStringLiteral("Port Already open") : err.text,
+        ctx().prompter.message(err.code == serial::kPortInUse ? QStringLiteral("Port Already open")
+                                                              : err.text,
                                PromptIcon::Error);
         if (!self) return;
         m_calibFrame->hide();
@@ -287,10 +314,11 @@ void FrmService::printCalibration() {
         layout->bind(ctx().dataEnvironment->command(QStringLiteral("dbyr")));
     else
         layout->setData(report::ReportData::flat({db::Row()}));
-    const CalibrationValues shown{m_lbOpa[0]->text(), m_lbKval[0]->text(), m_lbOpa[1]->text(), m_lbKval[1]->text()};
+    const CalibrationValues shown{m_lbOpa[0]->text(), m_lbKval[0]->text(), m_lbOpa[1]->text(),
+                                  m_lbKval[1]->text()};
     FillCalib(*layout, shown, ctx().profile, ctx().clock.today());
-    report::ReportViewer::open(std::move(layout), cert::certificateServices(ctx()), QStringLiteral("calibration"),
-                               this);
+    report::ReportViewer::open(std::move(layout), cert::certificateServices(ctx()),
+                               QStringLiteral("calibration"), this);
 }
 
 void FrmService::stopCalibration() {

@@ -77,7 +77,8 @@ FrmViewD::FrmViewD(AppContext& ctx, QWidget* parent) : Screen(ctx, QStringLitera
     auto* outer = new QGridLayout(this);
     outer->addWidget(frame, 0, 0);
 
-    for (QPushButton* b : {m_restore, m_empty, m_exit, m_ok, m_cancel}) b->setAutoDefault(true);
+    for (QPushButton* b : {m_restore, m_empty, m_exit, m_ok, m_cancel})
+        b->setAutoDefault(true);
     applyButtonConventions();
     connect(m_restore, &QPushButton::clicked, this, &FrmViewD::openDateFrame);
     connect(m_cancel, &QPushButton::clicked, this, &FrmViewD::closeDateFrame);
@@ -95,7 +96,8 @@ FrmViewD::FrmViewD(AppContext& ctx, QWidget* parent) : Screen(ctx, QStringLitera
         m_model = new ArchiveTests(*m_archive, this);
     } catch (const db::DbError& e) {
         // No archive to show: the screen offers only "Exit".
-        ctx.clock.singleShot(0, this, [&ctx, text = e.message()] { ctx.prompter.message(text, PromptIcon::Error); });
+        ctx.clock.singleShot(0, this,
+                             [&ctx, text = e.message()] { ctx.prompter.message(text, PromptIcon::Error); });
         m_exit->setEnabled(true);
         m_exit->setFocus();
         clearPhoto();
@@ -117,7 +119,8 @@ FrmViewD::~FrmViewD() {
 }
 
 void FrmViewD::setButtons(bool enabled) {
-    for (QPushButton* b : {m_restore, m_empty, m_exit}) b->setEnabled(enabled);
+    for (QPushButton* b : {m_restore, m_empty, m_exit})
+        b->setEnabled(enabled);
 }
 
 // After loading, a restore, a deletion or emptying: the count decides what can be done.
@@ -215,7 +218,8 @@ void FrmViewD::deleteCurrent() {
         ctx().prompter.message(e.message(), PromptIcon::Error);
         return;
     }
-    if (m_model->rowCount() > 0) m_grid->setCurrentIndex(m_model->index(std::min(row, m_model->rowCount() - 1), 0));
+    if (m_model->rowCount() > 0)
+        m_grid->setCurrentIndex(m_model->index(std::min(row, m_model->rowCount() - 1), 0));
     afterChange();
 }
 
@@ -266,7 +270,8 @@ void FrmViewD::restored(int moved, int total, bool stopped, const QString& error
     if (!error.isEmpty())
         p.message(error, PromptIcon::Error);
     else if (stopped)
-        p.message(QStringLiteral("Data Restore: %1 of %2 tests moved").arg(moved).arg(total), PromptIcon::Information);
+        p.message(QStringLiteral("Data Restore: %1 of %2 tests moved").arg(moved).arg(total),
+                  PromptIcon::Information);
     else
         p.message(QStringLiteral("Data Restore"), PromptIcon::Information);
     if (!self) return;

@@ -7,7 +7,7 @@ namespace fx::service {
 namespace {
 constexpr int kSliceMs = 40;    // work per step, so keys and the progress bar keep up
 constexpr int kMaxPerStep = 50; // and never more tests than this in one step
-}
+} // namespace
 
 MoveRun::MoveRun(Clock& clock, std::unique_ptr<TestMover> mover, QVector<qint64> ids, QObject* owner)
     : QObject(owner), m_clock(clock), m_mover(std::move(mover)), m_ids(std::move(ids)) {}

@@ -10,8 +10,9 @@
 namespace fx::service {
 
 void RegisterServiceScreens(AppContext& ctx, MDIForm1& frame) {
-    frame.registerScreen(QString::fromLatin1(screens::kServiceConsole),
-                         [&ctx, &frame](QWidget* opener) { frame.push(new FrmService(ctx), opener, MDIForm1::OpenerMode::Hide); });
+    frame.registerScreen(QString::fromLatin1(screens::kServiceConsole), [&ctx, &frame](QWidget* opener) {
+        frame.push(new FrmService(ctx), opener, MDIForm1::OpenerMode::Hide);
+    });
     frame.registerScreen(QStringLiteral("FrmSerialCheck"),
                          [&ctx, &frame](QWidget* opener) { frame.push(new FrmSerialCheck(ctx), opener); });
     frame.registerScreen(QStringLiteral("FrmCleanup"),

@@ -1,0 +1,340 @@
+// The service console, the port check terminal, the clean-up and the archive viewer, worked from the
+// keyboard and the buttons as a service engineer does, on virtual time.
+#include "ServiceStation.h"
+
+#include "platform/serial/FakePort.h"
+#include "service/screens/FrmCleanup.h"
+#include "service/screens/FrmSerialCheck.h"
+#include "service/screens/FrmService.h"
+#include "service/screens/FrmViewD.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTableView>
+#include <QTest>
+#include <QTextEdit>
+
+namespace fx::test {
+namespace {
+
+const QByteArray kTerm(1, char(26));
+
+template <class T> T* child(QWidget* w, const char* name) {
+    T* c = w->findChild<T*>(QLatin1String(name));
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+}
+
+report::ReportViewer* openReport() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* v = qobject_cast<report::ReportViewer*>(w)) return v;
+    return nullptr;
+}
+
+struct Console : ServiceStation {
+    serial::FakePort* port = nullptr;
+    std::unique_ptr<service::FrmService> console;
+    Console() {
+        ctx.makeMeterPort = [this] {
+            auto p = std::make_unique<serial::FakePort>(clock);
+            port = p.get();
+            return p;
+        };
+        ctx.profile.MeterSerialNo = QStringLiteral("SM-4471");
+        ctx.serviceMode = 1;
+        console = std::make_unique<service::FrmService>(ctx);
+        console->show();
+    }
+    QPushButton* button(const char* name) { return child<QPushButton>(console.get(), name); }
+    QString label(const char* name) { return child<QLabel>(console.get(), name)->text(); }
+    bool frameShown(const char* name) { return child<QWidget>(console.get(), name)->isVisible(); }
+};
+
+TEST(ServiceConsole, CalibrationShowsTheMetersValuesAndPrintsWhatIsShown) {
+    Console c;
+    c.button("CmdCalibration")->click();
+    ASSERT_TRUE(c.console->calibrating());
+    EXPECT_TRUE(c.port->portOpen());
+    EXPECT_TRUE(c.frameShown("FrameCalib"));
+    EXPECT_TRUE(c.button("CmdPrint")->isHidden()); // no values yet, nothing to print
+    EXPECT_EQ(c.label("LbOpa0"), QString());
+
+    // The meter starts its calibration ("#CC"), the console answers "QCC", the meter sends the values.
+    c.port->reply("QCC", "#CR500120498119" + kTerm, 30);
+    c.port->deliver("#CC0" + kTerm);
+    c.clock.advance(600);
+    EXPECT_EQ(c.port->count("QCC"), 1);
+    c.clock.advance(700);
+    EXPECT_EQ(c.label("LbOpa0"), QStringLiteral("50.0"));
+    EXPECT_EQ(c.label("LbKval0"), QStringLiteral("12.0"));
+    EXPECT_EQ(c.label("LbOpa1"), QStringLiteral("49.8"));
+    EXPECT_EQ(c.label("LbKval1"), QStringLiteral("11.9"));
+    EXPECT_FALSE(c.button("CmdPrint")->isHidden());
+
+    // A garbled reply and other telegrams leave the values as they are.
+    c.port->deliver("#CR50012X" + kTerm + "#VT4" + kTerm);
+    c.clock.advance(1000);
+    EXPECT_EQ(c.label("LbOpa1"), QStringLiteral("49.8"));
+
+    c.button("CmdPrint")->click();
+    report::ReportViewer* v = openReport();
+    ASSERT_NE(v, nullptr);
+    const auto caption = [v](const char* n) { return v->layout().control(QLatin1String(n))->caption; };
+    EXPECT_EQ(caption("LbOpa1"), QStringLiteral("50.0"));
+    EXPECT_EQ(caption("LbK2"), QStringLiteral("11.9"));
+    EXPECT_EQ(caption("LbSno"), QStringLiteral("SM-4471"));
+    EXPECT_EQ(caption("LbDueDate"), QStringLiteral("20/07/2024")); // 20 March + 4 months
+    EXPECT_EQ(caption("LbDate"), QStringLiteral("Date : 20/03/2024"));
+
+    c.button("CmdCalibExit")->click();
+    EXPECT_FALSE(c.console->calibrating());
+    EXPECT_FALSE(c.port->portOpen());
+    EXPECT_EQ(c.port->rThreshold(), 5);
+    EXPECT_FALSE(c.frameShown("FrameCalib"));
+    EXPECT_TRUE(c.frameShown("Frame3"));
+    const int written = int(c.port->writes().size());
+    c.port->deliver("#CC0" + kTerm);
+    c.clock.advance(2000);
+    EXPECT_EQ(int(c.port->writes().size()), written); // the loop is over
+}
+
+TEST(ServiceConsole, ACalibrationPortThatDoesNotOpenLeavesTheConsoleUsable) {
+    Console c;
+    c.port->failNextOpen({serial::kPortInUse, QStringLiteral("busy")});
+    c.prompter.expectMessage(QStringLiteral("Port Already open"));
+    c.button("CmdCalibration")->click();
+    EXPECT_TRUE(c.prompter.allConsumed());
+    EXPECT_FALSE(c.console->calibrating());
+    EXPECT_FALSE(c.frameShown("FrameCalib"));
+    EXPECT_TRUE(c.frameShown("Frame3"));
+    // The next try works.
+    c.button("CmdCalibration")->click();
+    EXPECT_TRUE(c.console->calibrating());
+}
+
+TEST(ServiceConsole, TheExitTabAsksAndNoLeavesNoButtonFrame) {
+    Console c;
+    auto* tabs = child<QTabBar>(c.console.get(), "SSTab1");
+    tabs->setCurrentIndex(2);
+    EXPECT_TRUE(c.frameShown("Frame3"));
+    c.prompter.expectQuestion(QStringLiteral("Are you sure want to exit?"), false);
+    tabs->setCurrentIndex(3);
+    EXPECT_TRUE(c.prompter.allConsumed());
+    for (const char* f : {"Frame1", "Frame2", "Frame3"})
+        EXPECT_FALSE(c.frameShown(f)) << f;
+    EXPECT_TRUE(c.console->isVisible());
+    tabs->setCurrentIndex(1);
+    EXPECT_TRUE(c.frameShown("Frame2"));
+    c.prompter.expectQuestion(QStringLiteral("Are you sure want to exit?"), true);
+    tabs->setCurrentIndex(3);
+    EXPECT_EQ(c.ctx.serviceMode, 0);
+    EXPECT_FALSE(c.console->isVisible());
+}
+
+TEST(ServiceConsole, ResetJobNumberAsksTwiceAndNoChangesNothing) {
+    Console c;
+    c.addTest(QDate(2024, 3, 1));
+    c.prompter.expectQuestion(QStringLiteral("Do you want to clear data and reset the jobno"), true)
+        .expectQuestion(QStringLiteral("Are you sure to clear data and reset the jobno"), false);
+    c.button("CmdResetJob")->click();
+    EXPECT_EQ(c.tests(c.working()).size(), 1);
+    c.prompter.expectQuestion(QStringLiteral("Do you want to clear data and reset the jobno"), true)
+        .expectQuestion(QStringLiteral("Are you sure to clear data and reset the jobno"), true)
+        .expectMessage(QStringLiteral("Data Cleared"));
+    c.button("CmdResetJob")->click();
+    EXPECT_TRUE(c.prompter.allConsumed());
+    EXPECT_TRUE(c.tests(c.working()).isEmpty());
+}
+
+// Ports by device: ttyS1 (port 2) opens, ttyS3 (port 4) is held by another program, the rest are missing.
+class MachinePorts final : public serial::Port {
+public:
+    bool portOpen() const override { return m_open; }
+    void feed(const QByteArray& b) { received(b); }
+    QByteArray written;
+
+protected:
+    serial::PortError doOpen(const QString& device, const serial::LineSettings&) override {
+        if (device == QLatin1String("/dev/ttyS1") || device == QLatin1String("/tmp/meter.pty")) {
+            m_open = true;
+            return {};
+        }
+        if (device == QLatin1String("/dev/ttyS3")) return {serial::kPortInUse, QStringLiteral("in use")};
+        return {serial::kInvalidPort, QStringLiteral("no such device")};
+    }
+    void doClose() override { m_open = false; }
+    bool doWrite(const QByteArray& b) override {
+        written += b;
+        return true;
+    }
+
+private:
+    bool m_open = false;
+};
+
+TEST(PortCheck, ListsThePortsThatOpenOrAreInUseAndTalksToTheChosenOne) {
+    ServiceStation s;
+    s.ctx.settings.meterDevice = QStringLiteral("/tmp/meter.pty");
+    MachinePorts* port = nullptr;
+    s.ctx.makeMeterPort = [&port] {
+        auto p = std::make_unique<MachinePorts>();
+        port = p.get();
+        return p;
+    };
+    service::FrmSerialCheck screen(s.ctx);
+    screen.show();
+    auto* box = child<QComboBox>(&screen, "CboPort");
+    QStringList listed;
+    for (int i = 0; i < box->count(); ++i)
+        listed << box->itemText(i);
+    EXPECT_EQ(listed, (QStringList{"2", "4", "/tmp/meter.pty"}));
+    EXPECT_FALSE(port->portOpen()); // each tried port is closed again
+
+    auto* line = child<QLineEdit>(&screen, "TxtSend");
+    s.prompter.expectMessage(QStringLiteral("Select Comm port"));
+    line->setText(QStringLiteral("QCC"));
+    QTest::keyClick(line, Qt::Key_Return);
+
+    s.prompter.expectMessage(QStringLiteral("Comm port already open"));
+    box->setCurrentIndex(1);
+    emit box->activated(1);
+    EXPECT_TRUE(s.prompter.allConsumed());
+
+    box->setCurrentIndex(0);
+    emit box->activated(0);
+    ASSERT_TRUE(port->portOpen());
+    line->setText(QStringLiteral("QCC"));
+    QTest::keyClick(line, Qt::Key_Return);
+    EXPECT_EQ(port->written, QByteArray("QCC\r\n"));
+    EXPECT_TRUE(line->text().isEmpty());
+
+    // What comes back is shown line by line, once a line is complete.
+    port->feed("#CC");
+    QCoreApplication::processEvents();
+    auto* log = child<QTextEdit>(&screen, "RichTextBox1");
+    EXPECT_TRUE(log->toPlainText().isEmpty());
+    port->feed("0  \r\n");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(log->toPlainText(), QStringLiteral("#CC0"));
+
+    child<QPushButton>(&screen, "CmdExit")->click();
+    EXPECT_FALSE(port->portOpen());
+}
+
+TEST(Cleanup, MovesTheRangeIntoTheArchiveAndEscStopsBetweenTests) {
+    ServiceStation s;
+    for (int i = 0; i < 120; ++i)
+        s.addTest(QDate(2024, 1, 1 + i % 28), i % 3 != 0);
+    const QString outside = s.addTest(QDate(2024, 2, 10));
+    {
+        service::FrmCleanup screen(s.ctx);
+        screen.show();
+        child<QDateEdit>(&screen, "DTPicker1")->setDate(QDate(2024, 1, 1));
+        child<QDateEdit>(&screen, "DTPicker2")->setDate(QDate(2024, 1, 31));
+        s.prompter.expectQuestion(QStringLiteral("Do you want to clear data?"), true);
+        child<QPushButton>(&screen, "CmdOk")->click();
+        ASSERT_TRUE(screen.moving());
+        s.clock.advance(1); // one step of the run
+        const int moved = int(s.tests(s.archive()).size());
+        EXPECT_GT(moved, 0);
+        EXPECT_LT(moved, 120);
+        s.prompter.expectMessage(QStringLiteral("Data Cleared: %1 of 120 tests moved").arg(moved));
+        QTest::keyClick(&screen, Qt::Key_Escape);
+        s.clock.advance(100);
+        EXPECT_FALSE(screen.moving());
+        EXPECT_TRUE(s.prompter.allConsumed());
+        EXPECT_EQ(int(s.tests(s.archive()).size()), moved); // what moved stays moved
+    }
+    {
+        service::FrmCleanup screen(s.ctx);
+        screen.show();
+        child<QDateEdit>(&screen, "DTPicker1")->setDate(QDate(2024, 1, 1));
+        child<QDateEdit>(&screen, "DTPicker2")->setDate(QDate(2024, 1, 31));
+        s.prompter.expectQuestion(QStringLiteral("Do you want to clear data?"), true)
+            .expectMessage(QStringLiteral("Data Cleared"));
+        child<QPushButton>(&screen, "CmdOk")->click();
+        s.clock.advance(100);
+        EXPECT_TRUE(s.prompter.allConsumed());
+    }
+    EXPECT_EQ(s.tests(s.working()), QSet<QString>{outside});
+    EXPECT_EQ(s.tests(s.archive()).size(), 120);
+    EXPECT_EQ(s.photos(s.archive()).size(), 80);
+    {
+        service::FrmCleanup screen(s.ctx);
+        screen.show();
+        child<QDateEdit>(&screen, "DTPicker1")->setDate(QDate(2023, 5, 1));
+        child<QDateEdit>(&screen, "DTPicker2")->setDate(QDate(2023, 5, 31));
+        s.prompter.expectQuestion(QStringLiteral("Do you want to clear data?"), true)
+            .expectMessage(QStringLiteral("No Data Found"));
+        child<QPushButton>(&screen, "CmdOk")->click();
+        EXPECT_TRUE(s.prompter.allConsumed());
+        EXPECT_FALSE(screen.isVisible());
+    }
+}
+
+TEST(ArchiveViewer, ShowsDeletesRestoresAndEmpties) {
+    ServiceStation s;
+    const QString a = s.addTest(QDate(2024, 1, 5));
+    const QString b = s.addTest(QDate(2024, 1, 6), false);
+    const QString c = s.addTest(QDate(2024, 2, 7));
+    {
+        service::TestMover m(s.working(), s.archive(), s.key());
+        for (qint64 id : m.testsBetween(QDate(2024, 1, 1), QDate(2024, 3, 1)))
+            m.move(id);
+    }
+    service::FrmViewD screen(s.ctx);
+    screen.show();
+    auto* grid = child<QTableView>(&screen, "DataGrid1");
+    auto* picture = child<QLabel>(&screen, "Picture1");
+    auto* serial = child<QLabel>(&screen, "LbSno");
+    ASSERT_EQ(grid->model()->rowCount(), 3);
+    EXPECT_EQ(grid->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Serialno"));
+    EXPECT_EQ(grid->model()->index(0, 0).data().toString(), a);
+    EXPECT_FALSE(picture->pixmap().isNull());
+    EXPECT_EQ(serial->text(), a);
+    EXPECT_TRUE(serial->isVisible());
+
+    grid->setCurrentIndex(grid->model()->index(1, 0)); // the test without a photo
+    EXPECT_TRUE(picture->pixmap().isNull());
+    EXPECT_FALSE(serial->isVisible());
+
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_D, Qt::ControlModifier); // deletes it, no question asked
+    EXPECT_EQ(grid->model()->rowCount(), 2);
+    EXPECT_FALSE(s.tests(s.archive()).contains(b));
+
+    // Restore January.
+    child<QPushButton>(&screen, "CmdRestore")->click();
+    EXPECT_FALSE(child<QPushButton>(&screen, "CmdExit")->isEnabled());
+    child<QDateEdit>(&screen, "DTPicker1")->setDate(QDate(2024, 1, 1));
+    child<QDateEdit>(&screen, "DTPicker2")->setDate(QDate(2024, 1, 31));
+    s.prompter.expectQuestion(QStringLiteral("Do you want to restore data?"), true)
+        .expectMessage(QStringLiteral("Data Restore"));
+    child<QPushButton>(&screen, "CmdOk")->click();
+    s.clock.advance(100);
+    EXPECT_TRUE(s.prompter.allConsumed());
+    EXPECT_TRUE(s.tests(s.working()).contains(a));
+    EXPECT_TRUE(s.photos(s.working()).contains(a));
+    EXPECT_EQ(grid->model()->rowCount(), 1);
+    EXPECT_EQ(grid->model()->index(0, 0).data().toString(), c);
+
+    s.prompter.expectMessage(QStringLiteral("Data Removed"));
+    child<QPushButton>(&screen, "CmdEmpty")->click();
+    EXPECT_EQ(grid->model()->rowCount(), 0);
+    EXPECT_TRUE(picture->pixmap().isNull());
+    EXPECT_FALSE(serial->isVisible());
+    EXPECT_FALSE(child<QPushButton>(&screen, "CmdEmpty")->isEnabled());
+    EXPECT_FALSE(child<QPushButton>(&screen, "CmdRestore")->isEnabled());
+    EXPECT_TRUE(child<QPushButton>(&screen, "CmdExit")->isEnabled());
+    EXPECT_TRUE(s.tests(s.archive()).isEmpty());
+    EXPECT_TRUE(s.photos(s.archive()).isEmpty());
+}
+
+} // namespace
+} // namespace fx::test

@@ -1,13 +1,14 @@
 // fumetrix [--station DIR] | fumetrix --create-station DIR [--demo]
-#include "station/AppContext.h"
 #include "app/CommandLine.h"
 #include "app/DemoStation.h"
 #include "app/RegisterScreens.h"
 #include "platform/clock/Clock.h"
+#include "platform/files/OwnerOnly.h"
 #include "shell/MDIForm1.h"
 #include "shell/QtPrompter.h"
 #include "shell/SingleInstance.h"
 #include "shell/screens/Startup.h"
+#include "station/AppContext.h"
 #include "store/StationCreation.h"
 
 #include <QApplication>
@@ -38,6 +39,9 @@ int createStation(int argc, char** argv, const fx::CommandLine& cl) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Whatever the program writes (databases, photos, printed certificates, the lock file) is the station
+    // owner's only.
+    fx::files::RestrictNewFilesToOwner();
     QStringList args;
     for (int i = 0; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
@@ -55,12 +59,18 @@ int main(int argc, char** argv) {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 
     const fx::StationFolder folder(cl.stationDir);
-    // A second start on the same station ends before it shows anything.
+    fx::QtPrompter prompter(QApplication::applicationName());
+    // A second start on the same station ends before it shows anything; a lock that cannot be taken at all
+    // ends the start too, with the reason.
     const fx::SingleInstance instance(folder.root());
     if (instance.anotherRunning()) return 0;
+    if (instance.cannotLock()) {
+        std::fprintf(stderr, "fumetrix: %s\n", qPrintable(instance.error()));
+        prompter.message(instance.error(), fx::PromptIcon::Error);
+        return 1;
+    }
 
     fx::RealClock clock;
-    fx::QtPrompter prompter(QApplication::applicationName());
     fx::AppContext ctx(folder, fx::StationSettings::load(folder.iniPath()), clock, prompter);
     fx::MDIForm1 frame(clock);
     prompter.setParent(&frame);

@@ -37,9 +37,9 @@ SerialFormatRow ReadSerialFormatRow(db::Connection& main) {
     return r;
 }
 
-QString PrefixFromFlags(const SerialFlags& flags, const StationProfile& profile, int year) {
-    QString prefix;
-    if (flags.stateCode) prefix += profile.StateCode;
+QString PrefixFromFlags(const SerialFlags& flags, const QString& storedPreText, const StationProfile& profile,
+                        int year) {
+    QString prefix = flags.stateCode ? profile.StateCode : storedPreText;
     if (flags.centreCode) prefix += profile.CentreCode;
     if (flags.year) prefix += QString::number(year);
     return prefix;
@@ -54,9 +54,9 @@ void LoadSerialFormat(db::Connection& main, StationProfile& profile, const Clock
         const SerialFormatRow row = ReadSerialFormatRow(main);
         if (row.exists) {
             // Without the state-code flag the prefix keeps what the profile load gave it (customer.serialno).
-            if (flagSet(row.scodeFlag)) profile.SerialPrefix = profile.StateCode;
-            if (flagSet(row.ccodeFlag)) profile.SerialPrefix += profile.CentreCode;
-            if (flagSet(row.yearFlag)) profile.SerialPrefix += QString::number(clock.today().year());
+            const SerialFlags flags{flagSet(row.scodeFlag), flagSet(row.ccodeFlag), flagSet(row.yearFlag)};
+            profile.SerialPrefix =
+                PrefixFromFlags(flags, profile.SerialPrefix, profile, clock.today().year());
             profile.SerialDigits = digitsOf(row.digits);
         }
     } catch (const db::DbError&) {
@@ -68,6 +68,11 @@ void LoadSerialFormat(db::Connection& main, StationProfile& profile, const Clock
         } catch (const db::DbError&) {
         }
     }
+}
+
+QString StoredPreText(db::Connection& main) {
+    const db::Row c = main.first(QStringLiteral("SELECT serialno FROM customer"));
+    return c.isEmpty() ? QStringLiteral("-") : c.text(0);
 }
 
 std::optional<QString> PaddedSerial(qint64 n, int digits) {

@@ -31,8 +31,13 @@ std::optional<QString> PaddedSerial(qint64 n, int digits);
 // SerialPrefix followed by PaddedSerial(n); nullopt when the digit count is outside 1..6.
 std::optional<QString> SerialNumberFor(const StationProfile& profile, qint64 n);
 
-// The prefix of a flag station in printing order: state code, centre code, current year.
-QString PrefixFromFlags(const SerialFlags& flags, const StationProfile& profile, int year);
+// The prefix of a flag station in printing order: state code, centre code, current year. Without the
+// state-code flag it starts from the stored pre-text (customer.serialno) instead, as every start-up does, so
+// the station keeps one series across restarts.
+QString PrefixFromFlags(const SerialFlags& flags, const QString& storedPreText, const StationProfile& profile,
+                        int year);
+// customer.serialno as the profile load reads it: "-" when there is no customer row. Throws db::DbError.
+QString StoredPreText(db::Connection& main);
 
 // The stored format row (flags as text: "1", "0" or "-"); empty strings when the table has no row.
 struct SerialFormatRow {

@@ -86,4 +86,16 @@ void SetSpecialPassword(db::Connection& main, StationProfile& profile, const QSt
     profile.SpecialPassword = stored;
 }
 
+bool ReplaceLegacyPassword(db::Connection& main, StationProfile& profile, const QString& typed,
+                           int iterations) {
+    const QString& stored = profile.SpecialPassword;
+    if (stored.trimmed().isEmpty() || IsHashedPassword(stored)) return false;
+    try {
+        SetSpecialPassword(main, profile, typed, iterations);
+    } catch (const db::DbError&) {
+        return false;
+    }
+    return true;
+}
+
 } // namespace fx

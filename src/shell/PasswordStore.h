@@ -25,4 +25,10 @@ bool SpecialPasswordMatches(const QString& typed, const QString& stored, const Q
 void SetSpecialPassword(db::Connection& main, StationProfile& profile, const QString& password,
                         int iterations = kPasswordIterations);
 
+// After a successful entry: a legacy plain value in the profile is replaced by the salted hash of the typed
+// password (which matched it). A hash or an empty column is left alone. True when the hash was stored; a row
+// that cannot be written leaves the plain value for the next entry.
+bool ReplaceLegacyPassword(db::Connection& main, StationProfile& profile, const QString& typed,
+                           int iterations = kPasswordIterations);
+
 } // namespace fx

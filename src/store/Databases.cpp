@@ -1,5 +1,7 @@
 #include "store/Databases.h"
 
+#include "platform/files/OwnerOnly.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -88,6 +90,10 @@ bool RepairDatabase(const QString& path, const QString& key) {
 
 StationDatabases OpenDatabases(const StationFolder& folder, const QString& key) {
     StationDatabases out;
+    // A station made by an older release has files every user can read: they become the owner's only.
+    for (const QString& path : {folder.dataDir(), folder.trashDir(), folder.photoDir(), folder.mainDb(),
+                                folder.imageDb(), folder.trashMainDb(), folder.trashImageDb()})
+        files::MakeOwnerOnly(path);
     for (const QString& path : {folder.mainDb(), folder.imageDb()}) {
         try {
             auto c = db::Connection::open(path, key);
@@ -104,6 +110,22 @@ StationDatabases OpenDatabases(const StationFolder& folder, const QString& key) 
             if (e.kind() == db::ErrorKind::NotADatabase) RepairDatabase(path, key);
             break;
         }
+    }
+    if (out.failed) return out;
+    // The station's identity, settings and counters are the one customer row: a main database without it is
+    // damaged (every test would be numbered from nothing), so the station does not start on it.
+    QString missing;
+    try {
+        if (out.main->first(QStringLiteral("SELECT 1 FROM customer LIMIT 1")).isEmpty())
+            missing = QStringLiteral("the station profile (table customer) has no row");
+    } catch (const db::DbError& e) {
+        missing = e.message();
+    }
+    if (!missing.isEmpty()) {
+        out.failed = true;
+        out.error = missing;
+        out.main.reset();
+        out.image.reset();
     }
     return out;
 }

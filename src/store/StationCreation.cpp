@@ -3,6 +3,8 @@
 #include "store/Schema.h"
 #include "store/Upgrade.h"
 
+#include "platform/files/OwnerOnly.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -133,9 +135,12 @@ void createStation(const QString& dir, const StationSettings& settings) {
         if (QFileInfo::exists(p))
             throw std::runtime_error(("a station already exists in " + folder.root()).toStdString());
     }
-    QDir root;
+    // The station's folders are its owner's only (a root folder that already existed keeps its mode).
+    if (!QFileInfo::exists(folder.root()) && !files::MakeOwnerOnlyPath(folder.root()))
+        throw std::runtime_error(("cannot create folder " + folder.root()).toStdString());
     for (const QString& d : {folder.dataDir(), folder.trashDir(), folder.photoDir()}) {
-        if (!root.mkpath(d)) throw std::runtime_error(("cannot create folder " + d).toStdString());
+        if (!files::MakeOwnerOnlyPath(d))
+            throw std::runtime_error(("cannot create folder " + d).toStdString());
     }
     const QString key = settings.databasePassword;
     const auto main = [](db::Connection& c) { createEmptyMainDatabase(c); };
@@ -144,7 +149,8 @@ void createStation(const QString& dir, const StationSettings& settings) {
     createFile(folder.imageDb(), key, image);
     // The archive starts as the same two empty databases: copies of the files just made.
     if (!QFile::copy(folder.mainDb(), folder.trashMainDb()) ||
-        !QFile::copy(folder.imageDb(), folder.trashImageDb()))
+        !QFile::copy(folder.imageDb(), folder.trashImageDb()) ||
+        !files::MakeOwnerOnly(folder.trashMainDb()) || !files::MakeOwnerOnly(folder.trashImageDb()))
         throw std::runtime_error(
             ("cannot create the archive databases in " + folder.trashDir()).toStdString());
     if (!settings.save(folder.iniPath()))

@@ -1,4 +1,5 @@
-// The station profile (the one customer row), the vehicle categories, the fee row, the counters, date formats.
+// The station profile (the one customer row), the vehicle categories, the fee row, the counters, date
+// formats.
 #pragma once
 
 #include "platform/db/Database.h"
@@ -20,9 +21,9 @@ struct StationProfile {
     QString StateName;
     QString StateCode = QStringLiteral("  ");
     QString TesterName = QStringLiteral(" ");
-    QString SpecialPassword;       // stored form (hash or legacy plain text); empty: the default setting applies
+    QString SpecialPassword; // stored form (hash or legacy plain text); empty: the default setting applies
     QString PhoneNo = QStringLiteral("0");
-    int CertificateFormat = 0;     // 0 standard, 1 pre-printed, 2 pre-printed with pre-printed text
+    int CertificateFormat = 0; // 0 standard, 1 pre-printed, 2 pre-printed with pre-printed text
     int CameraIndex = 0;
     QString MeterSerialNo = QStringLiteral(" ");
     QString AuthorisationNo = QStringLiteral(" ");
@@ -48,7 +49,7 @@ struct VehicleCategory {
 struct VehicleCategories {
     static constexpr int kMax = 51;
     std::array<VehicleCategory, kMax> entries{};
-    int loaded = 0;  // rows read by the last load
+    int loaded = 0; // rows read by the last load
 };
 
 // The four per-type fees of table fee (columns 0, 1, 2 and 4).
@@ -58,10 +59,12 @@ struct FeeRow {
 
 // Fills the profile from the customer row; errors are ignored field by field (a field keeps its old value).
 void LoadStationProfile(db::Connection& main, StationProfile& profile);
-double NextTestCount(db::Connection& main);   // testcount + 1, no write
-int NextJobNumber(db::Connection& main);      // jobcount + 1, no write
+// testcount + 1 and jobcount + 1, no write. Throw db::DbError when the counter cannot be read (database
+// locked or damaged, no customer row, not a number): a test must not start on a guessed number.
+double NextTestCount(db::Connection& main);
+int NextJobNumber(db::Connection& main);
 void LoadVehicleCategories(db::Connection& main, VehicleCategories& cats);
 void LoadFeeTotals(db::Connection& main, FeeRow& fees);
-QString DateFormatOf(int index);              // one of 22 patterns; empty for any other index
+QString DateFormatOf(int index); // one of 22 patterns; empty for any other index
 
-}  // namespace fx
+} // namespace fx

@@ -1,5 +1,7 @@
 #include "testing/PhotoFiles.h"
 
+#include "platform/files/OwnerOnly.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
@@ -14,7 +16,7 @@ PhotoPaths PhotoPathsFor(const QString& photoDir, const QString& jobNo) {
 
 bool SaveFrameFiles(const QImage& frame, const QString& photoDir, const QString& jobNo) {
     if (frame.isNull() || jobNo.isEmpty()) return false;
-    if (!QDir().mkpath(photoDir)) return false;
+    if (!files::MakeOwnerOnlyPath(photoDir)) return false;
     const PhotoPaths p = PhotoPathsFor(photoDir, jobNo);
     QFile::remove(p.jpg); // an older JPEG must not pass for this frame's
 
@@ -26,7 +28,8 @@ bool SaveFrameFiles(const QImage& frame, const QString& photoDir, const QString&
     if (fromFile.isNull()) return false;
     QImageWriter jpg(p.jpg, "jpeg");
     jpg.setQuality(kPhotoJpegQuality);
-    return jpg.write(fromFile);
+    // The number plate is the owner's data: the picture files are owner-only.
+    return jpg.write(fromFile) && files::MakeOwnerOnly(p.bmp) && files::MakeOwnerOnly(p.jpg);
 }
 
 void ClearPhotoFolder(const QString& photoDir) {

@@ -16,6 +16,7 @@ struct TestNumbers {
 };
 
 // Read when the entry screen loads; nothing is reserved: the counters move only when a test is stored.
+// Throws db::DbError when a counter cannot be read.
 TestNumbers NumberTest(db::Connection& main, const StationProfile& profile);
 
 } // namespace fx

@@ -219,6 +219,14 @@ StoreOutcome StoreTest(const StoreContext& ctx, PendingTest& pending, const Tria
             if (const auto n = SerialNumberFor(ctx.profile, rejected + 1))
                 serialNo = QStringLiteral("R") + *n;
         }
+        // Two tests under one serial number would share a certificate and a photo: the counters or the
+        // database are not what they should be, and nothing of this test is written.
+        if (!db.first(QStringLiteral("SELECT 1 FROM reading WHERE Serialno = ? LIMIT 1"), {serialNo})
+                 .isEmpty())
+            throw db::DbError(db::ErrorKind::Constraint,
+                              QStringLiteral("The serial number %1 is already stored for another test: this "
+                                             "test was not stored.")
+                                  .arg(serialNo));
         const int months = bsFlag == 1 ? ctx.profile.ValidityMonthsBS3 : ctx.profile.ValidityMonthsBS4;
         const QString validTill =
             pass ? ValidityDate(today, months).toString(Qt::ISODate) : QStringLiteral("*****");

@@ -20,8 +20,9 @@ TEST_F(DbFixture, KeyedFileIsUnreadableWithoutItsKey) {
         c->exec(QStringLiteral("CREATE TABLE t (a TEXT, b REAL)"));
         c->exec(QStringLiteral("INSERT INTO t VALUES (?, ?)"), {QStringLiteral("x'; DROP TABLE t; --"), 2.5});
     }
-    EXPECT_EQ(Connection::open(path(), QStringLiteral("hiku&t"))->first(QStringLiteral("SELECT a FROM t")).text(0),
-              QStringLiteral("x'; DROP TABLE t; --"));
+    EXPECT_EQ(
+        Connection::open(path(), QStringLiteral("hiku&t"))->first(QStringLiteral("SELECT a FROM t")).text(0),
+        QStringLiteral("x'; DROP TABLE t; --"));
     try {
         Connection::open(path(), QStringLiteral("wrong"));
         FAIL() << "opened with the wrong key";
@@ -73,7 +74,17 @@ TEST_F(DbFixture, RowsByNameAndPositionAndErrorKinds) {
     EXPECT_EQ(c->probe(QStringLiteral("nope")), ErrorKind::NoSuchTable);
     EXPECT_EQ(c->probe(QStringLiteral("t"), QStringLiteral("Fee")), ErrorKind::None);
     EXPECT_EQ(c->tryExec(QStringLiteral("ALTER TABLE t ADD COLUMN Fee REAL")), ErrorKind::DuplicateColumn);
-    EXPECT_TRUE(c->first(QStringLiteral("SELECT * FROM t WHERE n = 99")).isEmpty());
+    // A query that finds nothing gives a row without columns: nothing can be read from it by any name.
+    const Row none = c->first(QStringLiteral("SELECT * FROM t WHERE n = 99"));
+    EXPECT_TRUE(none.isEmpty());
+    EXPECT_FALSE(none.has(QStringLiteral("Jobno")));
+    EXPECT_THROW(none.value(QStringLiteral("Jobno")), DbError);
+    EXPECT_THROW(none.text(QStringLiteral("fee")), DbError);
+    EXPECT_THROW(none.value(0), DbError);
+    // A row built from names without values is the same empty row.
+    const Row bare(std::make_shared<const QStringList>(QStringList{QStringLiteral("Jobno")}), {});
+    EXPECT_FALSE(bare.has(QStringLiteral("Jobno")));
+    EXPECT_THROW(bare.value(QStringLiteral("Jobno")), DbError);
 }
 
 TEST_F(DbFixture, TransactionOverAttachedDatabaseIsAllOrNothing) {
@@ -99,7 +110,8 @@ TEST_F(DbFixture, TransactionOverAttachedDatabaseIsAllOrNothing) {
         t.commit();
     }
     EXPECT_EQ(c->first(QStringLiteral("SELECT count(*) FROM img.image1")).value(0).toInt(), 1);
-    EXPECT_THROW(c->attach(path(QStringLiteral("img.db")), QStringLiteral("bad"), QStringLiteral("wrong")), DbError);
+    EXPECT_THROW(c->attach(path(QStringLiteral("img.db")), QStringLiteral("bad"), QStringLiteral("wrong")),
+                 DbError);
 }
 
-}  // namespace
+} // namespace

@@ -100,12 +100,29 @@ TEST(PasswordGate, StoredPasswordFormsAtTheGate) {
         } else {
             s.station.setCustomer(column, stored);
         }
+        const auto storedNow = [&] { return s.station.main().first("SELECT * FROM customer").text(9); };
+        const QString before = storedNow();
         s.start();
         s.prompter.expectMessage(kInvalid);
         tryGate(s, 0, QString::fromLatin1(c.wrong));
         EXPECT_EQ(s.topName(), QStringLiteral("FrmPassword"));
+        EXPECT_EQ(storedNow(), before); // a wrong password changes nothing
         tryGate(s, 0, QString::fromLatin1(c.right));
         EXPECT_EQ(s.topName(), QStringLiteral("FrmMenu"));
+
+        // The first entry with an old plain value replaces it by its salted hash; a hash and the empty
+        // column (the default password) stay as they are.
+        const QString after = storedNow();
+        if (stored == QLatin1String("oldplain")) {
+            EXPECT_TRUE(IsHashedPassword(after)) << after.toStdString();
+            EXPECT_FALSE(after.contains(stored, Qt::CaseInsensitive));
+            EXPECT_EQ(s.ctx->profile.SpecialPassword, after);
+        } else {
+            EXPECT_EQ(after, before);
+        }
+        const QString def = s.ctx->settings.defaultSpecialPassword;
+        EXPECT_TRUE(SpecialPasswordMatches(QString::fromLatin1(c.right), after, def));
+        EXPECT_FALSE(SpecialPasswordMatches(QString::fromLatin1(c.wrong), after, def));
     }
 }
 

@@ -1,6 +1,9 @@
 #include "ShellStation.h"
+#include "StoreTestHelpers.h"
 
+#include "app/RegisterScreens.h"
 #include "shell/screens/FrmWelcome.h"
+#include "store/Schema.h"
 
 #include <gtest/gtest.h>
 
@@ -47,12 +50,50 @@ TEST(Startup, InitialisingScreenThenTheMainScreenWithTheStationLabels) {
     EXPECT_TRUE(qobject_cast<FrmWelcome*>(s.top())->promptCycleRunning());
     EXPECT_FALSE(s.ctx->dbOpenFailed);
     ASSERT_TRUE(s.ctx->mainDb && s.ctx->imageDb);
-    EXPECT_TRUE(s.ctx->mainDb->hasTable(QStringLiteral("version"))); // the start-up upgrade ran
 
     const QString exe = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toUpper();
     const QString link = QDir(QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME")))
                              .filePath(QStringLiteral("applications/%1.desktop").arg(exe));
     EXPECT_TRUE(QFile::exists(link)) << link.toStdString();
+}
+
+// The real start-up screens on a station of an older release: what the initialising screen and the main
+// screen's load must have done is in the database and the context afterwards.
+TEST(Startup, OldStationIsUpgradedAndItsProfileFormatAndFeesAreLoaded) {
+    ShellStation s;
+    RegisterScreens(*s.ctx, *s.frame); // the serial-number format is loaded through the program's wiring
+    test::makeOldMainDatabase(s.station);
+    s.station.main().exec(QStringLiteral("INSERT INTO serialno (ScodeFlag, CcodeFlag, YearFlag, Digits) "
+                                         "VALUES (1, 0, 1, 4)"));
+    s.station.close();
+    s.start();
+    ASSERT_EQ(s.topName(), QStringLiteral("FrmWelcome"));
+    EXPECT_EQ(text(s, "LbName"), QStringLiteral("OLD STATION"));
+
+    // Both upgrade steps, the profile's and the format's columns, the fee totals' table: every column of
+    // the current layout is there.
+    db::Connection& main = *s.ctx->mainDb;
+    for (const schema::Table& t : schema::tables()) {
+        if (t.db != schema::Db::Main) continue;
+        QStringList want = t.columnNames();
+        for (QString& c : want)
+            c = c.toLower();
+        want.sort();
+        EXPECT_EQ(test::sortedColumns(main, t.name), want) << t.name.toStdString();
+    }
+    const db::Row r = main.first(QStringLiteral("SELECT * FROM reading ORDER BY Jobno"));
+    EXPECT_EQ(r.text(QStringLiteral("OT10")), QStringLiteral("60"));     // start-up upgrade
+    EXPECT_EQ(r.text(QStringLiteral("RPMLIMITS")), QStringLiteral("-")); // main screen's upgrade
+    EXPECT_EQ(main.first(QStringLiteral("SELECT serialno FROM customer")).text(0), QStringLiteral("-"));
+
+    // Profile, serial-number format and fee row in memory.
+    EXPECT_EQ(s.ctx->profile.StateCode, QStringLiteral("KA"));
+    EXPECT_EQ(s.ctx->profile.SerialPrefix, QStringLiteral("KA%1").arg(s.clock.today().year()));
+    EXPECT_EQ(s.ctx->profile.SerialDigits, 4);
+    EXPECT_EQ(s.ctx->fees.fee2W, 50);
+    EXPECT_EQ(s.ctx->fees.fee3W, 60);
+    EXPECT_EQ(s.ctx->fees.fee4W, 70);
+    EXPECT_EQ(s.ctx->fees.feeBus, 90);
 }
 
 TEST(Startup, OlderPositionRowsGainTheirNewerColumns) {
@@ -100,10 +141,12 @@ void overwrite(const QString& path, const QByteArray& bytes) {
 }
 
 TEST(Startup, DatabaseThatDoesNotOpenLeadsToTheErrorScreenAndTheNextKeyEnds) {
-    enum Fault { MissingMain, EmptyMain, WrongKey, DamagedImage };
-    for (Fault fault : {MissingMain, EmptyMain, WrongKey, DamagedImage}) {
+    // A main database without its customer row has lost the station's profile and counters: damaged too.
+    enum Fault { MissingMain, EmptyMain, WrongKey, DamagedImage, NoCustomerRow };
+    for (Fault fault : {MissingMain, EmptyMain, WrongKey, DamagedImage, NoCustomerRow}) {
         SCOPED_TRACE(fault);
         ShellStation s;
+        if (fault == NoCustomerRow) s.station.main().exec(QStringLiteral("DELETE FROM customer"));
         s.station.close();
         const StationFolder& f = s.station.folder();
         if (fault == MissingMain) QFile::remove(f.mainDb());

@@ -1,5 +1,6 @@
 #include "ShellStation.h"
 
+#include "app/RegisterScreens.h"
 #include "shell/ScreenNames.h"
 #include "shell/screens/FrmWelcome.h"
 
@@ -127,6 +128,23 @@ TEST(MainScreen, TamilNaduPreviousJobResumesTheLastTest) {
             EXPECT_EQ(s.opened, QStringList{QString::fromLatin1(screens::kViewer)});
         }
     }
+}
+
+TEST(MainScreen, ResumeOpensTheRealViewerOnAStationWithoutPositionRows) {
+    // The position tables may be empty: the certificates then use their design values.
+    ShellStation s;
+    RegisterScreens(*s.ctx, *s.frame);
+    s.station.setCustomer(
+        {{QStringLiteral("StateCode"), QStringLiteral("TN")}, {QStringLiteral("PREVIOUSJOB"), 1}});
+    s.station.insertReading({{QStringLiteral("Serialno"), QStringLiteral("TN0007")},
+                             {QStringLiteral("Result"), QStringLiteral("PASS")}});
+    s.station.main().exec(QStringLiteral("DELETE FROM printersetting"));
+    s.station.main().exec(QStringLiteral("DELETE FROM rejprintersetting"));
+    s.prompter.expectQuestion(QStringLiteral("Previous Job Not Completed.Resume old job ?"), true);
+    s.start();
+    EXPECT_TRUE(s.prompter.allConsumed());
+    EXPECT_EQ(s.topName(), QString::fromLatin1(screens::kViewer));
+    EXPECT_EQ(s.ctx->currentSerialNo, QStringLiteral("TN0007"));
 }
 
 TEST(MainScreen, NoPreviousJobQuestionElsewhere) {

@@ -1,9 +1,9 @@
 #include "masters/screens/FrmSerialNo.h"
 
-#include "station/AppContext.h"
 #include "masters/SerialFormat.h"
 #include "masters/screens/EnterKeys.h"
 #include "shell/ScreenHelpers.h"
+#include "station/AppContext.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -153,14 +153,17 @@ void FrmSerialNo::applyFlags() {
     if (refuseWhenFrozen()) return;
     const SerialFlags flags{m_chkScode->isChecked(), m_chkCcode->isChecked(), m_chkYr->isChecked()};
     const int digits = m_combo1->currentIndex() < 0 ? 2 : m_combo1->currentText().toInt();
+    QString preText;
     try {
+        preText = StoredPreText(*ctx().mainDb);
         SaveSerialFlags(*ctx().mainDb, flags, digits);
     } catch (const db::DbError& e) {
         ctx().prompter.message(e.message(), PromptIcon::Error);
         return;
     }
     ctx().profile.SerialDigits = digits;
-    ctx().profile.SerialPrefix = PrefixFromFlags(flags, ctx().profile, ctx().clock.today().year());
+    // The prefix a restart builds from the saved format: one series before and after the next start.
+    ctx().profile.SerialPrefix = PrefixFromFlags(flags, preText, ctx().profile, ctx().clock.today().year());
     ctx().prompter.message(QStringLiteral("Data Saved"), PromptIcon::Information);
     finish();
 }

@@ -1,11 +1,15 @@
 #define SQLITE_HAS_CODEC 1
 #include "platform/db/Database.h"
 
+#include "platform/files/OwnerOnly.h"
+
 #include <sqlcipher/sqlite3.h>
 
 #include <QDate>
 #include <QFileInfo>
 #include <QTime>
+
+#include <algorithm>
 
 namespace fx::db {
 
@@ -44,7 +48,7 @@ QVariant columnValue(sqlite3_stmt* s, int i) {
     }
 }
 
-}  // namespace
+} // namespace
 
 DbError::DbError(ErrorKind kind, const QString& message)
     : std::runtime_error(message.toStdString()), m_kind(kind), m_message(message) {}
@@ -52,7 +56,17 @@ DbError::DbError(ErrorKind kind, const QString& message)
 // ---- Row
 
 Row::Row(std::shared_ptr<const QStringList> names, QVector<QVariant> values)
-    : m_names(std::move(names)), m_values(std::move(values)) {}
+    : m_names(std::move(names)), m_values(std::move(values)) {
+    // Names and values always pair up: a name without a value would read past the end.
+    if (m_names && m_names->size() != m_values.size()) {
+        if (m_values.isEmpty())
+            m_names.reset();
+        else
+            throw DbError(ErrorKind::Other, QStringLiteral("a row of %1 values with %2 column names")
+                                                .arg(m_values.size())
+                                                .arg(m_names->size()));
+    }
+}
 
 const QStringList& Row::names() const {
     static const QStringList empty;
@@ -61,7 +75,8 @@ const QStringList& Row::names() const {
 
 int Row::indexOf(const QString& name) const {
     if (!m_names) return -1;
-    for (int i = 0; i < m_names->size(); ++i)
+    const int n = std::min<int>(m_names->size(), m_values.size());
+    for (int i = 0; i < n; ++i)
         if (m_names->at(i).compare(name, Qt::CaseInsensitive) == 0) return i;
     return -1;
 }
@@ -75,7 +90,7 @@ QVariant Row::value(int pos) const {
 QVariant Row::value(const QString& name) const {
     const int i = indexOf(name);
     if (i < 0) throw DbError(ErrorKind::NoSuchColumn, QStringLiteral("no such column: %1").arg(name));
-    return m_values.at(i);
+    return m_values.at(i); // indexOf only finds names that have a value
 }
 
 // ---- Statement
@@ -149,7 +164,8 @@ Statement& Statement::bind(int pos1, const QVariant& v) {
 }
 
 Statement& Statement::bindAll(const Params& params) {
-    for (int i = 0; i < params.size(); ++i) bind(i + 1, params.at(i));
+    for (int i = 0; i < params.size(); ++i)
+        bind(i + 1, params.at(i));
     return *this;
 }
 
@@ -165,18 +181,25 @@ void Statement::reset() {
     sqlite3_clear_bindings(m_stmt);
 }
 
-int Statement::columnCount() const { return sqlite3_column_count(m_stmt); }
+int Statement::columnCount() const {
+    return sqlite3_column_count(m_stmt);
+}
 
-QString Statement::columnName(int i) const { return QString::fromUtf8(sqlite3_column_name(m_stmt, i)); }
+QString Statement::columnName(int i) const {
+    return QString::fromUtf8(sqlite3_column_name(m_stmt, i));
+}
 
-QVariant Statement::value(int i) const { return columnValue(m_stmt, i); }
+QVariant Statement::value(int i) const {
+    return columnValue(m_stmt, i);
+}
 
 std::shared_ptr<const QStringList> Statement::names() const {
     if (!m_names) {
         QStringList n;
         const int c = columnCount();
         n.reserve(c);
-        for (int i = 0; i < c; ++i) n << columnName(i);
+        for (int i = 0; i < c; ++i)
+            n << columnName(i);
         m_names = std::make_shared<const QStringList>(std::move(n));
     }
     return m_names;
@@ -186,7 +209,8 @@ Row Statement::row() const {
     const int c = columnCount();
     QVector<QVariant> v;
     v.reserve(c);
-    for (int i = 0; i < c; ++i) v << columnValue(m_stmt, i);
+    for (int i = 0; i < c; ++i)
+        v << columnValue(m_stmt, i);
     return Row(names(), std::move(v));
 }
 
@@ -210,6 +234,9 @@ std::unique_ptr<Connection> Connection::openImpl(const QString& path, const QStr
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &raw, flags, nullptr);
     std::unique_ptr<Connection> c(new Connection(raw, path));
     if (rc != SQLITE_OK) throw DbError(ErrorKind::OpenFailed, c->lastError().message());
+    // A new database is its owner's only before anything is written into it; its journals take its mode.
+    if (create && !files::MakeOwnerOnly(path))
+        throw DbError(ErrorKind::OpenFailed, QStringLiteral("cannot make %1 owner-only").arg(path));
 
     const QByteArray k = key.toUtf8();
     if (sqlite3_key(raw, k.constData(), k.size()) != SQLITE_OK) throw c->lastError(QStringLiteral("key"));
@@ -275,7 +302,8 @@ QVector<Row> Connection::query(const QString& sql, const Params& params) {
     Statement s = prepare(sql);
     s.bindAll(params);
     QVector<Row> rows;
-    while (s.step()) rows << s.row();
+    while (s.step())
+        rows << s.row();
     return rows;
 }
 
@@ -283,7 +311,7 @@ Row Connection::first(const QString& sql, const Params& params) {
     Statement s = prepare(sql);
     s.bindAll(params);
     if (s.step()) return s.row();
-    return Row(s.names(), {});
+    return Row();
 }
 
 ErrorKind Connection::probe(const QString& table, const QString& column) noexcept {
@@ -297,27 +325,40 @@ ErrorKind Connection::probe(const QString& table, const QString& column) noexcep
     }
 }
 
-bool Connection::hasTable(const QString& table) { return probe(table) == ErrorKind::None; }
+bool Connection::hasTable(const QString& table) {
+    return probe(table) == ErrorKind::None;
+}
 
 QStringList Connection::columns(const QString& table) {
     QStringList out;
     try {
         Statement s = prepare(QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdent(table)));
-        while (s.step()) out << s.value(1).toString();
+        while (s.step())
+            out << s.value(1).toString();
     } catch (const DbError&) {
     }
     return out;
 }
 
-qint64 Connection::lastInsertRowId() const { return sqlite3_last_insert_rowid(m_db); }
-int Connection::changes() const { return sqlite3_changes(m_db); }
+qint64 Connection::lastInsertRowId() const {
+    return sqlite3_last_insert_rowid(m_db);
+}
+int Connection::changes() const {
+    return sqlite3_changes(m_db);
+}
 
-void Connection::begin() { exec(QStringLiteral("BEGIN IMMEDIATE")); }
-void Connection::commit() { exec(QStringLiteral("COMMIT")); }
+void Connection::begin() {
+    exec(QStringLiteral("BEGIN IMMEDIATE"));
+}
+void Connection::commit() {
+    exec(QStringLiteral("COMMIT"));
+}
 void Connection::rollback() noexcept {
     if (inTransaction()) tryExec(QStringLiteral("ROLLBACK"));
 }
-bool Connection::inTransaction() const { return sqlite3_get_autocommit(m_db) == 0; }
+bool Connection::inTransaction() const {
+    return sqlite3_get_autocommit(m_db) == 0;
+}
 
 void Connection::attach(const QString& path, const QString& schema, const QString& key) {
     const QFileInfo fi(path);
@@ -338,7 +379,9 @@ void Connection::detach(const QString& schema) {
 
 // ---- Transaction
 
-Transaction::Transaction(Connection& c) : m_conn(c) { m_conn.begin(); }
+Transaction::Transaction(Connection& c) : m_conn(c) {
+    m_conn.begin();
+}
 Transaction::~Transaction() {
     if (!m_done) m_conn.rollback();
 }
@@ -354,4 +397,4 @@ QString quoteIdent(const QString& name) {
     return QLatin1Char('`') + n + QLatin1Char('`');
 }
 
-}  // namespace fx::db
+} // namespace fx::db

@@ -1,4 +1,5 @@
-// Encrypted SQLite (SQLCipher) connection: keyed open, prepared statements, rows, transactions, ATTACH, blobs.
+// Encrypted SQLite (SQLCipher) connection: keyed open, prepared statements, rows, transactions, ATTACH,
+// blobs.
 #pragma once
 
 #include <QByteArray>
@@ -18,12 +19,12 @@ namespace fx::db {
 // What went wrong, in the terms callers decide on (the engine's numbers stay in here).
 enum class ErrorKind {
     None,
-    NoSuchColumn,   // a named column does not exist (statement or Row::value)
-    NoSuchTable,    // a named table does not exist
+    NoSuchColumn, // a named column does not exist (statement or Row::value)
+    NoSuchTable,  // a named table does not exist
     DuplicateColumn,
-    NotADatabase,   // wrong key, damaged file, or not a database at all
-    OpenFailed,     // file missing or cannot be opened
-    Busy,           // locked by another connection or program
+    NotADatabase, // wrong key, damaged file, or not a database at all
+    OpenFailed,   // file missing or cannot be opened
+    Busy,         // locked by another connection or program
     Constraint,
     Other,
 };
@@ -43,16 +44,18 @@ private:
 using Params = QVector<QVariant>;
 
 // One fetched row: values by 0-based position or by column name (case-insensitive, as the old engine did).
+// A row that holds no values (a query that found nothing) has no columns either: has() is false and every
+// value() throws, whatever names the statement had.
 class Row {
 public:
     Row() = default;
     Row(std::shared_ptr<const QStringList> names, QVector<QVariant> values);
     int size() const { return m_values.size(); }
     bool isEmpty() const { return m_values.isEmpty(); }
-    QVariant value(int pos) const;                // throws DbError(NoSuchColumn) when out of range
-    QVariant value(const QString& name) const;    // throws DbError(NoSuchColumn) when not in the row
+    QVariant value(int pos) const;             // throws DbError(NoSuchColumn) when out of range
+    QVariant value(const QString& name) const; // throws DbError(NoSuchColumn) when not in the row
     bool has(const QString& name) const { return indexOf(name) >= 0; }
-    int indexOf(const QString& name) const;
+    int indexOf(const QString& name) const; // -1 when the row holds no value of that name
     QString text(int pos) const { return value(pos).toString(); }
     QString text(const QString& name) const { return value(name).toString(); }
     bool isNull(int pos) const { return value(pos).isNull(); }
@@ -75,14 +78,14 @@ public:
     Statement& operator=(Statement&&) noexcept;
     ~Statement();
 
-    Statement& bind(int pos1, const QVariant& v);  // 1-based, as SQLite counts
+    Statement& bind(int pos1, const QVariant& v); // 1-based, as SQLite counts
     Statement& bindAll(const Params& params);
-    bool step();            // true when a row is available; throws DbError on failure
-    void reset();           // ready to step again with new bindings
+    bool step();  // true when a row is available; throws DbError on failure
+    void reset(); // ready to step again with new bindings
     int columnCount() const;
     QString columnName(int i) const;
     QVariant value(int i) const;
-    Row row() const;        // the current row
+    Row row() const; // the current row
     std::shared_ptr<const QStringList> names() const;
 
 private:
@@ -108,15 +111,15 @@ public:
     QString path() const { return m_path; }
 
     Statement prepare(const QString& sql);
-    void exec(const QString& sql, const Params& params = {});   // throws DbError
-    ErrorKind tryExec(const QString& sql, const Params& params = {}) noexcept;  // errors returned, not thrown
+    void exec(const QString& sql, const Params& params = {});                  // throws DbError
+    ErrorKind tryExec(const QString& sql, const Params& params = {}) noexcept; // errors returned, not thrown
     QVector<Row> query(const QString& sql, const Params& params = {});
-    // First row, or an empty Row when there is none.
+    // First row, or an empty Row (no names, no values) when there is none.
     Row first(const QString& sql, const Params& params = {});
     // Probes whether `column` exists in `table` by selecting it: None, NoSuchColumn or NoSuchTable.
     ErrorKind probe(const QString& table, const QString& column = QStringLiteral("*")) noexcept;
     bool hasTable(const QString& table);
-    QStringList columns(const QString& table);  // in table order; empty when the table is missing
+    QStringList columns(const QString& table); // in table order; empty when the table is missing
 
     qint64 lastInsertRowId() const;
     int changes() const;
@@ -154,4 +157,4 @@ private:
 // Quotes an identifier for SQL text (backticks) (table and column names come only from our own schema).
 QString quoteIdent(const QString& name);
 
-}  // namespace fx::db
+} // namespace fx::db

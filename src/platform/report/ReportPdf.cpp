@@ -1,7 +1,9 @@
 #include "platform/report/ReportPdf.h"
 
+#include "platform/files/OwnerOnly.h"
 #include <QPageLayout>
 #include <QPainter>
+
 #include <QPdfWriter>
 #include <QSaveFile>
 
@@ -41,6 +43,11 @@ bool writePdf(const Document& doc, const QString& path, QString* error) {
     }
     if (!file.commit()) {
         if (error) *error = file.errorString();
+        return false;
+    }
+    // A printed certificate carries the owner's name and vehicle: the file is owner-only.
+    if (!files::MakeOwnerOnly(path)) {
+        if (error) *error = QStringLiteral("cannot make %1 owner-only").arg(path);
         return false;
     }
     return true;

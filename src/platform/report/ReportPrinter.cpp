@@ -1,5 +1,6 @@
 #include "platform/report/ReportPrinter.h"
 
+#include "platform/files/OwnerOnly.h"
 #include "platform/report/ReportPdf.h"
 
 #include <QDir>
@@ -59,7 +60,10 @@ QString ReportPrinter::pdfFileName(const QString& layout, const QString& record,
 
 QString ReportPrinter::writeCopy(const Document& doc, const QString& folder, const QString& record,
                                  QString* error) {
-    if (!QDir().mkpath(folder)) {
+    // A folder made here for the printed reports is the owner's only; a folder that was set up already keeps
+    // its mode (the files in it are owner-only in any case).
+    const bool existed = QFileInfo(folder).isDir();
+    if (!QDir().mkpath(folder) || (!existed && !files::MakeOwnerOnly(folder))) {
         *error = QStringLiteral("the folder %1 cannot be created").arg(folder);
         return {};
     }

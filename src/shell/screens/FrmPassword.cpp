@@ -1,11 +1,11 @@
 #include "shell/screens/FrmPassword.h"
 
-#include "station/AppContext.h"
 #include "shell/MDIForm1.h"
 #include "shell/PasswordStore.h"
 #include "shell/ScreenHelpers.h"
 #include "shell/ScreenNames.h"
 #include "shell/screens/FrmMenu.h"
+#include "station/AppContext.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -101,6 +101,8 @@ void FrmPassword::enter() {
     const QString typed = m_text->text();
     if (c.serviceMode == 0 &&
         SpecialPasswordMatches(typed, c.profile.SpecialPassword, c.settings.defaultSpecialPassword)) {
+        // An older station's plain password is kept as a hash from its first use on.
+        if (c.mainDb) ReplaceLegacyPassword(*c.mainDb, c.profile, typed);
         if (frame()) frame()->replace(this, new FrmMenu(c));
         return;
     }

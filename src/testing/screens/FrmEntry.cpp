@@ -309,7 +309,20 @@ void FrmEntry::loadForTest() {
     m_frame1->show();
 
     if (c.mainDb) {
-        const TestNumbers numbers = NumberTest(*c.mainDb, c.profile);
+        TestNumbers numbers;
+        try {
+            numbers = NumberTest(*c.mainDb, c.profile);
+        } catch (const db::DbError& e) {
+            // A guessed number would repeat an earlier test's: the test does not start, and the screen goes
+            // as it does without a camera.
+            c.prompter.message(QStringLiteral("The test cannot start: the serial and job numbers cannot be "
+                                              "read (%1).")
+                                   .arg(e.message()),
+                               PromptIcon::Error);
+            m_save->hide();
+            m_unloadTimer->start(kUnloadDelayMs);
+            return;
+        }
         m_lbSerialNo->setText(numbers.serialNo);
         m_lbJobNo->setText(numbers.jobNo);
         m_lbJobNo->setVisible(numbers.jobVisible);

@@ -66,15 +66,15 @@ void readInt(const db::Row& r, const QString& name, int& field, std::optional<in
 }
 
 // A counter that cannot be read is an error, never 0: a 0 would number the next test like the first one.
-// A Null counter is the 0 of a station that has not counted yet (the storing step counts from it the same
-// way).
+// A Null or blank counter is the 0 of a station that has not counted yet (the storing step counts from it the
+// same way).
 double readCounter(db::Connection& main, const QString& column) {
     const db::Row r = main.first(QStringLiteral("SELECT %1 FROM customer").arg(db::quoteIdent(column)));
     if (r.isEmpty())
         throw db::DbError(db::ErrorKind::Other,
                           QStringLiteral("the station profile has no row to read %1 from").arg(column));
     const QVariant v = r.value(0);
-    if (v.isNull()) return 0;
+    if (v.isNull() || v.toString().trimmed().isEmpty()) return 0;
     bool ok = false;
     const double d = v.toString().trimmed().toDouble(&ok);
     if (!ok)

@@ -2,10 +2,11 @@
 #include "ScriptedPrompter.h"
 #include "TempStation.h"
 
-#include "station/AppContext.h"
 #include "masters/SerialFormat.h"
 #include "masters/screens/FrmLastSno.h"
 #include "masters/screens/FrmSerialNo.h"
+#include "station/AppContext.h"
+#include "store/StationProfile.h"
 
 #include <gtest/gtest.h>
 
@@ -88,6 +89,40 @@ TEST_F(SerialScreens, FlagFormatIsSavedAndRebuildsThePrefix) {
     EXPECT_EQ(ctx.profile.SerialDigits, 4);
     EXPECT_EQ(closed.count(), 1);
     EXPECT_EQ(SerialNumberFor(ctx.profile, 8), QStringLiteral("KL20180008"));
+}
+
+TEST_F(SerialScreens, ApplyBuildsThePrefixTheNextStartBuilds) {
+    struct Case {
+        bool state, centre, year;
+        QVariant stored; // customer.serialno
+        const char* prefix;
+    };
+    const Case cases[] = {
+        {false, true, true, QStringLiteral("-"), "-1232018"}, // an upgraded station's "-" stays in front
+        {false, false, false, QStringLiteral("KX"), "KX"},
+        {false, true, false, QVariant(), "123"},
+        {true, true, false, QStringLiteral("-"), "KL123"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.prefix);
+        station.setCustomer("serialno", c.stored);
+        station.main().exec("DELETE FROM serialno");
+        ctx.profile.SerialPrefix = QStringLiteral("stale");
+        FrmSerialNo w(ctx);
+        showActive(&w);
+        child<QCheckBox>(w, "ChkScode")->setChecked(c.state);
+        child<QCheckBox>(w, "ChkCcode")->setChecked(c.centre);
+        child<QCheckBox>(w, "ChkYr")->setChecked(c.year);
+        prompter.expectMessage(QStringLiteral("Data Saved"));
+        QTest::mouseClick(child<QPushButton>(w, "CmdApply"), Qt::LeftButton);
+        ASSERT_TRUE(prompter.allConsumed());
+        EXPECT_EQ(ctx.profile.SerialPrefix, QLatin1String(c.prefix));
+
+        StationProfile restarted;
+        LoadStationProfile(station.main(), restarted);
+        LoadSerialFormat(station.main(), restarted, clock);
+        EXPECT_EQ(restarted.SerialPrefix, ctx.profile.SerialPrefix);
+    }
 }
 
 TEST_F(SerialScreens, FormatChangeAfterTheFirstTestIsRefused) {

@@ -45,7 +45,6 @@ TEST(OsClass, ClassTestsThePartsOfTheNameInOrder) {
     EXPECT_EQ(OsClassOfName(QStringLiteral("Microsoft Windows 98 SE ")), 1);
     EXPECT_EQ(OsClassOfName(QStringLiteral("Microsoft Windows XP Home Edition ")), 3); // "me" is lower case
     EXPECT_EQ(OsClassOfName(QStringLiteral("Me XP")), 2);
-    EXPECT_EQ(OsClass(CurrentOsVersion()), 0); // this system: no kiosk measures
 }
 
 } // namespace

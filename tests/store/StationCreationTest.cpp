@@ -1,5 +1,8 @@
 // A new station: its files, its tables in the described order, its single rows, and no overwriting.
+#include "FileModes.h"
 #include "TempStation.h"
+
+#include "store/Databases.h"
 
 #include "store/Schema.h"
 #include "store/StationCreation.h"
@@ -39,6 +42,27 @@ TEST(StationCreation, MakesEveryFileAndRefusesToOverwrite) {
     EXPECT_FALSE(before.startsWith("SQLite format 3"));
     EXPECT_NO_THROW(db::Connection::open(f.trashMainDb(), StationSettings{}.databasePassword));
     EXPECT_THROW(db::Connection::open(f.mainDb(), QStringLiteral("hikut")), db::DbError);
+}
+
+// The databases, the photo and archive folders carry owners' names and vehicle data: no other user reads
+// them, on a new station and on one an older release made readable by every user.
+TEST(StationCreation, StationFilesAreTheOwnersOnly) {
+    QTemporaryDir dir;
+    const StationFolder f(dir.path() + QStringLiteral("/new"));
+    createStation(f.root());
+    const QStringList all{f.root(),    f.dataDir(),     f.trashDir(),     f.photoDir(), f.mainDb(),
+                          f.imageDb(), f.trashMainDb(), f.trashImageDb(), f.iniPath()};
+    for (const QString& p : all)
+        EXPECT_FALSE(test::OthersCanAccess(p)) << p.toStdString();
+
+    for (const QString& p : all)
+        QFile::setPermissions(p,
+                              QFileInfo(p).permissions() | QFileDevice::ReadOther | QFileDevice::ReadGroup);
+    ASSERT_TRUE(test::OthersCanAccess(f.mainDb()));
+    const StationDatabases dbs = OpenDatabases(f, StationSettings{}.databasePassword);
+    ASSERT_FALSE(dbs.failed) << dbs.error.toStdString();
+    for (const QString& p : all.mid(1, 7))
+        EXPECT_FALSE(test::OthersCanAccess(p)) << p.toStdString();
 }
 
 TEST(StationCreation, TablesFollowTheDescriptionInOrder) {

@@ -1,5 +1,6 @@
 // The grabbed frame's files, and the photo in the image database under the test's serial number.
 #include "CameraFixture.h"
+#include "FileModes.h"
 
 #include "testing/PhotoFiles.h"
 #include "testing/PhotoStore.h"
@@ -11,8 +12,48 @@
 #include <QImageReader>
 #include <QRandomGenerator>
 
+#include <algorithm>
+
 namespace fx::test {
 namespace {
+
+// The quality a JPEG was written with, read from its luminance quantisation table: the writer scales the
+// standard table by the quality (libjpeg's rule); -1 when no quality 1..100 gives the table found.
+int jpegQuality(const QByteArray& jpg) {
+    static const int kStandard[64] = {16, 11, 10, 16, 24,  40,  51,  61,  12, 12, 14, 19, 26,  58,  60,  55,
+                                      14, 13, 16, 24, 40,  57,  69,  56,  14, 17, 22, 29, 51,  87,  80,  62,
+                                      18, 22, 37, 56, 68,  109, 103, 77,  24, 35, 55, 64, 81,  104, 113, 92,
+                                      49, 64, 78, 87, 103, 121, 120, 101, 72, 92, 95, 98, 112, 100, 103, 99};
+    static const int kNaturalOrder[64] = {0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,
+                                          12, 19, 26, 33, 40, 48, 41, 34, 27, 20, 13, 6,  7,  14, 21, 28,
+                                          35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23, 30, 37, 44, 51,
+                                          58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63};
+    const auto byte = [&](qsizetype i) { return i < jpg.size() ? int(uchar(jpg[i])) : 0; };
+    int table[64] = {};
+    bool found = false;
+    for (qsizetype i = 2; i + 4 <= jpg.size() && byte(i) == 0xFF && byte(i + 1) != 0xDA;) {
+        const qsizetype end = i + 2 + (byte(i + 2) << 8 | byte(i + 3));
+        if (byte(i + 1) == 0xDB) { // quantisation tables: precision and id, then 64 values in zigzag order
+            for (qsizetype p = i + 4; p < end;) {
+                const int wide = byte(p) >> 4, id = byte(p) & 0x0F;
+                ++p;
+                for (int k = 0; k < 64; ++k, p += wide ? 2 : 1)
+                    if (id == 0) table[kNaturalOrder[k]] = wide ? (byte(p) << 8 | byte(p + 1)) : byte(p);
+                found = found || id == 0;
+            }
+        }
+        i = end;
+    }
+    if (!found) return -1;
+    for (int q = 1; q <= 100; ++q) {
+        const int scale = q < 50 ? 5000 / q : 200 - 2 * q;
+        bool same = true;
+        for (int k = 0; k < 64 && same; ++k)
+            same = std::clamp((kStandard[k] * scale + 50) / 100, 1, 255) == table[k];
+        if (same) return q;
+    }
+    return -1;
+}
 
 class PhotoStoreTest : public CameraFixture {
 protected:
@@ -50,6 +91,9 @@ TEST_F(PhotoStoreTest, GrabbedFrameIsStoredByteIdenticalAndThePictureFilesGo) {
     EXPECT_EQ(jpg.size(), entry->camera().session()->imageSize());
 
     const QByteArray bytes = readFile(paths.jpg);
+    EXPECT_EQ(jpegQuality(bytes), 65);
+    for (const QString& file : {paths.bmp, paths.jpg, station.folder().photoDir()})
+        EXPECT_FALSE(OthersCanAccess(file)) << file.toStdString();
     ASSERT_TRUE(StorePhoto(station.image(), QStringLiteral("main"), paths.jpg, QStringLiteral("KL20240042")));
     EXPECT_EQ(LoadPhoto(station.image(), QStringLiteral("main"), QStringLiteral("KL20240042")), bytes);
     const db::Row row = station.image().first("SELECT Path, Jobno FROM image1");

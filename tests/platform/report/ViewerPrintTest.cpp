@@ -1,4 +1,5 @@
 // The report window, direct printing and the PDF copy of every print.
+#include "FileModes.h"
 #include "PdfText.h"
 #include "ReportSamples.h"
 #include "ScriptedPrompter.h"
@@ -214,6 +215,10 @@ TEST_F(ReportOutput, EveryPrintEndsOnPaperOrAsAToldPdf) {
         EXPECT_EQ(r.pdfPath, c.pdf);
         if (!c.pdf.isEmpty()) {
             EXPECT_EQ(fx::test::PdfText::read(c.pdf).pageCount(), 3);
+            // A printed certificate carries the owner's data: the file and a folder made for it are
+            // owner-only.
+            EXPECT_FALSE(fx::test::OthersCanAccess(c.pdf));
+            EXPECT_FALSE(fx::test::OthersCanAccess(QFileInfo(c.pdf).path()));
         }
         EXPECT_EQ(told.shownTexts(), c.messages);
     }

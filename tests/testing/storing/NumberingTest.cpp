@@ -39,6 +39,39 @@ TEST_F(Numbering, FlagStationComposesStateCodeYearAndPaddedCount) {
 
     setFormat(1, 1, 0, 2);
     EXPECT_EQ(load().serialNo, QStringLiteral("KL12308"));
+    // Without the state code the prefix starts from the stored pre-text, "-" on an upgraded station.
+    station.setCustomer("serialno", QStringLiteral("-"));
+    setFormat(0, 1, 1, 4);
+    EXPECT_EQ(load().serialNo, QStringLiteral("-12320180008"));
+    setFormat(0, 0, 0, 3);
+    EXPECT_EQ(load().serialNo, QStringLiteral("-008"));
+}
+
+TEST_F(Numbering, ACounterThatCannotBeReadIsAnErrorNotANumber) {
+    station.setCustomer({{"StateCode", "KL"}, {"testcount", 7}, {"jobcount", 3}});
+    setFormat(1, 0, 0, 4);
+    StationProfile profile;
+    LoadStationProfile(station.main(), profile);
+    LoadSerialFormat(station.main(), profile, clock);
+    struct Case {
+        const char* why;
+        const char* sql;
+    };
+    const Case cases[] = {
+        {"test count not a number", "UPDATE customer SET testcount = 'seven'"},
+        {"job count not a number", "UPDATE customer SET testcount = 7, jobcount = '3a'"},
+        {"no customer row", "DELETE FROM customer"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        station.main().exec(QString::fromLatin1(c.sql));
+        EXPECT_THROW(NumberTest(station.main(), profile), db::DbError);
+    }
+    // A counter that was never set (Null or blank) is the 0 of a station without tests.
+    station.main().exec("INSERT INTO customer (StateCode, jobcount) VALUES ('KL', ' ')");
+    const TestNumbers n = NumberTest(station.main(), profile);
+    EXPECT_EQ(n.serialNo, QStringLiteral("KL0001"));
+    EXPECT_EQ(n.jobNo, QStringLiteral("1"));
 }
 
 TEST_F(Numbering, PreTextStationUsesItsPreTextAndHidesTheJobNumber) {

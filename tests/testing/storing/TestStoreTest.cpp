@@ -235,6 +235,7 @@ TEST_F(DelhiStoring, RejectionsAreNumberedInTheirOwnSeriesAndMoveNoCounter) {
         storeNonPassRows(more);
         trials.Result = QStringLiteral("FAIL");
         pending.serialNo = QStringLiteral("DL10042");
+        writePhoto(serial.toLatin1());
         const StoreOutcome out = store();
         ASSERT_TRUE(out.ok);
         EXPECT_EQ(out.serialNo, serial);
@@ -244,7 +245,10 @@ TEST_F(DelhiStoring, RejectionsAreNumberedInTheirOwnSeriesAndMoveNoCounter) {
                       .value(0)
                       .toInt(),
                   1);
-        EXPECT_EQ(station.image().first("SELECT count(*) FROM image1").value(0).toInt(), 0); // no photo file
+        // The photo is stored under the rejection's own number, the one its certificate looks up.
+        const db::Row photo = station.image().first("SELECT Jobno, Photo FROM image1 ORDER BY rowid DESC");
+        EXPECT_EQ(photo.text(0), serial);
+        EXPECT_EQ(photo.value(1).toByteArray(), serial.toLatin1());
         EXPECT_EQ(customerValue("testcount"), 41);
         EXPECT_EQ(customerValue("jobcount"), 17);
     }
@@ -309,6 +313,31 @@ TEST_F(StoringStep, FailureInTheMiddleStoresNothingAndKeepsThePhoto) {
     ASSERT_TRUE(out.ok) << out.error.toStdString();
     EXPECT_EQ(station.image().first("SELECT Photo FROM image1").value(0).toByteArray(), photo);
     EXPECT_EQ(customerValue("testcount"), 42);
+}
+
+// A serial number already in reading (counters set back, another program's rows): the test would share the
+// earlier one's certificate and photo, so nothing of it is written.
+TEST_F(StoringStep, ASerialNumberThatIsAlreadyStoredIsRefused) {
+    station.insertReading({{QStringLiteral("Serialno"), QStringLiteral("KA0042")}});
+    writePhoto("second vehicle");
+    const QStringList before = snapshot();
+    const StoreOutcome out = store();
+    EXPECT_FALSE(out.ok);
+    EXPECT_EQ(out.error,
+              QStringLiteral("The serial number KA0042 is already stored for another test: this test "
+                             "was not stored."));
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_TRUE(photoFilesLeft());
+    EXPECT_EQ(pending.serialNo, QStringLiteral("KA0042"));
+
+    // A Delhi rejection is checked under the number it is stored with.
+    profile.StateCode = QStringLiteral("DL");
+    station.insertReading({{QStringLiteral("Serialno"), QStringLiteral("RKA0001")}, {"Result", "PASS"}});
+    trials.Result = QStringLiteral("FAIL");
+    pending.serialNo = QStringLiteral("KA0043");
+    const StoreOutcome delhi = store();
+    EXPECT_FALSE(delhi.ok);
+    EXPECT_TRUE(delhi.error.contains(QLatin1String("RKA0001"))) << delhi.error.toStdString();
 }
 
 TEST_F(StoringStep, MissingImageTableStoresNothing) {

@@ -37,7 +37,8 @@ inline constexpr const char* kImageSchema = "img";
 
 // Writes the whole test in one transaction over both databases. On success pending.serialNo holds the stored
 // number; on failure nothing at all is written (no fee, no row, no photo, counters as they were), pending is
-// unchanged and the photo files stay, so the operator can try again.
+// unchanged and the photo files stay, so the operator can try again. A serial number that is already in
+// reading is refused the same way (the counters are not what they should be).
 StoreOutcome StoreTest(const StoreContext& ctx, PendingTest& pending, const TrialValues& tv, int bsFlag);
 
 // Validity end of a pass: this year, this month + months, today's day - 1, with calendar overflow

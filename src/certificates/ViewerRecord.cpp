@@ -27,18 +27,4 @@ QByteArray loadPhoto(db::Connection& image, const QString& serial) {
     return r.isEmpty() ? QByteArray() : r.value(0).toByteArray();
 }
 
-QSize passPhotoTwips(db::Connection& main) {
-    QSize size(4300, 2500);
-    try {
-        const db::Row r = main.first(QStringLiteral("SELECT * FROM printersetting"));
-        if (r.has(QStringLiteral("PHOTOWIDTH")) && leadingNumber(r.text(QStringLiteral("PHOTOWIDTH"))) > 0)
-            size.setWidth(int(leadingNumber(r.text(QStringLiteral("PHOTOWIDTH")))));
-        if (r.has(QStringLiteral("PHOTOHEIGHT")) && leadingNumber(r.text(QStringLiteral("PHOTOHEIGHT"))) > 0)
-            size.setHeight(int(leadingNumber(r.text(QStringLiteral("PHOTOHEIGHT")))));
-    } catch (const db::DbError&) {
-        // A station without the position table prints with the common size.
-    }
-    return size;
-}
-
 } // namespace fx::cert

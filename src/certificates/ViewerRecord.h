@@ -4,7 +4,6 @@
 #include "platform/db/Database.h"
 
 #include <QByteArray>
-#include <QSize>
 #include <QString>
 
 #include <optional>
@@ -28,9 +27,5 @@ std::optional<ViewerRecord> loadViewerRecord(db::Connection& main, const QString
 
 // The JPEG bytes stored for a serial number in image1; empty when there is no photo.
 QByteArray loadPhoto(db::Connection& image, const QString& serial);
-
-// The pass certificate's photo size in twips (PHOTOWIDTH x PHOTOHEIGHT of printersetting); where the row or a
-// value is missing or not positive, the common 4300 x 2500.
-QSize passPhotoTwips(db::Connection& main);
 
 } // namespace fx::cert

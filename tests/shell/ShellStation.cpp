@@ -1,5 +1,6 @@
 #include "ShellStation.h"
 
+#include "certificates/CertificatePositions.h"
 #include "shell/screens/Startup.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@ ShellStation::ShellStation(const StationSettings& settings)
     ctx = std::make_unique<AppContext>(station.folder(), station.settings(), clock, prompter);
     frame = std::make_unique<MDIForm1>(clock);
     InstallStartup(*ctx, *frame);
+    cert::InstallPositionLoaders(*ctx); // as the program does when it registers the certificate screens
     ended = std::make_unique<QSignalSpy>(frame.get(), &MDIForm1::programEnded);
 }
 

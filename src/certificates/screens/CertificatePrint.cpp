@@ -1,10 +1,11 @@
 #include "certificates/screens/CertificatePrint.h"
 
-#include "station/AppContext.h"
+#include "certificates/PrePrintedPrint.h"
 #include "certificates/RptCertificate.h"
 #include "platform/report/ReportViewer.h"
 #include "platform/report/ReportWindowHost.h"
 #include "shell/MDIForm1.h"
+#include "station/AppContext.h"
 
 #include <QAction>
 #include <QDir>
@@ -47,8 +48,9 @@ report::ReportServices certificateServices(AppContext& ctx) {
     return services;
 }
 
-void PrintCertificate(AppContext& ctx, const ViewerRecord& record, const QImage& photo, QWidget* viewer) {
+void PrintCertificate(AppContext& ctx, const SheetInputs& sheet, QWidget* viewer) {
     const QString state = ctx.profile.StateCode.trimmed();
+    const ViewerRecord& record = sheet.record;
     switch (ctx.profile.CertificateFormat) {
     case 0: {
         std::unique_ptr<report::Layout> layout = RptCertificate();
@@ -56,7 +58,7 @@ void PrintCertificate(AppContext& ctx, const ViewerRecord& record, const QImage&
             BindCertificate(*layout, *ctx.dataEnvironment, record.serial);
         else // no data environment (a tool without one): the row the viewer read is the command's one row
             layout->setData(report::ReportData::flat({record.row}));
-        StdCertificate(*layout, record, photo, ctx.profile);
+        StdCertificate(*layout, record, sheet.photo, ctx.profile);
         report::ReportViewer::open(std::move(layout), certificateServices(ctx), record.serial, viewer);
         return;
     }
@@ -64,9 +66,9 @@ void PrintCertificate(AppContext& ctx, const ViewerRecord& record, const QImage&
         if (state == QLatin1String("WB"))
             notYet(ctx, "The West Bengal certificate is not available yet");
         else if (record.result != QLatin1String("PASS"))
-            notYet(ctx, "The pre-printed rejection certificate is not available yet");
+            RejPrePrintedCertficate(ctx, sheet, certificateServices(ctx), viewer);
         else
-            notYet(ctx, "The pre-printed certificate is not available yet");
+            PrePrintedCertficate(ctx, sheet, certificateServices(ctx), viewer);
         return;
     case 2:
         notYet(ctx, "The Kerala certificate with pre-printed text is not available yet");

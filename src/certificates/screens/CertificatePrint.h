@@ -1,7 +1,7 @@
 // Key P on the certificate viewer: the certificate of the station's format for the record shown.
 #pragma once
 
-#include "certificates/ViewerRecord.h"
+#include "certificates/RptPrePrinted.h"
 #include "platform/report/ReportPrinter.h"
 
 #include <QImage>
@@ -17,8 +17,9 @@ namespace fx::cert {
 // Clock, prompter, print folder and the main frame as host, for the certificate windows and direct prints.
 report::ReportServices certificateServices(AppContext& ctx);
 
-// Standard format: the certificate in the report viewer, from which the operator prints it. Formats whose
-// certificates this station program does not have yet say so.
-void PrintCertificate(AppContext& ctx, const ViewerRecord& record, const QImage& photo, QWidget* viewer);
+// Standard format: the certificate in the report viewer, from which the operator prints it. Pre-printed
+// stationery: the pass or rejection certificate straight to the printer, its steps owned by the viewer.
+// Formats whose certificates this station program does not have yet say so.
+void PrintCertificate(AppContext& ctx, const SheetInputs& sheet, QWidget* viewer);
 
 } // namespace fx::cert

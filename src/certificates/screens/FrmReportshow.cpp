@@ -50,7 +50,7 @@ FrmReportshow::FrmReportshow(AppContext& ctx, QWidget* parent)
     // Dates show as dd/MM/yyyy until the station's own format replaces it.
     m_datePattern =
         ctx.profile.DateFormat.trimmed().isEmpty() ? QStringLiteral("dd/MM/yyyy") : ctx.profile.DateFormat;
-    m_photoTwips = ctx.mainDb ? passPhotoTwips(*ctx.mainDb) : QSize(4300, 2500);
+    m_photoTwips = ctx.certificatePositions.photoTwips();
 
     m_timer1 = ctx.clock.createTimer();
     m_timer1->setCallback([this] {
@@ -371,7 +371,8 @@ void FrmReportshow::onPrint() {
         return;
     }
     try {
-        PrintCertificate(m_ctx, *m_record, m_photo, this);
+        SheetInputs sheet{*m_record, m_photo, m_lbDate->text(), m_lbValid->text(), m_lbTime->text(), m_kerala};
+        PrintCertificate(m_ctx, sheet, this);
     } catch (const db::DbError& e) {
         // A locked or damaged database while the certificate reads its record: tell the operator, keep the screen.
         m_ctx.prompter.message(e.message(), PromptIcon::Error);

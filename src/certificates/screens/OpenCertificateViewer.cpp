@@ -1,6 +1,7 @@
 #include "certificates/screens/OpenCertificateViewer.h"
 
 #include "station/AppContext.h"
+#include "certificates/CertificatePositions.h"
 #include "certificates/screens/FrmReportshow.h"
 #include "shell/MDIForm1.h"
 #include "shell/ScreenNames.h"
@@ -31,6 +32,7 @@ FrmReportshow* openCertificateViewer(AppContext& ctx, QWidget* opener) {
 }
 
 void RegisterCertificateScreens(AppContext& ctx, MDIForm1& frame) {
+    InstallPositionLoaders(ctx);
     frame.registerScreen(QString::fromLatin1(screens::kViewer),
                          [&ctx](QWidget* opener) { openCertificateViewer(ctx, opener); });
 }

@@ -79,7 +79,7 @@ void FrmWelcome::load() {
     LoadStationProfile(*c.mainDb, c.profile);
     if (c.loadSerialFormat) c.loadSerialFormat();
     LoadFeeTotals(*c.mainDb, c.fees);
-    EnsurePositionColumns(*c.mainDb);
+    // The position rows' loaders add the columns older stations lack before reading them.
     if (c.loadPositionRows) c.loadPositionRows();
     m_promptState = 1;
     m_version->setText(QString::fromLatin1(kVersion));

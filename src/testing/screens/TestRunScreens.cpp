@@ -1,7 +1,6 @@
 #include "testing/screens/TestRunScreens.h"
 
 #include "station/AppContext.h"
-#include "certificates/ViewerRecord.h"
 #include "shell/MDIForm1.h"
 #include "shell/ScreenHelpers.h"
 #include "shell/ScreenNames.h"
@@ -16,7 +15,7 @@ FrmEntry* LoadEntryForTest(AppContext& ctx, QWidget* parent) {
     if (!ctx.mainDb) return nullptr;
     auto* entry = new FrmEntry(ctx, parent);
     entry->hide();
-    const QSize photo = cert::passPhotoTwips(*ctx.mainDb);
+    const QSize photo = ctx.certificatePositions.photoTwips();
     entry->setPhotoSizeTwips(photo.width(), photo.height());
     entry->load();
     return entry;

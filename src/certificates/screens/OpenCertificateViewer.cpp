@@ -1,10 +1,11 @@
 #include "certificates/screens/OpenCertificateViewer.h"
 
-#include "station/AppContext.h"
 #include "certificates/CertificatePositions.h"
 #include "certificates/screens/FrmReportshow.h"
+#include "certificates/screens/PositionEditor.h"
 #include "shell/MDIForm1.h"
 #include "shell/ScreenNames.h"
+#include "station/AppContext.h"
 
 namespace fx::cert {
 
@@ -33,6 +34,7 @@ FrmReportshow* openCertificateViewer(AppContext& ctx, QWidget* opener) {
 
 void RegisterCertificateScreens(AppContext& ctx, MDIForm1& frame) {
     InstallPositionLoaders(ctx);
+    RegisterPositionEditors(ctx, frame);
     frame.registerScreen(QString::fromLatin1(screens::kViewer),
                          [&ctx](QWidget* opener) { openCertificateViewer(ctx, opener); });
 }

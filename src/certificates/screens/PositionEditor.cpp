@@ -1,0 +1,550 @@
+#include "certificates/screens/PositionEditor.h"
+
+#include "certificates/CertificatePositions.h"
+#include "certificates/LeadingNumber.h"
+#include "certificates/PositionPresets.h"
+#include "shell/MDIForm1.h"
+#include "shell/ScreenHelpers.h"
+#include "station/AppContext.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace fx::cert {
+
+namespace {
+
+constexpr int kLimit = 11000;
+constexpr int kAverageBelow = 2220; // an average prints this far below its column's first row
+
+enum Group { Main, OnPhoto, TamilNadu };
+
+struct ItemDef {
+    const char* label;
+    const char* x;
+    const char* y;
+    const char* check;
+    const char* box; // TxtBoxX, TxtBoxY, ChkBox
+    Group group = Main;
+};
+
+// Every item of the position table, in the order ENTER walks them.
+const ItemDef kItems[] = {
+    {"Job Id", "Jobnox", "JobnoY", "ChkJobno", "Job"},
+    {"Serial No.", "SerialnoX", "SerialNoY", "ChkSerialNo", "Puccno"},
+    {"Vehicle No.", "VehiclenoX", "VehicleNoY", "ChkVehicleNo", "Vno"},
+    {"Engine No.", "EngNoX", "EngNoY", "ChkEngNo", "Engno"},
+    {"Vehicle Name", "VmakeX", "VmakeY", "ChkVmake", "Vname"},
+    {"Vehicle Model", "VmodelX", "VmodelY", "ChkVmodel", "Vmodel"},
+    {"Customer Name", "CnameX", "CnameY", "ChkCname", "Cname"},
+    {"Kms Run", "KmsX", "KmsY", "ChkKms", "Kms"},
+    {"Test Date", "TestDateX", "TestDateY", "ChkTestDate", "TestDate"},
+    {"Test Time", "TestTimeX", "TestTimeY", "ChkTestTime", "TestTime"},
+    {"Test Fee", "TestFeeX", "TestFeeY", "ChkTestFee", "Fee"},
+    {"Year of Regn", "YrRegX", "YrRegY", "ChkYrreg", "YrReg"},
+    {"Vehicle colour", "VcolorX", "VcolorY", "ChkVcolor", "Color"},
+    {"Category", "CategX", "CategY", "ChkCateg", "Categ"},
+    {"Fuel", "FuelX", "FuelY", "ChkFuel", "Fuel"},
+    {"Test Person", "TestPersonX", "TestPersonY", "ChkTestPerson", "TestPerson"},
+    {"Valid Upto", "ValiduptoX", "ValidUptoY", "ChkValidUpto", "Valid"},
+    {"Photo", "PhotoX", "PhotoY", "ChkPhoto", "Photo"},
+    {"Result", "ResultX", "ResultY", "ChkResult", "Result"},
+    {"Chassis No.", "ChassisnoX", "ChassisnoY", "ChkChassis", "Chassis"},
+    {"Opacity", "Opax", "Opay", "chkOpa", "Opa"},
+    {"K-Value", "Kval", "KvalY", "ChkKval", "Kval"},
+    {"Opacity Avg.", "Opaavgx", "Opaavgy", "ChkOpaavg", "OpaAvg"},
+    {"KValue Avg.", "Kvalavgx", "Kvalavgy", "ChkKvalavg", "KvalAvg"},
+    {"Pre-Printed S.no", "PreprintedsnoX", "PreprintedsnoY", "ChkPreprintedsno", "Preprinted"},
+    {"Center Name", "CenterNameX", "CenterNameY", "ChkCenterName", "CenterName"},
+    {"Center  Address", "Addressx", "Addressy", "ChkAddress", "Address"},
+    {"State", "Statex", "Statey", "ChkState", "State"},
+    {"Center Code", "CenterCodeX", "CenterCodeY", "ChkCenterCode", "CenterCode"},
+    {"Idle Rpm", "IRpmX", "IRpmY", "ChkIRpm", "IRpm"},
+    {"Max. Rpm", "MRpmx", "MRpmY", "ChkMRpm", "MRpm"},
+    {"Acc. Time", "AccTmeX", "AccTmeY", "ChkAccTme", "AccTme"},
+    {"Authorisation No.", "AuthorisationNoX", "AuthorisationNoY", "ChkAuthorisationNo", "Authorisation",
+     TamilNadu},
+    {"Engine Type", "EngineTypeX", "EngineTypeY", "ChkEngineType", "EngineType", TamilNadu},
+    {"Serial No.", "PhotoSnox", "PhotoSnoY", "ChkPhotoSno", "PhotoSno", OnPhoto},
+    {"Center Code", "PhotoCCodeX", "PhotoCCodeY", "ChkPhotoCCode", "PhotoCCode", OnPhoto},
+    {"Test Date", "PhotodteX", "PhotodteY", "ChkPhotodte", "PhotoDte", OnPhoto},
+    {"Test Time", "PhotoTmeX", "PhotoTmeY", "ChkPhotoTme", "PhotoTme", OnPhoto},
+    // Reached with the mouse or TAB: ENTER on them goes on in tab order.
+    {"Spec.Idle Rpm", "SpecIRX", "SpecIRY", "ChkSpecIr", "SpecIr"},
+    {"Spec.Max.Rpm", "SpecMRX", "SpecMRY", "ChkSpecMr", "SpecMr"},
+    {"Spec.OT", "SpecOTX", "SpecOTY", "ChkSpecOT", "SpecOT"},
+    {"Oil Temp.", "OTX", "OTY", "ChkOT", "OT"},
+    {"Rpm Limits", "RPMLIMITX", "RPMLIMITY", "ChkRPMLIMIT", "RpmLimit"},
+};
+
+// The items ENTER walks, up to the gap box (which comes after the centre code).
+constexpr int kBeforeGap = 29; // index of "Idle Rpm"
+constexpr int kWalked = 38;    // the items before the ones reached with TAB only
+
+int numberOf(const QLineEdit* box) {
+    return int(leadingNumber(box->text()));
+}
+
+// A colour number as the old program stored it: red + 256 green + 65536 blue.
+QString colourNumber(const QColor& c) {
+    return QString::number(c.red() + 256 * c.green() + 65536 * c.blue());
+}
+
+QColor colourOf(const QString& number) {
+    const int n = int(leadingNumber(number));
+    return QColor(n & 0xff, (n >> 8) & 0xff, (n >> 16) & 0xff);
+}
+
+QLineEdit* coordinateBox(QWidget* parent, const QString& name) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setMaxLength(5);
+    box->setFixedWidth(60);
+    FilterKeys(box, {DigitsOnlyKey});
+    return box;
+}
+
+} // namespace
+
+struct PositionEditor::Item {
+    const ItemDef* def;
+    QLabel* label = nullptr;
+    QLineEdit* x = nullptr;
+    QLineEdit* y = nullptr;
+    QCheckBox* check = nullptr;
+};
+
+PositionEditor::PositionEditor(AppContext& ctx, bool rejection, const QString& name, QWidget* parent)
+    : Screen(ctx, name, parent), m_rejection(rejection),
+      m_table(rejection ? QStringLiteral("rejprintersetting") : QStringLiteral("printersetting")),
+      m_state(ctx.profile.StateCode.trimmed().toUpper()) {
+    m_pickColour = [this](const QColor& current, std::function<void(const QColor&)> chosen) {
+        auto* dialog = new QColorDialog(current, this);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        connect(dialog, &QColorDialog::colorSelected, this, [chosen](const QColor& c) { chosen(c); });
+        dialog->open(); // window-modal and answered by a signal: nothing waits here
+    };
+    build();
+    loadRow();
+    connectAids();
+    chainKeys();
+    applyButtonConventions();
+}
+
+PositionEditor::Item* PositionEditor::item(const char* xColumn) {
+    for (Item* i : m_items)
+        if (qstricmp(i->def->x, xColumn) == 0) return i;
+    return nullptr;
+}
+
+void PositionEditor::buildRow(QWidget* parent, QGridLayout* grid, int row, Item& it) {
+    const QString box = QLatin1String(it.def->box);
+    QString caption = QLatin1String(it.def->label);
+    if (m_state == QLatin1String("TN") && qstrcmp(it.def->x, "SerialnoX") == 0)
+        caption = QStringLiteral("I.D Number");
+    it.label = new QLabel(caption, parent);
+    it.x = coordinateBox(parent, QStringLiteral("Txt") + box + QLatin1Char('X'));
+    it.y = coordinateBox(parent, QStringLiteral("Txt") + box + QLatin1Char('Y'));
+    it.check = new QCheckBox(parent);
+    it.check->setObjectName(QStringLiteral("Chk") + box);
+    grid->addWidget(it.label, row, 0);
+    grid->addWidget(it.x, row, 1);
+    grid->addWidget(it.y, row, 2);
+    grid->addWidget(it.check, row, 3);
+    if (it.def->group == TamilNadu && m_state != QLatin1String("TN"))
+        for (QWidget* w : {static_cast<QWidget*>(it.label), static_cast<QWidget*>(it.x),
+                           static_cast<QWidget*>(it.y), static_cast<QWidget*>(it.check)})
+            w->hide();
+}
+
+void PositionEditor::build() {
+    auto* outer = new QVBoxLayout(this);
+    auto* frame = new QGroupBox(
+        m_rejection ? QStringLiteral("Rejected Print Setting") : QStringLiteral("Pass Print Setting"), this);
+    frame->setObjectName(QStringLiteral("Frame1"));
+    outer->addWidget(frame);
+    auto* columns = new QHBoxLayout(frame);
+
+    // The items in two halves side by side, each with its heads; the on-photo items in their own frame.
+    QGridLayout* halves[2] = {new QGridLayout, new QGridLayout};
+    for (QGridLayout* g : halves) {
+        g->setVerticalSpacing(1);
+        g->addWidget(new QLabel(QStringLiteral("X"), frame), 0, 1);
+        g->addWidget(new QLabel(QStringLiteral("Y"), frame), 0, 2);
+        g->addWidget(new QLabel(QStringLiteral("REQ."), frame), 0, 3);
+        columns->addLayout(g);
+    }
+    auto* right = new QVBoxLayout;
+    columns->addLayout(right);
+    auto* onPhoto = new QGroupBox(QStringLiteral("On Photo"), frame);
+    onPhoto->setObjectName(QStringLiteral("FrameOnPhoto"));
+    auto* photoGrid = new QGridLayout(onPhoto);
+    right->addWidget(onPhoto);
+
+    int rows[2] = {1, 1}, photoRow = 0;
+    int mainIndex = 0;
+    for (const ItemDef& d : kItems) {
+        auto* it = new Item{&d};
+        m_items.push_back(it);
+        if (d.group == OnPhoto) {
+            buildRow(onPhoto, photoGrid, photoRow++, *it);
+            m_onPhotoX.push_back(it->x);
+            m_onPhotoY.push_back(it->y);
+            continue;
+        }
+        const int half = mainIndex++ < 22 ? 0 : 1;
+        buildRow(frame, halves[half], rows[half]++, *it);
+        if (qstrcmp(d.x, "CenterCodeX") == 0) {
+            auto* gap = coordinateBox(frame, QStringLiteral("TxtGap"));
+            halves[half]->addWidget(new QLabel(QStringLiteral("Gap between readings"), frame), rows[half], 0);
+            halves[half]->addWidget(gap, rows[half]++, 2);
+            m_singles.insert(QStringLiteral("GAPY"), gap);
+        }
+    }
+    m_photoSnoX = m_onPhotoX.front();
+    photoGrid->addWidget(new QLabel(QStringLiteral("Dimension   of photo"), onPhoto), photoRow++, 0, 1, 4);
+    auto* width = coordinateBox(onPhoto, QStringLiteral("TxtPhotoWidth"));
+    auto* height = coordinateBox(onPhoto, QStringLiteral("TxtPhotoHeight"));
+    photoGrid->addWidget(new QLabel(QStringLiteral("Width"), onPhoto), photoRow, 0);
+    photoGrid->addWidget(width, photoRow++, 1);
+    photoGrid->addWidget(new QLabel(QStringLiteral("Height"), onPhoto), photoRow, 0);
+    photoGrid->addWidget(height, photoRow++, 1);
+    m_singles.insert(QStringLiteral("PHOTOWIDTH"), width);
+    m_singles.insert(QStringLiteral("PHOTOHEIGHT"), height);
+
+    auto* parameter = new QGroupBox(QStringLiteral("Parameter"), frame);
+    parameter->setObjectName(QStringLiteral("FrameParameter"));
+    auto* pl = new QVBoxLayout(parameter);
+    const auto check = [parameter, pl](const char* name, const char* caption) {
+        auto* c = new QCheckBox(QLatin1String(caption), parameter);
+        c->setObjectName(QLatin1String(name));
+        pl->addWidget(c);
+        return c;
+    };
+    m_chkHeading = check("ChkHeading", "Headings");
+    m_chkBorder = check("ChkBorder", "Border");
+    m_chkSno = check("ChkSno", "Sno.");
+    right->addWidget(parameter);
+
+    auto* orientation = new QGroupBox(QStringLiteral("Printer Orientation"), frame);
+    orientation->setObjectName(QStringLiteral("FrameOrientation"));
+    auto* ol = new QVBoxLayout(orientation);
+    m_optLandscape = new QRadioButton(QStringLiteral("Landscape"), orientation);
+    m_optLandscape->setObjectName(QStringLiteral("OptLandscape"));
+    m_optPortrait = new QRadioButton(QStringLiteral("Portrait"), orientation);
+    m_optPortrait->setObjectName(QStringLiteral("OptPortrait"));
+    ol->addWidget(m_optLandscape);
+    ol->addWidget(m_optPortrait);
+    right->addWidget(orientation);
+
+    const auto button = [frame, right](const char* name, const char* caption) {
+        auto* b = new QPushButton(QLatin1String(caption), frame);
+        b->setObjectName(QLatin1String(name));
+        right->addWidget(b);
+        return b;
+    };
+    m_cmdApply = button("CmdApply", "&Ok");
+    m_cmdDefault = button("CmdDefault", "&Default");
+    m_cmdCnl = button("CmdCnl", "&Cancel");
+    if (!m_rejection) {
+        m_cmdPucBc = button("CmdPUCBC", "Puc Background");
+        m_cmdFtBc = button("CmdFTBC", "Fitness Background");
+        // Only Bihar prints the coloured sheets.
+        m_cmdPucBc->setVisible(m_state == QLatin1String("BH"));
+        m_cmdFtBc->setVisible(m_state == QLatin1String("BH"));
+        connect(m_cmdPucBc, &QPushButton::clicked, this, [this] { pickColour(m_cmdPucBc, m_pucBackground); });
+        connect(m_cmdFtBc, &QPushButton::clicked, this,
+                [this] { pickColour(m_cmdFtBc, m_fitnessBackground); });
+    }
+    right->addStretch();
+    connect(m_cmdApply, &QPushButton::clicked, this, &PositionEditor::save);
+    connect(m_cmdDefault, &QPushButton::clicked, this, &PositionEditor::applyDefault);
+    connect(m_cmdCnl, &QPushButton::clicked, this, &PositionEditor::finish);
+}
+
+void PositionEditor::loadRow() {
+    db::Row row;
+    if (ctx().mainDb) {
+        try {
+            row = ctx().mainDb->first(QStringLiteral("SELECT * FROM %1").arg(db::quoteIdent(m_table)));
+        } catch (const db::DbError& e) {
+            ctx().prompter.message(e.message(), PromptIcon::Error);
+        }
+    }
+    // An empty table shows the design text in every box.
+    const auto text = [&row](const char* column) {
+        const QString c = QLatin1String(column);
+        if (row.isEmpty()) return QStringLiteral("1000");
+        return row.has(c) && !row.isNull(c) ? QString::number(qRound(leadingNumber(row.text(c))))
+                                            : QStringLiteral("0");
+    };
+    const auto ticked = [&row](const char* column) {
+        const QString c = QLatin1String(column);
+        return !row.isEmpty() && row.has(c) && leadingNumber(row.text(c)) != 0;
+    };
+    m_loading = true;
+    for (Item* it : m_items) {
+        it->x->setText(text(it->def->x));
+        it->y->setText(text(it->def->y));
+        it->check->setChecked(ticked(it->def->check));
+    }
+    for (auto s = m_singles.constBegin(); s != m_singles.constEnd(); ++s)
+        s.value()->setText(text(s.key().toLatin1().constData()));
+    m_chkHeading->setChecked(ticked("Headings"));
+    m_chkBorder->setChecked(ticked("ChkBorder"));
+    m_chkSno->setChecked(ticked("ChkSno"));
+    m_loading = false;
+
+    const PositionRow& held = ctx().certificatePositions;
+    const auto colour = [&row](const char* column, const QString& fallback) {
+        const QString c = QLatin1String(column);
+        return !row.isEmpty() && row.has(c) && !row.text(c).trimmed().isEmpty() ? row.text(c).trimmed()
+                                                                                : fallback;
+    };
+    m_pucBackground = colour("PUCBACKGROUND", held.pucBackground);
+    m_pucForeground = colour("PUCFOREGROUND", held.pucForeground);
+    m_fitnessBackground = colour("FITNESSBACKGROUND", held.fitnessBackground);
+    m_fitnessForeground = colour("FITNESSFOREGROUND", held.fitnessForeground);
+}
+
+void PositionEditor::connectAids() {
+    Item* photo = item("PhotoX");
+    connect(photo->x, &QLineEdit::textChanged, this, [this](const QString& t) {
+        if (m_loading) return;
+        for (QLineEdit* b : m_onPhotoX)
+            b->setText(t);
+    });
+    if (m_rejection)
+        connect(photo->y, &QLineEdit::textChanged, this, [this](const QString& t) {
+            if (m_loading) return;
+            for (QLineEdit* b : m_onPhotoY)
+                b->setText(t);
+        });
+    const auto average = [this](Item* column, Item* avg) {
+        if (!m_rejection)
+            connect(column->x, &QLineEdit::textChanged, this, [this, avg](const QString& t) {
+                if (!m_loading) avg->x->setText(t);
+            });
+        connect(column->y, &QLineEdit::textChanged, this, [this, column, avg] {
+            if (m_loading) return;
+            const int v = numberOf(column->y);
+            if (v > 0)
+                avg->y->setText(QString::number(v + kAverageBelow));
+            else if (m_rejection)
+                avg->y->setText(QString::number(kAverageBelow));
+        });
+    };
+    average(item("Opax"), item("Opaavgx"));
+    average(item("Kval"), item("Kvalavgx"));
+    for (QLineEdit* b : m_onPhotoX)
+        b->installEventFilter(this);
+    for (QLineEdit* b : m_onPhotoY)
+        b->installEventFilter(this);
+}
+
+void PositionEditor::chainKeys() {
+    for (int i = 0; i < kWalked; ++i) {
+        Item* it = m_items[i];
+        if (it->x->isHidden()) continue; // the Tamil Nadu rows elsewhere
+        if (i == kBeforeGap) m_chain.push_back(m_singles.value(QStringLiteral("GAPY")));
+        m_chain.push_back(it->x);
+        m_chain.push_back(it->y);
+    }
+    m_chain.push_back(m_optLandscape);
+    m_chain.push_back(m_optPortrait);
+    QWidget* previous = nullptr;
+    for (QWidget* w : m_chain) {
+        w->installEventFilter(this);
+        if (previous) setTabOrder(previous, w);
+        previous = w;
+    }
+    for (int i = kWalked; i < m_items.size(); ++i) {
+        m_items[i]->x->installEventFilter(this);
+        m_items[i]->y->installEventFilter(this);
+    }
+    for (QLineEdit* s : m_singles)
+        s->installEventFilter(this);
+    for (QPushButton* b : {m_cmdApply, m_cmdDefault, m_cmdCnl})
+        b->installEventFilter(this);
+    if (!m_chain.isEmpty()) m_chain.front()->setFocus();
+}
+
+void PositionEditor::keepInsidePhoto(QLineEdit* box) {
+    Item* photo = item("PhotoX");
+    QLineEdit* edge = m_onPhotoX.contains(box) ? photo->x : photo->y;
+    if (numberOf(box) < numberOf(edge)) box->setText(edge->text());
+}
+
+bool PositionEditor::eventFilter(QObject* watched, QEvent* e) {
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    if (box && (e->type() == QEvent::FocusOut || e->type() == QEvent::FocusIn) &&
+        (m_onPhotoX.contains(box) || m_onPhotoY.contains(box))) {
+        // Items printed over the photo never start outside it; the serial number's X is checked on leaving.
+        if (e->type() == QEvent::FocusOut || box != m_photoSnoX) keepInsidePhoto(box);
+    }
+    if (e->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        auto* w = static_cast<QWidget*>(watched);
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+        const int at = m_chain.indexOf(w);
+        if (enter && (w == m_optLandscape || w == m_optPortrait)) {
+            m_cmdApply->setFocus();
+            return true;
+        }
+        if (enter && at >= 0) {
+            m_chain[at + 1]->setFocus();
+            return true;
+        }
+        if (key == Qt::Key_Escape && at >= 0) {
+            if (at > 0) m_chain[at - 1]->setFocus();
+            return true;
+        }
+        if (enter && qobject_cast<QPushButton*>(w)) {
+            static_cast<QPushButton*>(w)->click();
+            return true;
+        }
+        if (enter && box) {
+            focusNextChild();
+            return true;
+        }
+    }
+    return Screen::eventFilter(watched, e);
+}
+
+void PositionEditor::applyDefault() {
+    const Preset* p = m_rejection ? RejPreset(m_state) : PassPreset(m_state);
+    if (p) fillPreset(*p);
+}
+
+void PositionEditor::fillPreset(const Preset& p) {
+    // CHKCLEAR: every check box off first.
+    for (QCheckBox* c : findChildren<QCheckBox*>())
+        if (c->objectName().startsWith(QLatin1String("CHK"), Qt::CaseInsensitive)) c->setChecked(false);
+    for (const PresetItem& pi : p.items) {
+        Item* it = item(pi.xColumn);
+        if (!it) continue;
+        if (pi.x != kKeep) it->x->setText(QString::number(pi.x));
+        if (pi.y != kKeep) it->y->setText(QString::number(pi.y));
+        it->check->setChecked(pi.tick);
+    }
+    const auto single = [this](const char* column, int v) {
+        if (v != kKeep) m_singles.value(QLatin1String(column))->setText(QString::number(v));
+    };
+    single("GAPY", p.gap);
+    single("PHOTOWIDTH", p.photoWidth);
+    single("PHOTOHEIGHT", p.photoHeight);
+    m_chkHeading->setChecked(p.headings);
+    m_chkBorder->setChecked(p.border);
+    m_chkSno->setChecked(p.sno);
+    if (p.orientation == 1) m_optPortrait->setChecked(true);
+}
+
+void PositionEditor::pickColour(QPushButton* button, QString& held) {
+    m_pickColour(colourOf(held), [this, button, &held](const QColor& c) {
+        held = colourNumber(c);
+        QPalette pal = button->palette();
+        pal.setColor(QPalette::Button, c);
+        button->setPalette(pal);
+        button->setAutoFillBackground(true);
+    });
+}
+
+void PositionEditor::save() {
+    setEnabled(false);
+    m_cmdApply->setEnabled(false);
+    const auto refuse = [this](const QString& text, PromptIcon icon) {
+        ctx().prompter.message(text, icon);
+        setEnabled(true);
+        m_cmdApply->setEnabled(true);
+    };
+    // The boxes in the order the operator walks them, then the rest.
+    QVector<QLineEdit*> boxes;
+    for (QWidget* w : m_chain)
+        if (auto* b = qobject_cast<QLineEdit*>(w)) boxes.push_back(b);
+    for (QLineEdit* b : findChildren<QLineEdit*>())
+        if (!boxes.contains(b)) boxes.push_back(b);
+    for (QLineEdit* b : boxes) {
+        if (leadingNumber(b->text()) > kLimit) {
+            refuse(QStringLiteral("Value of ") + b->objectName() + QStringLiteral(" greater than limit"),
+                   PromptIcon::Error);
+            return;
+        }
+    }
+
+    QHash<QString, QVariant> values;
+    const auto number = [this](const QLineEdit* b) {
+        const int v = numberOf(b);
+        return m_rejection ? v : (v > 0 ? v : 0);
+    };
+    for (Item* it : m_items) {
+        values.insert(QLatin1String(it->def->x), number(it->x));
+        values.insert(QLatin1String(it->def->y), number(it->y));
+        values.insert(QLatin1String(it->def->check), it->check->isChecked() ? 1 : 0);
+    }
+    for (auto s = m_singles.constBegin(); s != m_singles.constEnd(); ++s)
+        values.insert(s.key(), number(s.value()));
+    values.insert(QStringLiteral("Headings"), m_chkHeading->isChecked() ? 1 : 0);
+    values.insert(QStringLiteral("ChkBorder"), m_chkBorder->isChecked() ? 1 : 0);
+    values.insert(QStringLiteral("ChkSno"), m_chkSno->isChecked() ? 1 : 0);
+    // Portrait unless Landscape was chosen.
+    values.insert(QStringLiteral("Orientation"), m_optLandscape->isChecked() ? 0 : 1);
+    if (!m_rejection) {
+        values.insert(QStringLiteral("PUCBACKGROUND"), m_pucBackground);
+        values.insert(QStringLiteral("PUCFOREGROUND"), m_pucForeground);
+        values.insert(QStringLiteral("FITNESSBACKGROUND"), m_fitnessBackground);
+        values.insert(QStringLiteral("FITNESSFOREGROUND"), m_fitnessForeground);
+    }
+    try {
+        if (!ctx().mainDb)
+            throw db::DbError(db::ErrorKind::OpenFailed, QStringLiteral("no database is open"));
+        SavePositionRow(*ctx().mainDb, m_table, values);
+        // The certificates and the viewer read the copies in memory: they take the new values at once.
+        LoadPositionRows(ctx());
+    } catch (const db::DbError& e) {
+        refuse(e.message(), PromptIcon::Error);
+        return;
+    }
+    ctx().prompter.message(QStringLiteral("Data saved"), PromptIcon::Information);
+    finish();
+}
+
+void PositionEditor::finish() {
+    emit closed();
+    closeSelf(); // the frame gives the focus back to the button that opened the screen
+}
+
+Printersetting::Printersetting(AppContext& ctx, QWidget* parent)
+    : PositionEditor(ctx, false, QStringLiteral("Printersetting"), parent) {}
+
+RejPrintersetting::RejPrintersetting(AppContext& ctx, QWidget* parent)
+    : PositionEditor(ctx, true, QStringLiteral("RejPrintersetting"), parent) {}
+
+PositionEditor* openPositionEditor(AppContext& ctx, bool rejection, QWidget* opener) {
+    PositionEditor* editor = rejection ? static_cast<PositionEditor*>(new RejPrintersetting(ctx))
+                                       : static_cast<PositionEditor*>(new Printersetting(ctx));
+    if (ctx.frame) {
+        ctx.frame->push(editor, opener);
+    } else {
+        editor->setAttribute(Qt::WA_DeleteOnClose);
+        editor->show();
+    }
+    return editor;
+}
+
+void RegisterPositionEditors(AppContext& ctx, MDIForm1& frame) {
+    frame.registerScreen(QStringLiteral("Printersetting"),
+                         [&ctx](QWidget* opener) { openPositionEditor(ctx, false, opener); });
+    frame.registerScreen(QStringLiteral("RejPrintersetting"),
+                         [&ctx](QWidget* opener) { openPositionEditor(ctx, true, opener); });
+}
+
+} // namespace fx::cert

@@ -1,11 +1,14 @@
 // The certificate viewer worked from the keyboard: what it shows, asks and changes.
+#include "PdfText.h"
 #include "ViewerStation.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -267,15 +270,47 @@ TEST(FrmReportshowTest, RemarksAreEditedAndSavedTrimmed) {
     EXPECT_TRUE(s.prompter.shown().empty());
 }
 
-TEST(FrmReportshowTest, PreprintedFormatsSayTheyAreNotAvailableYet) {
+TEST(FrmReportshowTest, POnPrePrintedStationeryPrintsThePassOrRejectionCertificateDirectly) {
     ViewerStation s(QStringLiteral("KA"));
+    QTemporaryDir out;
+    s.ctx.settings.printFolder = out.path();
     s.ctx.profile.CertificateFormat = 1;
-    s.insertReading({{"Serialno", "P1"}});
-    auto v = s.open(4, QStringLiteral("P1"));
-    EXPECT_EQ(text(v.get(), "Label28"), "Press P to Print report");
-    s.prompter.expectMessage("The pre-printed certificate is not available yet");
-    key(v.get(), Qt::Key_P);
-    EXPECT_TRUE(s.prompter.allConsumed());
+    // The printing reads the rows in memory, not the tables.
+    s.main().exec("UPDATE printersetting SET VehiclenoX = 9000, ChkVehicleNo = 1");
+    s.ctx.certificatePositions.set("VehiclenoX", 1000);
+    s.ctx.certificatePositions.set("VehicleNoY", 1200);
+    s.ctx.certificatePositions.set("ChkVehicleNo", 1);
+    s.ctx.certificatePositions.set("Orientation", 1);
+    s.ctx.rejCertificatePositions.set("VehiclenoX", 4000);
+    s.ctx.rejCertificatePositions.set("VehicleNoY", 1500);
+    s.ctx.rejCertificatePositions.set("ChkVehicleNo", 1);
+    s.insertReading({{"Serialno", "P1"}, {"VehicleNo", "KA01PASS"}, {"Result", "PASS"}});
+    s.insertReading({{"Serialno", "P2"}, {"VehicleNo", "KA01FAIL"}, {"Result", "FAIL"}});
+    s.insertReading({{"Serialno", "P3"}, {"VehicleNo", "KA01ABRT"}, {"Result", "ABORTED"}});
+    s.prompter.allowMessages(true); // where the print went, when no printer is installed
+    const struct {
+        const char* serial;
+        const char* vehicle;
+        int left, top;
+    } cases[] = {
+        {"P1", "KA01PASS", 1000, 1200}, {"P2", "KA01FAIL", 4000, 1500}, {"P3", "KA01ABRT", 4000, 1500}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.serial);
+        auto v = s.open(4, QLatin1String(c.serial));
+        EXPECT_EQ(text(v.get(), "Label28"), "Press P to Print report");
+        const QStringList mine{"RptPrePrinted_" + QLatin1String(c.serial) + "_*.pdf"};
+        key(v.get(), Qt::Key_P);
+        EXPECT_TRUE(QDir(out.path()).entryList(mine).isEmpty()) << "printed before its waits";
+        s.clock.advance(2000);
+        const QStringList pdfs = QDir(out.path()).entryList(mine);
+        ASSERT_EQ(pdfs.size(), 1);
+        const PdfText pdf = PdfText::read(QDir(out.path()).filePath(pdfs.first()));
+        const auto vno = pdf.find(QLatin1String(c.vehicle));
+        ASSERT_TRUE(vno);
+        EXPECT_NEAR(vno->box.left(), twipsToPoints(c.left), 0.5);
+        EXPECT_NEAR(vno->box.top(), twipsToPoints(c.top), 0.5);
+        s.clock.advance(4000);
+    }
 }
 
 } // namespace

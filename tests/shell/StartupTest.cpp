@@ -118,6 +118,10 @@ TEST(Startup, OlderPositionRowsGainTheirNewerColumns) {
     for (const char* col : {"Addressx", "Statey", "OTY"})
         EXPECT_EQ(rej.value(QLatin1String(col)), 0) << col;
     EXPECT_FALSE(rej.has(QStringLiteral("PUCBACKGROUND")));
+    // The main screen's load step keeps both rows in memory for the viewer and the certificates.
+    EXPECT_EQ(s.ctx->certificatePositions("Jobnox"), 1000);
+    EXPECT_EQ(s.ctx->rejCertificatePositions("Jobnox"), 1000);
+    EXPECT_EQ(s.ctx->rejCertificatePositions("OTX"), 0);
 }
 
 // The bytes of every database file, to show that a failed start wrote nothing.

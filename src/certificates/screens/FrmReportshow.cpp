@@ -371,7 +371,8 @@ void FrmReportshow::onPrint() {
         return;
     }
     try {
-        SheetInputs sheet{*m_record, m_photo, m_lbDate->text(), m_lbValid->text(), m_lbTime->text(), m_kerala};
+        SheetInputs sheet{*m_record,         m_photo,          m_lbDate->text(),
+                          m_lbValid->text(), m_lbTime->text(), m_kerala};
         PrintCertificate(m_ctx, sheet, this);
     } catch (const db::DbError& e) {
         // A locked or damaged database while the certificate reads its record: tell the operator, keep the screen.

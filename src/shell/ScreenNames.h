@@ -13,5 +13,7 @@ inline constexpr auto kReportMenu = "FrmReport";
 inline constexpr auto kDelhiReportMenu = "FrmDelhiReport"; // DL and KA stations
 inline constexpr auto kSettingMenu = "FrmSetting";
 inline constexpr auto kPasswordSetting = "FrmPasssetting";
+inline constexpr auto kPassPrintSetting = "Printersetting";   // pass certificate positions
+inline constexpr auto kRejPrintSetting = "RejPrintersetting"; // rejection certificate positions
 
 } // namespace fx::screens

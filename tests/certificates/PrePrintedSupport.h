@@ -62,7 +62,8 @@ inline QVector<double> darkRuns(const QImage& page, double atPt, bool alongColum
     return centres;
 }
 
-inline bool hasRunNear(const QVector<double>& runs, double pt, double tolerance = 0.5) {
+// Rules are read to 0.3 pt: the rows' rules stand 10 twips (0.5 pt) above the rows, which must show.
+inline bool hasRunNear(const QVector<double>& runs, double pt, double tolerance = 0.3) {
     for (double r : runs)
         if (std::abs(r - pt) <= tolerance) return true;
     return false;

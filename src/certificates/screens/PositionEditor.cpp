@@ -5,6 +5,7 @@
 #include "certificates/PositionPresets.h"
 #include "shell/MDIForm1.h"
 #include "shell/ScreenHelpers.h"
+#include "shell/ScreenNames.h"
 #include "station/AppContext.h"
 
 #include <QCheckBox>
@@ -541,9 +542,9 @@ PositionEditor* openPositionEditor(AppContext& ctx, bool rejection, QWidget* ope
 }
 
 void RegisterPositionEditors(AppContext& ctx, MDIForm1& frame) {
-    frame.registerScreen(QStringLiteral("Printersetting"),
+    frame.registerScreen(QLatin1String(screens::kPassPrintSetting),
                          [&ctx](QWidget* opener) { openPositionEditor(ctx, false, opener); });
-    frame.registerScreen(QStringLiteral("RejPrintersetting"),
+    frame.registerScreen(QLatin1String(screens::kRejPrintSetting),
                          [&ctx](QWidget* opener) { openPositionEditor(ctx, true, opener); });
 }
 

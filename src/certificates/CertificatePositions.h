@@ -1,8 +1,8 @@
 // Loading the two certificate position rows into memory, with the columns older stations lack added first.
 #pragma once
 
-#include "certificates/PositionRow.h"
 #include "platform/db/Database.h"
+#include "station/PositionRow.h"
 
 namespace fx {
 struct AppContext;

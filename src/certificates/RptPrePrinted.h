@@ -2,10 +2,10 @@
 // position row (pass or rejection), and Delhi's rejection slip RptRejectionslip.
 #pragma once
 
-#include "certificates/PositionRow.h"
 #include "certificates/TrialRows.h"
 #include "certificates/ViewerRecord.h"
 #include "platform/report/ReportLayout.h"
+#include "station/PositionRow.h"
 
 #include <QImage>
 

@@ -1,7 +1,6 @@
 // What the program keeps process-wide, in one object passed by reference (no globals, no singletons).
 #pragma once
 
-#include "certificates/PositionRow.h"
 #include "platform/camera/CaptureSource.h"
 #include "platform/clock/Clock.h"
 #include "platform/db/Database.h"
@@ -12,6 +11,7 @@
 #include "store/StationFolder.h"
 #include "store/StationProfile.h"
 #include "station/PendingTest.h"
+#include "station/PositionRow.h"
 
 #include <memory>
 
@@ -59,8 +59,8 @@ struct AppContext {
     KioskGuard kiosk;  // the kiosk measures taken at start-up, undone at exit
     std::function<void()> loadSerialFormat;  // hook run right after LoadStationProfile at start-up
     std::function<void()> loadPositionRows;  // hook: loads the pass and rejection certificate position rows
-    cert::PositionRow certificatePositions;  // printersetting's row (pass certificate, photo boxes)
-    cert::PositionRow rejCertificatePositions;  // rejprintersetting's row (rejection certificate)
+    PositionRow certificatePositions;  // printersetting's row (pass certificate, photo boxes)
+    PositionRow rejCertificatePositions;  // rejprintersetting's row (rejection certificate)
     std::function<std::unique_ptr<serial::Port>()> makeMeterPort;  // port control of a screen talking to the meter (empty: the system's)
     std::shared_ptr<reports::DataEnvironment> dataEnvironment;  // DataEnvironment1 over mainDb (made once it is open)
 };

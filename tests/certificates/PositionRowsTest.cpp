@@ -14,8 +14,8 @@ TEST(PositionRows, LoadsBothRowsByNameIntoTheContext) {
     s.main().exec("UPDATE rejprintersetting SET Opax = 2500, Orientation = 0");
     cert::InstallPositionLoaders(s.ctx);
     s.ctx.loadPositionRows();
-    const cert::PositionRow& pass = s.ctx.certificatePositions;
-    const cert::PositionRow& rej = s.ctx.rejCertificatePositions;
+    const PositionRow& pass = s.ctx.certificatePositions;
+    const PositionRow& rej = s.ctx.rejCertificatePositions;
     EXPECT_TRUE(pass.stored && rej.stored);
     EXPECT_EQ(pass("Opax"), 1500);
     EXPECT_EQ(pass("CHKOPA"), 1);
@@ -34,7 +34,7 @@ TEST(PositionRows, OlderTablesGainTheirColumnsAndUnsavedValuesReadZero) {
                           .arg(QLatin1String(table)));
         s.main().exec(QStringLiteral("INSERT INTO %1 VALUES (1200, NULL, 3690)").arg(QLatin1String(table)));
     }
-    const cert::PositionRow rej = cert::RejCertificatePositions(s.main());
+    const PositionRow rej = cert::RejCertificatePositions(s.main());
     EXPECT_EQ(rej("Jobnox"), 1200);
     EXPECT_EQ(rej("JobnoY"), 0) << "a value never saved";
     EXPECT_EQ(rej("Addressx"), 0);
@@ -44,7 +44,7 @@ TEST(PositionRows, OlderTablesGainTheirColumnsAndUnsavedValuesReadZero) {
         EXPECT_EQ(r.value(QLatin1String(col)), 0) << col;
     EXPECT_FALSE(r.has("PUCBACKGROUND"));
 
-    const cert::PositionRow pass = cert::CertificatePositions(s.main());
+    const PositionRow pass = cert::CertificatePositions(s.main());
     EXPECT_EQ(pass.pucBackground, "0");
     EXPECT_EQ(s.main().first("SELECT FITNESSFOREGROUND FROM printersetting").text(0), "0");
     EXPECT_EQ(pass.photoTwips(), QSize(3690, 2500)) << "a height never saved takes the design height";

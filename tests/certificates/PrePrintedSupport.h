@@ -5,9 +5,9 @@
 #include "PdfText.h"
 #include "ViewerStation.h"
 
-#include "certificates/PositionRow.h"
 #include "certificates/RptPrePrinted.h"
 #include "platform/report/ReportPrinter.h"
+#include "station/PositionRow.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -17,8 +17,8 @@
 
 namespace fx::test {
 
-inline cert::PositionRow positions(std::initializer_list<std::pair<const char*, int>> values) {
-    cert::PositionRow row;
+inline PositionRow positions(std::initializer_list<std::pair<const char*, int>> values) {
+    PositionRow row;
     row.stored = true;
     for (const auto& [name, v] : values)
         row.set(QLatin1String(name), v);

@@ -1,8 +1,8 @@
 // The pre-printed pass and rejection certificates as the printer gets them: positions read back from the PDF.
 #include "PrePrintedSupport.h"
 
-#include "certificates/PrePrintedPrint.h"
 #include "certificates/RptCertificate.h"
+#include "certificates/screens/PrePrintedPrint.h"
 #include "platform/report/ReportPdf.h"
 #include "reports/DataEnvironment.h"
 
@@ -10,8 +10,6 @@
 
 namespace fx::test {
 namespace {
-
-using cert::PositionRow;
 
 class PrePrintedTest : public ::testing::Test {
 protected:

@@ -1,6 +1,6 @@
 #include "certificates/screens/CertificatePrint.h"
 
-#include "certificates/PrePrintedPrint.h"
+#include "certificates/screens/PrePrintedPrint.h"
 #include "certificates/RptCertificate.h"
 #include "platform/report/ReportViewer.h"
 #include "platform/report/ReportWindowHost.h"

@@ -1,4 +1,4 @@
-#include "certificates/PrePrintedPrint.h"
+#include "certificates/screens/PrePrintedPrint.h"
 
 #include "reports/DataEnvironment.h"
 #include "station/AppContext.h"

@@ -6,7 +6,7 @@
 #include <QSize>
 #include <QString>
 
-namespace fx::cert {
+namespace fx {
 
 struct PositionRow {
     bool stored = false;        // the table had its row; otherwise every value reads 0
@@ -28,4 +28,4 @@ struct PositionRow {
     }
 };
 
-} // namespace fx::cert
+} // namespace fx

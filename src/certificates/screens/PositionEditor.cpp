@@ -211,6 +211,8 @@ void PositionEditor::build() {
             m_singles.insert(QStringLiteral("GAPY"), gap);
         }
     }
+    for (int h = 0; h < 2; ++h)
+        halves[h]->setRowStretch(rows[h], 1); // the rows stand at the top
     m_photoSnoX = m_onPhotoX.front();
     photoGrid->addWidget(new QLabel(QStringLiteral("Dimension   of photo"), onPhoto), photoRow++, 0, 1, 4);
     auto* width = coordinateBox(onPhoto, QStringLiteral("TxtPhotoWidth"));

@@ -9,18 +9,36 @@ namespace fx {
 CommandLine CommandLine::parse(const QStringList& args) {
     CommandLine c;
     c.stationDir = StationFolder::defaultRoot();
-    bool create = false, station = false;
+    bool create = false, station = false, import = false;
+    const auto isFolder = [&args](int i) {
+        return i < args.size() && !args[i].startsWith(QLatin1String("--"));
+    };
+    const auto absolute = [](const QString& p) {
+        return QDir::cleanPath(QDir::current().absoluteFilePath(p));
+    };
     for (int i = 1; i < args.size(); ++i) {
         const QString& a = args[i];
+        if (a == QLatin1String("--import-legacy")) {
+            if (!isFolder(i + 1) || !isFolder(i + 2)) {
+                c.action = Invalid;
+                c.error = a + QStringLiteral(" needs the old program folder and the new station folder");
+                return c;
+            }
+            import = true;
+            c.legacyDir = absolute(args[i + 1]);
+            c.stationDir = absolute(args[i + 2]);
+            i += 2;
+            continue;
+        }
         const bool takesDir = a == QLatin1String("--station") || a == QLatin1String("--create-station");
         if (takesDir) {
-            if (i + 1 >= args.size() || args[i + 1].startsWith(QLatin1String("--"))) {
+            if (!isFolder(i + 1)) {
                 c.action = Invalid;
                 c.error = a + QStringLiteral(" needs a folder");
                 return c;
             }
             (a == QLatin1String("--station") ? station : create) = true;
-            c.stationDir = QDir::cleanPath(QDir::current().absoluteFilePath(args[++i]));
+            c.stationDir = absolute(args[++i]);
         } else if (a == QLatin1String("--demo")) {
             c.demo = true;
         } else {
@@ -29,21 +47,22 @@ CommandLine CommandLine::parse(const QStringList& args) {
             return c;
         }
     }
-    if (create && station) {
+    if (int(create) + int(station) + int(import) > 1) {
         c.action = Invalid;
-        c.error = QStringLiteral("--station and --create-station do not go together");
+        c.error = QStringLiteral("--station, --create-station and --import-legacy do not go together");
     } else if (c.demo && !create) {
         c.action = Invalid;
         c.error = QStringLiteral("--demo goes with --create-station");
     } else {
-        c.action = create ? Create : Run;
+        c.action = create ? Create : import ? ImportLegacy : Run;
     }
     return c;
 }
 
 QString CommandLine::usage() {
     return QStringLiteral("usage: fumetrix [--station DIR]\n"
-                          "       fumetrix --create-station DIR [--demo]\n");
+                          "       fumetrix --create-station DIR [--demo]\n"
+                          "       fumetrix --import-legacy OLD_FOLDER DIR\n");
 }
 
 } // namespace fx

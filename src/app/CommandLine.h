@@ -1,4 +1,5 @@
-// The program's command line: run a station folder, or create one (optionally filled as a demo station).
+// The program's command line: run a station folder, create one (optionally filled as a demo station), or
+// import an old station into a new one.
 #pragma once
 
 #include <QString>
@@ -7,8 +8,10 @@
 namespace fx {
 
 struct CommandLine {
-    enum Action { Run, Create, Invalid } action = Run;
-    QString stationDir; // Run: the folder to run (default $HOME/Fumetrix); Create: the folder to make
+    enum Action { Run, Create, ImportLegacy, Invalid } action = Run;
+    QString stationDir; // Run: the folder to run (default $HOME/Fumetrix); Create, ImportLegacy: the folder
+                        // to make
+    QString legacyDir;  // ImportLegacy: the old program folder
     bool demo = false;  // Create: fill it as a demo station
     QString error;      // Invalid: what was wrong
 

@@ -1,6 +1,7 @@
-// fumetrix [--station DIR] | fumetrix --create-station DIR [--demo]
+// fumetrix [--station DIR] | fumetrix --create-station DIR [--demo] | fumetrix --import-legacy OLD_FOLDER DIR
 #include "app/CommandLine.h"
 #include "app/DemoStation.h"
+#include "app/LegacyImportCommand.h"
 #include "app/RegisterScreens.h"
 #include "platform/clock/Clock.h"
 #include "platform/files/OwnerOnly.h"
@@ -36,6 +37,13 @@ int createStation(int argc, char** argv, const fx::CommandLine& cl) {
     return 0;
 }
 
+int importLegacy(int argc, char** argv, const fx::CommandLine& cl) {
+    // Reading the old files and writing the new station needs no display.
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("fumetrix"));
+    return fx::RunLegacyImport(cl.legacyDir, cl.stationDir, stdout, stderr);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -51,6 +59,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (cl.action == fx::CommandLine::Create) return createStation(argc, argv, cl);
+    if (cl.action == fx::CommandLine::ImportLegacy) return importLegacy(argc, argv, cl);
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("fumetrix"));

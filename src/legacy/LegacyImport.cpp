@@ -1,0 +1,247 @@
+#include "legacy/LegacyImport.h"
+
+#include "legacy/LegacyValues.h"
+#include "platform/db/Database.h"
+#include "platform/ui/Prompter.h"
+#include "store/LegacyFiles.h"
+#include "store/StationCreation.h"
+#include "store/StationFolder.h"
+#include "store/StationProfile.h"
+#include "store/Upgrade.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+#include <stdexcept>
+
+namespace fx::legacy {
+
+namespace {
+
+constexpr qint64 kProgressEvery = 500;
+
+// The upgrade's only message (a failed table creation) goes into the summary, not onto a screen.
+class NotePrompter final : public Prompter {
+public:
+    explicit NotePrompter(QStringList& notes) : m_notes(notes) {}
+    void message(const QString& text, PromptIcon) override { m_notes << text; }
+    bool ask(const QString&, PromptIcon) override { return false; }
+    std::optional<QString> input(const QString&, const QString&) override { return std::nullopt; }
+
+private:
+    QStringList& m_notes;
+};
+
+struct Pair {
+    QString name;    // as the summary names it
+    QString oldPath; // empty: not in the old folder
+    QString newPath;
+    bool image = false;
+};
+
+QString keyOf(const jet::Column& c, const jet::Cell& cell) {
+    QString v = cell.value.typeId() == QMetaType::QByteArray ? QString() : cell.value.toString();
+    if (v.size() > 40) v = v.left(40) + QStringLiteral("...");
+    return c.name + QLatin1Char(' ') + v;
+}
+
+// One old table replaces the new station's table of that name: same columns in the same order, every row.
+void copyTable(jet::Table& src, db::Connection& dst, const Progress& base, DatabaseSummary& sum,
+               QVector<RowProblem>& problems, const ProgressFn& progress) {
+    const QVector<jet::Column>& cols = src.columns();
+    const QString table = db::quoteIdent(src.name());
+    QStringList defs, marks;
+    for (const jet::Column& c : cols) {
+        const QString type = sqlTypeOf(c.type);
+        defs << (type.isEmpty() ? db::quoteIdent(c.name) : db::quoteIdent(c.name) + QLatin1Char(' ') + type);
+        marks << QStringLiteral("?");
+    }
+    dst.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(table));
+    dst.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(table, defs.join(QStringLiteral(", "))));
+    db::Statement insert = dst.prepare(
+        QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(table, marks.join(QStringLiteral(", "))));
+
+    Progress p = base;
+    p.rowCount = src.rowCount();
+    if (progress) progress(p);
+    QVector<jet::Cell> row;
+    while (src.next(row)) {
+        ++p.rows;
+        for (int i = 0; i < cols.size(); ++i) {
+            const Converted v = convert(cols[i], row[i]);
+            if (!v.problem.isEmpty())
+                problems.push_back(
+                    {sum.name, src.name(), p.rows, keyOf(cols[0], row[0]), cols[i].name, v.problem});
+            if (cols[i].type == jet::Type::OleObject && !v.value.isNull()) ++sum.photos;
+            insert.bind(i + 1, v.value);
+        }
+        insert.step();
+        insert.reset();
+        if (progress && p.rows % kProgressEvery == 0) progress(p);
+    }
+    sum.rows += p.rows;
+    ++sum.tables;
+    p.tableDone = true;
+    if (progress) progress(p);
+}
+
+void copyDatabase(jet::Database& src, const Pair& pair, const QString& key, DatabaseSummary& sum,
+                  QVector<RowProblem>& problems, const ProgressFn& progress) {
+    auto dst = db::Connection::open(pair.newPath, key);
+    const QStringList tables = src.tableNames();
+    db::Transaction t(*dst);
+    for (int i = 0; i < tables.size(); ++i) {
+        std::unique_ptr<jet::Table> table;
+        try {
+            table = src.table(tables[i]);
+        } catch (const jet::Error& e) {
+            throw std::runtime_error(QStringLiteral("%1: table %2: %3")
+                                         .arg(pair.name, tables[i], QString::fromUtf8(e.what()))
+                                         .toStdString());
+        }
+        Progress base;
+        base.database = pair.name;
+        base.table = tables[i];
+        base.tableIndex = i + 1;
+        base.tableCount = tables.size();
+        copyTable(*table, *dst, base, sum, problems, progress);
+    }
+    t.commit();
+}
+
+// What a start of the program does to an old layout, done once here so the new station is current.
+void upgradeMain(const QString& path, const QString& key, QStringList& notes) {
+    auto c = db::Connection::open(path, key);
+    NotePrompter prompter(notes);
+    StationProfile profile;
+    RunStartupUpgrade(*c, prompter, profile);
+    LoadStationProfile(*c, profile);
+    if (c->probe(QStringLiteral("customer"), QStringLiteral("DteFormat")) == db::ErrorKind::NoSuchColumn)
+        AddColumnUpgrade(*c, QStringLiteral("DteFormat"));
+    if (c->probe(QStringLiteral("customer"), QStringLiteral("serialno")) != db::ErrorKind::None)
+        AddColumnUpgrade(*c, QStringLiteral("SERIALNO"));
+    EnsurePositionColumns(*c);
+    RunWelcomeUpgrade(*c);
+}
+
+void upgradeImage(const QString& path, const QString& key) {
+    auto c = db::Connection::open(path, key);
+    EnsureLookupIndexes(*c, true);
+}
+
+// Removes the station files this import made, so a failed import leaves nothing that looks like a station.
+void removeStationFiles(const StationFolder& f) {
+    for (const QString& p : {f.mainDb(), f.imageDb(), f.trashMainDb(), f.trashImageDb()}) {
+        QFile::remove(p);
+        QFile::remove(p + QStringLiteral("-journal"));
+    }
+    QFile::remove(f.iniPath());
+}
+
+QString relative(const QString& root, const QString& path) {
+    return QDir::fromNativeSeparators(QDir(root).relativeFilePath(path));
+}
+
+} // namespace
+
+QString ImportSummary::text(int maxProblems) const {
+    QStringList out;
+    out << QStringLiteral("Imported the old station in %1 into %2").arg(oldFolder, station);
+    for (const DatabaseSummary& d : databases) {
+        if (d.oldPath.isEmpty()) {
+            out << QStringLiteral("  %1: not in the old folder; the new one is empty").arg(d.name);
+            continue;
+        }
+        out << QStringLiteral("  %1: %2 tables, %3 rows, %4 photos")
+                   .arg(d.name)
+                   .arg(d.tables)
+                   .arg(d.rows)
+                   .arg(d.photos);
+    }
+    if (problems.isEmpty()) {
+        out << QStringLiteral("Every value was converted.");
+    } else {
+        out << QStringLiteral("%1 values could not be converted as they were; their rows are kept:")
+                   .arg(problems.size());
+        for (qsizetype i = 0; i < problems.size(); ++i) {
+            if (maxProblems >= 0 && i >= maxProblems) {
+                out << QStringLiteral("  and %1 more (all of them in legacy-import.txt)")
+                           .arg(problems.size() - i);
+                break;
+            }
+            const RowProblem& p = problems[i];
+            out << QStringLiteral("  %1 %2 row %3 (%4): %5 %6")
+                       .arg(p.database, p.table)
+                       .arg(p.row)
+                       .arg(p.key, p.column, p.problem);
+        }
+    }
+    for (const QString& n : notes)
+        out << QStringLiteral("Upgrade: ") + n;
+    out << QStringLiteral("The layout is up to date; the old files were only read.");
+    return out.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+ImportSummary ImportLegacyStation(const QString& oldFolder, const QString& stationDir,
+                                  const ProgressFn& progress, const Opener& open) {
+    const LegacyFiles old = FindLegacyFiles(oldFolder);
+    const StationFolder folder(stationDir);
+    if (old.main.isEmpty())
+        throw std::runtime_error(
+            QStringLiteral("no old main database (data/Fumetrix.mdb) in %1").arg(oldFolder).toStdString());
+
+    const Pair pairs[] = {
+        {QStringLiteral("data/Fumetrix.mdb"), old.main, folder.mainDb(), false},
+        {QStringLiteral("data/imagestore.MDB"), old.image, folder.imageDb(), true},
+        {QStringLiteral("trash/Fumetrix.mdb"), old.trashMain, folder.trashMainDb(), false},
+        {QStringLiteral("trash/imagestore.MDB"), old.trashImage, folder.trashImageDb(), true},
+    };
+    // Every old file must open before anything is made.
+    std::vector<std::unique_ptr<jet::Database>> sources;
+    for (const Pair& p : pairs) {
+        if (p.oldPath.isEmpty()) {
+            sources.push_back(nullptr);
+            continue;
+        }
+        try {
+            sources.push_back(open(p.oldPath));
+        } catch (const jet::Error& e) {
+            throw std::runtime_error(QString::fromUtf8(e.what()).toStdString());
+        }
+    }
+
+    const StationSettings settings;
+    createStation(stationDir, settings);
+    ImportSummary sum;
+    sum.oldFolder = QDir(oldFolder).absolutePath();
+    sum.station = folder.root();
+    try {
+        for (size_t i = 0; i < std::size(pairs); ++i) {
+            const Pair& p = pairs[i];
+            DatabaseSummary d;
+            d.name = p.oldPath.isEmpty() ? p.name : relative(oldFolder, p.oldPath);
+            d.oldPath = p.oldPath;
+            if (sources[i])
+                copyDatabase(*sources[i], p, settings.databasePassword, d, sum.problems, progress);
+            sources[i].reset();
+            if (p.image)
+                upgradeImage(p.newPath, settings.databasePassword);
+            else
+                upgradeMain(p.newPath, settings.databasePassword, sum.notes);
+            sum.databases.push_back(d);
+        }
+        QSaveFile report(folder.root() + QStringLiteral("/legacy-import.txt"));
+        if (!report.open(QIODevice::WriteOnly) || report.write(sum.text().toUtf8()) < 0 || !report.commit())
+            throw std::runtime_error(("cannot write the import summary into " + folder.root()).toStdString());
+    } catch (const db::DbError& e) {
+        removeStationFiles(folder);
+        throw std::runtime_error(("the new station could not be written: " + e.message()).toStdString());
+    } catch (...) {
+        removeStationFiles(folder);
+        throw;
+    }
+    return sum;
+}
+
+} // namespace fx::legacy

@@ -1,0 +1,229 @@
+// Importing an old station: an old-layout station of ours goes through the import and then starts with every
+// current column, its tests, photos and counters; the sample Jet file imports its rows; refusals and failures
+// leave nothing behind; the old files are only read.
+#include "legacy/LegacyImport.h"
+#include "OldLayoutStation.h"
+#include "ScriptedPrompter.h"
+#include "store/Databases.h"
+#include "store/Schema.h"
+#include "store/StationFolder.h"
+#include "store/StationProfile.h"
+#include "store/Upgrade.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace fx;
+
+namespace {
+
+QByteArray bytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Every file under a folder with its bytes, to show that nothing there changed.
+QMap<QString, QByteArray> snapshot(const QString& dir) {
+    QMap<QString, QByteArray> out;
+    QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString p = it.next();
+        out.insert(p, bytes(p));
+    }
+    return out;
+}
+
+QStringList sortedLower(QStringList l) {
+    for (QString& s : l)
+        s = s.toLower();
+    l.sort();
+    return l;
+}
+
+QStringList tableDump(db::Connection& c) {
+    QStringList out;
+    for (const db::Row& t : c.query(QStringLiteral("SELECT name, sql FROM sqlite_master ORDER BY name"))) {
+        out << t.text(0) + QLatin1Char(' ') + t.text(1);
+        if (t.text(1).startsWith(QLatin1String("CREATE TABLE")))
+            for (const db::Row& r :
+                 c.query(QStringLiteral("SELECT * FROM %1").arg(db::quoteIdent(t.text(0))))) {
+                QStringList cells;
+                for (const QVariant& v : r.values())
+                    cells << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+                out << cells.join(QLatin1Char('|'));
+            }
+    }
+    return out;
+}
+
+struct Import {
+    QTemporaryDir dir;
+    QString old = dir.filePath(QStringLiteral("old"));
+    QString station = dir.filePath(QStringLiteral("station"));
+    QVector<legacy::Progress> progress;
+    legacy::ImportSummary run() {
+        return legacy::ImportLegacyStation(
+            old, station, [this](const legacy::Progress& p) { progress << p; }, test::openOldLayoutFile);
+    }
+};
+
+} // namespace
+
+TEST(LegacyImport, OldLayoutStationImportsAndStartsWithEverythingIntact) {
+    Import im;
+    test::makeOldLayoutStation(im.old);
+    const auto oldBefore = snapshot(im.old);
+    const legacy::ImportSummary sum = im.run();
+
+    ASSERT_EQ(sum.databases.size(), 4);
+    EXPECT_EQ(sum.databases[0].name, QStringLiteral("data/Fumetrix.mdb"));
+    EXPECT_EQ(sum.databases[0].rows, 3 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1); // tests + the single-row tables
+    EXPECT_EQ(sum.databases[1].rows, 2);
+    EXPECT_EQ(sum.databases[1].photos, 2);
+    EXPECT_EQ(sum.databases[2].rows, 1);
+    EXPECT_EQ(sum.databases[3].photos, 1);
+    EXPECT_TRUE(sum.problems.isEmpty());
+    EXPECT_EQ(snapshot(im.old), oldBefore);
+    // Each table reports its end with all its rows.
+    const auto reading = std::find_if(im.progress.begin(), im.progress.end(), [](const legacy::Progress& p) {
+        return p.tableDone && p.database == QLatin1String("data/Fumetrix.mdb") &&
+               p.table == QLatin1String("reading");
+    });
+    ASSERT_NE(reading, im.progress.end());
+    EXPECT_EQ(reading->rows, 3);
+    EXPECT_EQ(reading->rowCount, 3);
+    EXPECT_TRUE(QFile::exists(im.station + QStringLiteral("/legacy-import.txt")));
+
+    // It starts as any station: both databases open with the installation key.
+    const StationFolder folder(im.station);
+    const StationSettings settings = StationSettings::load(folder.iniPath());
+    StationDatabases dbs = OpenDatabases(folder, settings.databasePassword);
+    ASSERT_FALSE(dbs.failed) << dbs.error.toStdString();
+    db::Connection& main = *dbs.main;
+    for (const schema::Table& t : schema::tables()) {
+        if (t.db != schema::Db::Main) continue;
+        EXPECT_EQ(sortedLower(main.columns(t.name)), sortedLower(t.columnNames())) << t.name.toStdString();
+    }
+
+    // The old column order stays: the columns it had come first, the added ones after them.
+    const QStringList cols = main.columns(QStringLiteral("reading"));
+    EXPECT_EQ(cols.indexOf(QStringLiteral("SpecMr")), 76);
+    EXPECT_GT(cols.indexOf(QStringLiteral("Grade")), 76);
+
+    const auto tests = main.query(QStringLiteral("SELECT * FROM reading ORDER BY rowid"));
+    ASSERT_EQ(tests.size(), 3);
+    EXPECT_EQ(tests[0].text(QStringLiteral("Testdate")), QStringLiteral("2024-01-31"));
+    EXPECT_EQ(tests[2].text(QStringLiteral("Testdate")), QStringLiteral("2024-02-01"));
+    EXPECT_EQ(tests[0].text(QStringLiteral("Testtime")), QStringLiteral("10:15:30"));
+    EXPECT_EQ(tests[0].value(QStringLiteral("O1")), QVariant(35.2));
+    EXPECT_EQ(tests[0].value(QStringLiteral("RecCount")), QVariant(qint64(7)));
+    EXPECT_EQ(tests[1].text(QStringLiteral("OT10")), QStringLiteral("75")); // the upgrade's fill from SpecOT
+    EXPECT_EQ(tests[1].text(QStringLiteral("cancel")), QStringLiteral("0"));
+    EXPECT_EQ(main.first(QStringLiteral("SELECT dte FROM dailyfee")).text(0), QStringLiteral("2024-01-31"));
+
+    StationProfile profile;
+    LoadStationProfile(main, profile);
+    EXPECT_EQ(profile.StationName, QStringLiteral("OLD STATION"));
+    EXPECT_EQ(profile.CommPort, 2);
+    EXPECT_EQ(NextTestCount(main), 42.0);
+    EXPECT_EQ(NextJobNumber(main), 1); // the old layout had no job counter: it starts at 0
+
+    const auto photos = dbs.image->query(QStringLiteral("SELECT Jobno, Photo FROM image1 ORDER BY rowid"));
+    ASSERT_EQ(photos.size(), 2);
+    EXPECT_EQ(photos[0].value(1).toByteArray(), test::oldPhoto(1)); // its OLE wrapper gone
+    EXPECT_EQ(photos[1].value(1).toByteArray(), test::oldPhoto(2));
+    EXPECT_EQ(photos[0].text(0), tests[0].text(QStringLiteral("Serialno")));
+
+    auto trash = db::Connection::open(folder.trashMainDb(), settings.databasePassword);
+    EXPECT_EQ(trash->first(QStringLiteral("SELECT Jobno, OT1 FROM reading")).text(0), QStringLiteral("4"));
+    EXPECT_EQ(sortedLower(trash->columns(QStringLiteral("reading"))),
+              sortedLower(schema::table(QStringLiteral("reading")).columnNames()));
+
+    // A start after the import finds nothing left to upgrade.
+    const QStringList before = tableDump(main);
+    test::ScriptedPrompter prompter;
+    StationProfile again;
+    RunStartupUpgrade(main, prompter, again);
+    EnsurePositionColumns(main);
+    RunWelcomeUpgrade(main);
+    EXPECT_EQ(tableDump(main), before);
+}
+
+TEST(LegacyImport, UnconvertibleValueKeepsItsRowAndIsNamed) {
+    Import im;
+    test::makeOldLayoutStation(im.old, {.tests = 3, .photos = 0, .testCount = 3, .trash = false});
+    test::execOnOldFile(im.old + QStringLiteral("/data/Fumetrix.mdb"),
+                        QStringLiteral("UPDATE reading SET Testdate = ? WHERE Jobno = '2'"), {1e300});
+    const legacy::ImportSummary sum = im.run();
+    ASSERT_EQ(sum.problems.size(), 1);
+    const legacy::RowProblem& p = sum.problems[0];
+    EXPECT_EQ(p.table, QStringLiteral("reading"));
+    EXPECT_EQ(p.row, 2);
+    EXPECT_EQ(p.key, QStringLiteral("Jobno 2"));
+    EXPECT_EQ(p.column, QStringLiteral("Testdate"));
+    EXPECT_TRUE(sum.text().contains(QStringLiteral("reading row 2 (Jobno 2): Testdate not a date")))
+        << sum.text().toStdString();
+    EXPECT_TRUE(bytes(im.station + QStringLiteral("/legacy-import.txt")).contains("reading row 2 (Jobno 2)"));
+    EXPECT_EQ(sum.databases[2].oldPath, QString()); // no trash in the old folder
+    EXPECT_TRUE(sum.text().contains(QStringLiteral("trash/Fumetrix.mdb: not in the old folder")));
+
+    auto main = db::Connection::open(StationFolder(im.station).mainDb(), StationSettings().databasePassword);
+    const auto rows = main->query(QStringLiteral("SELECT Jobno, Testdate FROM reading ORDER BY rowid"));
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[1].value(1), QVariant(1e300));
+}
+
+TEST(LegacyImport, RefusalsAndFailuresLeaveNoStationBehind) {
+    Import im;
+    test::makeOldLayoutStation(im.old);
+    im.run();
+    // A second import into the station it made is refused and changes nothing there.
+    const auto made = snapshot(im.station);
+    EXPECT_THROW(im.run(), std::runtime_error);
+    EXPECT_EQ(snapshot(im.station), made);
+
+    // An old folder without its main database.
+    Import empty;
+    QDir().mkpath(empty.old + QStringLiteral("/data"));
+    EXPECT_THROW(empty.run(), std::runtime_error);
+    EXPECT_FALSE(QFile::exists(StationFolder(empty.station).mainDb()));
+
+    // An old file that does not open, and one whose table fails part-way: no station files remain.
+    Import broken;
+    test::makeOldLayoutStation(broken.old);
+    const auto refuse = [](const QString&) -> std::unique_ptr<jet::Database> { throw jet::Error("damaged"); };
+    EXPECT_THROW(legacy::ImportLegacyStation(broken.old, broken.station, {}, refuse), std::runtime_error);
+    EXPECT_FALSE(QFile::exists(StationFolder(broken.station).mainDb()));
+    const auto failLate = [](const QString& path) {
+        if (path.contains(QLatin1String("trash"))) throw jet::Error("damaged");
+        return test::openOldLayoutFile(path);
+    };
+    EXPECT_THROW(legacy::ImportLegacyStation(broken.old, broken.station, {}, failLate), std::runtime_error);
+    EXPECT_FALSE(QFile::exists(StationFolder(broken.station).mainDb()));
+}
+
+TEST(LegacyImport, SampleJetFileWithPasswordImportsItsRows) {
+    QTemporaryDir dir;
+    const QString old = dir.filePath(QStringLiteral("OLD"));
+    QDir().mkpath(old + QStringLiteral("/Data"));
+    // A Windows folder keeps its own case: Data\FUMETRIX.MDB is the main database.
+    ASSERT_TRUE(QFile::copy(qEnvironmentVariable("FX_SOURCE_DIR") +
+                                QStringLiteral("/tests/fixtures/legacy-mdb/V2003_with-password.mdb"),
+                            old + QStringLiteral("/Data/FUMETRIX.MDB")));
+    const auto before = snapshot(old);
+    const QString station = dir.filePath(QStringLiteral("station"));
+    const legacy::ImportSummary sum = legacy::ImportLegacyStation(old, station);
+    EXPECT_EQ(sum.databases[0].name, QStringLiteral("Data/FUMETRIX.MDB"));
+    EXPECT_EQ(sum.databases[0].tables, 1);
+    EXPECT_EQ(sum.databases[0].rows, 3);
+    EXPECT_EQ(snapshot(old), before);
+    auto main = db::Connection::open(StationFolder(station).mainDb(), StationSettings().databasePassword);
+    const auto rows = main->query(QStringLiteral("SELECT * FROM Table1 ORDER BY rowid"));
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[2].value(0), QVariant(qint64(3)));
+    EXPECT_EQ(rows[2].text(1), QStringLiteral("Three"));
+}

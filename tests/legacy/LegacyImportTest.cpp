@@ -60,6 +60,21 @@ QStringList tableDump(db::Connection& c) {
     return out;
 }
 
+// An old file one of whose tables cannot be read.
+class FailsAtTable final : public jet::Database {
+public:
+    FailsAtTable(std::unique_ptr<jet::Database> inner, QString table) : m_inner(std::move(inner)), m_table(table) {}
+    QStringList tableNames() override { return m_inner->tableNames(); }
+    std::unique_ptr<jet::Table> table(const QString& name) override {
+        if (name == m_table) throw jet::Error("damaged page");
+        return m_inner->table(name);
+    }
+
+private:
+    std::unique_ptr<jet::Database> m_inner;
+    QString m_table;
+};
+
 struct Import {
     QTemporaryDir dir;
     QString old = dir.filePath(QStringLiteral("old"));
@@ -198,12 +213,16 @@ TEST(LegacyImport, RefusalsAndFailuresLeaveNoStationBehind) {
     const auto refuse = [](const QString&) -> std::unique_ptr<jet::Database> { throw jet::Error("damaged"); };
     EXPECT_THROW(legacy::ImportLegacyStation(broken.old, broken.station, {}, refuse), std::runtime_error);
     EXPECT_FALSE(QFile::exists(StationFolder(broken.station).mainDb()));
-    const auto failLate = [](const QString& path) {
-        if (path.contains(QLatin1String("trash"))) throw jet::Error("damaged");
-        return test::openOldLayoutFile(path);
+    const auto failLate = [](const QString& path) -> std::unique_ptr<jet::Database> {
+        return std::make_unique<FailsAtTable>(test::openOldLayoutFile(path), QStringLiteral("reading"));
     };
     EXPECT_THROW(legacy::ImportLegacyStation(broken.old, broken.station, {}, failLate), std::runtime_error);
-    EXPECT_FALSE(QFile::exists(StationFolder(broken.station).mainDb()));
+    EXPECT_TRUE(QDir(broken.station).exists()); // it got as far as making the station
+    for (const QString& p : {StationFolder(broken.station).mainDb(), StationFolder(broken.station).imageDb(),
+                             StationFolder(broken.station).trashMainDb(), StationFolder(broken.station).iniPath()})
+        EXPECT_FALSE(QFile::exists(p)) << p.toStdString();
+    // The folder takes a new import once the fault is gone.
+    EXPECT_NO_THROW(legacy::ImportLegacyStation(broken.old, broken.station, {}, test::openOldLayoutFile));
 }
 
 TEST(LegacyImport, SampleJetFileWithPasswordImportsItsRows) {

@@ -174,6 +174,7 @@ TEST(Startup, DatabaseThatDoesNotOpenLeadsToTheErrorScreenAndTheNextKeyEnds) {
         EXPECT_TRUE(text(s, "Label3").contains(QStringLiteral("\"imagestore.db\"")));
         EXPECT_TRUE(text(s, "Label4").contains(QStringLiteral("\"photo\"")));
         EXPECT_TRUE(text(s, "Label5").contains(QStringLiteral("\"key\"")));
+        EXPECT_FALSE(s.control<QLabel>(QStringLiteral("LbLegacy"))); // no old files here
 
         EXPECT_EQ(s.ended->count(), 0);
         s.clock.advance(10000);
@@ -182,6 +183,31 @@ TEST(Startup, DatabaseThatDoesNotOpenLeadsToTheErrorScreenAndTheNextKeyEnds) {
         EXPECT_EQ(s.ended->count(), 1);
         EXPECT_EQ(snapshot(f.root()), before);
     }
+}
+
+// A folder moved over from the old program: its databases are named with the command that imports them.
+TEST(Startup, ErrorScreenNamesTheOldProgramsFilesAndHowToImportThem) {
+    ShellStation s;
+    s.station.close();
+    const StationFolder& f = s.station.folder();
+    for (const QString& p : {f.mainDb(), f.imageDb(), f.trashMainDb(), f.trashImageDb()})
+        QFile::remove(p);
+    const QString oldMain = f.dataDir() + QStringLiteral("/Fumetrix.mdb");
+    const QString oldImage = f.dataDir() + QStringLiteral("/imagestore.MDB");
+    for (const QString& p : {oldMain, oldImage})
+        overwrite(p, QByteArray(4096, 'j'));
+
+    s.start();
+    ASSERT_EQ(s.topName(), QStringLiteral("FrmIniError"));
+    EXPECT_TRUE(text(s, "Label2").contains(QStringLiteral("\"Fumetrix.db\""))); // the usual lines stay
+    EXPECT_EQ(
+        text(s, "LbLegacy"),
+        QStringLiteral("The folder holds the old program's databases \"%1\", \"%2\"").arg(oldMain, oldImage));
+    EXPECT_TRUE(text(s, "LbImport")
+                    .contains(QStringLiteral("fumetrix --import-legacy \"%1\" NEW_FOLDER").arg(f.root())))
+        << text(s, "LbImport").toStdString();
+    QTest::keyClick(s.top(), Qt::Key_Space);
+    EXPECT_EQ(s.ended->count(), 1);
 }
 
 } // namespace

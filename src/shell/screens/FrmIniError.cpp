@@ -1,8 +1,9 @@
 #include "shell/screens/FrmIniError.h"
 
-#include "station/AppContext.h"
 #include "shell/MDIForm1.h"
 #include "shell/ScreenHelpers.h"
+#include "station/AppContext.h"
+#include "store/LegacyFiles.h"
 
 #include <QDir>
 #include <QLabel>
@@ -48,6 +49,24 @@ FrmIniError::FrmIniError(AppContext& ctx, QWidget* parent)
         line(this, QStringLiteral("Label4"),
              QStringLiteral("3. Folder %1 in %2").arg(quoted(QStringLiteral("photo")), quoted(f.root())), 14,
              Qt::white));
+    // A folder moved over from the old program holds its databases and none of ours: say how to import them.
+    const LegacyFiles old = FindLegacyFiles(f.root());
+    if (old.any() && HoldsNoStationDatabases(f.root())) {
+        QStringList files;
+        for (const QString& p : old.present())
+            files << quoted(p);
+        layout->addSpacing(20);
+        layout->addWidget(line(this, QStringLiteral("LbLegacy"),
+                               QStringLiteral("The folder holds the old program's databases %1")
+                                   .arg(files.join(QStringLiteral(", "))),
+                               14, Qt::cyan));
+        layout->addWidget(
+            line(this, QStringLiteral("LbImport"),
+                 QStringLiteral("Import them into a new station with: fumetrix --import-legacy %1 "
+                                "NEW_FOLDER, then start it with: fumetrix --station NEW_FOLDER")
+                     .arg(quoted(f.root())),
+                 14, Qt::cyan));
+    }
     layout->addSpacing(30);
     layout->addWidget(
         line(this, QStringLiteral("Label5"), QStringLiteral("Press any \"key\" to exit"), 16, Qt::yellow));

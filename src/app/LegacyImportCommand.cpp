@@ -35,13 +35,8 @@ void TerminalProgress::operator()(const legacy::Progress& p) {
                              .arg(p.rowCount);
     const QByteArray text = line.toLocal8Bit();
     if (m_inPlace) {
-        const int pad = m_width > text.size() ? m_width - int(text.size()) : 0;
-        std::fprintf(m_out, "\r%s%*s", text.constData(), pad, "");
-        m_width = int(text.size());
-        if (p.tableDone) {
-            std::fputc('\n', m_out);
-            m_width = 0;
-        }
+        // Within a table the line only grows (its row count goes up), so rewriting it covers the last one.
+        std::fprintf(m_out, "\r%s%s", text.constData(), p.tableDone ? "\n" : "");
     } else {
         std::fprintf(m_out, "%s\n", text.constData());
     }

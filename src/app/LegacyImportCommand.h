@@ -17,7 +17,6 @@ public:
 private:
     std::FILE* m_out;
     bool m_inPlace;
-    int m_width = 0; // of the line now on screen, to blank what a shorter one leaves
 };
 
 bool IsTerminal(std::FILE* f);

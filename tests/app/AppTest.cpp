@@ -1,13 +1,14 @@
 #include "ScriptedPrompter.h"
-#include "station/AppContext.h"
 #include "app/CommandLine.h"
 #include "app/DemoStation.h"
+#include "app/LegacyImportCommand.h"
 #include "app/RegisterScreens.h"
 #include "masters/SerialFormat.h"
 #include "platform/clock/Clock.h"
 #include "platform/db/Database.h"
 #include "shell/MDIForm1.h"
 #include "shell/screens/Startup.h"
+#include "station/AppContext.h"
 #include "store/StationFolder.h"
 #include "store/StationProfile.h"
 
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -30,6 +32,7 @@ TEST(CommandLine, ActionsAndFolders) {
         CommandLine::Action action;
         QString dir;
         bool demo;
+        QString legacy = {};
     };
     const QString cwd = QDir::currentPath();
     const Case cases[] = {
@@ -63,6 +66,21 @@ TEST(CommandLine, ActionsAndFolders) {
          {},
          false},
         {{QStringLiteral("/srv/st")}, CommandLine::Invalid, {}, false},
+        {{QStringLiteral("--import-legacy"), QStringLiteral("/old"), QStringLiteral("rel/new")},
+         CommandLine::ImportLegacy,
+         cwd + QStringLiteral("/rel/new"),
+         false,
+         QStringLiteral("/old")},
+        {{QStringLiteral("--import-legacy"), QStringLiteral("/old")}, CommandLine::Invalid, {}, false},
+        {{QStringLiteral("--import-legacy"), QStringLiteral("/old"), QStringLiteral("--demo")},
+         CommandLine::Invalid,
+         {},
+         false},
+        {{QStringLiteral("--import-legacy"), QStringLiteral("/o"), QStringLiteral("/n"),
+          QStringLiteral("--station"), QStringLiteral("/s")},
+         CommandLine::Invalid,
+         {},
+         false},
     };
     for (const Case& c : cases) {
         const CommandLine cl = CommandLine::parse(QStringList{QStringLiteral("fumetrix")} + c.args);
@@ -74,7 +92,77 @@ TEST(CommandLine, ActionsAndFolders) {
         }
         EXPECT_EQ(cl.stationDir, c.dir);
         EXPECT_EQ(cl.demo, c.demo);
+        EXPECT_EQ(cl.legacyDir, c.legacy);
     }
+}
+
+QString readBack(std::FILE* f) {
+    std::fflush(f);
+    std::rewind(f);
+    QByteArray out;
+    char buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;)
+        out.append(buf, qsizetype(n));
+    return QString::fromLocal8Bit(out);
+}
+
+// The import command on the sample with a database password: a line per table, the summary, exit code 0;
+// the second import into the same folder is refused with exit code 1.
+TEST(LegacyImportCommand, ImportsTheSampleThenRefusesASecondImport) {
+    QTemporaryDir tmp;
+    const QString old = tmp.filePath(QStringLiteral("old"));
+    QDir().mkpath(old + QStringLiteral("/data"));
+    ASSERT_TRUE(QFile::copy(qEnvironmentVariable("FX_SOURCE_DIR") +
+                                QStringLiteral("/tests/fixtures/legacy-mdb/V2000_with-password.mdb"),
+                            old + QStringLiteral("/data/Fumetrix.mdb")));
+    const QString station = tmp.filePath(QStringLiteral("station"));
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    ASSERT_EQ(RunLegacyImport(old, station, out, err), 0);
+    const QString printed = readBack(out);
+    EXPECT_TRUE(printed.contains(QStringLiteral("data/Fumetrix.mdb  table 1/1  Table1: 3 of 3 rows\n")))
+        << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("  data/Fumetrix.mdb: 1 tables, 3 rows, 0 photos\n")));
+    EXPECT_TRUE(readBack(err).isEmpty());
+
+    std::FILE* out2 = std::tmpfile();
+    std::FILE* err2 = std::tmpfile();
+    EXPECT_EQ(RunLegacyImport(old, station, out2, err2), 1);
+    EXPECT_TRUE(readBack(err2).contains(QStringLiteral("a station already exists")));
+    for (std::FILE* f : {out, err, out2, err2})
+        std::fclose(f);
+}
+
+// On a terminal a table's line is rewritten in place and ends with the table; the next table has a line of
+// its own.
+TEST(LegacyImportCommand, TerminalProgressRewritesItsLine) {
+    std::FILE* out = std::tmpfile();
+    TerminalProgress progress(out, true);
+    legacy::Progress p;
+    p.database = QStringLiteral("data/Fumetrix.mdb");
+    p.table = QStringLiteral("reading");
+    p.tableIndex = 1;
+    p.tableCount = 2;
+    p.rowCount = 1000;
+    for (qint64 rows : {500, 1000}) {
+        p.rows = rows;
+        progress(p);
+    }
+    p.tableDone = true;
+    progress(p);
+    p = {};
+    p.database = QStringLiteral("data/Fumetrix.mdb");
+    p.table = QStringLiteral("fee");
+    p.tableIndex = 2;
+    p.tableCount = 2;
+    p.rows = p.rowCount = 1;
+    p.tableDone = true;
+    progress(p);
+    const QString line = QStringLiteral("data/Fumetrix.mdb  table 1/2  reading: %1 of 1000 rows");
+    EXPECT_EQ(readBack(out), QStringLiteral("\r") + line.arg(500) + QStringLiteral("\r") + line.arg(1000) +
+                                 QStringLiteral("\r") + line.arg(1000) + QStringLiteral("\n") +
+                                 QStringLiteral("\rdata/Fumetrix.mdb  table 2/2  fee: 1 of 1 rows\n"));
+    std::fclose(out);
 }
 
 TEST(DemoStation, FilledProfileCategoriesAndSettings) {

@@ -11,7 +11,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryDir>
 
 #include <stdexcept>
 
@@ -86,9 +88,24 @@ void copyTable(jet::Table& src, db::Connection& dst, const Progress& base, Datab
     if (progress) progress(p);
 }
 
+// The station is built in a folder of its own that becomes the station only when it is complete, so its
+// files need no rollback journal on disk or a sync after each step: a stopped import is thrown away whole.
+std::unique_ptr<db::Connection> openStaged(const QString& path, const QString& key) {
+    auto c = db::Connection::open(path, key);
+    c->exec(QStringLiteral("PRAGMA journal_mode=MEMORY"));
+    c->exec(QStringLiteral("PRAGMA synchronous=OFF"));
+    return c;
+}
+
+// Rewrites a finished file compactly (the upgrade's added columns grew every row) with a normal connection,
+// whose commit puts it on disk before it is moved into the station folder.
+void finish(const QString& path, const QString& key) {
+    db::Connection::open(path, key)->exec(QStringLiteral("VACUUM"));
+}
+
 void copyDatabase(jet::Database& src, const Pair& pair, const QString& key, DatabaseSummary& sum,
                   QVector<RowProblem>& problems, const ProgressFn& progress) {
-    auto dst = db::Connection::open(pair.newPath, key);
+    auto dst = openStaged(pair.newPath, key);
     const QStringList tables = src.tableNames();
     db::Transaction t(*dst);
     for (int i = 0; i < tables.size(); ++i) {
@@ -112,7 +129,7 @@ void copyDatabase(jet::Database& src, const Pair& pair, const QString& key, Data
 
 // What a start of the program does to an old layout, done once here so the new station is current.
 void upgradeMain(const QString& path, const QString& key, QStringList& notes) {
-    auto c = db::Connection::open(path, key);
+    auto c = openStaged(path, key);
     NotePrompter prompter(notes);
     StationProfile profile;
     RunStartupUpgrade(*c, prompter, profile);
@@ -126,17 +143,30 @@ void upgradeMain(const QString& path, const QString& key, QStringList& notes) {
 }
 
 void upgradeImage(const QString& path, const QString& key) {
-    auto c = db::Connection::open(path, key);
+    auto c = openStaged(path, key);
     EnsureLookupIndexes(*c, true);
 }
 
-// Removes the station files this import made, so a failed import leaves nothing that looks like a station.
-void removeStationFiles(const StationFolder& f) {
-    for (const QString& p : {f.mainDb(), f.imageDb(), f.trashMainDb(), f.trashImageDb()}) {
-        QFile::remove(p);
-        QFile::remove(p + QStringLiteral("-journal"));
+QString summaryPath(const StationFolder& f) {
+    return f.root() + QStringLiteral("/legacy-import.txt");
+}
+
+// The files that make the station, the settings last: a folder without them is no station.
+QStringList stationFiles(const StationFolder& f) {
+    return {f.mainDb(), f.imageDb(), f.trashMainDb(), f.trashImageDb(), summaryPath(f), f.iniPath()};
+}
+
+// Moves the finished station into its folder; on a failure the files already moved go again.
+void moveInto(const StationFolder& staged, const StationFolder& target) {
+    for (const QString& d : {target.dataDir(), target.trashDir(), target.photoDir()})
+        if (!QDir().mkpath(d)) throw std::runtime_error(("cannot create folder " + d).toStdString());
+    const QStringList from = stationFiles(staged), to = stationFiles(target);
+    for (qsizetype i = 0; i < from.size(); ++i) {
+        if (QFile::rename(from[i], to[i])) continue;
+        for (qsizetype j = 0; j < i; ++j)
+            QFile::remove(to[j]);
+        throw std::runtime_error(("cannot move the new station into " + target.root()).toStdString());
     }
-    QFile::remove(f.iniPath());
 }
 
 QString relative(const QString& root, const QString& path) {
@@ -186,36 +216,45 @@ QString ImportSummary::text(int maxProblems) const {
 ImportSummary ImportLegacyStation(const QString& oldFolder, const QString& stationDir,
                                   const ProgressFn& progress, const Opener& open) {
     const LegacyFiles old = FindLegacyFiles(oldFolder);
-    const StationFolder folder(stationDir);
+    const StationFolder target(stationDir);
     if (old.main.isEmpty())
         throw std::runtime_error(
             QStringLiteral("no old main database (data/Fumetrix.mdb) in %1").arg(oldFolder).toStdString());
+    for (const QString& p : stationFiles(target))
+        if (QFileInfo::exists(p))
+            throw std::runtime_error(("a station already exists in " + target.root()).toStdString());
 
-    const Pair pairs[] = {
-        {QStringLiteral("data/Fumetrix.mdb"), old.main, folder.mainDb(), false},
-        {QStringLiteral("data/imagestore.MDB"), old.image, folder.imageDb(), true},
-        {QStringLiteral("trash/Fumetrix.mdb"), old.trashMain, folder.trashMainDb(), false},
-        {QStringLiteral("trash/imagestore.MDB"), old.trashImage, folder.trashImageDb(), true},
-    };
     // Every old file must open before anything is made.
+    const QString oldPaths[] = {old.main, old.image, old.trashMain, old.trashImage};
     std::vector<std::unique_ptr<jet::Database>> sources;
-    for (const Pair& p : pairs) {
-        if (p.oldPath.isEmpty()) {
-            sources.push_back(nullptr);
-            continue;
-        }
+    for (const QString& path : oldPaths) {
         try {
-            sources.push_back(open(p.oldPath));
+            sources.push_back(path.isEmpty() ? nullptr : open(path));
         } catch (const jet::Error& e) {
             throw std::runtime_error(QString::fromUtf8(e.what()).toStdString());
         }
     }
 
+    // The station is made in a hidden folder beside its own and moved in when it is complete: an import
+    // that stops half-way (a fault, Ctrl+C, a power cut) never leaves a folder that looks like a station.
+    const QString parent = QFileInfo(target.root()).absolutePath();
+    if (!QDir().mkpath(parent)) throw std::runtime_error(("cannot create folder " + parent).toStdString());
+    QTemporaryDir work(parent + QStringLiteral("/.fumetrix-import-XXXXXX"));
+    if (!work.isValid())
+        throw std::runtime_error(("cannot create a working folder in " + parent).toStdString());
+    const StationFolder staged(work.path());
     const StationSettings settings;
-    createStation(stationDir, settings);
+    createStation(staged.root(), settings);
+
+    const Pair pairs[] = {
+        {QStringLiteral("data/Fumetrix.mdb"), old.main, staged.mainDb(), false},
+        {QStringLiteral("data/imagestore.MDB"), old.image, staged.imageDb(), true},
+        {QStringLiteral("trash/Fumetrix.mdb"), old.trashMain, staged.trashMainDb(), false},
+        {QStringLiteral("trash/imagestore.MDB"), old.trashImage, staged.trashImageDb(), true},
+    };
     ImportSummary sum;
     sum.oldFolder = QDir(oldFolder).absolutePath();
-    sum.station = folder.root();
+    sum.station = target.root();
     try {
         for (size_t i = 0; i < std::size(pairs); ++i) {
             const Pair& p = pairs[i];
@@ -229,18 +268,16 @@ ImportSummary ImportLegacyStation(const QString& oldFolder, const QString& stati
                 upgradeImage(p.newPath, settings.databasePassword);
             else
                 upgradeMain(p.newPath, settings.databasePassword, sum.notes);
+            finish(p.newPath, settings.databasePassword);
             sum.databases.push_back(d);
         }
-        QSaveFile report(folder.root() + QStringLiteral("/legacy-import.txt"));
-        if (!report.open(QIODevice::WriteOnly) || report.write(sum.text().toUtf8()) < 0 || !report.commit())
-            throw std::runtime_error(("cannot write the import summary into " + folder.root()).toStdString());
     } catch (const db::DbError& e) {
-        removeStationFiles(folder);
         throw std::runtime_error(("the new station could not be written: " + e.message()).toStdString());
-    } catch (...) {
-        removeStationFiles(folder);
-        throw;
     }
+    QSaveFile report(summaryPath(staged));
+    if (!report.open(QIODevice::WriteOnly) || report.write(sum.text().toUtf8()) < 0 || !report.commit())
+        throw std::runtime_error(("cannot write the import summary into " + staged.root()).toStdString());
+    moveInto(staged, target);
     return sum;
 }
 

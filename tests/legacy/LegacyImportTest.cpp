@@ -63,7 +63,8 @@ QStringList tableDump(db::Connection& c) {
 // An old file one of whose tables cannot be read.
 class FailsAtTable final : public jet::Database {
 public:
-    FailsAtTable(std::unique_ptr<jet::Database> inner, QString table) : m_inner(std::move(inner)), m_table(table) {}
+    FailsAtTable(std::unique_ptr<jet::Database> inner, QString table)
+        : m_inner(std::move(inner)), m_table(table) {}
     QStringList tableNames() override { return m_inner->tableNames(); }
     std::unique_ptr<jet::Table> table(const QString& name) override {
         if (name == m_table) throw jet::Error("damaged page");
@@ -217,10 +218,9 @@ TEST(LegacyImport, RefusalsAndFailuresLeaveNoStationBehind) {
         return std::make_unique<FailsAtTable>(test::openOldLayoutFile(path), QStringLiteral("reading"));
     };
     EXPECT_THROW(legacy::ImportLegacyStation(broken.old, broken.station, {}, failLate), std::runtime_error);
-    EXPECT_TRUE(QDir(broken.station).exists()); // it got as far as making the station
-    for (const QString& p : {StationFolder(broken.station).mainDb(), StationFolder(broken.station).imageDb(),
-                             StationFolder(broken.station).trashMainDb(), StationFolder(broken.station).iniPath()})
-        EXPECT_FALSE(QFile::exists(p)) << p.toStdString();
+    EXPECT_FALSE(QFile::exists(broken.station)); // the half-made station went with its working folder
+    EXPECT_EQ(QDir(broken.dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("old")});
     // The folder takes a new import once the fault is gone.
     EXPECT_NO_THROW(legacy::ImportLegacyStation(broken.old, broken.station, {}, test::openOldLayoutFile));
 }

@@ -225,24 +225,49 @@ TEST(LegacyImport, RefusalsAndFailuresLeaveNoStationBehind) {
     EXPECT_NO_THROW(legacy::ImportLegacyStation(broken.old, broken.station, {}, test::openOldLayoutFile));
 }
 
-TEST(LegacyImport, SampleJetFileWithPasswordImportsItsRows) {
+TEST(LegacyImport, SampleJetFilesImportTheirRowsWithDatesAndNumbers) {
     QTemporaryDir dir;
     const QString old = dir.filePath(QStringLiteral("OLD"));
+    const QString samples =
+        qEnvironmentVariable("FX_SOURCE_DIR") + QStringLiteral("/tests/fixtures/legacy-mdb/");
     QDir().mkpath(old + QStringLiteral("/Data"));
+    QDir().mkpath(old + QStringLiteral("/TRASH"));
     // A Windows folder keeps its own case: Data\FUMETRIX.MDB is the main database.
-    ASSERT_TRUE(QFile::copy(qEnvironmentVariable("FX_SOURCE_DIR") +
-                                QStringLiteral("/tests/fixtures/legacy-mdb/V2003_with-password.mdb"),
+    ASSERT_TRUE(QFile::copy(samples + QStringLiteral("V2003_with-password.mdb"),
                             old + QStringLiteral("/Data/FUMETRIX.MDB")));
+    ASSERT_TRUE(QFile::copy(samples + QStringLiteral("V2000_types.mdb"),
+                            old + QStringLiteral("/TRASH/Fumetrix.mdb")));
     const auto before = snapshot(old);
     const QString station = dir.filePath(QStringLiteral("station"));
     const legacy::ImportSummary sum = legacy::ImportLegacyStation(old, station);
     EXPECT_EQ(sum.databases[0].name, QStringLiteral("Data/FUMETRIX.MDB"));
     EXPECT_EQ(sum.databases[0].tables, 1);
     EXPECT_EQ(sum.databases[0].rows, 3);
+    EXPECT_EQ(sum.databases[2].tables, 4);
+    EXPECT_TRUE(sum.problems.isEmpty());
     EXPECT_EQ(snapshot(old), before);
-    auto main = db::Connection::open(StationFolder(station).mainDb(), StationSettings().databasePassword);
+
+    const StationFolder f(station);
+    const QString key = StationSettings().databasePassword;
+    auto main = db::Connection::open(f.mainDb(), key);
     const auto rows = main->query(QStringLiteral("SELECT * FROM Table1 ORDER BY rowid"));
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows[2].value(0), QVariant(qint64(3)));
     EXPECT_EQ(rows[2].text(1), QStringLiteral("Three"));
+
+    auto trash = db::Connection::open(f.trashMainDb(), key);
+    const auto typed = trash->query(QStringLiteral("SELECT * FROM Table1 ORDER BY rowid"));
+    ASSERT_EQ(typed.size(), 2);
+    const QVector<QVariant> want{QStringLiteral("abcdefg"),
+                                 QStringLiteral("hijklmnop"),
+                                 qint64(2),
+                                 qint64(222),
+                                 qint64(333333333),
+                                 444.555,
+                                 QStringLiteral("1974-09-21"),
+                                 3.5,
+                                 qint64(1)};
+    EXPECT_EQ(typed[0].values(), want);
+    EXPECT_EQ(typed[1].text(6), QStringLiteral("1981-12-12"));
+    EXPECT_EQ(typed[1].value(8), QVariant(qint64(0)));
 }

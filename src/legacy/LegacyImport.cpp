@@ -82,6 +82,12 @@ void copyTable(jet::Table& src, db::Connection& dst, const Progress& base, Datab
         insert.reset();
         if (progress && p.rows % kProgressEvery == 0) progress(p);
     }
+    // A damaged page ends the table early: the rows it held are named, not lost without a word.
+    if (p.rows != p.rowCount)
+        problems.push_back({sum.name, src.name(), p.rows + 1, QString(), QString(),
+                            QStringLiteral("the file counts %1 rows in the table, %2 could be read")
+                                .arg(p.rowCount)
+                                .arg(p.rows)});
     sum.rows += p.rows;
     ++sum.tables;
     p.tableDone = true;
@@ -183,7 +189,7 @@ QString ImportSummary::text(int maxProblems) const {
             out << QStringLiteral("  %1: not in the old folder; the new one is empty").arg(d.name);
             continue;
         }
-        out << QStringLiteral("  %1: %2 tables, %3 rows, %4 photos")
+        out << QStringLiteral("  %1: tables %2, rows %3, photos %4")
                    .arg(d.name)
                    .arg(d.tables)
                    .arg(d.rows)
@@ -201,10 +207,16 @@ QString ImportSummary::text(int maxProblems) const {
                 break;
             }
             const RowProblem& p = problems[i];
-            out << QStringLiteral("  %1 %2 row %3 (%4): %5 %6")
-                       .arg(p.database, p.table)
-                       .arg(p.row)
-                       .arg(p.key, p.column, p.problem);
+            if (p.column.isEmpty())
+                out << QStringLiteral("  %1 %2 from row %3: %4")
+                           .arg(p.database, p.table)
+                           .arg(p.row)
+                           .arg(p.problem);
+            else
+                out << QStringLiteral("  %1 %2 row %3 (%4): %5 %6")
+                           .arg(p.database, p.table)
+                           .arg(p.row)
+                           .arg(p.key, p.column, p.problem);
         }
     }
     for (const QString& n : notes)

@@ -25,7 +25,8 @@ struct Progress {
 };
 using ProgressFn = std::function<void(const Progress&)>;
 
-// A row kept with a value that could not be converted as it was.
+// A row kept with a value that could not be converted as it was (or, with no column, rows of a table that
+// could not be read from `row` on).
 struct RowProblem {
     QString database, table;
     qint64 row = 0; // 1-based, in the old table's order

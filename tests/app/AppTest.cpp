@@ -122,7 +122,7 @@ TEST(LegacyImportCommand, ImportsTheSampleThenRefusesASecondImport) {
     const QString printed = readBack(out);
     EXPECT_TRUE(printed.contains(QStringLiteral("data/Fumetrix.mdb  table 1/1  Table1: 3 of 3 rows\n")))
         << printed.toStdString();
-    EXPECT_TRUE(printed.contains(QStringLiteral("  data/Fumetrix.mdb: 1 tables, 3 rows, 0 photos\n")));
+    EXPECT_TRUE(printed.contains(QStringLiteral("  data/Fumetrix.mdb: tables 1, rows 3, photos 0\n")));
     EXPECT_TRUE(readBack(err).isEmpty());
 
     std::FILE* out2 = std::tmpfile();

@@ -60,6 +60,34 @@ QStringList tableDump(db::Connection& c) {
     return out;
 }
 
+// An old file whose table ends before the row count its file keeps, as after a damaged page.
+class EndsEarly final : public jet::Database {
+    class Table final : public jet::Table {
+    public:
+        explicit Table(std::unique_ptr<jet::Table> inner) : m_inner(std::move(inner)) {}
+        QString name() const override { return m_inner->name(); }
+        const QVector<jet::Column>& columns() const override { return m_inner->columns(); }
+        qint64 rowCount() const override { return m_inner->rowCount(); }
+        bool next(QVector<jet::Cell>& row) override { return ++m_read <= 2 && m_inner->next(row); }
+
+    private:
+        std::unique_ptr<jet::Table> m_inner;
+        int m_read = 0;
+    };
+
+public:
+    explicit EndsEarly(std::unique_ptr<jet::Database> inner) : m_inner(std::move(inner)) {}
+    QStringList tableNames() override { return m_inner->tableNames(); }
+    std::unique_ptr<jet::Table> table(const QString& name) override {
+        auto t = m_inner->table(name);
+        if (name == QLatin1String("reading")) return std::make_unique<Table>(std::move(t));
+        return t;
+    }
+
+private:
+    std::unique_ptr<jet::Database> m_inner;
+};
+
 // An old file one of whose tables cannot be read.
 class FailsAtTable final : public jet::Database {
 public:
@@ -186,6 +214,18 @@ TEST(LegacyImport, UnconvertibleValueKeepsItsRowAndIsNamed) {
     EXPECT_TRUE(bytes(im.station + QStringLiteral("/legacy-import.txt")).contains("reading row 2 (Jobno 2)"));
     EXPECT_EQ(sum.databases[2].oldPath, QString()); // no trash in the old folder
     EXPECT_TRUE(sum.text().contains(QStringLiteral("trash/Fumetrix.mdb: not in the old folder")));
+
+    // Rows a table could not give are named too.
+    Import early;
+    test::makeOldLayoutStation(early.old, {.tests = 3, .photos = 0, .testCount = 3, .trash = false});
+    const auto open = [](const QString& path) -> std::unique_ptr<jet::Database> {
+        return std::make_unique<EndsEarly>(test::openOldLayoutFile(path));
+    };
+    const legacy::ImportSummary cut = legacy::ImportLegacyStation(early.old, early.station, {}, open);
+    ASSERT_EQ(cut.problems.size(), 1);
+    EXPECT_TRUE(cut.text().contains(QStringLiteral(
+        "data/Fumetrix.mdb reading from row 3: the file counts 3 rows in the table, 2 could be read")))
+        << cut.text().toStdString();
 
     auto main = db::Connection::open(StationFolder(im.station).mainDb(), StationSettings().databasePassword);
     const auto rows = main->query(QStringLiteral("SELECT Jobno, Testdate FROM reading ORDER BY rowid"));

@@ -1,30 +1,35 @@
 #include "app/RegisterScreens.h"
 
-#include "station/AppContext.h"
 #include "certificates/screens/OpenCertificateViewer.h"
 #include "masters/SerialFormat.h"
-#include "masters/screens/FrmLastSno.h"
-#include "masters/screens/FrmSerialNo.h"
+#include "masters/screens/RegisterMasterScreens.h"
 #include "service/screens/RegisterServiceScreens.h"
 #include "shell/MDIForm1.h"
+#include "station/AppContext.h"
+#include "testing/screens/FrmEntry.h"
+#include "testing/screens/FrmSelectCam.h"
 #include "testing/screens/TestRunScreens.h"
 
 namespace fx {
 
 void RegisterScreens(AppContext& ctx, MDIForm1& frame) {
     // Each subsystem adds its screens here, e.g. frame.registerScreen(screens::kViewer, ...).
-    RegisterTestRunScreens(ctx, frame);  // ENTER on the main screen starts a test
+    RegisterTestRunScreens(ctx, frame); // ENTER on the main screen starts a test
     cert::RegisterCertificateScreens(ctx, frame);
-    service::RegisterServiceScreens(ctx, frame);  // the service console and its tools
-    // Serial-number format: built at start-up after the profile; its two screens open from the settings menu
-    // and the service console.
+    service::RegisterServiceScreens(ctx, frame); // the service console and its tools
+    // Serial-number format: built at start-up after the profile.
     ctx.loadSerialFormat = [&ctx] {
         if (ctx.mainDb) LoadSerialFormat(*ctx.mainDb, ctx.profile, ctx.clock);
     };
-    frame.registerScreen(QStringLiteral("FrmSerialNo"),
-                         [&ctx, &frame](QWidget* opener) { frame.push(new FrmSerialNo(ctx), opener); });
-    frame.registerScreen(QStringLiteral("FrmLastSno"),
-                         [&ctx, &frame](QWidget* opener) { frame.push(new FrmLastSno(ctx), opener); });
+    // Master menu, settings menu, serial-number format, profile editor, password change, categories, state
+    // codes.
+    RegisterMasterScreens(ctx, frame);
+    // The camera choice of the master menu and the service console.
+    frame.registerScreen(QStringLiteral("FrmSelectCam"), [&ctx, &frame](QWidget* opener) {
+        auto* choice = new FrmSelectCam(ctx, opener);
+        frame.push(choice, opener);
+        choice->load();
+    });
 }
 
-}  // namespace fx
+} // namespace fx

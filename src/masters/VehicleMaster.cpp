@@ -1,0 +1,117 @@
+#include "masters/VehicleMaster.h"
+
+#include "store/StationProfile.h"
+
+namespace fx::masters {
+
+namespace {
+
+QStringList firstColumn(const QVector<db::Row>& rows) {
+    QStringList out;
+    for (const db::Row& r : rows)
+        out << r.text(0);
+    return out;
+}
+
+} // namespace
+
+bool UsesDelCat(const QString& stateCode) {
+    return stateCode.trimmed() == QLatin1String("DL");
+}
+
+QStringList LoadMakes(db::Connection& main) {
+    return firstColumn(main.query(QStringLiteral("SELECT DISTINCT Make FROM master ORDER BY Make")));
+}
+
+QStringList LoadModels(db::Connection& main, const QString& make) {
+    return firstColumn(main.query(
+        QStringLiteral("SELECT DISTINCT Model FROM master WHERE Make = ? ORDER BY Model"), {make}));
+}
+
+QStringList LoadCategoryChoices(const VehicleCategories& cats) {
+    QStringList out;
+    for (int i = 0; i < cats.loaded; ++i) {
+        const QString name = cats.entries[i].name;
+        if (name.trimmed().isEmpty()) break;
+        out << name;
+    }
+    return out;
+}
+
+std::optional<MasterRow> FindMasterRow(db::Connection& main, const QString& make, const QString& model) {
+    const db::Row r = main.first(
+        QStringLiteral(
+            "SELECT Make, Model, Category, DelCat FROM master WHERE Make = ? AND Model = ? LIMIT 1"),
+        {make, model});
+    if (r.isEmpty()) return std::nullopt;
+    return MasterRow{r.text(0), r.text(1), r.text(2), r.text(3)};
+}
+
+QString ShownCategory(const MasterRow& row, const QString& stateCode) {
+    return UsesDelCat(stateCode) ? row.delCat : row.category;
+}
+
+AddResult AddMasterRow(db::Connection& main, const QString& make, const QString& model,
+                       const QString& category, const QString& stateCode) {
+    // The pair is checked as it is stored (trimmed), so " HONDA" cannot slip in beside "HONDA".
+    const QString mk = make.trimmed(), md = model.trimmed();
+    db::Transaction t(main);
+    if (FindMasterRow(main, mk, md)) return AddResult::Exists;
+    const bool del = UsesDelCat(stateCode);
+    main.exec(QStringLiteral("INSERT INTO master (Make, Model, Category, DelCat) VALUES (?, ?, ?, ?)"),
+              {mk, md, del ? QStringLiteral("4WHEELER") : category, del ? category : QStringLiteral("CAR")});
+    t.commit();
+    return AddResult::Added;
+}
+
+void ChangeMasterCategory(db::Connection& main, const QString& make, const QString& model,
+                          const QString& category, const QString& stateCode) {
+    db::Transaction t(main);
+    main.exec(UsesDelCat(stateCode)
+                  ? QStringLiteral("UPDATE master SET DelCat = ? WHERE Make = ? AND Model = ?")
+                  : QStringLiteral("UPDATE master SET Category = ? WHERE Make = ? AND Model = ?"),
+              {category, make, model});
+    t.commit();
+}
+
+void DeleteMasterRow(db::Connection& main, const QString& make, const QString& model) {
+    db::Transaction t(main);
+    main.exec(QStringLiteral("DELETE FROM master WHERE Make = ? AND Model = ?"), {make, model});
+    t.commit();
+}
+
+std::optional<db::DbError> MasterListModel::refresh(db::Connection& main) {
+    beginResetModel();
+    m_rows.clear();
+    std::optional<db::DbError> error;
+    try {
+        for (const db::Row& r : main.query(QStringLiteral("SELECT Make, Model FROM master ORDER BY Make")))
+            m_rows.append({r.text(0), r.text(1)});
+    } catch (const db::DbError& e) {
+        error = e;
+    }
+    endResetModel();
+    return error;
+}
+
+int MasterListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int MasterListModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : 2;
+}
+
+QVariant MasterListModel::data(const QModelIndex& index, int role) const {
+    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= m_rows.size()) return {};
+    const auto& r = m_rows[index.row()];
+    return index.column() == 0 ? r.first : r.second;
+}
+
+QVariant MasterListModel::headerData(int section, Qt::Orientation o, int role) const {
+    if (role != Qt::DisplayRole || o != Qt::Horizontal)
+        return QAbstractTableModel::headerData(section, o, role);
+    return section == 0 ? QStringLiteral("Make") : QStringLiteral("Model");
+}
+
+} // namespace fx::masters

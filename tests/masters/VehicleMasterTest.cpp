@@ -1,0 +1,264 @@
+// The vehicle master worked from the keyboard: the master menu, the editing screen and the service
+// console's chooser, and what lands in table master.
+#include "MastersStation.h"
+
+#include "masters/screens/FrmMaster.h"
+#include "masters/screens/MasterScreenNames.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+
+namespace fx::test {
+namespace {
+
+namespace names = masters::screens;
+
+class VehicleMaster : public MastersStation {
+protected:
+    void SetUp() override {
+        station.main().exec("DELETE FROM vehicletype");
+        for (const char* c : {"LMV", "HMV", "3WHEELER"})
+            station.main().exec("INSERT INTO vehicletype (VType, Fee) VALUES (?, 100)", {QLatin1String(c)});
+        station.main().exec("DELETE FROM master");
+    }
+    void setState(const char* code) {
+        station.setCustomer("StateCode", QLatin1String(code));
+        loadProfile();
+    }
+    QList<QStringList> masterRows() {
+        QList<QStringList> out;
+        for (const db::Row& r :
+             station.main().query("SELECT Make, Model, Category, DelCat FROM master ORDER BY rowid"))
+            out << QStringList{r.text(0), r.text(1), r.text(2), r.text(3)};
+        return out;
+    }
+    void addRow(const QString& make, const QString& model, const QString& cat, const QString& del) {
+        station.main().exec("INSERT INTO master VALUES (?, ?, ?, ?)", {make, model, cat, del});
+    }
+    // Add from the master menu: make and model typed, the category picked with the arrow keys.
+    void typeNewRow(const QString& make, const QString& model, int categoryDowns) {
+        EXPECT_EQ(focusedName(), QStringLiteral("TxtVmake"));
+        type(make);
+        enter();
+        EXPECT_EQ(focusedName(), QStringLiteral("TxtVmodel"));
+        type(model);
+        enter();
+        EXPECT_EQ(focusedName(), QStringLiteral("CmbCat"));
+        for (int i = 0; i < categoryDowns; ++i)
+            key(Qt::Key_Down);
+        enter();
+        EXPECT_EQ(focusedName(), QStringLiteral("CmdOk"));
+    }
+    // Modify or Delete from the master menu: the make and model chosen in the drop-downs, then "Ok".
+    void choose(const char* modeButton, const QString& make, const QString& model) {
+        open(names::kMasterMenu, "CmdMaster");
+        QTest::mouseClick(child<QPushButton>(modeButton), Qt::LeftButton);
+        auto* makes = child<QComboBox>("CmbMake");
+        ASSERT_TRUE(makes->hasFocus());
+        makes->setCurrentIndex(makes->findText(make));
+        ASSERT_GE(makes->currentIndex(), 0) << make.toStdString();
+        enter();
+        auto* models = child<QComboBox>("CmbModel");
+        ASSERT_TRUE(models->hasFocus());
+        models->setCurrentIndex(models->findText(model));
+        ASSERT_GE(models->currentIndex(), 0) << model.toStdString();
+        enter();
+        ASSERT_EQ(focusedName(), QStringLiteral("CmdOk"));
+        enter();
+        ASSERT_EQ(topName(), QStringLiteral("FrmMaster"));
+    }
+};
+
+TEST_F(VehicleMaster, AddedRowKeepsTheCategoryInTheStationsColumn) {
+    struct Case {
+        const char* state;
+        QStringList row;
+    };
+    const Case cases[] = {
+        {"KL", {"TATA", "ACE", "HMV", "CAR"}},
+        {"DL", {"TATA", "ACE", "4WHEELER", "HMV"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        station.main().exec("DELETE FROM master");
+        setState(c.state);
+        open(names::kMasterMenu, "CmdMaster");
+        QTest::mouseClick(child<QPushButton>("CmdAdd"), Qt::LeftButton);
+        ASSERT_EQ(topName(), QStringLiteral("FrmMaster"));
+        EXPECT_FALSE(child<QPushButton>("CmdOk")->isEnabled());
+        // Capitals; a quote or a dash never reaches the box.
+        typeNewRow(QStringLiteral("ta'-ta"), QStringLiteral("ace"), 2);
+        prompter.expectQuestion("Do you want to add?", true)
+            .expectMessage("Data stored")
+            .expectQuestion("Do you want to add one more data?", false);
+        enter();
+        ASSERT_TRUE(prompter.allConsumed());
+        EXPECT_EQ(masterRows(), QList<QStringList>{c.row});
+        EXPECT_EQ(topName(), QStringLiteral("FrmMasterOption"));
+        EXPECT_EQ(focusedName(), QStringLiteral("CmdAdd"));
+        QTest::mouseClick(child<QPushButton>("CmdExit"), Qt::LeftButton);
+        EXPECT_EQ(focusedName(), QStringLiteral("CmdMaster"));
+    }
+}
+
+TEST_F(VehicleMaster, ExistingMakeAndModelIsRefusedAndOneMoreStartsEmpty) {
+    setState("KL");
+    addRow("HONDA", "CITY", "LMV", "CAR");
+    open(names::kMasterMenu, "CmdMaster");
+    QTest::mouseClick(child<QPushButton>("CmdAdd"), Qt::LeftButton);
+    // The pick list under the make box offers the stored makes.
+    auto* list = child<QListWidget>("List1");
+    EXPECT_TRUE(list->isVisible());
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("HONDA"));
+    typeNewRow(QStringLiteral("honda"), QStringLiteral("city"), 0);
+    prompter.expectQuestion("Do you want to add?", true).expectMessage("Data already exits");
+    enter();
+    ASSERT_TRUE(prompter.allConsumed());
+    EXPECT_EQ(prompter.shown().back().icon, PromptIcon::Information);
+    EXPECT_EQ(masterRows().size(), 1);
+    EXPECT_EQ(topName(), QStringLiteral("FrmMaster"));
+
+    // Another model of the same make goes in; "one more" clears the boxes for the next.
+    auto* model = child<QLineEdit>("TxtVmodel");
+    model->setFocus();
+    model->selectAll();
+    type(QStringLiteral("jazz"));
+    enter();
+    enter();
+    prompter.expectQuestion("Do you want to add?", true)
+        .expectMessage("Data stored")
+        .expectQuestion("Do you want to add one more data?", true);
+    enter();
+    ASSERT_TRUE(prompter.allConsumed());
+    EXPECT_EQ(masterRows().size(), 2);
+    EXPECT_TRUE(child<QLineEdit>("TxtVmake")->text().isEmpty());
+    EXPECT_TRUE(child<QLineEdit>("TxtVmodel")->text().isEmpty());
+    EXPECT_FALSE(child<QPushButton>("CmdOk")->isEnabled());
+    EXPECT_EQ(focusedName(), QStringLiteral("TxtVmake"));
+}
+
+TEST_F(VehicleMaster, ModelBeforeMakeIsRefusedOnBothScreens) {
+    setState("KL");
+    addRow("HONDA", "CITY", "LMV", "CAR");
+    open(names::kMasterMenu, "CmdMaster");
+    QTest::mouseClick(child<QPushButton>("CmdMod"), Qt::LeftButton);
+    prompter.expectMessage("Select vehicle make");
+    child<QComboBox>("CmbModel")->setFocus();
+    ASSERT_TRUE(prompter.allConsumed());
+    EXPECT_EQ(focusedName(), QStringLiteral("CmbMake"));
+    EXPECT_EQ(child<QComboBox>("CmbModel")->count(), 0);
+    QTest::mouseClick(child<QPushButton>("CmdCancel"), Qt::LeftButton);
+    EXPECT_EQ(focusedName(), QStringLiteral("CmdMod"));
+
+    QTest::mouseClick(child<QPushButton>("CmdAdd"), Qt::LeftButton);
+    prompter.expectMessage("Enter vehicle make");
+    enter(); // ENTER in the empty make box
+    ASSERT_TRUE(prompter.allConsumed());
+    EXPECT_EQ(prompter.shown().back().icon, PromptIcon::Error);
+    EXPECT_EQ(focusedName(), QStringLiteral("TxtVmake"));
+}
+
+TEST_F(VehicleMaster, ModifyWritesOnlyAChangedCategory) {
+    setState("DL");
+    addRow("HONDA", "CITY", "4WHEELER", "LMV");
+    addRow("HONDA", "AMAZE", "4WHEELER", "LMV");
+    choose("CmdMod", "HONDA", "CITY");
+    EXPECT_FALSE(child<QLineEdit>("TxtVmake")->isEnabled());
+    EXPECT_EQ(child<QComboBox>("CmbCat")->currentText(), QStringLiteral("LMV")); // from DelCat on DL
+    // Unchanged: no question, nothing written, back to the menu's make.
+    ASSERT_EQ(focusedName(), QStringLiteral("CmbCat"));
+    enter();
+    enter();
+    EXPECT_TRUE(prompter.shown().empty());
+    EXPECT_EQ(topName(), QStringLiteral("FrmMasterOption"));
+    EXPECT_EQ(focusedName(), QStringLiteral("CmbMake"));
+
+    settle();
+    child<QPushButton>("CmdCancel")->click();
+    choose("CmdMod", "HONDA", "CITY");
+    key(Qt::Key_Down); // LMV -> HMV
+    enter();
+    prompter.expectQuestion("Do you want to modify?", true).expectMessage("Data changed");
+    enter();
+    ASSERT_TRUE(prompter.allConsumed());
+    EXPECT_EQ(masterRows(), (QList<QStringList>{{"HONDA", "CITY", "4WHEELER", "HMV"},
+                                                {"HONDA", "AMAZE", "4WHEELER", "LMV"}}));
+}
+
+TEST_F(VehicleMaster, MakesWithQuotesMatchExactlyAndDeleteReloadsTheMenu) {
+    setState("KL");
+    // Stored by an older program or an import: quotes the boxes would never take.
+    addRow("O'NEIL", "X' OR '1'='1", "LMV", "CAR");
+    addRow("O'NEIL", "X", "LMV", "CAR");
+    addRow("ONEIL", "X", "LMV", "CAR");
+    choose("CmdDel", "O'NEIL", "X' OR '1'='1");
+    EXPECT_FALSE(child<QComboBox>("CmbCat")->isEnabled());
+    prompter.expectQuestion("Do you want to delete?", false);
+    enter();
+    EXPECT_EQ(topName(), QStringLiteral("FrmMaster")); // No keeps the screen
+    prompter.expectQuestion("Do you want to delete?", true).expectMessage("Data deleted");
+    enter();
+    ASSERT_TRUE(prompter.allConsumed());
+    EXPECT_EQ(masterRows(),
+              (QList<QStringList>{{"O'NEIL", "X", "LMV", "CAR"}, {"ONEIL", "X", "LMV", "CAR"}}));
+    EXPECT_EQ(topName(), QStringLiteral("FrmMasterOption"));
+    EXPECT_EQ(focusedName(), QStringLiteral("CmbMake"));
+    EXPECT_FALSE(child<QPushButton>("CmdOk")->isEnabled());
+    auto* makes = child<QComboBox>("CmbMake");
+    EXPECT_EQ(makes->currentIndex(), -1);
+    EXPECT_EQ(makes->count(), 2);
+
+    settle();
+    makes->setCurrentIndex(makes->findText("O'NEIL"));
+    enter();
+    EXPECT_EQ(child<QComboBox>("CmbModel")->count(), 1);
+}
+
+TEST_F(VehicleMaster, ServiceConsoleChooserHandsTheRowToTheEditorAndGetsItsButtonBack) {
+    setState("KL");
+    ctx.serviceMode = 1;
+    addRow("BAJAJ", "RE", "3WHEELER", "CAR");
+    ctx.masterEditMode = int(masters::MasterEditMode::Modify);
+    open(names::kService1, "CmdMod");
+    EXPECT_TRUE(opener->findChild<QPushButton*>("CmdMod")->isVisible());
+    EXPECT_FALSE(opener->isEnabled());
+    auto* make = child<QComboBox>("CmbMake");
+    enter(); // nothing chosen: the focus stays
+    EXPECT_EQ(focused(), make);
+    make->setCurrentIndex(0);
+    enter();
+    EXPECT_EQ(focusedName(), QStringLiteral("CmbModel"));
+    EXPECT_EQ(child<QComboBox>("CmbModel")->currentText(), QStringLiteral("RE"));
+    enter();
+    ASSERT_EQ(focusedName(), QStringLiteral("CmdNext"));
+    enter();
+    ASSERT_EQ(topName(), QStringLiteral("FrmMaster"));
+    EXPECT_EQ(child<QLineEdit>("TxtVmodel")->text(), QStringLiteral("RE"));
+    EXPECT_FALSE(opener->isEnabled());
+    QTest::mouseClick(child<QPushButton>("CmdCnl"), Qt::LeftButton);
+    EXPECT_TRUE(opener->isEnabled());
+    EXPECT_EQ(focusedName(), QStringLiteral("CmdMod"));
+}
+
+TEST_F(VehicleMaster, DatabaseErrorIsShownInsteadOfDataStored) {
+    setState("KL");
+    failWrites("master");
+    ctx.masterEditMode = int(masters::MasterEditMode::Add);
+    open(names::kMaster);
+    typeNewRow(QStringLiteral("eicher"), QStringLiteral("pro"), 1);
+    prompter.expectQuestion("Do you want to add?", true);
+    prompter.allowMessages(true);
+    enter();
+    ASSERT_TRUE(prompter.allConsumed());
+    ASSERT_FALSE(prompter.shown().empty());
+    EXPECT_TRUE(prompter.shown().back().text.contains("disk I/O error"));
+    EXPECT_EQ(prompter.shown().back().icon, PromptIcon::Error);
+    EXPECT_FALSE(prompter.shownTexts().contains("Data stored"));
+    EXPECT_TRUE(masterRows().isEmpty());
+    EXPECT_EQ(topName(), QStringLiteral("FrmMaster"));
+}
+
+} // namespace
+} // namespace fx::test

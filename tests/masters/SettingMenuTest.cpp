@@ -14,10 +14,10 @@ class SettingMenu : public MastersStation {
 protected:
     // An empty screen under a name, for the setting screens other parts of the program bring.
     void fake(const char* name) {
-        frame.registerScreen(QLatin1String(name), [this, name](QWidget* opener) {
+        frame.registerScreen(QLatin1String(name), [this, name](QWidget* from) {
             auto* s = new QWidget;
             s->setObjectName(QLatin1String(name));
-            frame.push(s, opener);
+            frame.push(s, from);
         });
     }
     void click(const char* button) { QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton); }

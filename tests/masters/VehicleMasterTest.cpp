@@ -220,32 +220,40 @@ TEST_F(VehicleMaster, ServiceConsoleChooserHandsTheRowToTheEditorAndGetsItsButto
     setState("KL");
     ctx.serviceMode = 1;
     addRow("BAJAJ", "RE", "3WHEELER", "CAR");
-    ctx.masterEditMode = int(masters::MasterEditMode::Modify);
-    open(names::kService1, "CmdMod");
-    EXPECT_TRUE(opener->findChild<QPushButton*>("CmdMod")->isVisible());
-    EXPECT_FALSE(opener->isEnabled());
-    auto* make = child<QComboBox>("CmbMake");
-    enter(); // nothing chosen: the focus stays
-    EXPECT_EQ(focused(), make);
-    make->setCurrentIndex(0);
-    enter();
-    EXPECT_EQ(focusedName(), QStringLiteral("CmbModel"));
-    EXPECT_EQ(child<QComboBox>("CmbModel")->currentText(), QStringLiteral("RE"));
-    enter();
-    ASSERT_EQ(focusedName(), QStringLiteral("CmdNext"));
-    enter();
-    ASSERT_EQ(topName(), QStringLiteral("FrmMaster"));
-    EXPECT_EQ(child<QLineEdit>("TxtVmodel")->text(), QStringLiteral("RE"));
-    EXPECT_FALSE(opener->isEnabled());
-    QTest::mouseClick(child<QPushButton>("CmdCnl"), Qt::LeftButton);
-    EXPECT_TRUE(opener->isEnabled());
-    EXPECT_EQ(focusedName(), QStringLiteral("CmdMod"));
+    // The console's Modify and Delete open the same chooser; the editor works in the mode of the button.
+    for (const auto& [button, deleting] : {std::pair{"CmdModify", false}, std::pair{"CmdDelete", true}}) {
+        SCOPED_TRACE(button);
+        open(names::kService1, button);
+        EXPECT_FALSE(opener->isEnabled());
+        auto* make = child<QComboBox>("CmbMake");
+        enter(); // nothing chosen: the focus stays
+        EXPECT_EQ(focused(), make);
+        make->setCurrentIndex(0);
+        enter();
+        EXPECT_EQ(focusedName(), QStringLiteral("CmbModel"));
+        EXPECT_EQ(child<QComboBox>("CmbModel")->currentText(), QStringLiteral("RE"));
+        enter();
+        ASSERT_EQ(focusedName(), QStringLiteral("CmdNext"));
+        enter();
+        ASSERT_EQ(topName(), QStringLiteral("FrmMaster"));
+        EXPECT_EQ(child<QLineEdit>("TxtVmodel")->text(), QStringLiteral("RE"));
+        EXPECT_EQ(child<QComboBox>("CmbCat")->isEnabled(), !deleting);
+        EXPECT_FALSE(opener->isEnabled());
+        QTest::mouseClick(child<QPushButton>("CmdCnl"), Qt::LeftButton);
+        EXPECT_TRUE(opener->isEnabled());
+        EXPECT_EQ(focusedName(), QLatin1String(button));
+        settle();
+    }
+    // The console's Add opens the editor by name for a new row.
+    ctx.masterEditMode = int(masters::MasterEditMode::Delete);
+    open(names::kMaster, "CmdAdd");
+    EXPECT_TRUE(child<QLineEdit>("TxtVmake")->isEnabled());
+    EXPECT_FALSE(child<QPushButton>("CmdOk")->isEnabled());
 }
 
 TEST_F(VehicleMaster, DatabaseErrorIsShownInsteadOfDataStored) {
     setState("KL");
     failWrites("master");
-    ctx.masterEditMode = int(masters::MasterEditMode::Add);
     open(names::kMaster);
     typeNewRow(QStringLiteral("eicher"), QStringLiteral("pro"), 1);
     prompter.expectQuestion("Do you want to add?", true);

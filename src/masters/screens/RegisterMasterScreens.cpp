@@ -14,6 +14,7 @@
 #include "masters/screens/Frmtestername.h"
 #include "masters/screens/MasterScreenNames.h"
 #include "shell/MDIForm1.h"
+#include "station/AppContext.h"
 
 namespace fx {
 

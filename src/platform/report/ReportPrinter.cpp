@@ -1,6 +1,7 @@
 #include "platform/report/ReportPrinter.h"
 
 #include "platform/files/OwnerOnly.h"
+#include "platform/report/PrintQueue.h"
 #include "platform/report/ReportPdf.h"
 
 #include <QDir>
@@ -24,6 +25,13 @@ bool SystemPrinter::print(const Document& doc, QString* error) {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull()) {
         if (error) *error = QStringLiteral("no printer is installed");
+        return false;
+    }
+    // A stopped queue would hold the job until someone resumes it, and a rejecting one drops it without a
+    // word to the program: either way the sheet does not come out now, so the operator hears it now.
+    const QString problem = queueProblem(info.printerName(), queueState(info.printerName()));
+    if (!problem.isEmpty()) {
+        if (error) *error = problem;
         return false;
     }
     QPrinter printer(info, QPrinter::HighResolution);

@@ -5,6 +5,7 @@
 #include "app/RegisterScreens.h"
 #include "platform/clock/Clock.h"
 #include "platform/files/OwnerOnly.h"
+#include "platform/ui/Fonts.h"
 #include "shell/MDIForm1.h"
 #include "shell/QtPrompter.h"
 #include "shell/SingleInstance.h"
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationName(QStringLiteral("fumetrix"));
     // The button faces are set through the palette; Fusion draws them as set on every desktop.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    fx::ui::useProgramFonts();
 
     const fx::StationFolder folder(cl.stationDir);
     fx::QtPrompter prompter(QApplication::applicationName());

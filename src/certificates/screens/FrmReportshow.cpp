@@ -1,9 +1,10 @@
 #include "certificates/screens/FrmReportshow.h"
 
-#include "station/AppContext.h"
 #include "certificates/ViewerActions.h"
 #include "certificates/screens/CertificatePrint.h"
 #include "platform/report/DisplayFormat.h"
+#include "platform/ui/Fonts.h"
+#include "station/AppContext.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -72,6 +73,7 @@ void FrmReportshow::buildControls() {
     setPalette(pal);
     QFont f = font();
     f.setFamily(QStringLiteral("DejaVu Sans"));
+    f = ui::withScriptFallbacks(f); // owners' names in Indian scripts
     f.setPointSize(10);
     f.setBold(true);
     setFont(f);
@@ -375,7 +377,8 @@ void FrmReportshow::onPrint() {
                           m_lbValid->text(), m_lbTime->text(), m_kerala};
         PrintCertificate(m_ctx, sheet, this);
     } catch (const db::DbError& e) {
-        // A locked or damaged database while the certificate reads its record: tell the operator, keep the screen.
+        // A locked or damaged database while the certificate reads its record: tell the operator, keep the
+        // screen.
         m_ctx.prompter.message(e.message(), PromptIcon::Error);
     }
 }

@@ -1,6 +1,7 @@
 #include "platform/report/ReportDocument.h"
 
 #include "platform/report/DisplayFormat.h"
+#include "platform/ui/Fonts.h"
 
 #include <QLocale>
 #include <QPainter>
@@ -265,9 +266,10 @@ private:
     int m_pageFirst = -1, m_pageLast = -1;
 };
 
-// Fonts are sized in twips because the painter draws in twips: 1 pt = 20 twips.
+// Fonts are sized in twips because the painter draws in twips: 1 pt = 20 twips. Names in Indian scripts
+// take their letters from the script fonts behind the control's own.
 QFont twipFont(const QFont& f) {
-    QFont out = f;
+    QFont out = ui::withScriptFallbacks(f);
     const double pt = f.pointSizeF() > 0 ? f.pointSizeF() : f.pixelSize() * 0.75;
     out.setPixelSize(std::max(1, qRound(pt * kTwipsPerPoint)));
     return out;

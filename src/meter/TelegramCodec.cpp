@@ -60,21 +60,23 @@ void decodePT(QByteArrayView t, TrialValues& tv) {
     tv.TargetMaxRpm = leadingValue(field(t, 10, 4));
 }
 
-void decodeTS(QByteArrayView t, TrialValues& tv) {
-    if (t.size() < 3) return;
-    switch (t[2]) {
+// The verdict character of a TS telegram; any other character leaves the verdict as it was.
+std::optional<QString> verdictOf(QByteArrayView ts) {
+    if (ts.size() < 3) return std::nullopt;
+    switch (ts[2]) {
     case '0':
-        tv.Result = QStringLiteral("PASS");
-        break;
+        return QStringLiteral("PASS");
     case '1':
-        tv.Result = QStringLiteral("FAIL");
-        break;
+        return QStringLiteral("FAIL");
     case '2':
-        tv.Result = QStringLiteral("ABORTED");
-        break;
+        return QStringLiteral("ABORTED");
     default:
-        break; // the verdict stays as it was
+        return std::nullopt;
     }
+}
+
+void decodeTS(QByteArrayView t, TrialValues& tv) {
+    if (auto v = verdictOf(t)) tv.Result = *v;
 }
 
 QString decodeTA(QByteArrayView t, TrialValues& tv) {
@@ -117,30 +119,65 @@ void STORE_TRIAL_VALUE(QByteArrayView trialNo, QByteArrayView t, TrialValues& tv
     }
 }
 
+namespace {
+
+// Calls fn(telegram text, code) for each telegram of the text, cut at every "#" after the first character;
+// returns where the last piece began.
+template <typename Fn> qsizetype forEachTelegram(QByteArrayView all, Fn&& fn) {
+    qsizetype pos = 0;
+    while (all.size() - pos > 1) {
+        const qsizetype next = all.indexOf('#', pos + 1);
+        const QByteArrayView piece = all.sliced(pos, (next < 0 ? all.size() : next) - pos);
+        QByteArrayView tel = piece.sliced(1);
+        if (tel.endsWith(kTerminator)) tel.chop(1);
+        fn(tel, tel.first(std::min<qsizetype>(2, tel.size())));
+        pos = next < 0 ? all.size() : next;
+    }
+    return pos;
+}
+
+// Every TA of the block carries both averages in full. Judging a block whose averages did not arrive
+// would pass a vehicle on an average K of 0, so such a buffer is rejected like a garbled one. A TA is read
+// with the verdict before it, and an aborted test's TA is not read at all, so it may be short.
+bool averagesComplete(QByteArrayView all, const QString& resultBefore) {
+    QString result = resultBefore;
+    bool complete = true;
+    forEachTelegram(all, [&](QByteArrayView tel, QByteArrayView code) {
+        if (code == "TS") {
+            if (auto v = verdictOf(tel)) result = *v;
+        } else if (code == "TA" && result != QLatin1String("ABORTED")) {
+            const QByteArrayView averages = field(tel, 3, 6);
+            if (averages.size() < 6 || !numericField(averages)) complete = false;
+        }
+    });
+    return complete;
+}
+
+// A rejected buffer: "QRD" up to five times, then the error box; nothing of it is decoded.
+DecodeOutcome reject(ReceiveState& state) {
+    DecodeOutcome out;
+    if (state.FormatErrorCount < std::numeric_limits<int16_t>::max()) ++state.FormatErrorCount;
+    if (state.FormatErrorCount > kMaxResendRequests)
+        out.errorMessage = QStringLiteral("Data Format Error\n\n") + QString::fromLatin1(state.receiveText);
+    else
+        out.sendResendRequest = true;
+    state.receiveText.clear();
+    return out;
+}
+
+} // namespace
+
 DecodeOutcome SEPERATE_DATA(ReceiveState& state, TrialValues& tv) {
     DecodeOutcome out;
     QByteArray& text = state.receiveText;
 
-    for (qsizetype k = 0; k + 1 < text.size(); ++k) {
-        if (allowedChar(text[k])) continue;
-        if (state.FormatErrorCount < std::numeric_limits<int16_t>::max()) ++state.FormatErrorCount;
-        if (state.FormatErrorCount > kMaxResendRequests)
-            out.errorMessage = QStringLiteral("Data Format Error\n\n") + QString::fromLatin1(text);
-        else
-            out.sendResendRequest = true;
-        text.clear();
-        return out;
-    }
+    for (qsizetype k = 0; k + 1 < text.size(); ++k)
+        if (!allowedChar(text[k])) return reject(state);
+    if (!averagesComplete(text, tv.Result)) return reject(state);
 
-    const QByteArrayView all(text);
-    qsizetype pos = 0;
     QByteArrayView tel;
-    while (all.size() - pos > 1) {
-        const qsizetype next = all.indexOf('#', pos + 1);
-        const QByteArrayView piece = all.sliced(pos, (next < 0 ? all.size() : next) - pos);
-        tel = piece.sliced(1);
-        if (tel.endsWith(kTerminator)) tel.chop(1);
-        const QByteArrayView code = tel.first(std::min<qsizetype>(2, tel.size()));
+    const qsizetype pos = forEachTelegram(text, [&](QByteArrayView t, QByteArrayView code) {
+        tel = t;
         if (code == "PT") {
             decodePT(tel, tv);
         } else if (code == "TS") {
@@ -152,8 +189,7 @@ DecodeOutcome SEPERATE_DATA(ReceiveState& state, TrialValues& tv) {
             if (tv.RecCount == -1) tv.RecCount = static_cast<int16_t>(10 - leadingValue(trialNo));
             STORE_TRIAL_VALUE(trialNo, tel, tv);
         }
-        pos = next < 0 ? all.size() : next;
-    }
+    });
     state.telegram = tel.toByteArray();
     state.code = tel.first(std::min<qsizetype>(2, tel.size())).toByteArray();
     text = text.mid(pos);

@@ -151,22 +151,58 @@ TEST(TelegramCodec, AbortedTestAndVerdictOrder) {
     EXPECT_EQ(tv.Result, "FAIL");
 }
 
-TEST(TelegramCodec, ShortTelegramsGiveEmptyTargetsAndZeroAverages) {
+TEST(TelegramCodec, ShortTelegramsGiveEmptyTargets) {
     TrialValues tv = freshValues();
     tv.TargetOilTemp = "050";
     tv.TargetMaxRpm = 2000;
-    tv.AvgK = 1.5;
-    const Parsed p = parse(block({"PT", "TS0", "TA", "AR123", "TR01"}), tv);
+    const Parsed p = parse(block({"PT", "TS0", "TA012034", "AR123", "TR01"}), tv);
     EXPECT_EQ(p.out.status, 1);
     EXPECT_EQ(tv.TargetOilTemp, "");
     EXPECT_EQ(tv.TargetIdleRpm, "");
     EXPECT_EQ(tv.TargetMaxRpm, 0);
-    EXPECT_EQ(tv.AvgOpacity, 0);
-    EXPECT_EQ(tv.AvgK, 0);
-    EXPECT_EQ(*p.out.summary, "PASS  OPA : 0    K-Val : 0");
     // No target oil temperature to stand in for the missing field: the trial's stays as it was.
     EXPECT_EQ(tv.OilTemp[0], 0);
     EXPECT_EQ(tv.RecCount, 9);
+}
+
+// The meter failed the vehicle (trials at K 2.7 and 2.6) but the averages did not arrive: judged on an
+// average K of 0 it would pass, so the buffer is rejected as a garbled one and counts towards the six.
+TEST(TelegramCodec, BlockWithoutBothAveragesIsRejected) {
+    struct Case {
+        QByteArrayList telegrams;
+        bool accepted;
+    } const cases[] = {
+        {{"PT02705415481", "TS1", "TA", "TR020800270", "TR010780260"}, false},
+        {{"PT02705415481", "TS1", "TA080", "TR020800270", "TR010780260"}, false},
+        {{"PT02705415481", "TS1", "TA08026", "TR020800270", "TR010780260"}, false},
+        {{"PT02705415481", "TS1", "TA080PPP", "TR020800270", "TR010780260"}, false},
+        {{"PT02705415481", "TS1", "TAPP0265", "TR020800270", "TR010780260"}, false},
+        // the TA is read with the verdict before it: here the FAIL, not the later abort
+        {{"PT02705415481", "TS1", "TA", "TS2", "TR010780260"}, false},
+        {{"PT02705415481", "TS1", "TA080265", "TR020800270", "TR010780260"}, true},
+        {{"PT02705415481", "TS2", "TA", "TR010780260"}, true}, // an aborted test's averages are not read
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.telegrams.join(' ').toStdString());
+        TrialValues tv = freshValues();
+        const Parsed p = parse(block(c.telegrams), tv, 2);
+        EXPECT_EQ(p.out.status, c.accepted ? 1 : 0);
+        EXPECT_EQ(p.out.sendResendRequest, !c.accepted);
+        EXPECT_EQ(p.state.FormatErrorCount, c.accepted ? 2 : 3);
+        if (!c.accepted) {
+            EXPECT_TRUE(p.state.receiveText.isEmpty());
+            EXPECT_FALSE(p.out.summary);
+            EXPECT_EQ(tv.Result, "-1");
+            EXPECT_EQ(tv.RecCount, -1);
+        }
+    }
+    // The sixth rejected buffer of a screen shows the error box, whatever made it unusable.
+    TrialValues tv = freshValues();
+    const QByteArray shortTa = block({"PT02705415481", "TS1", "TA", "TR010780260"});
+    const Parsed p = parse(shortTa, tv, 5);
+    EXPECT_FALSE(p.out.sendResendRequest);
+    ASSERT_TRUE(p.out.errorMessage);
+    EXPECT_EQ(*p.out.errorMessage, "Data Format Error\n\n" + QString::fromLatin1(shortTa));
 }
 
 TEST(TelegramCodec, CharacterCheckTable) {

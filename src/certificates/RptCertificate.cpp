@@ -103,12 +103,14 @@ void addTestData(Section& s) {
         {"LabelTestTime", "Test time : ", "txtTestTime", "TestTime"},
         {"LabelValidtill", "Valid till :", "txtValidtill", "Validtill", "dd/MM/yyyy"},
     };
-    int top = 480;
+    // Thirteen rows, the fuel row last, all inside the frame (Shape4 ends at 4050).
+    constexpr int kPairStep = 275;
+    int top = 450;
     for (const Pair& p : pairs) {
         s.addLabel(QLatin1String(p.label), QLatin1String(p.caption), 650, top, 2000, 260);
         s.addTextBox(QLatin1String(p.name), QLatin1String(p.field), 2700, top, 3900, 260,
                      QLatin1String(p.format));
-        top += 280;
+        top += kPairStep;
     }
     s.addLabel(QStringLiteral("LabelFuel"), QStringLiteral("Fuel :"), 650, top, 2000, 260);
     s.addLabel(QStringLiteral("LbFuel"), QStringLiteral("Diesel"), 2700, top, 3900, 260);

@@ -32,6 +32,12 @@ QColor colour(QWidget* w, const QString& name) {
 void key(QWidget* screen, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
     QTest::keyClick(child<QListWidget>(screen, QStringLiteral("List1")), k, m);
 }
+// The report window P opened, if any.
+report::ReportViewer* reportWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* r = qobject_cast<report::ReportViewer*>(w)) return r;
+    return nullptr;
+}
 
 TEST(FrmReportshowTest, HidesUnrecordedRowsAndColoursTheCountedTrials) {
     const QColor white(255, 255, 255), yellow(255, 255, 0);
@@ -150,6 +156,9 @@ TEST(FrmReportshowTest, GujaratPrintsACancelledTestAndOtherStatesIgnoreCtrlC) {
         key(v.get(), Qt::Key_C, Qt::ControlModifier);
         key(v.get(), Qt::Key_P); // no refusal: the scripted prompter fails on any other message
         EXPECT_TRUE(s.prompter.allConsumed());
+        report::ReportViewer* window = reportWindow();
+        ASSERT_NE(window, nullptr) << "P printed nothing";
+        EXPECT_EQ(window->layout().name(), "RptCertificate");
     }
     for (const char* state : {"KA", "WB", "TN", "BH"}) {
         ViewerStation s{QString::fromLatin1(state)};
@@ -170,7 +179,8 @@ TEST(FrmReportshowTest, DatabaseErrorWhilePrintingIsShownAndTheViewerStays) {
     s.prompter.expectMessage("no such table: reading");
     key(v.get(), Qt::Key_P);
     EXPECT_TRUE(s.prompter.allConsumed());
-    EXPECT_TRUE(v->isVisible() || v->parentWidget() == nullptr);
+    EXPECT_TRUE(v->isVisible());
+    EXPECT_EQ(reportWindow(), nullptr);
 }
 
 TEST(FrmReportshowTest, TamilNaduDateListHasNoPhotoAndOffersTheDataFile) {

@@ -19,6 +19,38 @@ namespace {
 
 const QColor kGreenBand(0, 255, 0), kRedBand(255, 0, 0);
 
+// The sheet's wording, as the transport department prescribes it.
+const QString kPassRuleText = QStringLiteral("Certified that this vehicle's Smoke Emission level conforms to "
+                                             "the standard prescribed under Rule 115(2) "
+                                             "of CMV Rules 1989.");
+const QString kFailRuleText = QStringLiteral(
+    "Certified that this vehicle's Smoke Emission level does not conform to the standard prescribed under "
+    "Rule 115(2) of CMV Rules 1989.Hence it must resubmitted for test after rectification.");
+const QString kPassCapText = QStringLiteral("Thank you for keeping your Vehicle clean and Environment Green");
+const QString kFailCapText = QStringLiteral("Please Check your Vehicle and Keep Environment Green");
+const QString kLimitBs4Text = QStringLiteral("Permissible limit of k-Value is 1.62 1/m(Opacity: 50%)");
+const QString kLimitBs3Text = QStringLiteral("Permissible limit of k-Value is 2.45 1/m(Opacity: 65%)");
+
+// Ten trials, each value telling its trial apart (trial 7: opacity 17.7, K 1.77, idle 707, max 2707,
+// time 7.7 s, oil 67).
+QHash<QString, QVariant> tenTrials() {
+    QHash<QString, QVariant> v;
+    for (int t = 1; t <= 10; ++t) {
+        const QString n = QString::number(t);
+        v.insert("O" + n, 10 + t * 1.1);
+        v.insert("K" + n, 1 + t * 0.11);
+        v.insert("ir" + n, 700 + t);
+        v.insert("mr" + n, 2700 + t);
+        v.insert("tm" + n, t * 1.1);
+        v.insert("Ot" + n, 60 + t);
+    }
+    return v;
+}
+QStringList trialValues(int t) {
+    return {QString::number(10 + t * 1.1, 'f', 1), QString::number(1 + t * 0.11, 'f', 2),
+            QString::number(700 + t), QString::number(2700 + t), QString::number(60 + t)};
+}
+
 // Pixels inside a box (points) at the rendering's resolution whose colour is near `c`.
 int pixelsNear(const QImage& page, const QRectF& boxPt, int dpi, const QColor& c) {
     const double s = dpi / 72.0;
@@ -111,12 +143,15 @@ TEST_F(StdCertificateTest, PressingPShowsItAndPrintingItLeavesThePassCertificate
     const PdfText pdf = PdfText::read(printed.pdfPath);
     ASSERT_TRUE(pdf.ok()) << pdf.error().toStdString();
     ASSERT_EQ(pdf.pageCount(), 1);
-    for (const char* t : {cert::kPassRule, cert::kPassCap, cert::kLimitBs3, "EMISSION TEST CERTIFICATE",
-                          "GREEN WAY PUC CENTRE", "KA-0042", "KA05MN1234", "31.Jan.2024", "30.Jan.2025",
-                          "TRANSPORT DEPARTMENT SEAL", "Oil Temp. (\u00B0C)", "1.", "4.", "1.22", "1.21"})
-        EXPECT_TRUE(shows(pdf, QString::fromUtf8(t))) << t << "\n in: " << plain(pdf).toStdString();
+    for (const QString& t :
+         {kPassRuleText, kPassCapText, kLimitBs3Text, QStringLiteral("EMISSION TEST CERTIFICATE"),
+          QStringLiteral("GREEN WAY PUC CENTRE"), QStringLiteral("KA-0042"), QStringLiteral("KA05MN1234"),
+          QStringLiteral("31.Jan.2024"), QStringLiteral("30.Jan.2025"),
+          QStringLiteral("TRANSPORT DEPARTMENT SEAL"), QStringLiteral("Oil Temp. (\u00B0C)"),
+          QStringLiteral("1."), QStringLiteral("4."), QStringLiteral("1.22"), QStringLiteral("1.21")})
+        EXPECT_TRUE(shows(pdf, t)) << t.toStdString() << "\n in: " << plain(pdf).toStdString();
     EXPECT_FALSE(pdf.find(QStringLiteral("5."))) << "rows beyond the recorded trials print";
-    EXPECT_FALSE(shows(pdf, QLatin1String(cert::kFailCap)));
+    EXPECT_FALSE(shows(pdf, kFailCapText));
 
     const int dpi = 100;
     const QImage page = renderPdfPage(printed.pdfPath, 1, dpi);
@@ -126,7 +161,7 @@ TEST_F(StdCertificateTest, PressingPShowsItAndPrintingItLeavesThePassCertificate
     EXPECT_GT(pixelsNear(page, rule->box, dpi, QColor(0, 0, 255)), 10);
     EXPECT_EQ(pixelsNear(page, rule->box, dpi, QColor(255, 0, 0)), 0);
     // The band runs the width of the sheet; its right end carries no text.
-    const auto cap = pdf.find(QLatin1String(cert::kPassCap));
+    const auto cap = pdf.find(kPassCapText);
     ASSERT_TRUE(cap);
     EXPECT_EQ(sampleAt(page, {twipsToPoints(11000), cap->box.center().y()}, dpi), kGreenBand);
     // The photo prints in its frame, under its caption's column.
@@ -142,10 +177,10 @@ TEST_F(StdCertificateTest, AFailedTestPrintsTheRejectionWordingInRed) {
         const QString path = print({{"Result", result}, {"RecCount", 4}, {"Validtill", "*****"}});
         const PdfText pdf = PdfText::read(path);
         ASSERT_TRUE(pdf.ok());
-        EXPECT_TRUE(shows(pdf, QLatin1String(cert::kFailRule))) << result << ": " << plain(pdf).toStdString();
+        EXPECT_TRUE(shows(pdf, kFailRuleText)) << result << ": " << plain(pdf).toStdString();
         EXPECT_FALSE(shows(pdf, QStringLiteral("conforms to the standard")));
         EXPECT_TRUE(pdf.find(QStringLiteral("*****")));
-        const auto cap = pdf.find(QLatin1String(cert::kFailCap));
+        const auto cap = pdf.find(kFailCapText);
         ASSERT_TRUE(cap) << result;
 
         const int dpi = 100;
@@ -158,6 +193,7 @@ TEST_F(StdCertificateTest, AFailedTestPrintsTheRejectionWordingInRed) {
     }
 }
 
+// All ten trials are stored; the sheet shows the recorded ones, whole rows, and nothing of the others.
 TEST_F(StdCertificateTest, PrintsTheRecordedRowsOnly) {
     const auto rowNumbers = [](const PdfText& pdf) {
         QStringList shown;
@@ -165,26 +201,76 @@ TEST_F(StdCertificateTest, PrintsTheRecordedRowsOnly) {
             if (pdf.find(QString::number(r) + QLatin1Char('.'))) shown << QString::number(r);
         return shown.join(QLatin1Char(','));
     };
-    const PdfText all = PdfText::read(print({{"RecCount", 0}}));
-    EXPECT_EQ(rowNumbers(all), "1,2,3,4,5,6,7,8,9,10");
-    const PdfText none = PdfText::read(print({{"RecCount", 10}, {"Result", "ABORTED"}}));
-    EXPECT_EQ(rowNumbers(none), "");
-    for (const char* head : {"S.No", "Opacity (%)", "K-Value (1/m)", "Idle RPM", "Max. RPM", "Time (Secs)"})
-        EXPECT_TRUE(none.find(QLatin1String(head))) << head;
+    for (int recCount : {0, 6, 10}) {
+        SCOPED_TRACE(recCount);
+        QHash<QString, QVariant> v = tenTrials();
+        v.insert("RecCount", recCount);
+        v.insert("Result", recCount == 10 ? "ABORTED" : "PASS");
+        const PdfText pdf = PdfText::read(print(v));
+        const int recorded = 10 - recCount;
+        QStringList expected;
+        for (int r = 1; r <= recorded; ++r)
+            expected << QString::number(r);
+        EXPECT_EQ(rowNumbers(pdf), expected.join(','));
+        for (int t = 1; t <= 10; ++t)
+            for (const QString& value : trialValues(t))
+                EXPECT_EQ(bool(pdf.find(value)), t <= recorded)
+                    << "trial " << t << ": " << value.toStdString();
+        for (const char* head :
+             {"S.No", "Opacity (%)", "K-Value (1/m)", "Idle RPM", "Max. RPM", "Time (Secs)"})
+            EXPECT_TRUE(pdf.find(QLatin1String(head))) << head;
+    }
+}
+
+// Long station data prints whole inside its boxes; text from data is never read as page placeholders; the
+// fuel row sits inside the test-data frame.
+TEST_F(StdCertificateTest, StationDataPrintsWholeInItsBoxes) {
+    s.ctx.profile.StationName = QStringLiteral("GREEN 100%PURE %DIESEL EMISSION TESTING AND POLLUTION CHEK");
+    s.ctx.profile.AddressLine1 = QStringLiteral("12 MG ROAD");
+    s.ctx.profile.AddressLine2 =
+        QStringLiteral("NEAR OLD BUS STAND, OPPOSITE DISTRICT COURT COMPLEX, INDIRANAGAR 2ND STAGE");
+    s.ctx.profile.CentreCode = QStringLiteral("KA-05-PUC-2024-000000042");
+    ASSERT_EQ(s.ctx.profile.StationName.size(), 58);
+    ASSERT_EQ(s.ctx.profile.CentreCode.size(), 24);
+    const PdfText pdf = PdfText::read(print({}));
+    ASSERT_TRUE(pdf.ok());
+    struct Box {
+        QString text;
+        QRect box; // twips from the page corner
+    } const boxes[] = {{s.ctx.profile.StationName, QRect(2700, 1850, 7000, 320)},
+                       {s.ctx.profile.AddressLine2, QRect(2700, 2480, 7000, 260)},
+                       {s.ctx.profile.CentreCode, QRect(6650, 1050, 2400, 260)}};
+    for (const Box& b : boxes) {
+        SCOPED_TRACE(b.text.toStdString());
+        const auto hit = pdf.find(b.text);
+        ASSERT_TRUE(hit) << plain(pdf).toStdString();
+        // pdftotext reads clipped text too: the words must lie inside the box, on its line.
+        EXPECT_GE(hit->box.left(), twipsToPoints(b.box.left()) - 0.5);
+        EXPECT_LE(hit->box.right(), twipsToPoints(b.box.left() + b.box.width()) + 0.5);
+        EXPECT_GE(hit->box.top(), twipsToPoints(b.box.top()) - 1);
+        EXPECT_LE(hit->box.bottom(), twipsToPoints(b.box.top() + b.box.height()) + 1);
+    }
+    // The frame of the test data runs from 100 twips below the header (3300) for 3950 twips.
+    const auto fuel = pdf.find(QStringLiteral("Fuel : Diesel"));
+    ASSERT_TRUE(fuel);
+    EXPECT_LT(fuel->box.bottom(), twipsToPoints(3300 + 100 + 3950) - 1);
+    const auto valid = pdf.find(QStringLiteral("Valid till :"));
+    ASSERT_TRUE(valid);
+    EXPECT_LT(valid->box.bottom(), fuel->box.top());
 }
 
 TEST_F(StdCertificateTest, TheLimitLineFollowsTheTestsLimit) {
     const struct {
         QVariant klimit;
-        const char* line;
-    } cases[] = {{"1.62", cert::kLimitBs4},
-                 {"2.45", cert::kLimitBs3},
-                 {"0", cert::kLimitBs3},
-                 {"", cert::kLimitBs3},
-                 {QVariant(), cert::kLimitBs3}};
+        const QString* line;
+    } cases[] = {{"1.62", &kLimitBs4Text},
+                 {"2.45", &kLimitBs3Text},
+                 {"0", &kLimitBs3Text},
+                 {"", &kLimitBs3Text},
+                 {QVariant(), &kLimitBs3Text}};
     for (const auto& c : cases) {
         const PdfText pdf = PdfText::read(print({{"KLIMIT", c.klimit}}));
-        EXPECT_TRUE(shows(pdf, QLatin1String(c.line))) << c.klimit.toString().toStdString();
+        EXPECT_TRUE(shows(pdf, *c.line)) << c.klimit.toString().toStdString();
     }
 }
 

@@ -1,11 +1,12 @@
 #include "platform/report/ReportDocument.h"
 
 #include "platform/report/DisplayFormat.h"
-#include "platform/ui/Fonts.h"
+#include "platform/report/TextFit.h"
 
 #include <QLocale>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace fx::report {
@@ -34,13 +35,16 @@ QString numberText(double v) {
     return QString::number(v, 'g', 15);
 }
 
+} // namespace
+
 class Composer {
 public:
-    Composer(Layout& l, const ReportData& d, const QDateTime& at) : m_layout(l), m_data(d) {
+    Composer(Layout& l, const ReportData& d, const QDateTime& at, const QPageSize& defaultPaper)
+        : m_layout(l), m_data(d) {
         m_doc.name = l.name();
         m_doc.orientation = l.orientation;
-        m_doc.pageSize = l.pageSize;
-        m_doc.sizeTwips = l.pageSizeTwips();
+        m_doc.pageSize = l.paperOr(defaultPaper);
+        m_doc.sizeTwips = l.pageSizeTwips(defaultPaper);
         m_doc.printedAt = at;
         m_levels = l.groupLevels();
         for (int i = 0; i < m_levels; ++i) {
@@ -56,30 +60,60 @@ public:
         groupRanges();
     }
 
-    Document run() {
+    int total() const { return int(m_records.size()); }
+    int done() const { return m_next; }
+
+    // Lays out up to `budget` records; true when the document is complete.
+    bool step(int budget) {
         const int n = int(m_records.size());
-        beginPage();
-        if (m_reportHeader) place(m_reportHeader, n ? &m_records[0] : nullptr, 0, n);
-        if (!m_pageHeaderPlaced) placePageHeader();
-        for (int i = 0; i < n; ++i) {
-            const int changed = i == 0 ? 0 : firstChangedLevel(i - 1, i);
-            if (i > 0) closeGroups(i - 1, changed);
-            for (int lv = changed; lv < m_levels; ++lv)
-                if (Section* h = m_groupHeaders[lv]; h && h->visible)
-                    place(h, &m_records[i], m_groupStart[lv][i], m_groupEnd[lv][i]);
-            if (m_detail && !m_records[i].noDetail) {
-                place(m_detail, &m_records[i], i, i + 1);
-                if (m_pageFirst < 0) m_pageFirst = i;
-                m_pageLast = i;
-            }
+        if (!m_started) {
+            m_started = true;
+            beginPage();
+            if (m_reportHeader) place(m_reportHeader, n ? &m_records[0] : nullptr, 0, n);
+            if (!m_pageHeaderPlaced) placePageHeader();
         }
-        if (n > 0) closeGroups(n - 1, 0);
-        if (m_reportFooter) place(m_reportFooter, n ? &m_records[n - 1] : nullptr, 0, n);
-        finishPage();
-        return std::move(m_doc);
+        for (int end = std::min(n, m_next + std::max(1, budget)); m_next < end; ++m_next)
+            record(m_next);
+        if (m_next < n) return false;
+        if (!m_finished) {
+            m_finished = true;
+            if (n > 0) closeGroups(n - 1, 0);
+            if (m_reportFooter) place(m_reportFooter, n ? &m_records[n - 1] : nullptr, 0, n);
+            finishPage();
+        }
+        return true;
     }
 
+    Document take() { return std::move(m_doc); }
+
 private:
+    void record(int i) {
+        const int changed = i == 0 ? 0 : firstChangedLevel(i - 1, i);
+        if (i > 0) closeGroups(i - 1, changed);
+        const bool detail = m_detail && !m_records[i].noDetail;
+        for (int lv = changed; lv < m_levels; ++lv) {
+            Section* h = m_groupHeaders[lv];
+            if (!h || !h->visible) continue;
+            // What must share the page with a header: the headers inside it and the first detail row.
+            int keep = 0;
+            if (h->keepWithNext) {
+                for (int inner = lv + 1; inner < m_levels; ++inner)
+                    if (Section* x = m_groupHeaders[inner]; x && x->visible) keep += x->height;
+                if (detail) keep += m_detail->height;
+                // When header and what follows cannot share even an empty page, moving would not help.
+                const int room =
+                    bodyBottom() - m_layout.topMargin - (m_pageHeader ? m_pageHeader->height : 0);
+                if (h->height + keep > room) keep = 0;
+            }
+            place(h, &m_records[i], m_groupStart[lv][i], m_groupEnd[lv][i], keep);
+        }
+        if (detail) {
+            place(m_detail, &m_records[i], i, i + 1);
+            if (m_pageFirst < 0) m_pageFirst = i;
+            m_pageLast = i;
+        }
+    }
+
     Section* visibleSection(SectionKind k) const {
         Section* s = m_layout.section(k);
         return s && s->visible ? s : nullptr;
@@ -173,18 +207,49 @@ private:
         const Record* first = m_pageFirst >= 0 ? &m_records[m_pageFirst] : nullptr;
         const Record* last = m_pageLast >= 0 ? &m_records[m_pageLast] : nullptr;
         const int a = m_pageFirst < 0 ? 0 : m_pageFirst, b = m_pageLast < 0 ? 0 : m_pageLast + 1;
-        if (m_pageHeader && m_pageHeaderPlaced) output(m_pageHeader, m_pageHeaderY, first, a, b);
-        if (m_pageFooter) output(m_pageFooter, bodyBottom(), last, a, b);
+        if (m_pageHeader && m_pageHeaderPlaced)
+            putItems(items(m_pageHeader, first, a, b).items, m_pageHeaderY);
+        if (m_pageFooter) putItems(items(m_pageFooter, last, a, b).items, bodyBottom());
     }
 
-    void place(Section* s, const Record* rec, int a, int b) {
-        if (m_y + s->height > bodyBottom() && m_pageHasBody) {
-            finishPage();
-            beginPage();
+    void newPage() {
+        finishPage();
+        beginPage();
+    }
+
+    // A body section at the current position. A section that does not fit goes to the next page whole,
+    // unless it grew with its text: then it runs on, each piece where the page has room for it.
+    void place(Section* s, const Record* rec, int a, int b, int keep = 0) {
+        SectionItems built = items(s, rec, a, b);
+        if (m_y + built.height + keep > bodyBottom() && m_pageHasBody && (!built.grew || keep > 0)) newPage();
+        if (m_y + built.height <= bodyBottom() || !built.grew) {
+            putItems(built.items, m_y);
+            m_y += built.height;
+            m_pageHasBody = true;
+            return;
         }
-        output(s, m_y, rec, a, b);
-        m_y += s->height;
-        m_pageHasBody = true;
+        std::stable_sort(built.items.begin(), built.items.end(),
+                         [](const PageItem& x, const PageItem& y) { return x.rect.top() < y.rect.top(); });
+        int offset = 0; // the section's y at the top of the current page's part
+        for (PageItem& it : built.items) {
+            const int top = m_y + it.rect.top() - offset;
+            if (top + it.rect.height() > bodyBottom() && (m_pageHasBody || it.rect.top() > offset)) {
+                newPage();
+                offset = it.rect.top();
+            }
+            it.rect.translate(0, m_y - offset);
+            m_pageHasBody = true;
+            m_doc.pages.last().items.push_back(std::move(it));
+        }
+        m_y += built.height - offset;
+    }
+
+    void putItems(QVector<PageItem> list, int y) {
+        Page& page = m_doc.pages.last();
+        for (PageItem& it : list) {
+            it.rect.translate(0, y);
+            page.items.push_back(std::move(it));
+        }
     }
 
     QString aggregate(const Control& c, int a, int b) const {
@@ -208,14 +273,26 @@ private:
         return c.format.isEmpty() ? numberText(value) : formatValue(value, c.format);
     }
 
-    void output(Section* s, int y, const Record* rec, int a, int b) {
-        Page& page = m_doc.pages.last();
+    struct SectionItems {
+        QVector<PageItem> items; // tops relative to the section's top
+        int height = 0;          // the section's height after growing
+        bool grew = false;
+    };
+
+    SectionItems items(Section* s, const Record* rec, int a, int b) {
+        SectionItems out;
+        out.height = s->height;
+        struct Growth {
+            int bottom, extra;
+        };
+        std::vector<Growth> growths;
+        std::vector<int> designTops; // each item's control's top, which decides what moves below a growth
         for (auto& c : s->controls()) {
             if (!c.visible) continue;
             PageItem it;
             it.name = c.name;
             it.kind = c.kind;
-            it.rect = QRect(c.left, y + c.top, c.width, c.height);
+            it.rect = QRect(c.left, c.top, c.width, c.height);
             it.font = c.font;
             it.foreColor = c.foreColor;
             it.backColor = c.backColor;
@@ -226,10 +303,12 @@ private:
             it.wordWrap = c.wordWrap;
             it.shape = c.shape;
             it.sizeMode = c.sizeMode;
+            bool data = true;
             switch (c.kind) {
             case ControlKind::Label:
                 it.text = c.caption;
-                it.expand = c.caption.contains(u'%');
+                data = c.caption != c.designCaption;
+                it.expand = !data && c.caption.contains(u'%');
                 break;
             case ControlKind::TextBox: {
                 const QVariant v = lookup(rec, c.field);
@@ -242,13 +321,54 @@ private:
                 break;
             case ControlKind::Image:
                 it.picture = c.picture;
+                data = false;
                 break;
             case ControlKind::Line:
             case ControlKind::Shape:
+                data = false;
                 break;
             }
-            page.items.push_back(std::move(it));
+            const bool text = c.kind == ControlKind::Label || c.kind == ControlKind::TextBox ||
+                              c.kind == ControlKind::Function;
+            if (text && data && c.canGrow && c.kind != ControlKind::Function) {
+                // One item per line, so the lines can run onto the next page.
+                const QStringList lines = breakLines(it.text, it.font, it.rect.width());
+                const int lh = lineHeight(it.font);
+                const int grown = std::max(c.height, int(lines.size()) * lh);
+                if (grown > c.height) growths.push_back({c.top + c.height, grown - c.height});
+                for (int k = 0; k < lines.size(); ++k) {
+                    PageItem line = it;
+                    line.text = lines[k];
+                    line.wordWrap = false;
+                    line.clip = false;
+                    line.rect = QRect(c.left, c.top + k * lh, c.width, k + 1 < lines.size() ? lh : c.height);
+                    out.items.push_back(std::move(line));
+                    designTops.push_back(c.top);
+                }
+                continue;
+            }
+            if (text && data && !it.text.isEmpty()) {
+                const FittedText fitted =
+                    fitText(it.text, it.font, it.rect.size(), c.wordWrap && c.kind != ControlKind::Function);
+                it.font = fitted.font;
+                it.wordWrap = fitted.wordWrap;
+                it.clip = false;
+            }
+            out.items.push_back(std::move(it));
+            designTops.push_back(c.top);
         }
+        if (growths.empty()) return out;
+        // What lies below a grown box moves down by its growth.
+        out.grew = true;
+        for (int i = 0; i < out.items.size(); ++i) {
+            int shift = 0;
+            for (const Growth& g : growths)
+                if (designTops[i] >= g.bottom) shift += g.extra;
+            out.items[i].rect.translate(0, shift);
+        }
+        for (const Growth& g : growths)
+            out.height += g.extra;
+        return out;
     }
 
     Layout& m_layout;
@@ -264,16 +384,11 @@ private:
     int m_y = 0, m_pageHeaderY = 0;
     bool m_pageHasBody = false, m_pageHeaderPlaced = false;
     int m_pageFirst = -1, m_pageLast = -1;
+    int m_next = 0;
+    bool m_started = false, m_finished = false;
 };
 
-// Fonts are sized in twips because the painter draws in twips: 1 pt = 20 twips. Names in Indian scripts
-// take their letters from the script fonts behind the control's own.
-QFont twipFont(const QFont& f) {
-    QFont out = ui::withScriptFallbacks(f);
-    const double pt = f.pointSizeF() > 0 ? f.pointSizeF() : f.pixelSize() * 0.75;
-    out.setPixelSize(std::max(1, qRound(pt * kTwipsPerPoint)));
-    return out;
-}
+namespace {
 
 void paintImage(QPainter& p, const PageItem& it) {
     if (it.picture.isNull()) return;
@@ -300,15 +415,40 @@ void paintImage(QPainter& p, const PageItem& it) {
 
 } // namespace
 
-Document compose(Layout& layout, const ReportData& data, const QDateTime& printedAt) {
+Document compose(Layout& layout, const ReportData& data, const QDateTime& printedAt,
+                 const QPageSize& defaultPaper) {
     layout.initialize();
-    return Composer(layout, data, printedAt).run();
+    Composer c(layout, data, printedAt, defaultPaper);
+    c.step(c.total());
+    return c.take();
 }
 
-Document compose(Layout& layout, const QDateTime& printedAt) {
+Document compose(Layout& layout, const QDateTime& printedAt, const QPageSize& defaultPaper) {
     layout.initialize();
     const ReportData data = layout.dataSource() ? layout.dataSource()->fetch() : ReportData{};
-    return Composer(layout, data, printedAt).run();
+    return compose(layout, data, printedAt, defaultPaper);
+}
+
+Composition::Composition(Layout& layout, ReportData data, const QDateTime& printedAt,
+                         const QPageSize& defaultPaper)
+    : m_data(std::move(data)) {
+    layout.initialize();
+    m_composer = std::make_unique<Composer>(layout, m_data, printedAt, defaultPaper);
+}
+
+Composition::~Composition() = default;
+
+bool Composition::step(int records) {
+    return m_composer->step(records);
+}
+int Composition::done() const {
+    return m_composer->done();
+}
+int Composition::total() const {
+    return m_composer->total();
+}
+Document Composition::take() {
+    return m_composer->take();
 }
 
 QString Document::expand(const QString& text, int index) const {
@@ -343,6 +483,7 @@ void Document::paintPage(int index, QPainter& p) const {
             int flags = int(it.alignment);
             if (!(it.alignment & Qt::AlignVertical_Mask)) flags |= Qt::AlignTop;
             if (it.wordWrap) flags |= Qt::TextWordWrap;
+            if (!it.clip) flags |= Qt::TextDontClip;
             p.drawText(r, flags, it.expand ? expand(it.text, index) : it.text);
             break;
         }

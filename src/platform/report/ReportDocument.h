@@ -18,7 +18,8 @@ struct PageItem {
     ControlKind kind = ControlKind::Label;
     QRect rect;
     QString text;
-    bool expand = false; // text holds "%p", "%P", "%D" or "%T"
+    bool expand = false; // a design caption holding "%p", "%P", "%D" or "%T"
+    bool clip = true;    // false: data text, which may run past its box but is never cut
     QFont font;
     QColor foreColor, backColor, borderColor;
     int borderWidth = 15;
@@ -55,9 +56,31 @@ public:
 };
 
 // Pass 1 over the given rows. The layout's Initialize runs first if it has not yet; text box formatters are
-// called once per printed value, in printing order.
-Document compose(Layout& layout, const ReportData& data, const QDateTime& printedAt);
+// called once per printed value, in printing order. A layout that names no paper is laid out on
+// `defaultPaper` (the printer's).
+Document compose(Layout& layout, const ReportData& data, const QDateTime& printedAt,
+                 const QPageSize& defaultPaper = QPageSize(QPageSize::A4));
 // Pass 1 over the rows of the layout's data source (none bound: no detail rows).
-Document compose(Layout& layout, const QDateTime& printedAt);
+Document compose(Layout& layout, const QDateTime& printedAt,
+                 const QPageSize& defaultPaper = QPageSize(QPageSize::A4));
+
+// Pass 1 in steps, so a long report can show its progress and be given up between two steps.
+class Composition {
+public:
+    Composition(Layout& layout, ReportData data, const QDateTime& printedAt,
+                const QPageSize& defaultPaper = QPageSize(QPageSize::A4));
+    ~Composition();
+    Composition(const Composition&) = delete;
+    Composition& operator=(const Composition&) = delete;
+    // Lays out up to `records` more detail records; true once the whole document is laid out.
+    bool step(int records);
+    int done() const;  // records laid out so far
+    int total() const; // records in all
+    Document take();   // the document, once step() returned true
+
+private:
+    ReportData m_data;
+    std::unique_ptr<class Composer> m_composer;
+};
 
 } // namespace fx::report

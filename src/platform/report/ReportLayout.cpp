@@ -35,6 +35,7 @@ Control& Section::addLabel(const QString& name, const QString& caption, int left
                            int heightTw) {
     Control& c = add(ControlKind::Label, name, left, top, width, heightTw);
     c.caption = caption;
+    c.designCaption = caption;
     return c;
 }
 
@@ -80,8 +81,8 @@ Control* Section::control(const QString& name) {
 Layout::Layout(QString name)
     : defaultFont(QString::fromLatin1(kReportFontFamily), 10), m_name(std::move(name)) {}
 
-QSize Layout::pageSizeTwips() const {
-    const QSizeF mm = pageSize.size(QPageSize::Millimeter);
+QSize Layout::pageSizeTwips(const QPageSize& fallback) const {
+    const QSizeF mm = paperOr(fallback).size(QPageSize::Millimeter);
     // 567 twips per cm is the rounded figure; the page itself is measured exactly.
     const QSize s(qRound(mm.width() / 25.4 * kTwipsPerInch), qRound(mm.height() / 25.4 * kTwipsPerInch));
     return orientation == Orientation::Landscape ? s.transposed() : s;
@@ -103,6 +104,7 @@ Section& Layout::addGroupHeader(const QString& name, int height, const QStringLi
     Section& s = addSection(SectionKind::GroupHeader, name, height);
     s.m_level = level;
     s.groupFields = fields;
+    s.keepWithNext = true;
     return s;
 }
 

@@ -13,6 +13,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace fx::report {
@@ -55,8 +56,12 @@ struct Control {
     bool visible = true;
 
     QString caption; // labels; "%p" page, "%P" pages, "%D" long date, "%T" long time
-    QString field;   // text boxes and functions: the bound field
-    QString format;  // display format of the value ("dd/MM/yyyy", "#0.00", "hh:mm:ss AM/PM")
+    // The caption the label was built with. Only that caption expands the placeholders and keeps its
+    // size as designed; a caption set from data (a station name with "100%") prints as it is and is fitted
+    // to the box like the value of a text box.
+    QString designCaption;
+    QString field;  // text boxes and functions: the bound field
+    QString format; // display format of the value ("dd/MM/yyyy", "#0.00", "hh:mm:ss AM/PM")
     FunctionKind function = FunctionKind::Sum;
     ValueFormatter formatter; // text boxes only
 
@@ -65,6 +70,9 @@ struct Control {
     QColor backColor; // invalid: transparent (shapes: no fill)
     Qt::Alignment alignment = Qt::AlignLeft;
     bool wordWrap = true;
+    // Labels and text boxes: the box grows downwards with its text, lines breaking after commas and
+    // spaces, and the section grows with it; a section that no longer fits runs onto the next page.
+    bool canGrow = false;
 
     ShapeKind shape = ShapeKind::Rectangle;
     QColor borderColor = Qt::black;
@@ -82,6 +90,9 @@ public:
     QString name() const { return m_name; }
     int height = 0; // twips
     bool visible = true;
+    // Printed on the same page as the section after it (group headers start so): a header never stands
+    // alone at the foot of a page.
+    bool keepWithNext = false;
     // Group headers: the fields whose change starts a new group. Over shaped rows an empty list groups by
     // parent; the fields are looked up in the child row first, then in its parent.
     QStringList groupFields;
@@ -123,9 +134,12 @@ public:
     QString dataMember;
 
     Orientation orientation = Orientation::Portrait;
-    QPageSize pageSize = QPageSize(QPageSize::A4);
+    // The paper the layout is made for; none: the printer's default paper.
+    std::optional<QPageSize> paper;
     int leftMargin = 0, topMargin = 0, rightMargin = 0, bottomMargin = 0; // twips
-    QSize pageSizeTwips() const;                                          // after orientation
+    // The layout's paper, else the given one.
+    QPageSize paperOr(const QPageSize& fallback) const { return paper ? *paper : fallback; }
+    QSize pageSizeTwips(const QPageSize& fallback = QPageSize(QPageSize::A4)) const; // after orientation
 
     // The font new controls start with; set it before adding sections.
     QFont defaultFont;

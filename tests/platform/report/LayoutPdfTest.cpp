@@ -65,15 +65,15 @@ TEST_F(LayoutPdf, GroupedListBreaksPagesAndSums) {
         {"Delhi", 1, 850, 9900},
         {"5.00", 1, 5000, 10600},
         {"35.00", 1, 5000, 14300},
-        {"South", 1, 567, 15100},
-        {"Page 1 of 3", 1, 8000, 16438},
-        // The city header no longer fits above the footer: page 2 starts with the page header.
+        // The region header would stand alone at the foot of page 1: it goes to page 2 with its first city
+        // and row.
         {"Name", 2, 1134, 100},
-        {"Chennai", 2, 850, 700},
-        {"C1", 2, 1134, 1400},
-        {"24.00", 2, 5000, 10400},
-        {"Madurai", 2, 850, 11100},
-        {"M1", 2, 1134, 11800},
+        {"South", 2, 567, 700},
+        {"Chennai", 2, 850, 1500},
+        {"C1", 2, 1134, 2200},
+        {"24.00", 2, 5000, 11200},
+        {"Madurai", 2, 850, 11900},
+        {"M1", 2, 1134, 12600},
         {"Page 2 of 3", 2, 8000, 16438},
         {"M2", 3, 1134, 700},
         {"3.00", 3, 5000, 3700},
@@ -86,6 +86,7 @@ TEST_F(LayoutPdf, GroupedListBreaksPagesAndSums) {
         expectAt(pdf, p);
     // The report header prints once, group headers only where their group starts.
     EXPECT_EQ(pdf.findAll("Sales list").size(), 1);
+    EXPECT_FALSE(pdf.find("South", 1));
     EXPECT_EQ(pdf.findAll("Agra").size(), 1);
     EXPECT_EQ(pdf.findAll("City total").size(), 4);
     // Delhi's one row and its city total.

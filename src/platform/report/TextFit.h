@@ -1,0 +1,35 @@
+// Fitting data text to its box: a smaller font, wrapping, or growing lines broken at commas and spaces.
+#pragma once
+
+#include <QFont>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+namespace fx::report {
+
+// Below this size printed text is no longer readable on a certificate or a list.
+inline constexpr double kMinReadablePointSize = 6.0;
+
+// The font sized in twips, because the painter draws in twips: 1 pt = 20 twips.
+QFont twipFont(const QFont& f);
+double pointSizeOf(const QFont& f);
+
+struct FittedText {
+    QFont font;    // the control's font, perhaps smaller
+    bool wordWrap; // wrap at word boundaries inside the box
+};
+
+// How one line or paragraph of data text prints in a box of `box` twips. A box with room for two lines or
+// more (and `mayWrap`) wraps the text; a one-line box keeps it on one line. Either way the font shrinks in
+// half points until the text fits, down to kMinReadablePointSize; text that does not fit even then wraps
+// and runs past the box (it prints unclipped), so no character is lost.
+FittedText fitText(const QString& text, const QFont& font, QSize box, bool mayWrap);
+
+// Lines of at most `width` twips in `font`, broken after commas and spaces (a list "S1,S2,S3" breaks
+// between its entries); a piece wider than a line breaks between characters. Explicit line breaks stay.
+QStringList breakLines(const QString& text, const QFont& font, int width);
+// The height of one line of `font`, in twips.
+int lineHeight(const QFont& font);
+
+} // namespace fx::report

@@ -156,8 +156,9 @@ TEST_F(DataText, AGrowingBoxRunsOntoTheNextPage) {
     EXPECT_EQ(all, serials.join(','));
     // The page footer stays clear: nothing of the list below the body's end.
     for (const auto& w : pdf.words()) {
-        if (w.text.startsWith("GJ"))
+        if (w.text.startsWith("GJ")) {
             EXPECT_LE(w.box.bottom(), twipsToPoints(16838 - 500) + 0.5) << w.text.toStdString();
+        }
     }
     const auto after = pdf.find("After the list");
     ASSERT_TRUE(after);

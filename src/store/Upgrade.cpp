@@ -242,9 +242,13 @@ void RunStartupUpgrade(db::Connection& main, Prompter& prompter, StationProfile&
 }
 
 void EnsureLookupIndexes(db::Connection& c, bool imageDatabase) {
+    // The period look-ups of the lists and summaries read the result, class, cancel flag and fee from the
+    // date index itself. No index starts with Result: without statistics SQLite 3.15 would pick it for
+    // every "Result = ?" and scan most of the table.
     static const char* const kMain[] = {
         "CREATE INDEX IF NOT EXISTS reading_serialno ON reading (Serialno)",
-        "CREATE INDEX IF NOT EXISTS reading_testdate ON reading (Testdate)",
+        "DROP INDEX IF EXISTS reading_testdate",
+        "CREATE INDEX IF NOT EXISTS reading_period ON reading (Testdate, Result, vehicletype, cancel, Fee)",
         "CREATE INDEX IF NOT EXISTS reading_vehicleno ON reading (VehicleNo)",
     };
     static const char* const kImage[] = {"CREATE INDEX IF NOT EXISTS image1_jobno ON image1 (Jobno)"};

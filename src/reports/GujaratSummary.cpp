@@ -1,0 +1,113 @@
+#include "reports/GujaratSummary.h"
+
+#include <QStringList>
+
+namespace fx::reports {
+
+namespace {
+
+QString listText(const QStringList& serials) {
+    return serials.isEmpty() ? QStringLiteral(" ") : serials.join(u',');
+}
+
+} // namespace
+
+int gujaratClassOf(const QString& vehicleType) {
+    const QChar c = vehicleType.isEmpty() ? QChar() : vehicleType.at(0);
+    if (c == u'2') return 0;
+    if (c == u'3') return 1;
+    if (c == u'4') return 2;
+    if (c == u'6') return 3;
+    if (c == u'1') return 4;
+    return 5;
+}
+
+GujaratSummary countGujarat(db::Connection& main, const QDate& from, const QDate& to, bool* found) {
+    GujaratSummary s;
+    QStringList passed, rejected, cancelled;
+    db::Statement st = main.prepare(QStringLiteral(
+        "SELECT Serialno, vehicletype, cancel, Result FROM reading WHERE Testdate BETWEEN ? AND ? "
+        "ORDER BY Serialno"));
+    st.bindAll({from, to});
+    bool any = false;
+    while (st.step()) {
+        any = true;
+        const QString serial = st.value(0).toString();
+        const int cls = gujaratClassOf(st.value(1).toString());
+        const QString cancel = st.value(2).toString().trimmed();
+        const bool pass = st.value(3).toString() == QLatin1String("PASS");
+        ++s.total[cls];
+        // Exactly one of passed, cancelled, rejected; a cancelled pass counts as cancelled only.
+        if (cancel == QLatin1String("0") && pass)
+            ++s.passed[cls];
+        else if (cancel == QLatin1String("1"))
+            ++s.cancelled[cls];
+        else
+            ++s.rejected[cls];
+        if (cancel == QLatin1String("0") && pass) passed << serial;
+        if (cancel == QLatin1String("0") && !pass) rejected << serial;
+        if (cancel == QLatin1String("1")) cancelled << serial;
+    }
+    if (found) *found = any;
+    for (int c = 0; c < kGujaratClasses; ++c) {
+        s.totalChecked += s.total[c];
+        s.totalRejected += s.rejected[c];
+        s.totalPassed += s.passed[c];
+    }
+    s.totalCancelled = int(cancelled.size());
+    s.passList = listText(passed);
+    s.rejList = listText(rejected);
+    s.canList = listText(cancelled);
+    s.issuedList =
+        passed.isEmpty() ? QStringLiteral(" ") : passed.first() + QStringLiteral("   TO   ") + passed.last();
+    return s;
+}
+
+bool GJ_SUMMARY(db::Connection& main, const QDate& from, const QDate& to, GujaratSummary* out) {
+    bool found = false;
+    const GujaratSummary s = countGujarat(main, from, to, &found);
+    if (out) *out = s;
+    if (!found) return false;
+
+    QStringList columns;
+    db::Params values;
+    for (int c = 0; c < kGujaratClasses; ++c) {
+        const QString suffix = QLatin1String(kGujaratClassSuffix[c]);
+        columns << QStringLiteral("Tot") + suffix << QStringLiteral("Rej") + suffix
+                << QStringLiteral("Pass") + suffix << QStringLiteral("Can") + suffix;
+        values << s.total[c] << s.rejected[c] << s.passed[c] << s.cancelled[c];
+    }
+    columns << QStringLiteral("totcheck") << QStringLiteral("totrej") << QStringLiteral("totpass")
+            << QStringLiteral("totcam") << QStringLiteral("issuedlist") << QStringLiteral("rejlist")
+            << QStringLiteral("passlist") << QStringLiteral("canlist");
+    values << s.totalChecked << s.totalRejected << s.totalPassed << s.totalCancelled << s.issuedList
+           << s.rejList << s.passList << s.canList;
+
+    main.begin();
+    try {
+        const QVector<db::Row> first = main.query(QStringLiteral("SELECT rowid FROM GJ_SUM LIMIT 1"));
+        QStringList marks;
+        if (first.isEmpty()) {
+            for (int i = 0; i < columns.size(); ++i)
+                marks << QStringLiteral("?");
+            main.exec(QStringLiteral("INSERT INTO GJ_SUM (%1) VALUES (%2)")
+                          .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                      values);
+        } else {
+            for (const QString& c : columns)
+                marks << c + QStringLiteral(" = ?");
+            db::Params params = values;
+            params << first.first().value(0);
+            main.exec(
+                QStringLiteral("UPDATE GJ_SUM SET %1 WHERE rowid = ?").arg(marks.join(QStringLiteral(", "))),
+                params);
+        }
+        main.commit();
+    } catch (...) {
+        main.rollback();
+        throw;
+    }
+    return true;
+}
+
+} // namespace fx::reports

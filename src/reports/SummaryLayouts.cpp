@@ -1,0 +1,339 @@
+#include "reports/SummaryLayouts.h"
+
+#include "reports/DataEnvironment.h"
+#include "store/StationProfile.h"
+
+#include <QLocale>
+
+namespace fx::reports {
+
+namespace {
+
+using report::Control;
+using report::Section;
+using report::SectionKind;
+
+QFont sized(QFont f, int pt, bool bold = false) {
+    f.setPointSize(pt);
+    f.setBold(bold);
+    return f;
+}
+
+QString dmy(const QDate& d) {
+    return QLocale::c().toString(d, QStringLiteral("dd/MM/yyyy"));
+}
+QString c(const QDate& d, const char* pattern) {
+    return QLocale::c().toString(d, QLatin1String(pattern));
+}
+
+// Station name and address lines at the top of a portrait summary, centred.
+void stationLines(Section& h, int top, const QFont& base) {
+    const char* names[] = {"LbCname", "LbAddress1", "LbAddress2", "LbState"};
+    for (int i = 0; i < 4; ++i) {
+        Control& c = h.addLabel(QLatin1String(names[i]), QString(), 600, top + i * 300, 10700, 280);
+        c.alignment = Qt::AlignHCenter;
+        c.font = sized(base, i == 0 ? 12 : 10, i == 0);
+    }
+}
+
+void setStation(report::Layout& l, const StationProfile& s) {
+    l.setCaption(QStringLiteral("LbCname"), s.StationName);
+    l.setCaption(QStringLiteral("LbAddress1"), s.AddressLine1);
+    l.setCaption(QStringLiteral("LbAddress2"), s.AddressLine2);
+    l.setCaption(QStringLiteral("LbState"), s.StateName);
+}
+
+} // namespace
+
+std::unique_ptr<report::Layout> RptDailySummary() {
+    auto l = std::make_unique<report::Layout>(QStringLiteral("RptDailySummary"));
+    l->dataMember = QStringLiteral("Grouping_by_dte_and_result");
+    l->defaultFont = QFont(QString::fromLatin1(report::kReportFontFamily), 9);
+    l->topMargin = 600;
+    l->bottomMargin = 600;
+    Section& h = l->addSection(SectionKind::ReportHeader, QStringLiteral("ReportHeader"), 1900);
+    Control& title =
+        h.addLabel(QStringLiteral("Label1"), QStringLiteral("DAILY SUMMARY"), 600, 100, 10700, 380);
+    title.font = sized(l->defaultFont, 14, true);
+    title.alignment = Qt::AlignHCenter;
+    stationLines(h, 600, l->defaultFont);
+
+    Section& ph = l->addSection(SectionKind::PageHeader, QStringLiteral("PageHeader"), 1000);
+    ph.addLabel(QStringLiteral("LbDte"), QString(), 600, 60, 5000, 260);
+    ph.addLabel(QStringLiteral("LbDte1"), QString(), 6000, 60, 5300, 260).alignment = Qt::AlignRight;
+    struct Column {
+        const char* head;
+        const char* box;
+        const char* field;
+        int left, width;
+        const char* format;
+    };
+    static const Column columns[] = {
+        {"Serial No.", "txtSerialno", "serialno", 600, 1900, ""},
+        {"Vehicle No.", "txtVehicleNo", "VehicleNo", 2550, 1900, ""},
+        {"Vehicle Make", "txtmake", "make", 4500, 1900, ""},
+        {"Vehicle Model", "txtmodel", "model", 6450, 1900, ""},
+        {"Opacity %", "txtOavg", "Oavg", 8400, 1200, ""},
+        {"Valid Upto", "txtValidtill", "Validtill", 9650, 1650, "dd/MM/yyyy"},
+    };
+    ph.addLine(QStringLiteral("LineHeadTop"), 550, 450, 10800, 0);
+    ph.addLine(QStringLiteral("LineHeadBottom"), 550, 950, 10800, 0);
+    int n = 0;
+    for (const Column& col : columns)
+        ph.addLabel(QStringLiteral("LbHead%1").arg(++n), QLatin1String(col.head), col.left, 560, col.width,
+                    300)
+            .font.setBold(true);
+
+    Section& g = l->addGroupHeader(QStringLiteral("Dailysummary_Header"), 500);
+    g.addLabel(QStringLiteral("LbTestdate"), QStringLiteral("Testdate  :"), 600, 120, 1300, 280)
+        .font.setBold(true);
+    g.addTextBox(QStringLiteral("txtTestdate"), QStringLiteral("Testdate"), 1950, 120, 1800, 280,
+                 QStringLiteral("dd/MM/yyyy"));
+    g.addLabel(QStringLiteral("LbResult"), QStringLiteral("Result  :"), 4500, 120, 1100, 280)
+        .font.setBold(true);
+    g.addTextBox(QStringLiteral("txtResult"), QStringLiteral("Result"), 5650, 120, 1800, 280);
+
+    Section& d = l->addSection(SectionKind::Detail, QStringLiteral("Dailysummary_Detail"), 300);
+    for (const Column& col : columns)
+        d.addTextBox(QLatin1String(col.box), QLatin1String(col.field), col.left, 20, col.width - 50, 260,
+                     QLatin1String(col.format));
+    // Ruled lines between the columns.
+    for (int i = 1; i < 6; ++i)
+        d.addLine(QStringLiteral("LineCol%1").arg(i), columns[i].left - 40, 0, 0, 300);
+
+    l->addSection(SectionKind::PageFooter, QStringLiteral("PageFooter"), 400)
+        .addLabel(QStringLiteral("LbPage"), QStringLiteral("Page %p of %P"), 8300, 80, 3000, 260)
+        .alignment = Qt::AlignRight;
+    return l;
+}
+
+void FillDailySummary(report::Layout& l, DataEnvironment& env, const ReportPeriod& p, const StationProfile& s,
+                      const QDateTime& now) {
+    Command& cmd = env.command(QStringLiteral("Grouping_by_dte_and_result"));
+    cmd.close();
+    cmd.setParameter(0, p.from);
+    cmd.setParameter(1, p.to);
+    l.bind(cmd);
+    l.setCaption(QStringLiteral("LbDte"), QStringLiteral("Report Date : ") + dmy(now.date()));
+    setStation(l, s);
+    if (p.monthMode) {
+        l.setCaption(QStringLiteral("LbDte1"), QStringLiteral("From : ") + c(p.from, "MMMM") +
+                                                   QStringLiteral("      To : ") + c(p.to, "MMMM"));
+        l.setCaption(QStringLiteral("Label1"), QStringLiteral("Monthly Summary"));
+    } else if (p.from == p.to) {
+        l.setCaption(QStringLiteral("LbDte1"), QStringLiteral("Date : ") + dmy(p.from));
+    } else {
+        l.setCaption(QStringLiteral("LbDte1"),
+                     QStringLiteral("From : ") + dmy(p.from) + QStringLiteral("      To : ") + dmy(p.to));
+    }
+}
+
+std::unique_ptr<report::Layout> RptWBDailySummary() {
+    auto l = std::make_unique<report::Layout>(QStringLiteral("RptWBDailySummary"));
+    l->dataMember = QStringLiteral("Dailysummary1");
+    l->defaultFont = QFont(QString::fromLatin1(report::kReportFontFamily), 8);
+    l->topMargin = 500;
+    l->bottomMargin = 500;
+    // Landscape and the row numbers come with Initialize, as the register's own set-up.
+    l->onInitialize = [](report::Layout& x) {
+        x.orientation = report::Orientation::Landscape;
+        x.setFormatter(
+            QStringLiteral("Dailysummary1_Detail"), QStringLiteral("Txtsno"),
+            [n = 0](const QVariant&, const QString&) mutable { return QString::number(++n) + u'.'; });
+    };
+    Section& h = l->addSection(SectionKind::ReportHeader, QStringLiteral("ReportHeader"), 1300);
+    Control& title = h.addLabel(QStringLiteral("Label1"), QStringLiteral("Daily Report For Diesel Vehicles"),
+                                500, 50, 15800, 380);
+    title.font = sized(l->defaultFont, 14, true);
+    title.alignment = Qt::AlignHCenter;
+    Control& centre = h.addLabel(QStringLiteral("LbCentre"), QString(), 500, 480, 15800, 760);
+    centre.alignment = Qt::AlignHCenter;
+    centre.font = sized(l->defaultFont, 10, true);
+
+    Section& ph = l->addSection(SectionKind::PageHeader, QStringLiteral("PageHeader"), 1700);
+    ph.addLabel(QStringLiteral("Label2"), QStringLiteral("Report Date : "), 500, 50, 1400, 260);
+    ph.addLabel(QStringLiteral("LbDte"), QString(), 1900, 50, 3800, 260);
+    ph.addLabel(QStringLiteral("Label3"), QStringLiteral("ReportTime : "), 6000, 50, 1400, 260);
+    ph.addLabel(QStringLiteral("LbTme"), QString(), 7400, 50, 1800, 260);
+    ph.addLabel(QStringLiteral("LbReportFor"), QString(), 500, 350, 9000, 260).font.setBold(true);
+    ph.addLabel(QStringLiteral("Label5"), QStringLiteral("Smoke meter : FUMETRIX"), 11000, 350, 5300, 260)
+        .alignment = Qt::AlignRight;
+    struct Column {
+        const char* head;
+        const char* box;
+        const char* field; // empty: fixed text
+        int left, width;
+    };
+    static const Column columns[] = {
+        {"1\nS.no", "Txtsno", "Serialno", 500, 600},
+        {"2\nPUCC No. (Computer generated)", "Serialno", "Serialno", 1100, 1700},
+        {"3\nTime", "TestTime", "TestTime", 2800, 900},
+        {"4\nRegistration No.", "VehicleNo", "VehicleNo", 3700, 1500},
+        {"5\nMake", "make", "make", 5200, 1200},
+        {"6\nModel", "model", "model", 6400, 1200},
+        {"7\nCategory", "vehicletype", "vehicletype", 7600, 1100},
+        {"8\nYear of Registration", "YrReg", "YrReg", 8700, 900},
+        {"9\nFuel", "LbFuel", "", 9600, 700},
+        {"Min", "SpecIr", "SpecIr", 10300, 700},
+        {"Max", "SpecMr", "SpecMr", 11000, 700},
+        {"", "SpecOT", "SpecOT", 11700, 600},
+        {"K", "Kavg", "Kavg", 12300, 700},
+        {"HSU", "Oavg", "Oavg", 13000, 700},
+        {"11\nResult", "Result", "Result", 13700, 1000},
+        {"12\nRemarks", "Remarks", "Remarks", 14700, 1600},
+    };
+    ph.addLine(QStringLiteral("LineHeadTop"), 450, 680, 15900, 0);
+    ph.addLabel(QStringLiteral("LbHeadMeasured"), QStringLiteral("10 Measured Values"), 10300, 700, 3400, 260)
+        .alignment = Qt::AlignHCenter;
+    ph.addLabel(QStringLiteral("LbHeadRpm"), QStringLiteral("Mean Flushing RPM"), 10300, 960, 1400, 260)
+        .alignment = Qt::AlignHCenter;
+    ph.addLabel(QStringLiteral("LbHeadSmoke"), QStringLiteral("Smoke Density"), 12300, 960, 1400, 260)
+        .alignment = Qt::AlignHCenter;
+    int n = 0;
+    for (const Column& col : columns) {
+        const bool measured = col.left >= 10300 && col.left < 13700;
+        Control& head = ph.addLabel(QStringLiteral("LbHead%1").arg(++n), QLatin1String(col.head), col.left,
+                                    measured ? 1220 : 720, col.width - 40, measured ? 260 : 900);
+        head.font.setBold(true);
+    }
+    ph.addLine(QStringLiteral("LineHeadBottom"), 450, 1650, 15900, 0);
+
+    Section& d = l->addSection(SectionKind::Detail, QStringLiteral("Dailysummary1_Detail"), 300);
+    for (const Column& col : columns) {
+        if (*col.field)
+            d.addTextBox(QLatin1String(col.box), QLatin1String(col.field), col.left, 20, col.width - 40, 260);
+        else
+            d.addLabel(QLatin1String(col.box), QStringLiteral("Diesel"), col.left, 20, col.width - 40, 260);
+    }
+    l->addSection(SectionKind::PageFooter, QStringLiteral("PageFooter"), 400)
+        .addLabel(QStringLiteral("LbPage"), QStringLiteral("Page No. %p of %P"), 13300, 80, 3000, 260)
+        .alignment = Qt::AlignRight;
+    Section& f = l->addSection(SectionKind::ReportFooter, QStringLiteral("ReportFooter"), 500);
+    f.addLabel(QStringLiteral("LbTot"), QStringLiteral("No. of vehicles = "), 500, 150, 5000, 280)
+        .font.setBold(true);
+    return l;
+}
+
+void FillWBDailySummary(report::Layout& l, DataEnvironment& env, const ReportPeriod& p,
+                        const StationProfile& s, const QDateTime& now) {
+    Command& cmd = env.command(QStringLiteral("Dailysummary1"));
+    cmd.close();
+    cmd.setParameter(0, p.from);
+    cmd.setParameter(1, p.to);
+    l.bind(cmd);
+    const QLocale en = QLocale::c();
+    l.setCaption(QStringLiteral("LbDte"), en.toString(now.date(), QStringLiteral("dddd,MMMM dd,yyyy")));
+    l.setCaption(QStringLiteral("LbTme"), en.toString(now.time(), QStringLiteral("hh:mm:ss AP")));
+    l.setCaption(QStringLiteral("LbCentre"), s.StationName + u'\n' + s.AddressLine1 + u',' + s.AddressLine2 +
+                                                 u',' + s.StateName + u',' + s.PhoneNo + u'.');
+    l.setCaption(QStringLiteral("LbTot"),
+                 QStringLiteral("Total vehicles = ") + QString::number(cmd.recordCount()));
+    QString reportFor;
+    if (p.monthMode)
+        reportFor = p.from.month() == p.to.month() && p.from.year() == p.to.year()
+                        ? QStringLiteral("Report for the month of ") + c(p.from, "MMM/yyyy")
+                        : QStringLiteral("Report for the month from ") + c(p.from, "MMM/yyyy") +
+                              QStringLiteral(" To ") + c(p.to, "MMM/yyyy");
+    else
+        reportFor = p.from == p.to ? QStringLiteral("Report For ") + c(p.from, "dd/MMM/yyyy")
+                                   : QStringLiteral("Report For From ") + c(p.from, "dd/MMM/yyyy") +
+                                         QStringLiteral(" To ") + c(p.to, "dd/MMM/yyyy");
+    l.setCaption(QStringLiteral("LbReportFor"), reportFor);
+}
+
+std::unique_ptr<report::Layout> RptGJ_Sum() {
+    auto l = std::make_unique<report::Layout>(QStringLiteral("RptGJ_Sum"));
+    l->dataMember = QStringLiteral("GJ_SUM");
+    l->defaultFont = QFont(QString::fromLatin1(report::kReportFontFamily), 10);
+    l->topMargin = 600;
+    l->bottomMargin = 600;
+    Section& h = l->addSection(SectionKind::ReportHeader, QStringLiteral("ReportHeader"), 2500);
+    h.addLabel(QStringLiteral("Label2"), QStringLiteral("Centre License No.  :"), 600, 100, 2600, 280);
+    h.addLabel(QStringLiteral("LbCode"), QStringLiteral("Code No. :"), 3250, 100, 4000, 280);
+    stationLines(h, 500, l->defaultFont);
+    Control& equipment = h.addLabel(QStringLiteral("Label3"),
+                                    QStringLiteral("Equipment : FUMETRIX diesel smoke meter, by Fumetrix"),
+                                    600, 1750, 10700, 280);
+    equipment.alignment = Qt::AlignHCenter;
+    h.addLabel(QStringLiteral("LbDte1"), QString(), 600, 2100, 10700, 300).font.setBold(true);
+
+    Section& d = l->addSection(SectionKind::Detail, QStringLiteral("GJ_SUM_Detail"), 5200);
+    const int lefts[] = {600, 3100, 5200, 7300, 9400};
+    const char* heads[] = {"Vehicle Category", "Total Vehicles Checked", "Vehicles Rejected",
+                           "Vehicles Passed", "Vehicles Cancelled"};
+    d.addShape(QStringLiteral("ShapeTable"), 550, 50, 10800, 8 * 330 + 350);
+    for (int i = 0; i < 5; ++i) {
+        Control& head = d.addLabel(QStringLiteral("LbHead%1").arg(i + 1), QLatin1String(heads[i]), lefts[i],
+                                   100, i == 0 ? 2450 : 2050, 500);
+        head.font.setBold(true);
+    }
+    const char* rows[] = {"2-Wheeler",  "3-Wheeler", "4-Wheeler", "6-Wheeler",
+                          "10-Wheeler", "Trailor",   "Total"};
+    const char* suffix[] = {"2W", "3W", "4W", "6W", "10W", "trailor"};
+    for (int r = 0; r < 7; ++r) {
+        const int top = 650 + r * 330;
+        d.addLabel(QStringLiteral("LbRow%1").arg(r + 1), QLatin1String(rows[r]), lefts[0], top, 2450, 300)
+            .font.setBold(r == 6);
+        const QStringList fields = r < 6 ? QStringList{QStringLiteral("Tot") + QLatin1String(suffix[r]),
+                                                       QStringLiteral("Rej") + QLatin1String(suffix[r]),
+                                                       QStringLiteral("Pass") + QLatin1String(suffix[r]),
+                                                       QStringLiteral("Can") + QLatin1String(suffix[r])}
+                                         : QStringList{QStringLiteral("totcheck"), QStringLiteral("totrej"),
+                                                       QStringLiteral("totpass"), QStringLiteral("totcam")};
+        for (int i = 0; i < 4; ++i)
+            d.addTextBox(QStringLiteral("txt") + fields[i], fields[i], lefts[i + 1], top, 2000, 300)
+                .font.setBold(r == 6);
+    }
+    d.addLine(QStringLiteral("LineTotal"), 550, 650 + 6 * 330 - 20, 10800, 0);
+    // The lists grow with their serial numbers and run onto further pages; what follows moves down.
+    struct List {
+        const char* label;
+        const char* caption;
+        const char* field;
+    } const lists[] = {
+        {"Label6", "Total Sr. nos. of PUC certificate issued : Sr. no.", "issuedlist"},
+        {"Label7", "Rejected PUC certificate Sr. nos.  :", "rejlist"},
+        {"Label8", "Cancelled PUC certificate Sr. nos. :", "canlist"},
+    };
+    int top = 3400;
+    for (const List& x : lists) {
+        d.addLabel(QLatin1String(x.label), QLatin1String(x.caption), 600, top, 10700, 280).font.setBold(true);
+        d.addTextBox(QStringLiteral("txt") + QLatin1String(x.field), QLatin1String(x.field), 600, top + 300,
+                     10700, 280)
+            .canGrow = true;
+        top += 650;
+    }
+    d.addLabel(QStringLiteral("Label5"), QStringLiteral("Total No. of PUCC Cancelled :"), 600, top, 10700,
+               280)
+        .font.setBold(true);
+
+    Section& f = l->addSection(SectionKind::ReportFooter, QStringLiteral("ReportFooter"), 900);
+    f.addLabel(QStringLiteral("Label9"), QStringLiteral("(Stamp & Signature of Authorised person)"), 6500,
+               500, 4800, 280)
+        .alignment = Qt::AlignRight;
+    return l;
+}
+
+void FillGJSum(report::Layout& l, DataEnvironment& env, const ReportPeriod& p, const StationProfile& s,
+               int cancelled) {
+    Command& cmd = env.command(QStringLiteral("GJ_SUM"));
+    cmd.close();
+    l.bind(cmd);
+    setStation(l, s);
+    l.setCaption(QStringLiteral("LbCode"), s.CentreCode);
+    if (report::Control* c = l.control(QStringLiteral("Label5")))
+        c->caption = c->designCaption + QString::number(cancelled);
+    QString date;
+    if (p.monthMode)
+        date = p.from.month() == p.to.month()
+                   ? QStringLiteral("For Month Of : ") + c(p.from, "MMMM,yyyy")
+                   : QStringLiteral("For Month From  : ") + c(p.from, "MMMM,yyyy") +
+                         QStringLiteral("      To   ") + c(p.to, "MMMM,yyyy");
+    else
+        date = p.from == p.to ? QStringLiteral("Report date : ") + dmy(p.from)
+                              : QStringLiteral("Report date : From  ") + dmy(p.from) +
+                                    QStringLiteral("      To   ") + dmy(p.to);
+    l.setCaption(QStringLiteral("LbDte1"), date);
+}
+
+} // namespace fx::reports

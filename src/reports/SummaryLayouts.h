@@ -1,0 +1,34 @@
+// The summaries of the period screen: the date-wise summary, the West Bengal daily register and the
+// Gujarat summary, each a layout and the code that binds and fills it.
+#pragma once
+
+#include "platform/report/ReportLayout.h"
+#include "reports/ReportPeriod.h"
+
+#include <QDateTime>
+
+#include <memory>
+
+namespace fx {
+struct StationProfile;
+}
+
+namespace fx::reports {
+
+class DataEnvironment;
+
+std::unique_ptr<report::Layout> RptDailySummary();
+std::unique_ptr<report::Layout> RptWBDailySummary();
+std::unique_ptr<report::Layout> RptGJ_Sum();
+
+// Binds the layout to its command with the period set (the recordset reopens with these values) and sets
+// the captions the filling code owns. `now` is the report's date and time.
+void FillDailySummary(report::Layout& l, DataEnvironment& env, const ReportPeriod& p, const StationProfile& s,
+                      const QDateTime& now);
+void FillWBDailySummary(report::Layout& l, DataEnvironment& env, const ReportPeriod& p,
+                        const StationProfile& s, const QDateTime& now);
+// After GJ_SUMMARY wrote GJ_SUM: `cancelled` is the number of cancelled tests it counted.
+void FillGJSum(report::Layout& l, DataEnvironment& env, const ReportPeriod& p, const StationProfile& s,
+               int cancelled);
+
+} // namespace fx::reports

@@ -1,0 +1,275 @@
+// The period summaries on a real station: the period, the menus' check queries, the Gujarat counts in
+// GJ_SUM, and each summary's PDF read back.
+#include "PdfText.h"
+#include "TempStation.h"
+#include "platform/report/ReportDocument.h"
+#include "platform/report/ReportPdf.h"
+#include "reports/DataEnvironment.h"
+#include "reports/GujaratSummary.h"
+#include "reports/ReportPeriod.h"
+#include "reports/SummaryLayouts.h"
+#include "store/StationProfile.h"
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace fx::reports;
+using fx::test::PdfText;
+using fx::test::TempStation;
+using fx::test::twipsToPoints;
+
+namespace {
+
+const QDateTime kNow(QDate(2024, 3, 20), QTime(15, 4, 5));
+
+class SummaryReports : public ::testing::Test {
+protected:
+    void SetUp() override {
+        profile.StationName = "GREEN WAY PUC CENTRE";
+        profile.AddressLine1 = "12 MG ROAD";
+        profile.AddressLine2 = "NAVRANGPURA";
+        profile.StateName = "GUJARAT";
+        profile.PhoneNo = "0791234567";
+        profile.CentreCode = "GJ-01-0042";
+    }
+    void test(const QString& serial, QDate day, const QString& result, const QString& type = "4W CAR",
+              const QString& cancel = "0") {
+        station.insertReading({{"Serialno", serial},
+                               {"Testdate", day},
+                               {"Result", result},
+                               {"vehicletype", type},
+                               {"cancel", cancel},
+                               {"Oavg", "41.5"},
+                               {"Kavg", "1.21"}});
+    }
+    PdfText print(fx::report::Layout& l) {
+        const QString path = dir.filePath(l.name() + ".pdf");
+        QString error;
+        EXPECT_TRUE(fx::report::writePdf(fx::report::compose(l, kNow), path, &error)) << error.toStdString();
+        l.terminate();
+        PdfText t = PdfText::read(path);
+        EXPECT_TRUE(t.ok()) << t.error().toStdString();
+        return t;
+    }
+    TempStation station;
+    DataEnvironment env{station.main()};
+    fx::StationProfile profile;
+    QTemporaryDir dir;
+};
+
+TEST(ReportPeriod, DaysAsPickedMonthsWhole) {
+    struct Case {
+        QDate from, to;
+        bool months;
+        QDate first, last;
+    } const cases[] = {
+        {{2024, 3, 5}, {2024, 3, 5}, false, {2024, 3, 5}, {2024, 3, 5}},
+        {{2024, 1, 20}, {2024, 3, 2}, true, {2024, 1, 1}, {2024, 3, 31}},
+        {{2024, 2, 10}, {2024, 2, 10}, true, {2024, 2, 1}, {2024, 2, 29}},
+        {{2023, 2, 10}, {2023, 2, 10}, true, {2023, 2, 1}, {2023, 2, 28}},
+        {{2023, 12, 5}, {2024, 4, 1}, true, {2023, 12, 1}, {2024, 4, 30}},
+    };
+    for (const Case& c : cases) {
+        const ReportPeriod p = periodOf(c.from, c.to, c.months);
+        EXPECT_EQ(p.from, c.first) << c.from.toString().toStdString();
+        EXPECT_EQ(p.to, c.last) << c.to.toString().toStdString();
+    }
+}
+
+TEST_F(SummaryReports, CheckQueriesOfTheRecordLists) {
+    const QDate day(2024, 3, 5);
+    test("A1", day, "ABORTED");
+    test("C1", day.addDays(1), "PASS", "4W", "1");
+    test("P1", day.addDays(2), "PASS");
+    auto has = [this](RecordList l, QDate a, QDate b) { return listHasRows(station.main(), l, a, b); };
+    // An aborted-only day: the general menu lists it as rejected, the Delhi menu does not.
+    EXPECT_TRUE(has(RecordList::Rejected, day, day));
+    EXPECT_FALSE(has(RecordList::DelhiRejected, day, day));
+    EXPECT_TRUE(has(RecordList::DateRange, day, day));
+    EXPECT_FALSE(has(RecordList::DelhiCancelled, day, day));
+    EXPECT_TRUE(has(RecordList::DelhiCancelled, day.addDays(1), day.addDays(1)));
+    EXPECT_FALSE(has(RecordList::DateRange, day.addDays(3), day.addDays(9)));
+    EXPECT_TRUE(has(RecordList::DateRange, day.addDays(2), day.addDays(9))); // From is inclusive
+    EXPECT_FALSE(has(RecordList::Rejected, day.addDays(1), day.addDays(2)));
+}
+
+TEST_F(SummaryReports, GujaratCountsEachTestOnceByClass) {
+    const QDate day(2024, 3, 5);
+    test("S01", day, "PASS", "2W SCOOTER");
+    test("S02", day, "FAIL", "3W AUTO");
+    test("S03", day, "PASS", "4W CAR", "1"); // cancelled: its class and cancelled only
+    test("S04", day, "ABORTED", "6W TRUCK");
+    test("S05", day, "PASS", "10W TRUCK");
+    test("S06", day, "FAIL", "TRAILER"); // trailers: anything not 1, 2, 3, 4, 6
+    test("S07", day, "PASS", "");
+    test("S08", day, "PASS", "4W CAR");
+    test("S09", day.addDays(1), "PASS", "2W"); // outside the period
+
+    GujaratSummary s;
+    ASSERT_TRUE(GJ_SUMMARY(station.main(), day, day, &s));
+    const fx::db::Row row = station.main().first("SELECT * FROM GJ_SUM");
+    struct Expect {
+        const char* column;
+        int value;
+    } const expected[] = {
+        {"Tot2W", 1},    {"Pass2W", 1},     {"Rej3W", 1},      {"Tot4W", 2},
+        {"Can4W", 1},    {"Pass4W", 1},     {"Rej4W", 0},      {"Rej6W", 1},
+        {"Pass10W", 1},  {"Tottrailor", 2}, {"Rejtrailor", 1}, {"Passtrailor", 1},
+        {"totcheck", 8}, {"totrej", 3},     {"totpass", 4},    {"totcam", 1},
+    };
+    for (const Expect& e : expected)
+        EXPECT_EQ(row.value(e.column).toInt(), e.value) << e.column;
+    EXPECT_EQ(row.text("passlist"), "S01,S05,S07,S08");
+    EXPECT_EQ(row.text("issuedlist"), "S01   TO   S08");
+    EXPECT_EQ(row.text("rejlist"), "S02,S04,S06");
+    EXPECT_EQ(row.text("canlist"), "S03");
+
+    // A period without a pass: single spaces; the one row is rewritten, not added to.
+    ASSERT_TRUE(GJ_SUMMARY(station.main(), day.addDays(-30), day.addDays(-1), nullptr) == false);
+    station.insertReading({{"Serialno", "F1"}, {"Testdate", QDate(2024, 2, 1)}, {"Result", "FAIL"}});
+    ASSERT_TRUE(GJ_SUMMARY(station.main(), QDate(2024, 2, 1), QDate(2024, 2, 29)));
+    const auto rows = station.main().query("SELECT issuedlist, passlist, canlist, rejlist FROM GJ_SUM");
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].text(0), " ");
+    EXPECT_EQ(rows[0].text(1), " ");
+    EXPECT_EQ(rows[0].text(2), " ");
+    EXPECT_EQ(rows[0].text(3), "F1");
+}
+
+TEST_F(SummaryReports, GujaratSummaryPrintsEverySerialOfALongList) {
+    QStringList serials;
+    for (int i = 1; i <= 300; ++i) {
+        serials << QString("GJ01%1").arg(i, 6, 10, QChar('0'));
+        test(serials.last(), QDate(2024, 3, 5), "FAIL", "4W");
+    }
+    test("GJ01999999", QDate(2024, 3, 5), "PASS", "2W", "1");
+    GujaratSummary s;
+    ASSERT_TRUE(GJ_SUMMARY(station.main(), QDate(2024, 3, 1), QDate(2024, 3, 31), &s));
+    auto l = RptGJ_Sum();
+    FillGJSum(*l, env, periodOf(QDate(2024, 3, 1), QDate(2024, 3, 31), true), profile, s.totalCancelled);
+    const PdfText pdf = print(*l);
+    QString printed;
+    for (const auto& w : pdf.words())
+        if (w.text.startsWith("GJ01") && w.text != "GJ01999999" && !w.text.startsWith("GJ-"))
+            printed += w.text;
+    EXPECT_EQ(printed, serials.join(','));
+    for (const char* t :
+         {"GREEN WAY PUC CENTRE", "GJ-01-0042", "For Month Of : March,2024", "Vehicles Cancelled",
+          "Total No. of PUCC Cancelled :1", "(Stamp & Signature of Authorised person)"})
+        EXPECT_TRUE(pdf.find(QString::fromUtf8(t))) << t << " in " << pdf.text(1).toStdString();
+    // The total row: 301 checked, 300 rejected, 0 passed, 1 cancelled, in their columns.
+    std::optional<fx::test::PdfWord> total;
+    for (const auto& w : pdf.words(1))
+        if (!total && w.text == "Total" && std::abs(w.box.left() - twipsToPoints(600)) < 0.5) total = w;
+    ASSERT_TRUE(total);
+    for (auto [text, left] : {std::pair{"301", 3100}, {"300", 5200}, {"0", 7300}, {"1", 9400}}) {
+        bool found = false;
+        for (const auto& w : pdf.words(1))
+            if (w.text == text && std::abs(w.box.top() - total->box.top()) < 1 &&
+                std::abs(w.box.left() - twipsToPoints(left)) < 0.5)
+                found = true;
+        EXPECT_TRUE(found) << text;
+    }
+}
+
+TEST_F(SummaryReports, DateWiseSummaryGroupsByDayAndResult) {
+    const QDate day(2024, 3, 5);
+    // Enough rows that the list runs over pages.
+    for (int i = 1; i <= 120; ++i)
+        test(QString("S%1").arg(i, 4, 10, QChar('0')), day.addDays(i % 3), i % 4 ? "PASS" : "FAIL");
+    auto l = RptDailySummary();
+    FillDailySummary(*l, env, periodOf(day, day.addDays(2), false), profile, kNow);
+    const fx::report::Document doc = fx::report::compose(*l, kNow);
+    ASSERT_GE(doc.pageCount(), 2);
+    // No page ends on a group header.
+    for (int p = 0; p < doc.pageCount(); ++p) {
+        int headerBottom = -1, detailBottom = -1;
+        for (const auto& it : doc.pages[p].items) {
+            if (it.name == "txtTestdate") headerBottom = std::max(headerBottom, it.rect.top());
+            if (it.name == "txtSerialno") detailBottom = std::max(detailBottom, it.rect.top());
+        }
+        EXPECT_LT(headerBottom, detailBottom) << "page " << p + 1;
+    }
+    const QString path = dir.filePath("daily.pdf");
+    ASSERT_TRUE(fx::report::writePdf(doc, path));
+    l->terminate();
+    const PdfText pdf = PdfText::read(path);
+    for (const char* t : {"DAILY SUMMARY", "GREEN WAY PUC CENTRE", "NAVRANGPURA", "Report Date : 20/03/2024",
+                          "From : 05/03/2024", "To : 07/03/2024", "Serial No.", "Valid Upto"})
+        EXPECT_TRUE(pdf.find(QString::fromUtf8(t), 1)) << t << " in " << pdf.text(1).toStdString();
+    EXPECT_TRUE(pdf.find(QString("Page 1 of %1").arg(doc.pageCount()), 1));
+    EXPECT_TRUE(pdf.find(QString("Page %1 of %1").arg(doc.pageCount()), doc.pageCount()));
+    // Two groups on one day, one per result; each row under its own.
+    EXPECT_EQ(pdf.findAll("Testdate :").size(), 6);
+    const auto s4 = pdf.find("S0004");
+    ASSERT_TRUE(s4);
+    EXPECT_NEAR(s4->box.left(), twipsToPoints(600), 0.5);
+
+    // One day, and month mode.
+    auto one = RptDailySummary();
+    FillDailySummary(*one, env, periodOf(day, day, false), profile, kNow);
+    EXPECT_TRUE(print(*one).find("Date : 05/03/2024"));
+    auto months = RptDailySummary();
+    FillDailySummary(*months, env, periodOf(QDate(2024, 1, 9), QDate(2024, 3, 1), true), profile, kNow);
+    const PdfText m = print(*months);
+    EXPECT_TRUE(m.find("Monthly Summary"));
+    EXPECT_TRUE(m.find("From : January"));
+    EXPECT_TRUE(m.find("To : March"));
+}
+
+TEST_F(SummaryReports, WestBengalRegisterNumbersItsRowsInLandscape) {
+    const QDate day(2024, 3, 5);
+    test("W9", day, "PASS");
+    test("W3", day, "FAIL");
+    test("W5", day.addDays(1), "PASS");
+    auto l = RptWBDailySummary();
+    FillWBDailySummary(*l, env, periodOf(day, day, false), profile, kNow);
+    const PdfText pdf = print(*l);
+    EXPECT_GT(pdf.pageSize(1).width(), pdf.pageSize(1).height());
+    for (const char* t :
+         {"Daily Report For Diesel Vehicles", "GREEN WAY PUC CENTRE",
+          "12 MG ROAD,NAVRANGPURA,GUJARAT,0791234567.", "Wednesday,March 20,2024", "03:04:05 PM",
+          "Report For 05/Mar/2024", "Total vehicles = 2", "Page No. 1 of 1", "Diesel"})
+        EXPECT_TRUE(pdf.find(QString::fromUtf8(t))) << t << " in " << pdf.text(1).toStdString();
+    const auto first = pdf.find("1."), second = pdf.find("2.");
+    ASSERT_TRUE(first && second);
+    EXPECT_NEAR(first->box.left(), twipsToPoints(500), 0.5);
+    EXPECT_FALSE(pdf.find("3."));
+
+    auto months = RptWBDailySummary();
+    FillWBDailySummary(*months, env, periodOf(QDate(2024, 2, 1), QDate(2024, 3, 1), true), profile, kNow);
+    const PdfText m = print(*months);
+    EXPECT_TRUE(m.find("Report for the month from Feb/2024 To Mar/2024"));
+    EXPECT_TRUE(m.find("Total vehicles = 3"));
+    auto none = RptWBDailySummary();
+    FillWBDailySummary(*none, env, periodOf(QDate(2023, 1, 1), QDate(2023, 1, 1), false), profile, kNow);
+    EXPECT_TRUE(print(*none).find("Total vehicles = 0"));
+}
+
+// The period look-ups read the covering date index, and nothing indexes Result first.
+TEST_F(SummaryReports, PeriodQueriesUseTheCoveringDateIndex) {
+    const auto plan = [this](const QString& sql) {
+        QString out;
+        fx::db::Params params;
+        if (sql.contains('?')) params = {QDate(2024, 1, 1), QDate(2024, 1, 31)};
+        for (const auto& r : station.main().query("EXPLAIN QUERY PLAN " + sql, params))
+            out += r.text(r.size() - 1) + "\n";
+        return out;
+    };
+    // The category x result counts and fee sums come from the index alone. (SQLite 3.15 never treats an index
+    // as covering for a column past the table's 63rd, so a query reading `cancel` still visits the rows.)
+    EXPECT_TRUE(plan("SELECT vehicletype, Result, count(*), sum(Fee) FROM reading WHERE Testdate BETWEEN ? "
+                     "AND ? GROUP BY 1, 2")
+                    .contains("COVERING INDEX reading_period"));
+    EXPECT_TRUE(plan("SELECT 1 FROM reading WHERE Testdate BETWEEN ? AND ? AND Result = 'FAIL' LIMIT 1")
+                    .contains("reading_period"));
+    for (const auto& r : station.main().query("SELECT name, sql FROM sqlite_master WHERE type = 'index'"))
+        EXPECT_FALSE(r.text(1).contains(
+            QRegularExpression("\\(\\s*Result\\b", QRegularExpression::CaseInsensitiveOption)))
+            << r.text(0).toStdString();
+    EXPECT_TRUE(plan("SELECT DISTINCT VehicleNo FROM reading").contains("COVERING INDEX reading_vehicleno"));
+}
+
+} // namespace

@@ -17,6 +17,17 @@ bool SystemPrinter::available() const {
     return !QPrinterInfo::defaultPrinter().isNull();
 }
 
+QPageSize SystemPrinter::defaultPaper() const {
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    const QPageSize size = info.isNull() ? QPageSize() : info.defaultPageSize();
+    return size.isValid() ? size : QPageSize(QPageSize::A4);
+}
+
+QPageSize defaultPaper(const ReportServices& services) {
+    if (services.printer) return services.printer->defaultPaper();
+    return SystemPrinter().defaultPaper();
+}
+
 QString SystemPrinter::name() const {
     return QPrinterInfo::defaultPrinter().printerName();
 }
@@ -132,7 +143,7 @@ PrintResult printDirect(Layout& layout, ReportServices& services, const QString&
         ~Terminate() { l.terminate(); }
     } guard{layout};
     layout.activate();
-    const Document doc = compose(layout, services.clock.now());
+    const Document doc = compose(layout, services.clock.now(), defaultPaper(services));
     return ReportPrinter(services).print(doc, record);
 }
 

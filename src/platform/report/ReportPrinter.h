@@ -25,6 +25,8 @@ public:
     virtual QString name() const = 0;
     // All pages, no dialog, in the document's orientation; false with `error` set on failure.
     virtual bool print(const Document& doc, QString* error) = 0;
+    // The paper loaded by default: layouts that name no paper are laid out on it.
+    virtual QPageSize defaultPaper() const { return QPageSize(QPageSize::A4); }
 };
 
 // The default printer through QPrinter (CUPS on Linux).
@@ -33,6 +35,7 @@ public:
     bool available() const override;
     QString name() const override;
     bool print(const Document& doc, QString* error) override;
+    QPageSize defaultPaper() const override; // A4 when no printer is installed
 };
 
 // What a report window and direct printing use.
@@ -64,6 +67,9 @@ private:
     QString writeCopy(const Document& doc, const QString& folder, const QString& record, QString* error);
     ReportServices& m_services;
 };
+
+// The paper of the printer these services print on.
+QPageSize defaultPaper(const ReportServices& services);
 
 // Direct printing of a layout (certificates): Activate, lay out, print all pages, Terminate.
 PrintResult printDirect(Layout& layout, ReportServices& services, const QString& record);

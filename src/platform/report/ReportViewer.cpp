@@ -26,6 +26,15 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& text) {
 
 ReportViewer::ReportViewer(std::unique_ptr<Layout> layout, ReportServices services, QString record,
                            QWidget* parent)
+    : ReportViewer(std::move(layout), std::nullopt, std::move(services), std::move(record), parent) {}
+
+ReportViewer::ReportViewer(std::unique_ptr<Layout> layout, Document doc, ReportServices services,
+                           QString record, QWidget* parent)
+    : ReportViewer(std::move(layout), std::optional<Document>(std::move(doc)), std::move(services),
+                   std::move(record), parent) {}
+
+ReportViewer::ReportViewer(std::unique_ptr<Layout> layout, std::optional<Document> prepared,
+                           ReportServices services, QString record, QWidget* parent)
     : QWidget(parent), m_layout(std::move(layout)), m_services(std::move(services)),
       m_record(std::move(record)) {
     setObjectName(QStringLiteral("ReportViewer"));
@@ -85,7 +94,8 @@ ReportViewer::ReportViewer(std::unique_ptr<Layout> layout, ReportServices servic
 
     // Activate: the layout becomes the current report, then it reads its data and is laid out.
     m_layout->activate();
-    m_doc = compose(*m_layout, m_services.clock.now());
+    m_doc = prepared ? std::move(*prepared)
+                     : compose(*m_layout, m_services.clock.now(), defaultPaper(m_services));
     if (m_services.host) m_services.host->registerReportWindow(this);
     refresh();
 }
@@ -97,7 +107,17 @@ ReportViewer::~ReportViewer() {
 ReportViewer* ReportViewer::open(std::unique_ptr<Layout> layout, ReportServices services, QString record,
                                  QWidget* opener) {
     ReportWindowHost* host = services.host;
-    auto* v = new ReportViewer(std::move(layout), std::move(services), std::move(record));
+    return present(new ReportViewer(std::move(layout), std::move(services), std::move(record)), host, opener);
+}
+
+ReportViewer* ReportViewer::open(std::unique_ptr<Layout> layout, Document doc, ReportServices services,
+                                 QString record, QWidget* opener) {
+    ReportWindowHost* host = services.host;
+    auto* v = new ReportViewer(std::move(layout), std::move(doc), std::move(services), std::move(record));
+    return present(v, host, opener);
+}
+
+ReportViewer* ReportViewer::present(ReportViewer* v, ReportWindowHost* host, QWidget* opener) {
     if (host)
         host->showReportWindow(v, opener);
     else

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -23,12 +24,17 @@ public:
     // shows), then lays it out over its data. `record` names the printed record in the PDF file name.
     ReportViewer(std::unique_ptr<Layout> layout, ReportServices services, QString record = {},
                  QWidget* parent = nullptr);
+    // The same for a layout already laid out (ReportPreparation): `doc` is shown as it is.
+    ReportViewer(std::unique_ptr<Layout> layout, Document doc, ReportServices services, QString record = {},
+                 QWidget* parent = nullptr);
     ~ReportViewer() override;
 
     // Creates the viewer and shows it through the host on top of `opener` (or as a window of its own
     // without a host). It deletes itself when closed.
     static ReportViewer* open(std::unique_ptr<Layout> layout, ReportServices services, QString record = {},
                               QWidget* opener = nullptr);
+    static ReportViewer* open(std::unique_ptr<Layout> layout, Document doc, ReportServices services,
+                              QString record = {}, QWidget* opener = nullptr);
 
     const Document& document() const { return m_doc; }
     Layout& layout() { return *m_layout; }
@@ -45,6 +51,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    ReportViewer(std::unique_ptr<Layout> layout, std::optional<Document> doc, ReportServices services,
+                 QString record, QWidget* parent);
+    static ReportViewer* present(ReportViewer* v, ReportWindowHost* host, QWidget* opener);
     // The viewer's keys, handled as key events (not shortcuts, which need an active window: a station
     // without a window manager may never have one): pages, zoom, P to print, ESC to close.
     bool handleKey(QKeyEvent* e);

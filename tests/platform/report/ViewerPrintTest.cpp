@@ -3,11 +3,14 @@
 #include "PdfText.h"
 #include "ReportSamples.h"
 #include "ScriptedPrompter.h"
+#include "platform/report/ReportPreparation.h"
 #include "platform/report/ReportViewer.h"
 #include "platform/report/ReportWindowHost.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QPointer>
@@ -61,7 +64,9 @@ public:
         int pages;
         Orientation orientation;
     };
+    QPageSize defaultPaper() const override { return paper; }
     bool installed = true, fails = false;
+    QPageSize paper = QPageSize(QPageSize::A4);
     std::vector<Job> printed;
 };
 
@@ -255,6 +260,102 @@ TEST(PdfFileName, NamesLayoutRecordAndTime) {
     EXPECT_EQ(ReportPrinter::pdfFileName("RptYear", "", at), "RptYear_20240301-090507.pdf");
     EXPECT_EQ(ReportPrinter::pdfFileName("RptCertificate", "../x", at),
               "RptCertificate_..-x_20240301-090507.pdf");
+}
+
+} // namespace
+
+namespace {
+
+// Many rows, so a slow pace takes several seconds of virtual time.
+std::unique_ptr<Layout> longList(int rows) {
+    auto l = std::make_unique<Layout>("RptLong");
+    l->addSection(SectionKind::Detail, "Detail", 300).addTextBox("txtN", "n", 500, 0, 2000, 300);
+    QVector<fx::db::Row> data;
+    for (int i = 0; i < rows; ++i)
+        data << makeRow({"n"}, {i});
+    l->setData(ReportData::flat(data));
+    return l;
+}
+
+const PreparationPace kSlow{1000, 5, 10}; // 5 rows every 10 ms: 1000 rows take 2 s
+
+TEST_F(ReportOutput, APreparedReportShowsOnThePrintersPaperWithoutAProgressBoxWhenQuick) {
+    printer.paper = QPageSize(QPageSize::Letter);
+    QWidget opener;
+    ReportViewer* shown = nullptr;
+    bool done = false;
+    ReportPreparation::start(salesLayout(), services(), "S-1", &opener, [&](ReportViewer* v) {
+        shown = v;
+        done = true;
+    });
+    EXPECT_FALSE(done); // a continuation: nothing happens before the event loop runs
+    clock.advance(1);
+    ASSERT_TRUE(done);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->document().pageSize.id(), QPageSize::Letter);
+    EXPECT_EQ(shown->pageCount(), 3);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(opener.findChild<ReportPreparation*>(), nullptr);
+    delete shown;
+}
+
+TEST_F(ReportOutput, ALongReportShowsItsProgressAndEscGivesItUp) {
+    QWidget opener;
+    int terminated = 0;
+    auto layout = longList(1000);
+    layout->onTerminate = [&](Layout&) { ++terminated; };
+    bool done = false;
+    ReportViewer* shown = nullptr;
+    ReportPreparation* p = ReportPreparation::start(
+        std::move(layout), services(), {}, &opener,
+        [&](ReportViewer* v) {
+            done = true;
+            shown = v;
+        },
+        kSlow);
+    clock.advance(900);
+    EXPECT_EQ(p->progressBox(), nullptr);
+    clock.advance(200);
+    QDialog* box = p->progressBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_FALSE(done);
+    QTest::keyClick(box, Qt::Key_Escape);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(shown, nullptr);
+    EXPECT_EQ(terminated, 1);
+    clock.advance(5000);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(opener.findChild<ReportPreparation*>(), nullptr);
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        EXPECT_EQ(qobject_cast<ReportViewer*>(w), nullptr);
+        EXPECT_FALSE(w->objectName() == "FrmProgress" && w->isVisible());
+    }
+
+    // Left alone, the same report shows once laid out, and its box goes.
+    ReportPreparation* q = ReportPreparation::start(
+        longList(1000), services(), {}, &opener, [&](ReportViewer* v) { shown = v; }, kSlow);
+    clock.advance(1500);
+    QPointer<QDialog> box2 = q->progressBox();
+    ASSERT_TRUE(box2);
+    clock.advance(1000);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_FALSE(box2);
+    EXPECT_GT(shown->pageCount(), 5);
+    delete shown;
+}
+
+TEST_F(ReportOutput, AScreenClosedWhileItsReportIsPreparedGetsNoReport) {
+    auto* opener = new QWidget;
+    bool called = false;
+    ReportPreparation::start(
+        longList(1000), services(), {}, opener, [&](ReportViewer*) { called = true; }, kSlow);
+    clock.advance(500);
+    delete opener;
+    clock.advance(5000);
+    EXPECT_FALSE(called);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_EQ(qobject_cast<ReportViewer*>(w), nullptr);
 }
 
 } // namespace

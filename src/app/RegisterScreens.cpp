@@ -4,6 +4,7 @@
 #include "masters/SerialFormat.h"
 #include "masters/screens/RegisterMasterScreens.h"
 #include "service/screens/RegisterServiceScreens.h"
+#include "reports/screens/RegisterReportScreens.h"
 #include "shell/MDIForm1.h"
 #include "station/AppContext.h"
 #include "testing/screens/FrmEntry.h"
@@ -17,6 +18,7 @@ void RegisterScreens(AppContext& ctx, MDIForm1& frame) {
     RegisterTestRunScreens(ctx, frame); // ENTER on the main screen starts a test
     cert::RegisterCertificateScreens(ctx, frame);
     service::RegisterServiceScreens(ctx, frame); // the service console and its tools
+    reports::RegisterReportScreens(ctx, frame);  // the Report button of the special options
     // Serial-number format: built at start-up after the profile.
     ctx.loadSerialFormat = [&ctx] {
         if (ctx.mainDb) LoadSerialFormat(*ctx.mainDb, ctx.profile, ctx.clock);

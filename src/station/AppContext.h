@@ -49,6 +49,8 @@ struct AppContext {
     QString viewerVehicleNo;  // viewer mode 2
     QString currentSerialNo;  // viewer mode 4: serial number of the test just completed or resumed
     bool viewerCancellationList = false;  // Delhi viewer mode 3: cancelled tests instead of rejected ones
+    QString reportPickerFormat;  // the period screen opened from a report menu: "dd/MM/yyyy" days, "MMM/yyyy" months
+    QString reportPickerLabel;  // the single-month screen's label when the menu sets it ("Select the month"); empty: its own
     std::unique_ptr<camera::CaptureSystem> cameras;  // the station's capture drivers (made on first use when empty)
     bool videoFormatFlag = false;  // the next camera connection offers the format dialog (set by the camera selection)
     PendingTest pendingTest;  // the entry screen's values at Save, read by the storing step

@@ -168,6 +168,8 @@ TEST(SpecialOptions, ButtonsFollowTheScreensThatExistAndReportPicksTheMenuByStat
         ASSERT_TRUE(button("CmdReport")->isEnabled());
 
         button("CmdReport")->click();
+        EXPECT_FALSE(menu->findChild<QWidget*>(QStringLiteral("FrameWait"))->isHidden());
+        s.clock.advance(50);
         EXPECT_EQ(s.opened, QStringList{QString::fromLatin1(c.menu)});
         EXPECT_EQ(s.topName(), QString::fromLatin1(c.menu));
         EXPECT_FALSE(menu->isEnabled()); // the menu stays loaded behind its sub-screen

@@ -114,10 +114,12 @@ void FrmMenu::open(const char* name) {
 }
 
 void FrmMenu::openReport() {
+    // The wait panel paints before the menu loads: opening it is the next step, not a wait in place.
     m_wait->show();
-    WaitMs(ctx().clock, 50);
-    if (frame()) frame()->openScreen(reportMenuName(), this);
-    m_wait->hide();
+    ctx().clock.singleShot(50, this, [this] {
+        if (frame()) frame()->openScreen(reportMenuName(), this);
+        m_wait->hide();
+    });
 }
 
 void FrmMenu::exitMenu() {

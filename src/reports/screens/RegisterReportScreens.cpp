@@ -1,0 +1,21 @@
+#include "reports/screens/RegisterReportScreens.h"
+
+#include "reports/screens/FrmDaily.h"
+#include "reports/screens/ReportMenu.h"
+#include "reports/screens/ReportScreenNames.h"
+#include "shell/MDIForm1.h"
+#include "shell/ScreenNames.h"
+#include "station/AppContext.h"
+
+namespace fx::reports {
+
+void RegisterReportScreens(AppContext& ctx, MDIForm1& frame) {
+    frame.registerScreen(QString::fromLatin1(fx::screens::kReportMenu),
+                         [&ctx, &frame](QWidget* opener) { frame.push(new FrmReport(ctx), opener); });
+    frame.registerScreen(QString::fromLatin1(fx::screens::kDelhiReportMenu),
+                         [&ctx, &frame](QWidget* opener) { frame.push(new FrmDelhiReport(ctx), opener); });
+    frame.registerScreen(QString::fromLatin1(screens::kDaily),
+                         [&ctx, &frame](QWidget* opener) { frame.push(new FrmDaily(ctx), opener); });
+}
+
+} // namespace fx::reports

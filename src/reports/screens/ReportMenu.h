@@ -1,0 +1,100 @@
+// What the two report menus share: the menu of options, the date panel with its check query, the vehicle
+// panel, the keys and the option highlight.
+#pragma once
+
+#include "reports/ReportPeriod.h"
+#include "shell/Screen.h"
+
+#include <functional>
+#include <vector>
+
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+namespace fx::reports {
+
+class VehicleNumberModel;
+
+class ReportMenu : public Screen {
+    Q_OBJECT
+public:
+    QFrame* datePanel() const { return m_datePanel; }
+    QFrame* vehiclePanel() const { return m_vehiclePanel; }
+
+protected:
+    struct Option {
+        const char* name;
+        const char* caption;
+        std::function<void()> act;
+    };
+    // `wait`: the date panel has the "Please wait...," panel shown during its check.
+    ReportMenu(AppContext& ctx, const QString& name, bool wait);
+
+    // A menu panel of options with the screen's OK and Cancel below; the first panel added is the one shown.
+    QFrame* addMenuPanel(const QString& frameName, const std::vector<Option>& options);
+    void finishLayout(QFrame* menuPanel);
+
+    // What the options do.
+    void showDatePanel(const QString& title, RecordList list, int mode, bool cancellationList = false);
+    void showVehiclePanel();
+    // A period screen of its own (FrmDaily, Frmdailyrep, ...), told its picker format first.
+    void openPeriodScreen(const char* screen, const char* pickerFormat, const QString& label = {});
+    // Tells the operator when this build has no such screen yet.
+    void openScreen(const char* screen);
+
+    bool previewKey(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void choose(QRadioButton* option);
+    void okMenu();
+    void okDates();
+    void runCheck();
+    void okVehicle();
+    void backToMenu();
+    void buildDatePanel(bool wait);
+    void buildVehiclePanel();
+
+    std::vector<QRadioButton*> m_options;
+    std::vector<std::function<void()>> m_actions;
+    QRadioButton* m_chosen = nullptr;
+    QFrame* m_menuPanel = nullptr;
+    QPushButton *m_ok = nullptr, *m_cancel = nullptr;
+
+    QFrame* m_datePanel = nullptr;
+    QLabel* m_dateTitle = nullptr;
+    QDateEdit *m_from = nullptr, *m_to = nullptr;
+    QPushButton *m_ok1 = nullptr, *m_cancel1 = nullptr;
+    QFrame* m_wait = nullptr;
+    RecordList m_list = RecordList::DateRange;
+    int m_mode = 1;
+    bool m_cancellationList = false;
+
+    QFrame* m_vehiclePanel = nullptr;
+    QComboBox* m_vehicles = nullptr;
+    VehicleNumberModel* m_vehicleModel = nullptr;
+    QPushButton *m_ok2 = nullptr, *m_cancel2 = nullptr;
+};
+
+// The general report menu.
+class FrmReport final : public ReportMenu {
+    Q_OBJECT
+public:
+    explicit FrmReport(AppContext& ctx);
+};
+
+// The Delhi and Karnataka report menu: the Delhi options, or the Karnataka ones on a "KA" station.
+class FrmDelhiReport final : public ReportMenu {
+    Q_OBJECT
+public:
+    explicit FrmDelhiReport(AppContext& ctx);
+};
+
+// Picker limits shared by the report screens: 1 January 2003 to today.
+void setUpPicker(QDateEdit* picker, const QString& name, const QString& format, const QDate& today);
+
+} // namespace fx::reports

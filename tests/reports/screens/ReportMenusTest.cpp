@@ -1,0 +1,292 @@
+// The report menus and the period screen worked from the keyboard on a real station and main frame.
+#include "ScriptedPrompter.h"
+#include "TempStation.h"
+#include "platform/report/ReportViewer.h"
+#include "reports/DataEnvironment.h"
+#include "reports/screens/FrmDaily.h"
+#include "reports/screens/RegisterReportScreens.h"
+#include "reports/screens/ReportScreenNames.h"
+#include "shell/MDIForm1.h"
+#include "shell/ScreenNames.h"
+#include "station/AppContext.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace fx::test {
+namespace {
+
+struct Opened {
+    QString screen;
+    int mode = 0;
+    QDate from, to;
+    QString vehicle, pickerFormat, pickerLabel;
+    bool cancelled = false;
+};
+
+class ReportStation {
+public:
+    explicit ReportStation(const QString& state, int madurai = 0) {
+        const QString key = station.settings().databasePassword;
+        ctx.mainDb = db::Connection::open(station.folder().mainDb(), key);
+        ctx.dataEnvironment = std::make_shared<reports::DataEnvironment>(*ctx.mainDb);
+        ctx.profile.StateCode = state;
+        ctx.profile.MaduraiStatement = madurai;
+        ctx.profile.StationName = QStringLiteral("GREEN WAY PUC CENTRE");
+        ctx.frame = &frame;
+        reports::RegisterReportScreens(ctx, frame);
+        for (const char* name :
+             {fx::screens::kViewer, reports::screens::kDailyRep, reports::screens::kYearly})
+            fake(QLatin1String(name));
+        frame.resize(1024, 768);
+        frame.show();
+        QApplication::setActiveWindow(&frame);
+    }
+    ~ReportStation() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<report::ReportViewer*>(w)) delete w;
+    }
+    void fake(const QString& name) {
+        frame.registerScreen(name, [this, name](QWidget* opener) {
+            opened.push_back({name, ctx.viewerMode, ctx.viewerFromDate, ctx.viewerToDate, ctx.viewerVehicleNo,
+                              ctx.reportPickerFormat, ctx.reportPickerLabel, ctx.viewerCancellationList});
+            auto* s = new QWidget;
+            s->setObjectName(name);
+            frame.push(s, opener);
+        });
+    }
+    QWidget* open(const char* menu) {
+        frame.openScreen(QLatin1String(menu), nullptr);
+        return frame.topScreen();
+    }
+    template <class T = QWidget> T* control(const QString& name) {
+        QWidget* top = frame.topScreen();
+        T* c = top ? top->findChild<T*>(name) : nullptr;
+        if (!c) ADD_FAILURE() << "no control " << name.toStdString();
+        return c;
+    }
+    void key(Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); }
+    // Chooses an option by the keyboard: focus, Space, Enter (to OK), Enter (OK).
+    void choose(const char* option) {
+        auto* o = control<QRadioButton>(QLatin1String(option));
+        o->setFocus();
+        QTest::keyClick(o, Qt::Key_Space);
+        key(Qt::Key_Return);
+        key(Qt::Key_Return);
+    }
+    void test(const QString& serial, QDate day, const QString& result, const QString& cancel = "0",
+              const QString& type = "4W") {
+        station.insertReading({{"Serialno", serial},
+                               {"Testdate", day},
+                               {"Result", result},
+                               {"cancel", cancel},
+                               {"vehicletype", type}});
+    }
+
+    TempStation station;
+    VirtualClock clock{QDateTime(QDate(2024, 3, 20), QTime(10, 0, 0))};
+    ScriptedPrompter prompter;
+    AppContext ctx{station.folder(), station.settings(), clock, prompter};
+    MDIForm1 frame{clock};
+    std::vector<Opened> opened;
+};
+
+const QDate kDay(2024, 3, 5);
+
+TEST(ReportMenus, RejectedListOfAnAbortedOnlyDayDependsOnTheMenu) {
+    for (const char* state : {"TN", "DL", "KA"}) {
+        SCOPED_TRACE(state);
+        ReportStation s{QLatin1String(state)};
+        s.test("A1", kDay, "ABORTED");
+        const bool general = QLatin1String(state) == QLatin1String("TN");
+        s.open(general ? fx::screens::kReportMenu : fx::screens::kDelhiReportMenu);
+        s.choose(QLatin1String(state) == QLatin1String("KA") ? "OptRejected1" : "OptRejected");
+        ASSERT_TRUE(s.control<QFrame>("Frame2")->isVisible());
+        EXPECT_EQ(s.control<QLabel>("Label5")->text(), "REJECTED LIST");
+        ASSERT_EQ(QApplication::focusWidget(), s.control("DTPicker1"));
+        s.control<QDateEdit>("DTPicker1")->setDate(kDay);
+        s.key(Qt::Key_Return); // to To
+        EXPECT_EQ(QApplication::focusWidget(), s.control("DTPicker2"));
+        s.control<QDateEdit>("DTPicker2")->setDate(kDay);
+        s.key(Qt::Key_Return); // to Ok
+        EXPECT_EQ(QApplication::focusWidget(), s.control("CmdOk1"));
+        if (!general) s.prompter.expectMessage("No data found");
+        s.key(Qt::Key_Return);
+        s.clock.advance(10);
+        EXPECT_TRUE(s.prompter.allConsumed());
+        if (general) {
+            ASSERT_EQ(s.opened.size(), 1u);
+            EXPECT_EQ(s.opened[0].screen, "FrmReportshow");
+            EXPECT_EQ(s.opened[0].mode, 3);
+            EXPECT_EQ(s.opened[0].from, kDay); // From = To: that day
+            EXPECT_EQ(s.opened[0].to, kDay);
+        } else {
+            EXPECT_TRUE(s.opened.empty());
+            EXPECT_TRUE(s.control<QFrame>("Frame2")->isVisible()); // stays on the panel
+        }
+    }
+}
+
+TEST(ReportMenus, DelhiCancellationListAndTheStatesPanels) {
+    ReportStation dl{"DL"};
+    dl.test("C1", kDay, "PASS", "1");
+    dl.open(fx::screens::kDelhiReportMenu);
+    EXPECT_TRUE(dl.control("Frame4")->isVisible());
+    EXPECT_FALSE(dl.control("Frame_KA")->isVisible());
+    EXPECT_FALSE(dl.control("OptMonthlyReport")->isVisible());
+    dl.choose("OptCnl");
+    EXPECT_EQ(dl.control<QLabel>("Label5")->text(), "CANCELLED LIST");
+    dl.control<QDateEdit>("DTPicker1")->setDate(kDay);
+    dl.control<QPushButton>("CmdOk1")->click();
+    ASSERT_EQ(dl.opened.size(), 1u);
+    EXPECT_EQ(dl.opened[0].mode, 3);
+    EXPECT_TRUE(dl.opened[0].cancelled);
+    EXPECT_EQ(dl.opened[0].from, kDay);
+    EXPECT_EQ(dl.opened[0].to, QDate(2024, 3, 20));
+
+    ReportStation ka{"KA"};
+    ka.open(fx::screens::kDelhiReportMenu);
+    EXPECT_TRUE(ka.control("Frame_KA")->isVisible());
+    EXPECT_FALSE(ka.control("Frame4")->isVisible());
+    // With no option chosen OK does nothing.
+    ka.control<QPushButton>("CmdOk")->click();
+    EXPECT_TRUE(ka.control("Frame_KA")->isVisible());
+    ka.choose("OptMonthlySummary1");
+    ASSERT_EQ(ka.opened.size(), 1u);
+    EXPECT_EQ(ka.opened[0].screen, "Frmdailyrep");
+    EXPECT_EQ(ka.opened[0].pickerFormat, "MMM/yyyy");
+    EXPECT_EQ(ka.opened[0].pickerLabel, "Select the month");
+}
+
+TEST(ReportMenus, MonthlySummaryGoesToTheSingleMonthScreenForKeralaAndMadurai) {
+    struct Case {
+        const char* state;
+        int madurai;
+        const char* screen;
+    } const cases[] = {
+        {"KL", 0, "Frmdailyrep"}, {"TN", 1, "Frmdailyrep"}, {"TN", 0, "FrmDaily"}, {"MH", 0, "FrmDaily"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.state) + std::to_string(c.madurai));
+        ReportStation s{QLatin1String(c.state), c.madurai};
+        s.open(fx::screens::kReportMenu);
+        s.choose("OptMonthlySummary");
+        EXPECT_EQ(s.frame.topScreen()->objectName(), QLatin1String(c.screen));
+        if (auto* daily = qobject_cast<reports::FrmDaily*>(s.frame.topScreen())) {
+            EXPECT_TRUE(daily->monthMode());
+            EXPECT_EQ(s.control<QDateEdit>("DTPicker1")->displayFormat(), "MMM/yyyy");
+        } else {
+            ASSERT_EQ(s.opened.size(), 1u);
+            EXPECT_EQ(s.opened[0].pickerFormat, "MMM/yyyy");
+        }
+    }
+}
+
+TEST(ReportMenus, KeysHighlightAndPickerLimits) {
+    ReportStation s{"TN"};
+    s.station.insertReading({{"VehicleNo", "TN09AB1234"}});
+    s.station.insertReading({{"VehicleNo", "KA01X9"}});
+    QWidget* menu = s.open(fx::screens::kReportMenu);
+    auto* first = s.control<QRadioButton>("OptDteReport");
+    EXPECT_TRUE(first->isChecked());
+    EXPECT_TRUE(first->font().italic());
+    auto* fees = s.control<QRadioButton>("OptFeeSummary");
+    fees->click();
+    EXPECT_TRUE(fees->font().italic());
+    EXPECT_FALSE(first->font().italic());
+    EXPECT_EQ(fees->palette().color(QPalette::WindowText), QColor(255, 255, 0));
+    EXPECT_EQ(first->palette().color(QPalette::WindowText), QColor(255, 255, 255));
+
+    s.choose("OptDteReport");
+    auto* from = s.control<QDateEdit>("DTPicker1");
+    auto* to = s.control<QDateEdit>("DTPicker2");
+    EXPECT_EQ(from->minimumDate(), QDate(2003, 1, 1));
+    EXPECT_EQ(from->maximumDate(), QDate(2024, 3, 20));
+    EXPECT_EQ(to->date(), QDate(2024, 3, 20));
+    from->setDate(QDate(2024, 3, 10));
+    s.key(Qt::Key_Return);
+    EXPECT_EQ(to->minimumDate(), QDate(2024, 3, 10)); // the range never runs backwards
+    s.key(Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), from);
+    s.control<QPushButton>("CmdCnl1")->click();
+    EXPECT_TRUE(s.control("Frame1")->isVisible());
+
+    // The vehicle panel: its list holds the tested numbers; OK will not take the focus while it is empty.
+    s.choose("OptVno");
+    auto* vno = s.control<QComboBox>("CmbVno");
+    ASSERT_EQ(QApplication::focusWidget()->window(), vno->window());
+    EXPECT_EQ(vno->count(), 2);
+    EXPECT_EQ(vno->itemText(0), "KA01X9");
+    s.control<QPushButton>("CmdOk2")->setFocus();
+    s.clock.advance(1);
+    EXPECT_TRUE(vno->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == vno);
+    vno->setCurrentIndex(1);
+    s.key(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), s.control("CmdOk2"));
+    s.key(Qt::Key_Return);
+    ASSERT_EQ(s.opened.size(), 1u);
+    EXPECT_EQ(s.opened[0].mode, 2);
+    EXPECT_EQ(s.opened[0].vehicle, "TN09AB1234");
+    s.frame.closeScreen(s.frame.topScreen());
+    vno->setFocus();
+    s.key(Qt::Key_Escape); // Esc in the list is its Cancel
+    EXPECT_TRUE(s.control("Frame1")->isVisible());
+
+    // Cancel on the menu closes it.
+    s.control<QPushButton>("CmdCnl")->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(s.frame.screens().contains(menu));
+}
+
+TEST(FrmDailyTest, EachStateGetsItsSummaryInTheReportWindow) {
+    struct Case {
+        const char* state;
+        const char* layout;
+    } const cases[] = {{"GJ", "RptGJ_Sum"}, {"WB", "RptWBDailySummary"}, {"MH", "RptDailySummary"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        ReportStation s{QLatin1String(c.state)};
+        s.test("G1", kDay, "PASS");
+        s.ctx.reportPickerFormat = "dd/MM/yyyy";
+        auto* daily = qobject_cast<reports::FrmDaily*>(s.open(reports::screens::kDaily));
+        ASSERT_NE(daily, nullptr);
+        EXPECT_FALSE(daily->monthMode());
+        s.control<QDateEdit>("DTPicker1")->setDate(kDay);
+        s.key(Qt::Key_Return);
+        s.key(Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), s.control("CmdOk"));
+        s.key(Qt::Key_Return);
+        EXPECT_TRUE(s.control("FrameWait")->isVisible());
+        s.clock.advance(60);
+        report::ReportViewer* window = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* v = qobject_cast<report::ReportViewer*>(w)) window = v;
+        for (QWidget* w : s.frame.screens())
+            if (auto* v = qobject_cast<report::ReportViewer*>(w)) window = v;
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->layout().name(), QLatin1String(c.layout));
+        EXPECT_FALSE(daily->busy());
+        delete window;
+    }
+    // Gujarat without a test in the period.
+    ReportStation s{"GJ"};
+    s.ctx.reportPickerFormat = "MMM/yyyy";
+    auto* daily = qobject_cast<reports::FrmDaily*>(s.open(reports::screens::kDaily));
+    ASSERT_TRUE(daily->monthMode());
+    s.prompter.expectMessage("No data found");
+    s.control<QPushButton>("CmdOk")->click();
+    s.clock.advance(60);
+    EXPECT_TRUE(s.prompter.allConsumed());
+    EXPECT_FALSE(s.control("FrameWait")->isVisible());
+    EXPECT_EQ(s.ctx.mainDb->first("SELECT count(*) FROM GJ_SUM").value(0).toInt(), 0);
+}
+
+} // namespace
+} // namespace fx::test

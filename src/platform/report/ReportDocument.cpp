@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace fx::report {
 
@@ -386,6 +387,7 @@ private:
     int m_pageFirst = -1, m_pageLast = -1;
     int m_next = 0;
     bool m_started = false, m_finished = false;
+    std::unordered_map<const Control*, QFontMetricsF> m_metrics; // each control's font, measured once
 };
 
 namespace {

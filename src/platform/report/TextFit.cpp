@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 
 #include <cmath>
+#include <optional>
 
 namespace fx::report {
 
@@ -50,9 +51,14 @@ int lineHeight(const QFont& font) {
     return int(std::ceil(QFontMetricsF(twipFont(font)).lineSpacing()));
 }
 
-FittedText fitText(const QString& text, const QFont& font, QSize box, bool mayWrap) {
-    const bool wrap =
-        mayWrap && (text.contains(u'\n') || box.height() >= 2 * QFontMetricsF(twipFont(font)).lineSpacing());
+FittedText fitText(const QString& text, const QFont& font, QSize box, bool mayWrap,
+                   const QFontMetricsF* metrics) {
+    std::optional<QFontMetricsF> own;
+    if (!metrics) metrics = &own.emplace(twipFont(font));
+    const bool multiLine = text.contains(u'\n');
+    const bool wrap = mayWrap && (multiLine || box.height() >= 2 * metrics->lineSpacing());
+    // Most values fit on their line as they are: one measurement decides.
+    if (!multiLine && metrics->horizontalAdvance(text) <= box.width() * kSlack) return {font, wrap};
     if (text.isEmpty() || fits(text, font, box, wrap)) return {font, wrap};
     const double pt = pointSizeOf(font);
     // Start from the size that makes the widest line fit, then step down until the whole text does.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -24,7 +25,9 @@ struct FittedText {
 // more (and `mayWrap`) wraps the text; a one-line box keeps it on one line. Either way the font shrinks in
 // half points until the text fits, down to kMinReadablePointSize; text that does not fit even then wraps
 // and runs past the box (it prints unclipped), so no character is lost.
-FittedText fitText(const QString& text, const QFont& font, QSize box, bool mayWrap);
+// `metrics`, when given, are those of twipFont(font) (a caller fitting many values in one font keeps them).
+FittedText fitText(const QString& text, const QFont& font, QSize box, bool mayWrap,
+                   const QFontMetricsF* metrics = nullptr);
 
 // Lines of at most `width` twips in `font`, broken after commas and spaces (a list "S1,S2,S3" breaks
 // between its entries); a piece wider than a line breaks between characters. Explicit line breaks stay.

@@ -37,12 +37,9 @@ struct Station {
 
 Station* g = nullptr;
 
-// Ten years from 2015 at about 190 tests a day; the last test day is the end of the history.
+// From 2015 at about 190 tests a day: 700 000 tests are ten years.
 constexpr int kPerDay = 190;
 const QDate kFirstDay(2015, 1, 1);
-QDate lastDay() {
-    return kFirstDay.addDays(g->tests / kPerDay);
-}
 
 void fill(fx::db::Connection& db, int tests) {
     // One statement generates the history; a loop of inserts would take longer than the measurements.

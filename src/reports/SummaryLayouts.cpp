@@ -172,29 +172,33 @@ std::unique_ptr<report::Layout> RptWBDailySummary() {
         {"5\nMake", "make", "make", 5200, 1200},
         {"6\nModel", "model", "model", 6400, 1200},
         {"7\nCategory", "vehicletype", "vehicletype", 7600, 1100},
-        {"8\nYear of Registration", "YrReg", "YrReg", 8700, 900},
-        {"9\nFuel", "LbFuel", "", 9600, 700},
-        {"Min", "SpecIr", "SpecIr", 10300, 700},
-        {"Max", "SpecMr", "SpecMr", 11000, 700},
-        {"", "SpecOT", "SpecOT", 11700, 600},
-        {"K", "Kavg", "Kavg", 12300, 700},
-        {"HSU", "Oavg", "Oavg", 13000, 700},
-        {"11\nResult", "Result", "Result", 13700, 1000},
-        {"12\nRemarks", "Remarks", "Remarks", 14700, 1600},
+        {"8\nYear of Registration", "YrReg", "YrReg", 8700, 1200},
+        {"9\nFuel", "LbFuel", "", 9900, 700},
+        {"Min", "SpecIr", "SpecIr", 10600, 700},
+        {"Max", "SpecMr", "SpecMr", 11300, 700},
+        {"", "SpecOT", "SpecOT", 12000, 600},
+        {"K", "Kavg", "Kavg", 12600, 700},
+        {"HSU", "Oavg", "Oavg", 13300, 700},
+        {"11\nResult", "Result", "Result", 14000, 900},
+        {"12\nRemarks", "Remarks", "Remarks", 14900, 1400},
     };
     ph.addLine(QStringLiteral("LineHeadTop"), 450, 680, 15900, 0);
-    ph.addLabel(QStringLiteral("LbHeadMeasured"), QStringLiteral("10 Measured Values"), 10300, 700, 3400, 260)
+    ph.addLabel(QStringLiteral("LbHeadMeasured"), QStringLiteral("10 Measured Values"), 10600, 700, 3400, 260)
         .alignment = Qt::AlignHCenter;
-    ph.addLabel(QStringLiteral("LbHeadRpm"), QStringLiteral("Mean Flushing RPM"), 10300, 960, 1400, 260)
-        .alignment = Qt::AlignHCenter;
-    ph.addLabel(QStringLiteral("LbHeadSmoke"), QStringLiteral("Smoke Density"), 12300, 960, 1400, 260)
-        .alignment = Qt::AlignHCenter;
+    Control& rpm =
+        ph.addLabel(QStringLiteral("LbHeadRpm"), QStringLiteral("Mean Flushing RPM"), 10600, 960, 1400, 260);
+    rpm.alignment = Qt::AlignHCenter;
+    rpm.font = sized(l->defaultFont, 7);
+    Control& smoke =
+        ph.addLabel(QStringLiteral("LbHeadSmoke"), QStringLiteral("Smoke Density"), 12600, 960, 1400, 260);
+    smoke.alignment = Qt::AlignHCenter;
+    smoke.font = sized(l->defaultFont, 7);
     int n = 0;
     for (const Column& col : columns) {
-        const bool measured = col.left >= 10300 && col.left < 13700;
+        const bool measured = col.left >= 10600 && col.left < 14000;
         Control& head = ph.addLabel(QStringLiteral("LbHead%1").arg(++n), QLatin1String(col.head), col.left,
                                     measured ? 1220 : 720, col.width - 40, measured ? 260 : 900);
-        head.font.setBold(true);
+        head.font = sized(l->defaultFont, 7, true);
     }
     ph.addLine(QStringLiteral("LineHeadBottom"), 450, 1650, 15900, 0);
 

@@ -9,6 +9,7 @@
 #include "reports/ReportPeriod.h"
 #include "reports/SummaryLayouts.h"
 #include "store/StationProfile.h"
+#include "store/Upgrade.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -270,6 +271,19 @@ TEST_F(SummaryReports, PeriodQueriesUseTheCoveringDateIndex) {
             QRegularExpression("\\(\\s*Result\\b", QRegularExpression::CaseInsensitiveOption)))
             << r.text(0).toStdString();
     EXPECT_TRUE(plan("SELECT DISTINCT VehicleNo FROM reading").contains("COVERING INDEX reading_vehicleno"));
+
+    // An older station's plain date index gives way to the covering one.
+    fx::db::Connection& db = station.main();
+    db.exec("DROP INDEX reading_period");
+    db.exec("CREATE INDEX reading_testdate ON reading (Testdate)");
+    fx::EnsureLookupIndexes(db, false);
+    const auto names =
+        db.query("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'reading'");
+    QStringList indexes;
+    for (const auto& r : names)
+        indexes << r.text(0);
+    EXPECT_TRUE(indexes.contains("reading_period"));
+    EXPECT_FALSE(indexes.contains("reading_testdate"));
 }
 
 } // namespace

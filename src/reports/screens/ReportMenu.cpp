@@ -105,6 +105,7 @@ QFrame* ReportMenu::addMenuPanel(const QString& frameName, const std::vector<Opt
         });
     }
     border(p);
+    m_menuPanels.push_back(p);
     return p;
 }
 
@@ -124,8 +125,7 @@ void ReportMenu::finishLayout(QFrame* menuPanel) {
     auto* grid = new QGridLayout(this);
     grid->addWidget(title, 0, 0, Qt::AlignCenter);
     int row = 1;
-    for (QFrame* f : findChildren<QFrame*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (f == m_datePanel || f == m_vehiclePanel || f == m_wait) continue;
+    for (QFrame* f : m_menuPanels) {
         grid->addWidget(f, row, 0, Qt::AlignCenter);
         f->setVisible(f == menuPanel);
     }

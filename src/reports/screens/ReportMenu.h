@@ -62,6 +62,7 @@ private:
     std::vector<QRadioButton*> m_options;
     std::vector<std::function<void()>> m_actions;
     QRadioButton* m_chosen = nullptr;
+    std::vector<QFrame*> m_menuPanels;
     QFrame* m_menuPanel = nullptr;
     QPushButton *m_ok = nullptr, *m_cancel = nullptr;
 

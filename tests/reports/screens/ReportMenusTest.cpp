@@ -194,6 +194,8 @@ TEST(ReportMenus, KeysHighlightAndPickerLimits) {
     s.station.insertReading({{"VehicleNo", "TN09AB1234"}});
     s.station.insertReading({{"VehicleNo", "KA01X9"}});
     QWidget* menu = s.open(fx::screens::kReportMenu);
+    EXPECT_TRUE(s.control<QLabel>("Label1")->isVisible());
+    EXPECT_EQ(s.control<QLabel>("Label1")->text(), "REPORT MENU");
     auto* first = s.control<QRadioButton>("OptDteReport");
     EXPECT_TRUE(first->isChecked());
     EXPECT_TRUE(first->font().italic());

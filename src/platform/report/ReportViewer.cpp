@@ -5,10 +5,10 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QKeyEvent>
 #include <QVBoxLayout>
 
 namespace fx::report {
@@ -90,7 +90,8 @@ ReportViewer::ReportViewer(std::unique_ptr<Layout> layout, std::optional<Documen
 
     // The viewer's keys come first wherever the focus is inside it (page area, zoom box, buttons), as they
     // would as shortcuts; everything else goes on to the focused control.
-    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
 
     // Activate: the layout becomes the current report, then it reads its data and is laid out.
     m_layout->activate();

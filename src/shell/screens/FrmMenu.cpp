@@ -1,9 +1,9 @@
 #include "shell/screens/FrmMenu.h"
 
-#include "station/AppContext.h"
 #include "shell/MDIForm1.h"
 #include "shell/ScreenHelpers.h"
 #include "shell/ScreenNames.h"
+#include "station/AppContext.h"
 
 #include <QFrame>
 #include <QGridLayout>

@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -15,7 +16,8 @@ public:
     FigureReporter() : ConsoleReporter(OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
-            if (r.iterations > 0) m_ms[r.benchmark_name()] = r.real_accumulated_time * 1e3 / double(r.iterations);
+            if (r.iterations > 0)
+                m_ms[r.benchmark_name()] = r.real_accumulated_time * 1e3 / double(r.iterations);
         ConsoleReporter::ReportRuns(runs);
     }
     // Milliseconds per iteration of the first run whose name starts with `name`; 0 when none ran.
@@ -29,6 +31,16 @@ private:
     std::map<std::string, double> m_ms;
 };
 
-inline double ratio(double figure, double floor) { return floor > 0 ? figure / floor : 0.0; }
+inline double ratio(double figure, double floor) {
+    return floor > 0 ? figure / floor : 0.0;
+}
+
+// The number of stored tests a benchmark's station holds: FX_BENCH_TESTS (20000, 200000, 700000: ten years
+// of a busy station), else the program's own default.
+inline int storedTests(int fallback) {
+    const char* v = std::getenv("FX_BENCH_TESTS");
+    const int n = v ? std::atoi(v) : 0;
+    return n > 0 ? n : fallback;
+}
 
 } // namespace fx::bench

@@ -1,5 +1,6 @@
 // The store's share of a start (open and key both databases, every upgrade probe, profile load) on a station
-// holding 200 000 tests, next to the floor: open and key the main database and read the customer row.
+// holding N tests (FX_BENCH_TESTS, default 200 000), next to the floor: what no start can do without, opening
+// and keying both database files (each key derivation) and reading the customer row.
 #include "platform/db/Database.h"
 #include "platform/ui/Prompter.h"
 #include "store/Databases.h"
@@ -7,6 +8,8 @@
 #include "store/StationFolder.h"
 #include "store/StationProfile.h"
 #include "store/Upgrade.h"
+
+#include "BenchFigures.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,7 +23,7 @@
 
 namespace {
 
-constexpr int kTests = 200000;
+const int kTests = fx::bench::storedTests(200000);
 
 class SilentPrompter final : public fx::Prompter {
 public:
@@ -73,7 +76,9 @@ void StartupFloor(benchmark::State& state) {
     Station& s = station();
     for (auto _ : state) {
         auto main = fx::db::Connection::open(s.folder->mainDb(), s.settings.databasePassword);
+        auto image = fx::db::Connection::open(s.folder->imageDb(), s.settings.databasePassword);
         benchmark::DoNotOptimize(main->first(QStringLiteral("SELECT * FROM customer")).size());
+        benchmark::DoNotOptimize(image.get());
     }
 }
 BENCHMARK(StartupFloor)->Unit(benchmark::kMillisecond);
@@ -106,7 +111,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     std::printf("start-up store work on %d stored tests; StartupFloor is the floor it is compared with "
-                "(open, key, one SELECT of the customer row)\n",
+                "(open and key both files, one SELECT of the customer row)\n",
                 kTests);
     station();
     std::fflush(stdout);

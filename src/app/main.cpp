@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
     fx::ui::useProgramFonts();
 
     const fx::StationFolder folder(cl.stationDir);
-    fx::QtPrompter prompter(QApplication::applicationName());
+    fx::QtPrompter prompter(QString::fromLatin1(fx::kProgramTitle));
     // A second start on the same station ends before it shows anything; a lock that cannot be taken at all
     // ends the start too, with the reason.
     const fx::SingleInstance instance(folder.root());

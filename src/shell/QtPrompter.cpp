@@ -26,34 +26,44 @@ QMessageBox::Icon iconOf(PromptIcon icon) {
 }
 
 // The screen that had the focus gets it back when the box closes, as the keyboard-driven screens expect.
+// Without a window manager nothing activates the frame again once the box is gone: the focus would then be
+// set in an inactive window, with no focus-in event and so no highlight, while keys go elsewhere.
 class FocusKeeper {
 public:
-    FocusKeeper() : m_focus(QApplication::focusWidget()) {}
+    explicit FocusKeeper(QWidget* parent)
+        : m_focus(QApplication::focusWidget()),
+          m_window(QApplication::activeWindow() ? QApplication::activeWindow()
+                                                : (parent ? parent->window() : nullptr)) {}
     ~FocusKeeper() {
-        if (m_focus) m_focus->setFocus();
+        if (m_window && m_window->isVisible()) {
+            m_window->activateWindow();
+            QApplication::setActiveWindow(m_window);
+        }
+        if (m_focus && m_focus->isVisible()) m_focus->setFocus(Qt::ActiveWindowFocusReason);
     }
 
 private:
     QPointer<QWidget> m_focus;
+    QPointer<QWidget> m_window;
 };
 
 } // namespace
 
 void QtPrompter::message(const QString& text, PromptIcon icon) {
-    FocusKeeper keep;
+    FocusKeeper keep(m_parent);
     QMessageBox box(iconOf(icon), m_title, text, QMessageBox::Ok, m_parent);
     box.exec();
 }
 
 bool QtPrompter::ask(const QString& text, PromptIcon icon) {
-    FocusKeeper keep;
+    FocusKeeper keep(m_parent);
     QMessageBox box(iconOf(icon), m_title, text, QMessageBox::Yes | QMessageBox::No, m_parent);
     box.setDefaultButton(QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;
 }
 
 std::optional<QString> QtPrompter::input(const QString& prompt, const QString& defaultText) {
-    FocusKeeper keep;
+    FocusKeeper keep(m_parent);
     bool ok = false;
     const QString text =
         QInputDialog::getText(m_parent, m_title, prompt, QLineEdit::Normal, defaultText, &ok);

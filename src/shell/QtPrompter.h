@@ -7,9 +7,15 @@ class QWidget;
 
 namespace fx {
 
+// The program's name as the operator sees it: the title of every box.
+inline constexpr auto kProgramTitle = "Fumetrix";
+
+// After each box the window that was active before it (the main frame) is active again and its focused
+// control has the focus back, so the highlight shows where the keys go, also with no window manager to hand
+// the activation back.
 class QtPrompter final : public Prompter {
 public:
-    explicit QtPrompter(QString title, QWidget* parent = nullptr)
+    explicit QtPrompter(QString title = QString::fromLatin1(kProgramTitle), QWidget* parent = nullptr)
         : m_title(std::move(title)), m_parent(parent) {}
     void setParent(QWidget* parent) { m_parent = parent; }
 

@@ -3,14 +3,17 @@
 #include "platform/clock/Clock.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPointer>
+#include <QValidator>
+
+#include <algorithm>
 
 namespace fx {
 
@@ -43,15 +46,38 @@ private:
     int m_grow;
 };
 
+// A character no text box takes: controls (a tab or newline would break the text exports), line and
+// paragraph separators, and the halves of characters outside the basic plane (the station's fonts and files
+// do not carry them, and a length limit could cut such a pair in two).
+bool neverTyped(QChar c) {
+    if (c.isSurrogate()) return true;
+    switch (c.category()) {
+    case QChar::Other_Control:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return true;
+    default:
+        return false;
+    }
+}
+
 class KeyRuleFilter final : public QObject {
 public:
     KeyRuleFilter(QObject* parent, std::vector<KeyRule> rules) : QObject(parent), m_rules(std::move(rules)) {}
     bool eventFilter(QObject* watched, QEvent* e) override {
         if (m_resending || e->type() != QEvent::KeyPress) return false;
         auto* k = static_cast<QKeyEvent*>(e);
-        if (k->text().size() != 1 || (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) return false;
-        const int ch = k->text().at(0).unicode();
-        if (ch < 32 && ch != 8) return false; // Enter, Esc, Tab: the screen's navigation keys
+        const QString text = k->text();
+        if (text.isEmpty() || (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) return false;
+        if (text.size() != 1) {
+            // A character outside the basic plane comes as a pair of halves: no box takes it.
+            for (QChar c : text)
+                if (c.isSurrogate()) return true;
+            return false; // several characters at once: the validator applies the rules
+        }
+        const int ch = text.at(0).unicode();
+        // Enter, Esc, Tab and Delete (text 0x7F): the screen's navigation and the box's editing keys.
+        if ((ch < 32 && ch != 8) || ch == 0x7F) return false;
         int out = ch;
         for (KeyRule r : m_rules) {
             out = r(out);
@@ -72,6 +98,25 @@ public:
 private:
     std::vector<KeyRule> m_rules;
     bool m_resending = false;
+};
+
+// The same rules for text that arrives by paste, drop or setText: the box takes what the keys would have let
+// through.
+class KeyRuleValidator final : public QValidator {
+public:
+    KeyRuleValidator(QObject* parent, std::vector<KeyRule> rules, QStringList wholeValues)
+        : QValidator(parent), m_rules(std::move(rules)), m_whole(std::move(wholeValues)) {}
+    State validate(QString& input, int& pos) const override {
+        if (m_whole.contains(input)) return Acceptable;
+        const QString before = input.left(pos);
+        input = ApplyKeyRules(input, m_rules);
+        pos = std::min<int>(int(ApplyKeyRules(before, m_rules).size()), int(input.size()));
+        return Acceptable;
+    }
+
+private:
+    std::vector<KeyRule> m_rules;
+    QStringList m_whole;
 };
 
 } // namespace
@@ -167,22 +212,53 @@ int DigitsOnlyKey(int ch) {
     return ((ch >= '0' && ch <= '9') || ch == 8) ? ch : 0;
 }
 
-void FilterKeys(QWidget* box, std::vector<KeyRule> rules) {
+QString ApplyKeyRules(const QString& text, const std::vector<KeyRule>& rules) {
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        if (neverTyped(c)) continue;
+        int ch = c.unicode();
+        for (KeyRule r : rules) {
+            ch = r(ch);
+            if (ch == 0) break;
+        }
+        if (ch != 0) out += QChar(ch);
+    }
+    return out;
+}
+
+void FilterKeys(QWidget* box, std::vector<KeyRule> rules, QStringList wholeValues) {
+    if (auto* line = qobject_cast<QLineEdit*>(box)) {
+        line->setValidator(new KeyRuleValidator(line, rules, std::move(wholeValues)));
+        line->setText(line->text()); // what the box already holds obeys the rules too
+    }
     box->installEventFilter(new KeyRuleFilter(box, std::move(rules)));
 }
 
-void ListStepUp(QListWidget* list, QLineEdit* box) {
-    const int i = list->currentRow();
-    if (i < 1) return;
-    list->setCurrentRow(i - 1);
-    box->setText(list->item(i - 1)->text());
+namespace {
+
+void selectRow(QAbstractItemView* list, QLineEdit* box, int row) {
+    const QModelIndex at = list->model()->index(row, 0);
+    list->setCurrentIndex(at);
+    box->setText(at.data().toString());
 }
 
-void ListStepDown(QListWidget* list, QLineEdit* box) {
-    const int i = list->currentRow();
-    if (i >= list->count() - 1) return;
-    list->setCurrentRow(i + 1);
-    box->setText(list->item(i + 1)->text());
+} // namespace
+
+void ListStepUp(QAbstractItemView* list, QLineEdit* box) {
+    if (!list->model()) return;
+    const int i = list->currentIndex().row();
+    if (i < 1) return;
+    selectRow(list, box, i - 1);
+}
+
+void ListStepDown(QAbstractItemView* list, QLineEdit* box) {
+    QAbstractItemModel* m = list->model();
+    if (!m) return;
+    const int i = list->currentIndex().isValid() ? list->currentIndex().row() : -1;
+    if (i >= m->rowCount() - 1 && m->canFetchMore({})) m->fetchMore({});
+    if (i >= m->rowCount() - 1) return;
+    selectRow(list, box, i + 1);
 }
 
 void WaitMs(Clock& clock, int ms) {

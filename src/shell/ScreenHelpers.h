@@ -4,15 +4,16 @@
 
 #include <QColor>
 #include <QObject>
+#include <QStringList>
 
 #include <functional>
 #include <vector>
 
 class QAbstractButton;
+class QAbstractItemView;
 class QFrame;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QWidget;
 
 namespace fx {
@@ -46,13 +47,20 @@ int UpperKey(int ch);
 int LettersOnlyKey(int ch); // A–Z, a–z, space and backspace pass
 int DigitsOnlyKey(int ch);  // 0–9 and backspace pass
 using KeyRule = int (*)(int);
-// Applies the rules, in order, to every character typed into box (keys without a character, Enter, Esc and
-// Ctrl combinations pass untouched). Example: FilterKeys(TxtName, {LettersOnlyKey, UpperKey}).
-void FilterKeys(QWidget* box, std::vector<KeyRule> rules);
+// Applies the rules, in order, to every character typed into box (keys without a character, Enter, Esc,
+// Delete and Ctrl combinations pass untouched). Example: FilterKeys(TxtName, {LettersOnlyKey, UpperKey}).
+// A text box also gets a validator with the same rules, so pasted, dropped and programmatically set text
+// obeys them too: refused characters are left out, changed ones changed. Control characters, line
+// separators and characters outside the basic plane never get into the box, with or without rules.
+// wholeValues (such as a "*****" placeholder) are kept as they are.
+void FilterKeys(QWidget* box, std::vector<KeyRule> rules, QStringList wholeValues = {});
+// The text a box with these rules would hold for `text` (what the validator makes of it).
+QString ApplyKeyRules(const QString& text, const std::vector<KeyRule>& rules);
 
 // Arrow keys in a pick list under a text box: select the entry above (below) and copy its text into the box.
-void ListStepUp(QListWidget* list, QLineEdit* box);
-void ListStepDown(QListWidget* list, QLineEdit* box);
+// At the last loaded entry a list that fills itself in pages fetches the next page first.
+void ListStepUp(QAbstractItemView* list, QLineEdit* box);
+void ListStepDown(QAbstractItemView* list, QLineEdit* box);
 
 // The shared delay: waits ms while window events keep being processed.
 void WaitMs(Clock& clock, int ms);

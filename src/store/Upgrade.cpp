@@ -250,6 +250,12 @@ void EnsureLookupIndexes(db::Connection& c, bool imageDatabase) {
         "DROP INDEX IF EXISTS reading_testdate",
         "CREATE INDEX IF NOT EXISTS reading_period ON reading (Testdate, Result, vehicletype, cancel, Fee)",
         "CREATE INDEX IF NOT EXISTS reading_vehicleno ON reading (VehicleNo)",
+        // The entry screen's pick lists of earlier customers and colours.
+        "CREATE INDEX IF NOT EXISTS reading_customername ON reading (Customername)",
+        "CREATE INDEX IF NOT EXISTS reading_vehiclecolor ON reading (vehiclecolor)",
+        // Delhi numbers its rejections by counting them. Only the rejected rows are indexed: a plain index on
+        // Result would be picked, without statistics, by list queries it slows down.
+        "CREATE INDEX IF NOT EXISTS reading_rejected ON reading (Result) WHERE Result <> 'PASS'",
     };
     static const char* const kImage[] = {"CREATE INDEX IF NOT EXISTS image1_jobno ON image1 (Jobno)"};
     if (imageDatabase) {

@@ -15,14 +15,15 @@ void AddRejColumnUpgrade(db::Connection& main, const QString& tag);
 // are ignored; only a failure to create Fitness is shown. Reads MaduraiStatement, Baud9600 and BmtcAfterTest.
 void RunStartupUpgrade(db::Connection& main, Prompter& prompter, StationProfile& profile);
 // Lookup indexes the screens and certificates search by (serial number, test date, vehicle number, photo of
-// a test). Made with IF NOT EXISTS, so older stations get them on their next start and later starts change nothing.
+// a test, earlier customers and colours, the count of rejections). Made with IF NOT EXISTS, so older stations
+// get them on their next start and later starts change nothing.
 void EnsureLookupIndexes(db::Connection& c, bool imageDatabase);
 
-// The columns the certificate position rows gained over the years (address, state, oil temperature and, in the
-// pass row, the four colours), added where missing, as loading the two rows does.
+// The columns the certificate position rows gained over the years (address, state, oil temperature and, in
+// the pass row, the four colours), added where missing, as loading the two rows does.
 void EnsurePositionColumns(db::Connection& main);
 
 // The upgrade steps of the main screen's load step (YrReg, RPMLIMITS, OthersTOT, Licdate, License_Number).
 void RunWelcomeUpgrade(db::Connection& main);
 
-}  // namespace fx
+} // namespace fx

@@ -38,11 +38,12 @@ QString textOf(const db::Row& r, const char* name) {
 
 } // namespace
 
-QStringList CustomerNames(db::Connection& main) {
-    QStringList out =
-        column(main, QStringLiteral("SELECT DISTINCT customername FROM reading ORDER BY customername"));
-    out.removeIf([](const QString& s) { return s.isEmpty(); });
-    return out;
+QStringList CustomerNamesAfter(db::Connection& main, const QString& after, int limit) {
+    // "> ''" also leaves out the empty and missing names.
+    return column(main,
+                  QStringLiteral("SELECT DISTINCT customername FROM reading WHERE customername > ? "
+                                 "ORDER BY customername LIMIT ?"),
+                  {after.isNull() ? QStringLiteral("") : after, limit});
 }
 
 QStringList MasterMakes(db::Connection& main) {
@@ -54,8 +55,25 @@ QStringList MasterModels(db::Connection& main, const QString& make) {
 }
 
 QStringList EarlierColours(db::Connection& main) {
-    QStringList out = column(main, QStringLiteral("SELECT DISTINCT vehiclecolor FROM reading"));
-    out.removeIf([](const QString& s) { return s == QLatin1String("*****"); });
+    // A handful of colours over hundreds of thousands of tests: step from one colour to the next through the
+    // colour index instead of reading every row. Empty colours are left out (the field never stores one).
+    QStringList out;
+    try {
+        db::Statement next =
+            main.prepare(QStringLiteral("SELECT min(vehiclecolor) FROM reading WHERE vehiclecolor > ?"));
+        QString after = QStringLiteral("");
+        for (;;) {
+            next.bindAll({after});
+            if (!next.step()) break;
+            const QVariant v = next.value(0);
+            next.reset();
+            if (v.isNull()) break;
+            after = v.toString();
+            if (after != QLatin1String("*****")) out << after;
+        }
+    } catch (const db::DbError&) {
+        // A look-up that cannot run offers nothing; the operator types the value.
+    }
     return out;
 }
 

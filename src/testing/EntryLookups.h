@@ -13,10 +13,13 @@
 namespace fx {
 
 // Every look-up binds the typed text as a parameter; a failing query gives an empty list.
-QStringList CustomerNames(db::Connection& main); // distinct, sorted, empty names left out
+// Earlier customers a page at a time: the next `limit` distinct names after `after`, sorted, empty names left
+// out (after "" for the first page). The customer-name index serves each page, however many tests there are.
+QStringList CustomerNamesAfter(db::Connection& main, const QString& after, int limit);
 QStringList MasterMakes(db::Connection& main);
 QStringList MasterModels(db::Connection& main, const QString& make);
-QStringList EarlierColours(db::Connection& main); // the "*****" placeholder left out
+// Distinct earlier colours in sorted order, the "*****" placeholder left out; one index seek per colour.
+QStringList EarlierColours(db::Connection& main);
 
 // The first entry that begins with the typed text, in any letter case; -1 when none does.
 int FirstStartingWith(const QStringList& entries, const QString& typed);

@@ -15,7 +15,8 @@ struct PhotoPaths {
 PhotoPaths PhotoPathsFor(const QString& photoDir, const QString& jobNo);
 
 // Writes the frame to photo/<job>.bmp, then converts that bitmap to photo/<job>.jpg at quality 65.
-// False when either file could not be written: a test must not go on with a photo that is not there.
+// False when either file could not be written, and then neither file is there (a full disk leaves no partial
+// picture): a test must not go on with a photo that is not there.
 bool SaveFrameFiles(const QImage& frame, const QString& photoDir, const QString& jobNo);
 
 // Deletes every .jpg and .bmp file in the photo folder; files that cannot be deleted are left.

@@ -1,16 +1,17 @@
 // The entry screen's fields: key filters, ENTER and ESC per field, the focus rules, the pick list and the
 // look-ups that fill it, the fill from an earlier test and the check at Save.
-#include "station/AppContext.h"
 #include "shell/ScreenHelpers.h"
+#include "station/AppContext.h"
 #include "testing/EntryLookups.h"
 #include "testing/screens/FrmEntry.h"
+#include "testing/screens/PickList.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPointer>
 #include <QPushButton>
 
@@ -38,15 +39,21 @@ bool blank(const QLineEdit* box) {
 } // namespace
 
 void FrmEntry::installNavigation() {
+    // The rules hold for typed, pasted and dropped text alike; the placeholders pass as they are.
+    const QStringList stars{QStringLiteral("*****")};
     FilterKeys(m_txtCname, {LettersOnlyKey});
     FilterKeys(m_txtVno, {UpperKey, VehicleNoRest});
-    FilterKeys(m_txtEno, {DigitsOrLetters});
-    FilterKeys(m_txtChassisno, {DigitsOrLetters});
+    FilterKeys(m_txtEno, {DigitsOrLetters}, stars);
+    FilterKeys(m_txtChassisno, {DigitsOrLetters}, stars);
     FilterKeys(m_txtKms, {UpperKey, DigitsOnlyKey});
     FilterKeys(m_txtMake, {UpperKey});
     FilterKeys(m_txtModel, {UpperKey});
-    FilterKeys(m_txtColor, {LettersOnlyKey});
+    FilterKeys(m_txtColor, {LettersOnlyKey}, stars);
     FilterKeys(m_txtTestedBy, {LettersOnlyKey});
+    // Free text, but still no control characters.
+    FilterKeys(m_txtEngineType, {});
+    for (QLineEdit* line : m_txtLine)
+        FilterKeys(line, {});
 
     // ENTER, ESC, the arrows and the focus rules come through the screen's key preview (eventFilter).
 
@@ -275,15 +282,15 @@ void FrmEntry::placeholder(QLineEdit* box, const QString& text) {
 
 // ---- the pick list
 
-void FrmEntry::showList(QLineEdit* below, const QStringList& entries, ListFill fill, int heightTwips) {
-    m_list1->clear();
-    m_list1->addItems(entries);
-    m_list1->setCurrentRow(-1);
+// The model holds the entries already; this places the list under its field and shows it.
+void FrmEntry::showList(QLineEdit* below, ListFill fill, int heightTwips) {
+    m_list1->setCurrentIndex({});
     m_list1->clearSelection();
+    m_list1->scrollToTop();
     const QPoint at = below->mapTo(this, QPoint(0, below->height()));
     m_list1->setGeometry(at.x(), at.y(), below->width(), heightTwips / kTwipsPerPixel);
     m_listFill = fill;
-    if (entries.isEmpty()) { // nothing to offer: no empty box over the fields below
+    if (m_pick->rowCount() == 0) { // nothing to offer: no empty box over the fields below
         m_list1->hide();
         return;
     }
@@ -296,10 +303,15 @@ void FrmEntry::hideList() {
 }
 
 bool FrmEntry::takeListSelection(QLineEdit* box, ListFill fill) {
-    if (!m_list1->isVisible() || m_listFill != fill || !m_list1->currentItem() || m_list1->currentRow() < 0)
-        return false;
-    box->setText(m_list1->currentItem()->text());
+    const QModelIndex current = m_list1->currentIndex();
+    if (!m_list1->isVisible() || m_listFill != fill || !current.isValid()) return false;
+    box->setText(current.data().toString());
     return true;
+}
+
+void FrmEntry::selectListRow(int row) {
+    m_list1->setCurrentIndex(m_pick->index(row, 0));
+    if (row < 0) m_list1->clearSelection();
 }
 
 void FrmEntry::onTyped(QLineEdit* box) {
@@ -307,16 +319,11 @@ void FrmEntry::onTyped(QLineEdit* box) {
                           : box == m_txtModel ? ListFill::Model
                                               : ListFill::Colour;
     if (!m_list1->isVisible() || m_listFill != fill) return;
-    QStringList entries;
-    for (int i = 0; i < m_list1->count(); ++i)
-        entries << m_list1->item(i)->text();
-    const int row = FirstStartingWith(entries, box->text());
-    m_list1->setCurrentRow(row);
-    if (row < 0) m_list1->clearSelection();
+    selectListRow(FirstStartingWith(m_pick->entries(), box->text()));
 }
 
-void FrmEntry::onListClicked(QListWidgetItem* item) {
-    if (!item) return;
+void FrmEntry::onListClicked(const QModelIndex& index) {
+    if (!index.isValid()) return;
     // A click fills the field the list is showing entries for.
     QLineEdit* box = nullptr;
     switch (m_listFill) {
@@ -335,34 +342,38 @@ void FrmEntry::onListClicked(QListWidgetItem* item) {
     case ListFill::None:
         return;
     }
-    m_list1->setCurrentItem(item);
-    box->setText(item->text());
+    m_list1->setCurrentIndex(index);
+    box->setText(index.data().toString());
     box->setFocus();
     box->setCursorPosition(box->text().size());
 }
 
 void FrmEntry::CusNameAdd() {
     if (!m_ctx.mainDb) return;
-    showList(m_txtCname, CustomerNames(*m_ctx.mainDb), ListFill::Customer, kListHeightTwips);
+    // Filled a page at a time: a busy station has hundreds of thousands of earlier customers.
+    db::Connection* main = m_ctx.mainDb.get();
+    m_pick->setPager(
+        [main](const QString& after, int limit) { return CustomerNamesAfter(*main, after, limit); });
+    showList(m_txtCname, ListFill::Customer, kListHeightTwips);
 }
 
 void FrmEntry::MakeAdd() {
     if (!m_ctx.mainDb) return;
     const QStringList makes = MasterMakes(*m_ctx.mainDb);
-    showList(m_txtMake, makes, ListFill::Make, kListHeightTwips);
+    m_pick->setEntries(makes);
+    showList(m_txtMake, ListFill::Make, kListHeightTwips);
     // Nothing typed: the first make; typed: the first that begins with it, and none when no make does.
-    const int row =
-        blank(m_txtMake) ? (makes.isEmpty() ? -1 : 0) : FirstStartingWith(makes, m_txtMake->text());
-    m_list1->setCurrentRow(row);
+    selectListRow(blank(m_txtMake) ? (makes.isEmpty() ? -1 : 0)
+                                   : FirstStartingWith(makes, m_txtMake->text()));
 }
 
 void FrmEntry::ModelAdd() {
     if (!m_ctx.mainDb) return;
     const QStringList models = MasterModels(*m_ctx.mainDb, m_txtMake->text());
-    showList(m_txtModel, models, ListFill::Model, kListHeightTwips);
-    const int row =
-        blank(m_txtModel) ? (models.isEmpty() ? -1 : 0) : FirstStartingWith(models, m_txtModel->text());
-    m_list1->setCurrentRow(row);
+    m_pick->setEntries(models);
+    showList(m_txtModel, ListFill::Model, kListHeightTwips);
+    selectListRow(blank(m_txtModel) ? (models.isEmpty() ? -1 : 0)
+                                    : FirstStartingWith(models, m_txtModel->text()));
     if (m_newMake) hideList();
 }
 
@@ -373,7 +384,8 @@ void FrmEntry::ColourAdd() {
         hideList();
         return;
     }
-    showList(m_txtColor, colours, ListFill::Colour, kColourListHeightTwips);
+    m_pick->setEntries(colours);
+    showList(m_txtColor, ListFill::Colour, kColourListHeightTwips);
 }
 
 void FrmEntry::Assign() {
@@ -382,7 +394,8 @@ void FrmEntry::Assign() {
     if (!v) return;
     m_txtEno->setText(v->engineNo);
     m_txtChassisno->setText(v->chassisNo);
-    m_txtKms->setText(v->kms);
+    // The box takes digits only: an earlier "1200.5" shows its whole kilometres, not "12005".
+    m_txtKms->setText(v->kms.section(QLatin1Char('.'), 0, 0));
     m_txtMake->setText(v->make);
     m_txtModel->setText(v->model);
     m_txtColor->setText(v->colour);

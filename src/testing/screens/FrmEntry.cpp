@@ -1,23 +1,25 @@
 #include "testing/screens/FrmEntry.h"
 
-#include "station/AppContext.h"
 #include "meter/EntryLink.h"
 #include "shell/MDIForm1.h"
 #include "shell/ScreenHelpers.h"
+#include "station/AppContext.h"
 #include "testing/CaptureWindow.h"
 #include "testing/EntryLookups.h"
 #include "testing/PhotoFiles.h"
 #include "testing/TestNumbering.h"
 #include "testing/screens/MeterPort.h"
 #include "testing/screens/PhotoCapture.h"
+#include "testing/screens/PickList.h"
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
@@ -69,7 +71,23 @@ QLabel* frameText(QWidget* parent, const QString& text, int pt = 14) {
     return MakeBoldLabel(parent, QString(), text, pt, Qt::white, Qt::AlignLeft | Qt::AlignVCenter);
 }
 
-// The "Reconnect" and "Exit" row at the foot of an error frame; ENTER presses the focused one.
+// Gives the frame's first button the focus whenever the frame comes up, so ENTER answers it at once.
+class FocusOnShow final : public QObject {
+public:
+    FocusOnShow(QWidget* frame, QWidget* first) : QObject(frame), m_first(first) {
+        frame->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Show && m_first) m_first->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_first;
+};
+
+// The "Reconnect" and "Exit" row at the foot of an error frame; ENTER presses the focused one, and
+// "Reconnect" has the focus when the frame shows.
 std::pair<QPushButton*, QPushButton*>
 reconnectExitRow(QWidget* frame, QVBoxLayout* layout, const QString& reconnectName, const QString& exitName) {
     auto* row = new QHBoxLayout;
@@ -82,6 +100,7 @@ reconnectExitRow(QWidget* frame, QVBoxLayout* layout, const QString& reconnectNa
     layout->addLayout(row);
     for (QPushButton* b : {reconnect, exit})
         b->setAutoDefault(true);
+    new FocusOnShow(frame, reconnect);
     return {reconnect, exit};
 }
 
@@ -206,11 +225,15 @@ void FrmEntry::buildFields() {
     m_lbSerialNo = new QLabel(this);
     m_lbSerialNo->setObjectName(QStringLiteral("LbSerialNo"));
 
-    m_list1 = new QListWidget(this);
+    m_list1 = new QListView(this);
     m_list1->setObjectName(QStringLiteral("List1"));
     m_list1->setFocusPolicy(Qt::NoFocus); // the field keeps the focus; arrows and clicks pick
+    m_list1->setUniformItemSizes(true);   // one row height: no measuring of every name
+    m_list1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_pick = new PickListModel(m_list1);
+    m_list1->setModel(m_pick);
     m_list1->hide();
-    connect(m_list1, &QListWidget::itemClicked, this, &FrmEntry::onListClicked);
+    connect(m_list1, &QListView::clicked, this, &FrmEntry::onListClicked);
 }
 
 void FrmEntry::buildMeterFrames() {

@@ -14,8 +14,8 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
-class QListWidgetItem;
+class QListView;
+class QModelIndex;
 class QPushButton;
 class QRadioButton;
 
@@ -24,6 +24,7 @@ namespace fx {
 struct AppContext;
 class ClockTimer;
 class PhotoCapture;
+class PickListModel;
 namespace serial {
 class Port;
 }
@@ -104,10 +105,11 @@ private:
     bool onEscape(QWidget* field);
     void onFocus(QWidget* field);
     void onTyped(QLineEdit* box);
-    void onListClicked(QListWidgetItem* item);
-    void showList(QLineEdit* below, const QStringList& entries, ListFill fill, int heightTwips);
+    void onListClicked(const QModelIndex& index);
+    void showList(QLineEdit* below, ListFill fill, int heightTwips);
     void hideList();
     bool takeListSelection(QLineEdit* box, ListFill fill);
+    void selectListRow(int row); // -1: nothing selected
     void placeholder(QLineEdit* box, const QString& text);
     void quitTest();
 
@@ -156,7 +158,8 @@ private:
     QLineEdit* m_txtLine[3] = {nullptr, nullptr, nullptr};
     QRadioButton* m_optCommercial = nullptr;
     QRadioButton* m_optPrivate = nullptr;
-    QListWidget* m_list1 = nullptr;
+    QListView* m_list1 = nullptr;
+    PickListModel* m_pick = nullptr;
     QLabel* m_lbJobCaption = nullptr;
     QLabel* m_lbJobNo = nullptr;
     QLabel* m_lbSerialCaption = nullptr;

@@ -5,10 +5,11 @@
 #include "shell/screens/FrmWelcome.h"
 #include "testing/screens/FrmEntry.h"
 
+#include <QAbstractItemModel>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QTest>
 
@@ -27,14 +28,14 @@ protected:
     QString focusName() const { return focused() ? focused()->objectName() : QString(); }
     QStringList listEntries() {
         QStringList out;
-        auto* list = control<QListWidget>("List1");
-        for (int i = 0; i < list->count(); ++i)
-            out << list->item(i)->text();
+        const QAbstractItemModel* m = control<QListView>("List1")->model();
+        for (int i = 0; i < m->rowCount(); ++i)
+            out << m->index(i, 0).data().toString();
         return out;
     }
     QString listSelection() {
-        auto* list = control<QListWidget>("List1");
-        return list->currentRow() >= 0 ? list->currentItem()->text() : QString();
+        auto* list = control<QListView>("List1");
+        return list->currentIndex().isValid() ? list->currentIndex().data().toString() : QString();
     }
     // ENTER from the customer name through to the make, with the vehicle number given.
     void toMake() {
@@ -150,7 +151,7 @@ TEST_F(EntryFields, ThePickListFollowsTypingArrowsAndClicksAndANewMakeShowsNoMod
                             {QString::fromLatin1(make), QString::fromLatin1(model)});
     ASSERT_NE(openEntry(), nullptr);
     toMake();
-    auto* list = control<QListWidget>("List1");
+    auto* list = control<QListView>("List1");
     EXPECT_TRUE(list->isVisible());
     EXPECT_EQ(listEntries(), (QStringList{"ASHOK", "TATA", "TATA'S"}));
     EXPECT_EQ(listSelection(), QStringLiteral("ASHOK"));
@@ -166,7 +167,7 @@ TEST_F(EntryFields, ThePickListFollowsTypingArrowsAndClicksAndANewMakeShowsNoMod
     EXPECT_EQ(box("TxtMake")->text(), QStringLiteral("TATA'S"));
     key(Qt::Key_Up);
     EXPECT_EQ(box("TxtMake")->text(), QStringLiteral("TATA"));
-    const QRect first = list->visualItemRect(list->item(0));
+    const QRect first = list->visualRect(list->model()->index(0, 0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, first.center());
     EXPECT_EQ(box("TxtMake")->text(), QStringLiteral("ASHOK"));
     EXPECT_EQ(focusName(), QStringLiteral("TxtMake"));

@@ -69,12 +69,10 @@ public:
         auto* k = static_cast<QKeyEvent*>(e);
         const QString text = k->text();
         if (text.isEmpty() || (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) return false;
-        if (text.size() != 1) {
-            // A character outside the basic plane comes as a pair of halves: no box takes it.
-            for (QChar c : text)
-                if (c.isSurrogate()) return true;
-            return false; // several characters at once: the validator applies the rules
-        }
+        // A character outside the basic plane comes as a pair of halves (or half by half): no box takes it.
+        for (QChar c : text)
+            if (c.isSurrogate()) return true;
+        if (text.size() != 1) return false; // several characters at once: the validator applies the rules
         const int ch = text.at(0).unicode();
         // Enter, Esc, Tab and Delete (text 0x7F): the screen's navigation and the box's editing keys.
         if ((ch < 32 && ch != 8) || ch == 0x7F) return false;

@@ -24,7 +24,8 @@ bool writeWhole(const QImage& image, const QString& path, const char* format, in
     if (!file.open(QIODevice::WriteOnly)) return false;
     QImageWriter writer(&file, format);
     if (quality >= 0) writer.setQuality(quality);
-    if (!writer.write(image)) {
+    // commit() does not see a failure of the last buffered write (it happens while closing): flush first.
+    if (!writer.write(image) || !file.flush() || file.error() != QFileDevice::NoError) {
         file.cancelWriting();
         return false;
     }

@@ -35,8 +35,14 @@ ScriptedPrompter::Step ScriptedPrompter::take(Prompt::Kind kind, const QString& 
     return s;
 }
 
+void ScriptedPrompter::runAction(const QString& text) {
+    const auto it = m_actions.find(text);
+    if (it != m_actions.end()) it->second();
+}
+
 void ScriptedPrompter::message(const QString& text, PromptIcon icon) {
     m_shown.push_back({Prompt::Message, text, icon});
+    runAction(text);
     if (m_allowMessages && (m_script.empty() || m_script.front().kind != Prompt::Message ||
                             m_script.front().text != text))
         return;
@@ -45,12 +51,14 @@ void ScriptedPrompter::message(const QString& text, PromptIcon icon) {
 
 bool ScriptedPrompter::ask(const QString& text, PromptIcon icon) {
     m_shown.push_back({Prompt::Question, text, icon});
+    runAction(text);
     return take(Prompt::Question, text).answer;
 }
 
 std::optional<QString> ScriptedPrompter::input(const QString& prompt, const QString& defaultText) {
     Q_UNUSED(defaultText);
     m_shown.push_back({Prompt::Input, prompt, PromptIcon::None});
+    runAction(prompt);
     return take(Prompt::Input, prompt).input;
 }
 

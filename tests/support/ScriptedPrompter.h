@@ -6,6 +6,8 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
+#include <map>
 #include <optional>
 
 namespace fx::test {
@@ -23,6 +25,9 @@ public:
     ScriptedPrompter& expectMessage(const QString& text);
     ScriptedPrompter& expectQuestion(const QString& text, bool answer);
     ScriptedPrompter& expectInput(const QString& prompt, std::optional<QString> answer);
+    // Runs action each time a prompt with this text is shown, before it is answered (the world changing while
+    // the operator reads the box).
+    void onShown(const QString& text, std::function<void()> action) { m_actions[text] = std::move(action); }
     // Lets any message through (recorded) without an expectation; questions still need one.
     void allowMessages(bool allow) { m_allowMessages = allow; }
 
@@ -43,6 +48,8 @@ private:
         std::optional<QString> input;
     };
     Step take(Prompt::Kind kind, const QString& text);
+    void runAction(const QString& text);
+    std::map<QString, std::function<void()>> m_actions;
     std::deque<Step> m_script;
     std::vector<Prompt> m_shown;
     bool m_allowMessages = false;

@@ -1,6 +1,7 @@
 // The grabbed frame's files, and the photo in the image database under the test's serial number.
 #include "CameraFixture.h"
 #include "FileModes.h"
+#include "FullDisk.h"
 
 #include "testing/PhotoFiles.h"
 #include "testing/PhotoStore.h"
@@ -8,9 +9,11 @@
 #include "testing/screens/PhotoCapture.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QImageReader>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 
 #include <algorithm>
 
@@ -155,6 +158,34 @@ TEST_F(PhotoStoreTest, NoFrameMeansProblemSavingFrameAndNoFiles) {
     EXPECT_EQ(entry->camera().TempImageSave(QStringLiteral("18")), 0);
     EXPECT_EQ(prompter.shown().back().icon, PromptIcon::Information);
     EXPECT_TRUE(pictureFiles().isEmpty());
+}
+
+TEST(PhotoFiles, AFullDiskLeavesNoPartOfEitherPicture) {
+    QImage big(64, 64, QImage::Format_RGB32); // bitmap about 12 KB
+    big.fill(QColor(10, 200, 30));
+    struct Case {
+        const char* what;
+        QImage frame;
+        rlim_t limit;
+    } const cases[] = {
+        {"the bitmap is cut", big, 4000},
+        {"the JPEG is cut", TinyNoiseFrame(), kBetweenTinyBmpAndJpeg},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        {
+            FullDisk full(c.limit);
+            EXPECT_FALSE(SaveFrameFiles(c.frame, dir.path(), QStringLiteral("12")));
+        }
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
+    }
+    // With room on the disk the tiny frame's JPEG is the larger file, as the second case needs.
+    QTemporaryDir dir;
+    ASSERT_TRUE(SaveFrameFiles(TinyNoiseFrame(), dir.path(), QStringLiteral("12")));
+    const PhotoPaths p = PhotoPathsFor(dir.path(), QStringLiteral("12"));
+    EXPECT_LT(QFileInfo(p.bmp).size(), qint64(kBetweenTinyBmpAndJpeg));
+    EXPECT_GT(QFileInfo(p.jpg).size(), qint64(kBetweenTinyBmpAndJpeg));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 // A whole test from ENTER on the main screen to the stored record, and the ways it can end early.
+#include "../FullDisk.h"
 #include "TestRunFixture.h"
+#include "platform/camera/TestPatternCamera.h"
 
 #include "shell/screens/FrmWelcome.h"
 #include "testing/screens/FrmEntry.h"
@@ -338,6 +340,28 @@ TEST_F(TestRun, KarnatakaDirectEntryStoresWithoutAMeterExchange) {
             want.emplace_back(col + QString::number(i), 0.0);
     expectColumns(r, want);
     EXPECT_EQ(station.image().first("SELECT count(*) FROM image1").value(0).toInt(), 1);
+}
+
+TEST_F(TestRun, KarnatakaDirectEntryOnAFullDiskStoresTheTestWithoutAPhoto) {
+    ctx.cameras = std::make_unique<TinyFrameCameras>(std::make_unique<camera::TestPatternSystem>(clock));
+    ctx.profile.BmtcAfterTest = 1;
+    QTest::keyClick(welcome, Qt::Key_Return);
+    ASSERT_EQ(topName(), QStringLiteral("FrmEntry"));
+    fillEntry();
+    // The disk fills up while the operator reads the camera message, and has room again for the record.
+    std::optional<FullDisk> full;
+    prompter.onShown(QStringLiteral("Focus the camera towards the number plate"),
+                     [&] { full.emplace(kBetweenTinyBmpAndJpeg); });
+    prompter.onShown(QStringLiteral("Problem saving frame"), [&] { full.reset(); });
+    prompter.expectMessage(QStringLiteral("Focus the camera towards the number plate"))
+        .expectMessage(QStringLiteral("Problem saving frame"));
+    key(Qt::Key_Return);
+    full.reset();
+    EXPECT_TRUE(prompter.allConsumed());
+    expectStoredAndOver();
+    EXPECT_EQ(readingRows(), 1);
+    EXPECT_EQ(station.image().first("SELECT count(*) FROM image1").value(0).toInt(), 0);
+    EXPECT_EQ(QDir(station.folder().photoDir()).entryList(QDir::Files), QStringList());
 }
 
 TEST_F(TestRun, DirectEntryWithoutACameraDoesNotStart) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QFrame>
 #include <QLineEdit>
 #include <QListWidget>
@@ -57,6 +59,82 @@ TEST(KeyFilters, TypedIntoATextBox) {
     QTest::keyClick(&box, Qt::Key_Home);
     QTest::keyClicks(&box, QStringLiteral("9"));
     EXPECT_EQ(box.text(), QStringLiteral("912"));
+}
+
+// Text that arrives other than key by key obeys the same rules: pasted, dropped (both insert at the cursor)
+// or set by the program. Control characters, line separators and characters outside the basic plane never
+// get in, whatever the rules.
+TEST(KeyFilters, PastedDroppedAndSetTextObeyTheRules) {
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80"); // U+1F600, a surrogate pair
+    struct Case {
+        std::vector<KeyRule> rules;
+        QString in;
+        const char* out;
+    };
+    const Case cases[] = {
+        {{LettersOnlyKey}, QStringLiteral("RAM';\x01\x07\x1b KUMAR"), "RAM KUMAR"},
+        {{DigitsOnlyKey}, QStringLiteral("12ab"), "12"},
+        {{UpperKey}, QStringLiteral("tata\tace\nx\r") + emoji, "TATAACEX"},
+        {{}, QStringLiteral("MAIN\u2028ROAD\x7f\u0085 ") + emoji + QStringLiteral("\u0928\u0917\u0930"),
+         "MAINROAD \u0928\u0917\u0930"}, // Devanagari stays
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.in.toStdString());
+        const QString want = QString::fromUtf8(c.out);
+        QLineEdit pasted;
+        FilterKeys(&pasted, c.rules);
+        pasted.insert(c.in);
+        EXPECT_EQ(pasted.text(), want);
+        QLineEdit set;
+        FilterKeys(&set, c.rules);
+        set.setText(c.in);
+        EXPECT_EQ(set.text(), want);
+        EXPECT_EQ(ApplyKeyRules(c.in, c.rules), want);
+    }
+    // Through the clipboard, with the cursor in the middle.
+    QLineEdit box;
+    FilterKeys(&box, {DigitsOnlyKey});
+    box.setText(QStringLiteral("19"));
+    box.setCursorPosition(1);
+    QApplication::clipboard()->setText(QStringLiteral("2a3\n"));
+    QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(box.text(), QStringLiteral("1239"));
+    EXPECT_EQ(box.cursorPosition(), 3);
+    // A placeholder passes whole; anything else still obeys the rules.
+    QLineEdit engine;
+    FilterKeys(&engine, {DigitsOnlyKey}, {QStringLiteral("*****")});
+    engine.setText(QStringLiteral("*****"));
+    EXPECT_EQ(engine.text(), QStringLiteral("*****"));
+    engine.setText(QStringLiteral("**1**"));
+    EXPECT_EQ(engine.text(), QStringLiteral("1"));
+}
+
+TEST(KeyFilters, DeleteWorksAndCharactersOutsideTheBasicPlaneAreRefused) {
+    struct Case {
+        std::vector<KeyRule> rules;
+        const char* text;
+    };
+    const Case cases[] = {{{LettersOnlyKey}, "RAVI"}, {{DigitsOnlyKey}, "1234"}, {{UpperKey}, "TATA"}, {{}, "ROAD"}};
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        QLineEdit box;
+        FilterKeys(&box, c.rules);
+        box.setText(QString::fromLatin1(c.text));
+        box.setCursorPosition(1);
+        QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QString(QChar(0x7F))); // as X11 sends it
+        QApplication::sendEvent(&box, &del);
+        const QString after = QString::fromLatin1(c.text).remove(1, 1);
+        EXPECT_EQ(box.text(), after);
+        // An emoji as one key event (both halves in its text), and half by half.
+        QKeyEvent whole(QEvent::KeyPress, 0, Qt::NoModifier, emoji);
+        QApplication::sendEvent(&box, &whole);
+        for (QChar half : emoji) {
+            QKeyEvent e(QEvent::KeyPress, 0, Qt::NoModifier, QString(half));
+            QApplication::sendEvent(&box, &e);
+        }
+        EXPECT_EQ(box.text(), after);
+    }
 }
 
 QColor face(const QWidget* w) {

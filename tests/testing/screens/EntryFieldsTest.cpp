@@ -6,6 +6,8 @@
 #include "testing/screens/FrmEntry.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -206,6 +208,72 @@ TEST_F(EntryFields, AnEmptyColourGetsItsPlaceholderAtSaveAndAMissingStageStopsSa
     EXPECT_EQ(box("TxtColor")->text(), QStringLiteral("*****"));
     EXPECT_EQ(focusName(), QStringLiteral("CbBS")); // every field passed; the stage is missing
     EXPECT_EQ(readingRows(), 2);
+}
+
+TEST_F(EntryFields, EarlierCustomersComeInOrderAPageAtATimeAndTheArrowsReachTheLast) {
+    // 450 names, each tested more than once, listed page by page; empty names are no entries.
+    for (int round = 0; round < 2; ++round)
+        station.main().exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 449) "
+                            "INSERT INTO reading (VehicleNo, Customername) "
+                            "SELECT 'V' || i, 'CUST ' || char(65 + (449 - i) / 26) || char(65 + (449 - i) % 26) "
+                            "FROM n");
+    station.insertReading({{"VehicleNo", "E1"}, {"Customername", ""}});
+    ASSERT_NE(openEntry(), nullptr);
+    auto* list = control<QListView>("List1");
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_LT(list->model()->rowCount(), 450); // not all read at once
+    EXPECT_EQ(listEntries().first(), QStringLiteral("CUST AA"));
+    for (int i = 0; i < 460; ++i)
+        key(Qt::Key_Down);
+    EXPECT_EQ(box("TxtCname")->text(), QStringLiteral("CUST RH")); // the last stops the arrow
+    EXPECT_EQ(list->model()->rowCount(), 450);
+    EXPECT_EQ(listEntries().removeDuplicates(), 0);
+    key(Qt::Key_Up);
+    EXPECT_EQ(box("TxtCname")->text(), QStringLiteral("CUST RG"));
+    key(Qt::Key_Return); // takes the selection
+    EXPECT_EQ(focusName(), QStringLiteral("TxtVno"));
+    EXPECT_EQ(box("TxtCname")->text(), QStringLiteral("CUST RG"));
+    EXPECT_FALSE(list->isVisible());
+    key(Qt::Key_Escape); // back to the name: the list from its start again
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(listSelection(), QString());
+    key(Qt::Key_Down);
+    EXPECT_EQ(box("TxtCname")->text(), QStringLiteral("CUST AA"));
+}
+
+// Pasted text (and dropped text, which arrives the same way) keeps each field's rule, into the stored record.
+TEST_F(EntryFields, PastedTextKeepsEachFieldsRuleIntoTheStoredRecord) {
+    ASSERT_NE(openEntry(), nullptr);
+    fillEntry();
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    struct Case {
+        const char* field;
+        QString pasted;
+        const char* column;
+        Expected stored;
+    };
+    const Case cases[] = {
+        {"TxtCname", QStringLiteral("RAM';\x01\x07\x1b KUMAR"), "Customername", QString("RAM KUMAR")},
+        {"TxtVno", QStringLiteral("ka-01\n ab/1"), "VehicleNo", QString("KA-01 AB/1")},
+        {"TxtEno", QStringLiteral("E1\t2\n3"), "EngNo", QString("E123")},
+        {"TxtChassisno", QStringLiteral("C") + emoji + QStringLiteral("9\x7f"), "Chassisno", QString("C9")},
+        {"TxtKms", QStringLiteral("12ab"), "kmscovered", 12.0},
+        {"TxtMake", QStringLiteral("tata\r\n motors"), "make", QString("TATA MOTORS")},
+        {"TxtColor", QStringLiteral("white\u2028"), "vehiclecolor", QString("white")},
+        {"TxtTestedBy", QStringLiteral("SURESH\x1f"), "TestedBy", QString("SURESH")},
+    };
+    std::vector<std::pair<QString, Expected>> want;
+    for (const Case& c : cases) {
+        QApplication::clipboard()->setText(c.pasted);
+        box(c.field)->selectAll();
+        box(c.field)->paste();
+        want.emplace_back(QString::fromLatin1(c.column), c.stored);
+    }
+    control<QPushButton>("CmdSave")->setFocus();
+    prompter.expectMessage(QStringLiteral("Focus the camera towards the number plate"));
+    key(Qt::Key_Return);
+    expectStoredAndOver();
+    expectColumns(station.main().first("SELECT * FROM reading"), want);
 }
 
 TEST_F(EntryFields, EscOnTheCustomerNameAsksToQuitTheTest) {

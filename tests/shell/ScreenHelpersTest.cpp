@@ -4,8 +4,8 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QKeyEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -75,7 +75,8 @@ TEST(KeyFilters, PastedDroppedAndSetTextObeyTheRules) {
         {{LettersOnlyKey}, QStringLiteral("RAM';\x01\x07\x1b KUMAR"), "RAM KUMAR"},
         {{DigitsOnlyKey}, QStringLiteral("12ab"), "12"},
         {{UpperKey}, QStringLiteral("tata\tace\nx\r") + emoji, "TATAACEX"},
-        {{}, QStringLiteral("MAIN\u2028ROAD\x7f\u0085 ") + emoji + QStringLiteral("\u0928\u0917\u0930"),
+        {{},
+         QStringLiteral("MAIN\u2028ROAD\x7f\u0085 ") + emoji + QStringLiteral("\u0928\u0917\u0930"),
          "MAINROAD \u0928\u0917\u0930"}, // Devanagari stays
     };
     for (const Case& c : cases) {
@@ -114,7 +115,8 @@ TEST(KeyFilters, DeleteWorksAndCharactersOutsideTheBasicPlaneAreRefused) {
         std::vector<KeyRule> rules;
         const char* text;
     };
-    const Case cases[] = {{{LettersOnlyKey}, "RAVI"}, {{DigitsOnlyKey}, "1234"}, {{UpperKey}, "TATA"}, {{}, "ROAD"}};
+    const Case cases[] = {
+        {{LettersOnlyKey}, "RAVI"}, {{DigitsOnlyKey}, "1234"}, {{UpperKey}, "TATA"}, {{}, "ROAD"}};
     const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -122,7 +124,8 @@ TEST(KeyFilters, DeleteWorksAndCharactersOutsideTheBasicPlaneAreRefused) {
         FilterKeys(&box, c.rules);
         box.setText(QString::fromLatin1(c.text));
         box.setCursorPosition(1);
-        QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QString(QChar(0x7F))); // as X11 sends it
+        QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier,
+                      QString(QChar(0x7F))); // as X11 sends it
         QApplication::sendEvent(&box, &del);
         const QString after = QString::fromLatin1(c.text).remove(1, 1);
         EXPECT_EQ(box.text(), after);

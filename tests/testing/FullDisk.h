@@ -1,6 +1,6 @@
-// A full disk on demand: no file of this process grows past a few bytes while a FullDisk lives (the write that
-// reaches the limit fails, as on a disk that has filled up), and a camera whose frames are tiny, so that its
-// bitmap fits under the limit and its JPEG does not.
+// A full disk on demand: no file of this process grows past a few bytes while a FullDisk lives (the write
+// that reaches the limit fails, as on a disk that has filled up), and a camera whose frames are tiny, so that
+// its bitmap fits under the limit and its JPEG does not.
 #pragma once
 
 #include "platform/camera/CaptureSource.h"

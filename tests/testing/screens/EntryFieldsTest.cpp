@@ -213,10 +213,11 @@ TEST_F(EntryFields, AnEmptyColourGetsItsPlaceholderAtSaveAndAMissingStageStopsSa
 TEST_F(EntryFields, EarlierCustomersComeInOrderAPageAtATimeAndTheArrowsReachTheLast) {
     // 450 names, each tested more than once, listed page by page; empty names are no entries.
     for (int round = 0; round < 2; ++round)
-        station.main().exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 449) "
-                            "INSERT INTO reading (VehicleNo, Customername) "
-                            "SELECT 'V' || i, 'CUST ' || char(65 + (449 - i) / 26) || char(65 + (449 - i) % 26) "
-                            "FROM n");
+        station.main().exec(
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 449) "
+            "INSERT INTO reading (VehicleNo, Customername) "
+            "SELECT 'V' || i, 'CUST ' || char(65 + (449 - i) / 26) || char(65 + (449 - i) % 26) "
+            "FROM n");
     station.insertReading({{"VehicleNo", "E1"}, {"Customername", ""}});
     ASSERT_NE(openEntry(), nullptr);
     auto* list = control<QListView>("List1");

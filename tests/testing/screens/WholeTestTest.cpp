@@ -3,6 +3,7 @@
 #include "TestRunFixture.h"
 #include "platform/camera/TestPatternCamera.h"
 
+#include "shell/ScreenHelpers.h"
 #include "shell/screens/FrmWelcome.h"
 #include "testing/screens/FrmEntry.h"
 #include "testing/screens/FrmTestOver.h"
@@ -227,6 +228,22 @@ TEST_F(TestRun, ReconnectAfterTheMeterDidNotAnswerTakesNoSecondPhoto) {
     EXPECT_EQ(station.image().first("SELECT count(*) FROM image1").value(0).toInt(), 1);
 }
 
+// Both error frames come up with "Reconnect" focused and highlighted: ENTER answers them at once.
+TEST_F(TestRun, TheErrorFramesComeUpWithReconnectFocused) {
+    ASSERT_NE(reachEntryScreen(), nullptr);
+    fillEntry();
+    meterAnswers = false;
+    save();
+    ASSERT_TRUE(control<QWidget>("FrameError")->isVisible());
+    ASSERT_NE(focused(), nullptr);
+    EXPECT_EQ(focused()->objectName(), QStringLiteral("CmdReconnect"));
+    EXPECT_EQ(focused()->palette().color(QPalette::Button), kFocusFace);
+    answerLikeTheMeter(*lastPort());
+    key(Qt::Key_Return);
+    EXPECT_FALSE(control<QWidget>("FrameError")->isVisible());
+    EXPECT_EQ(lastPort()->rThreshold(), 10); // reconnected and waiting for the block
+}
+
 TEST_F(TestRun, ExitOnThePortInUseFrameLeavesAfterTheQuestion) {
     ASSERT_NE(reachEntryScreen(), nullptr);
     fillEntry();
@@ -240,6 +257,8 @@ TEST_F(TestRun, ExitOnThePortInUseFrameLeavesAfterTheQuestion) {
     prompter.expectMessage(QStringLiteral("Focus the camera towards the number plate"));
     key(Qt::Key_Return);
     EXPECT_TRUE(control<QWidget>("FrameCommError")->isVisible());
+    ASSERT_NE(focused(), nullptr);
+    EXPECT_EQ(focused()->objectName(), QStringLiteral("CmdCommReconnect"));
     prompter.expectQuestion(QStringLiteral("Do you want to exit?"), true);
     QTest::mouseClick(control<QPushButton>("CmdCommExit"), Qt::LeftButton);
     EXPECT_EQ(frame.topScreen(), welcome);

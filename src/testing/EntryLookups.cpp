@@ -40,10 +40,7 @@ QString textOf(const db::Row& r, const char* name) {
 
 QStringList CustomerNamesAfter(db::Connection& main, const QString& after, int limit) {
     // "> ''" also leaves out the empty and missing names.
-    return column(main,
-                  QStringLiteral("SELECT DISTINCT customername FROM reading WHERE customername > ? "
-                                 "ORDER BY customername LIMIT ?"),
-                  {after.isNull() ? QStringLiteral("") : after, limit});
+    return column(main, QString::fromLatin1(kCustomerNamesPageSql), {after.isNull() ? QStringLiteral("") : after, limit});
 }
 
 QStringList MasterMakes(db::Connection& main) {
@@ -59,8 +56,7 @@ QStringList EarlierColours(db::Connection& main) {
     // colour index instead of reading every row. Empty colours are left out (the field never stores one).
     QStringList out;
     try {
-        db::Statement next =
-            main.prepare(QStringLiteral("SELECT min(vehiclecolor) FROM reading WHERE vehiclecolor > ?"));
+        db::Statement next = main.prepare(QString::fromLatin1(kNextColourSql));
         QString after = QStringLiteral("");
         for (;;) {
             next.bindAll({after});

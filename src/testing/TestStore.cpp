@@ -213,7 +213,7 @@ StoreOutcome StoreTest(const StoreContext& ctx, PendingTest& pending, const Tria
         if (delhi && !pass) {
             // Delhi numbers its rejections in a series of their own: "R", the prefix, then the count.
             const qint64 rejected =
-                db.first(QStringLiteral("SELECT count(*) FROM reading WHERE Result <> 'PASS'"))
+                db.first(QString::fromLatin1(kRejectedCountSql))
                     .value(0)
                     .toLongLong();
             if (const auto n = SerialNumberFor(ctx.profile, rejected + 1))

@@ -35,6 +35,10 @@ struct StoreOutcome {
 // Schema name of the image database while it is attached to the main connection.
 inline constexpr const char* kImageSchema = "img";
 
+// Delhi's count of earlier rejections, inside the storing transaction. The literal 'PASS' matches the partial
+// index reading_rejected, so the count reads only the rejected rows (a bound value would not match it).
+inline constexpr auto kRejectedCountSql = "SELECT count(*) FROM reading WHERE Result <> 'PASS'";
+
 // Writes the whole test in one transaction over both databases. On success pending.serialNo holds the stored
 // number; on failure nothing at all is written (no fee, no row, no photo, counters as they were), pending is
 // unchanged and the photo files stay, so the operator can try again. A serial number that is already in

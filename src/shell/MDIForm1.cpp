@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMenuBar>
+#include <QPixmapCache>
 #include <QScreen>
 
 #include <algorithm>
@@ -15,6 +16,12 @@
 namespace fx {
 
 MDIForm1::MDIForm1(Clock& clock, QWidget* parent) : QMainWindow(parent), m_clock(clock) {
+    // No picture cache: the style would keep the pictures of each control's frame under the control's
+    // palette, and every screen a test opens is new, with palettes of its own, so none is drawn again once
+    // the screen closes. Qt drops the pixels when the cache is full but keeps every name it was given: a few
+    // kilobytes more for every test, for as long as the program runs. Drawing the controls afresh costs
+    // nothing here.
+    QPixmapCache::setCacheLimit(0);
     setObjectName(QStringLiteral("MDIForm1"));
     setWindowTitle(QStringLiteral("SMOKE METER"));
     m_area = new QWidget(this);

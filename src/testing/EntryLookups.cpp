@@ -40,7 +40,8 @@ QString textOf(const db::Row& r, const char* name) {
 
 QStringList CustomerNamesAfter(db::Connection& main, const QString& after, int limit) {
     // "> ''" also leaves out the empty and missing names.
-    return column(main, QString::fromLatin1(kCustomerNamesPageSql), {after.isNull() ? QStringLiteral("") : after, limit});
+    return column(main, QString::fromLatin1(kCustomerNamesPageSql),
+                  {after.isNull() ? QStringLiteral("") : after, limit});
 }
 
 QStringList MasterMakes(db::Connection& main) {

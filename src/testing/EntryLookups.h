@@ -14,8 +14,9 @@ namespace fx {
 
 // The two look-ups over every earlier test; each is one seek on its index (reading_customername,
 // reading_vehiclecolor), however many tests the station holds.
-inline constexpr auto kCustomerNamesPageSql = "SELECT DISTINCT customername FROM reading WHERE customername > ? "
-                                              "ORDER BY customername LIMIT ?";
+inline constexpr auto kCustomerNamesPageSql =
+    "SELECT DISTINCT customername FROM reading WHERE customername > ? "
+    "ORDER BY customername LIMIT ?";
 inline constexpr auto kNextColourSql = "SELECT min(vehiclecolor) FROM reading WHERE vehiclecolor > ?";
 
 // Every look-up binds the typed text as a parameter; a failing query gives an empty list.

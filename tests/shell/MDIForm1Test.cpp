@@ -6,6 +6,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QPixmap>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -104,6 +106,16 @@ TEST_F(FrameTest, ExitItemClosesTheRegisteredReportWindow) {
     EXPECT_TRUE(report.isNull());
     exit->trigger(); // nothing registered any more: nothing happens
     EXPECT_EQ(frame.topScreen(), owner);
+}
+
+// Every test's screens are new; a picture kept for one of them is never drawn again, and Qt would keep its
+// name for good (memory grew with every test).
+TEST_F(FrameTest, KeepsNoPicturesOfClosedScreens) {
+    QPixmap picture(16, 16);
+    picture.fill(Qt::yellow);
+    QPixmapCache::insert(QStringLiteral("fx-frame-test"), picture);
+    QPixmap found;
+    EXPECT_FALSE(QPixmapCache::find(QStringLiteral("fx-frame-test"), &found));
 }
 
 TEST_F(FrameTest, EndingTheProgramIsSignalledOnce) {

@@ -177,6 +177,16 @@ public:
             fail("the main screen did not come back");
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    // ESC back to the customer name and "Yes" to leaving the test: the main screen again, nothing stored.
+    void quitEntry() {
+        QWidget* name = frame->topScreen()->findChild<QWidget*>(QStringLiteral("TxtCname"));
+        if (!name) fail("no customer name field");
+        name->setFocus();
+        key(Qt::Key_Escape);
+        if (!clock.advanceUntil([this] { return topName() == QLatin1String("FrmWelcome"); }, 1000))
+            fail("the entry screen did not close");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     void wholeTest(int n) {
         enterToEntryScreen();
         fillEntry(n);

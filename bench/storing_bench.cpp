@@ -1,5 +1,7 @@
-// Time to store one test (record, fee totals, master, 30 KB photo, counters) on a station holding 200 000
-// tests, next to its floor: one bare transaction inserting the same reading and image1 rows.
+// Time to store one test (record, fee totals, master, 30 KB photo, counters) on a station holding N tests
+// (FX_BENCH_TESTS: 20 000, 200 000, 700 000 for ten busy years; default 200 000), next to its floor: one bare
+// transaction inserting the same reading and image1 rows. And Delhi's storing of a rejection (it counts the
+// earlier rejections inside the transaction) on the same station, next to the same on an empty station.
 #include "station/TrialValues.h"
 #include "platform/clock/Clock.h"
 #include "platform/db/Database.h"
@@ -10,6 +12,7 @@
 #include "testing/TestStore.h"
 
 #include "BenchFigures.h"
+#include "BenchReading.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,7 +29,7 @@
 
 namespace {
 
-constexpr int kStoredTests = 200000;
+const int kStoredTests = fx::bench::storedTests(200000);
 constexpr int kPhotoBytes = 30 * 1024;
 
 struct Station {
@@ -45,35 +48,14 @@ struct Station {
 
 Station* g_station = nullptr;
 
-void fillReading(fx::db::Connection& db) {
-    // One statement generates the history; a loop of inserts would take longer than the measurement.
-    db.exec(
-        QStringLiteral(
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-            "INSERT INTO reading (Jobno, Serialno, Customername, VehicleNo, EngNo, Chassisno, kmscovered, "
-            "make, "
-            "model, vehicletype, YrReg, vehiclecolor, TestedBy, Testdate, Testtime, Validtill, Fee, O1, K1, "
-            "Oavg, "
-            "Kavg, Result, RecCount, PrePrintedNo, Remarks, EngType, ir1, mr1, tm1, SpecOT, SpecIr, SpecMr, "
-            "RPMLIMITS, OT1, cancel, VHMODE, OLIMIT, KLIMIT) "
-            "SELECT i, printf('KA%06d', i), 'OWNER ' || i, printf('KA05MN%04d', i % 10000), 'E' || i, 'C' || "
-            "i, "
-            "i * 3, 'TATA', 'ACE', '4Wheeler', '2015', 'WHITE', 'SURESH', date('2019-01-01', '+' || (i / "
-            "100) || "
-            "' days'), '10:00:00', '2020-01-01', 150, 12.5, 0.5, '12.5', '0.5', CASE WHEN i % 9 = 0 THEN "
-            "'FAIL' "
-            "ELSE 'PASS' END, 6, '-----', '-----', '-', 540, 5480, 1.0, '027', '0541', '5481', '300', '67', "
-            "'0', "
-            "1, '65', '2.45' FROM n"),
-        {kStoredTests});
-}
+Station* g_empty = nullptr;
 
-void setUp() {
+Station* makeStation(int storedTests) {
     auto* s = new Station;
     s->folder = std::make_unique<fx::StationFolder>(s->dir.path() + QStringLiteral("/station"));
     fx::createStation(s->folder->root(), s->settings);
     s->main = fx::db::Connection::open(s->folder->mainDb(), s->settings.databasePassword);
-    fillReading(*s->main);
+    fx::bench::FillReading(*s->main, storedTests);
     s->profile.StateCode = QStringLiteral("KA");
     s->profile.SerialPrefix = QStringLiteral("KA");
     s->profile.SerialDigits = 6;
@@ -92,7 +74,7 @@ void setUp() {
     QRandomGenerator gen(7);
     for (char& c : s->photo)
         c = static_cast<char>(gen.bounded(256));
-    g_station = s;
+    return s;
 }
 
 void writePhoto(Station& s) {
@@ -130,15 +112,44 @@ void BM_BareTransaction(benchmark::State& state) {
     }
 }
 
+// Delhi stores a rejection under a number of its own: the count of earlier rejections, inside the
+// transaction.
+void delhiRejection(benchmark::State& state, Station& s) {
+    s.profile.StateCode = QStringLiteral("DL");
+    fx::TrialValues failed = s.trials;
+    failed.Result = QStringLiteral("FAIL");
+    const fx::StoreContext ctx{
+        *s.main, s.folder->imageDb(), s.settings.databasePassword, s.folder->photoDir(), s.profile, s.fees,
+        s.clock};
+    for (auto _ : state) {
+        state.PauseTiming();
+        writePhoto(s);
+        s.pending.serialNo = QStringLiteral("D%1").arg(++s.next);
+        state.ResumeTiming();
+        const fx::StoreOutcome out = fx::StoreTest(ctx, s.pending, failed, 1);
+        if (!out.ok) state.SkipWithError(out.error.toStdString().c_str());
+    }
+    s.profile.StateCode = QStringLiteral("KA");
+}
+void BM_DelhiRejection(benchmark::State& state) {
+    delhiRejection(state, *g_station);
+}
+void BM_DelhiRejectionEmptyStation(benchmark::State& state) {
+    delhiRejection(state, *g_empty);
+}
+
 BENCHMARK(BM_StoringStep)->Unit(benchmark::kMillisecond)->Iterations(40);
 BENCHMARK(BM_BareTransaction)->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_DelhiRejection)->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_DelhiRejectionEmptyStation)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    setUp();
+    g_station = makeStation(kStoredTests);
+    g_empty = makeStation(0);
     fx::bench::FigureReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto figure = [&](const std::string& name) { return reporter.ms(name); };
@@ -147,8 +158,14 @@ int main(int argc, char** argv) {
     std::printf(
         "storing step with a 30 KB photo, %d tests stored: %.2f ms per test; floor (one bare transaction "
         "inserting the reading and image1 rows): %.2f ms; ratio %.2f\n",
-        kStoredTests, step, floor, floor > 0 ? step / floor : 0.0);
+        kStoredTests, step, floor, fx::bench::ratio(step, floor));
+    const double delhi = figure("BM_DelhiRejection/"), delhiEmpty = figure("BM_DelhiRejectionEmptyStation");
+    std::printf(
+        "Delhi storing of a rejection (counting the earlier ones), %d tests stored: %.2f ms; floor (the "
+        "same on an empty station): %.2f ms; ratio %.2f (goal: within 2)\n",
+        kStoredTests, delhi, delhiEmpty, fx::bench::ratio(delhi, delhiEmpty));
     benchmark::Shutdown();
     delete g_station;
+    delete g_empty;
     return 0;
 }

@@ -1,0 +1,71 @@
+// The entry screen on a station with N earlier tests (FX_BENCH_TESTS: 20 000, 200 000, 700 000 for ten busy
+// years; default 200 000), each figure next to the same on an empty station, through the real screens:
+// ENTER on the main screen to an entry screen ready for typing (the meter's part on virtual time), and the
+// typing through every field to "Save" (its look-ups: earlier customers, the vehicle, makes, models,
+// colours). Goal: within 2x of the empty station.
+#include "BenchFigures.h"
+#include "ScreenStation.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+struct Figures {
+    double enterMs = 0, typingMs = 0;
+};
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+Figures measure(int storedTests, int rounds) {
+    QElapsedTimer build;
+    build.start();
+    fx::bench::ScreenStation station(storedTests);
+    std::printf("  station with %d tests ready in %lld ms\n", storedTests,
+                static_cast<long long>(build.elapsed()));
+    std::fflush(stdout);
+    std::vector<double> enter, typing;
+    for (int i = 0; i <= rounds; ++i) { // the first round warms up
+        QElapsedTimer t;
+        t.start();
+        station.enterToEntryScreen();
+        QCoreApplication::processEvents();
+        const double e = double(t.nsecsElapsed()) / 1e6;
+        t.restart();
+        station.fillEntry(i);
+        QCoreApplication::processEvents(); // the lists laid out and painted
+        const double f = double(t.nsecsElapsed()) / 1e6;
+        station.quitEntry();
+        if (i == 0) continue;
+        enter.push_back(e);
+        typing.push_back(f);
+    }
+    return {median(enter), median(typing)};
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int n = fx::bench::storedTests(200000);
+    constexpr int kRounds = 10;
+    const Figures empty = measure(0, kRounds);
+    const Figures full = measure(n, kRounds);
+    std::printf(
+        "ENTER to a ready entry screen, %d tests stored: %.1f ms; floor (the same on an empty station): "
+        "%.1f ms; ratio %.2f (goal: within 2)\n",
+        n, full.enterMs, empty.enterMs, fx::bench::ratio(full.enterMs, empty.enterMs));
+    std::printf(
+        "typing through the entry fields to Save, %d tests stored: %.1f ms; floor (the same on an empty "
+        "station): %.1f ms; ratio %.2f (goal: within 2)\n",
+        n, full.typingMs, empty.typingMs, fx::bench::ratio(full.typingMs, empty.typingMs));
+    return 0;
+}

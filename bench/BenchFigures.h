@@ -21,14 +21,17 @@ public:
         ConsoleReporter::ReportRuns(runs);
     }
     // Milliseconds per iteration of the first run whose name starts with `name`; 0 when none ran.
-    double ms(const std::string& name) const {
-        for (const auto& [run, ms] : m_ms)
+    double ms(const std::string& name) const { return find(m_ms, name); }
+    // The same in processor time: what the step itself costs, without the waits for the disk.
+    double cpuMs(const std::string& name) const { return find(m_cpuMs, name); }
+
+private:
+    static double find(const std::map<std::string, double>& figures, const std::string& name) {
+        for (const auto& [run, ms] : figures)
             if (run.rfind(name, 0) == 0) return ms;
         return 0.0;
     }
-
-private:
-    std::map<std::string, double> m_ms;
+    std::map<std::string, double> m_ms, m_cpuMs;
 };
 
 inline double ratio(double figure, double floor) {

@@ -2,13 +2,13 @@
 // (FX_BENCH_TESTS: 20 000, 200 000, 700 000 for ten busy years; default 200 000), next to its floor: one bare
 // transaction inserting the same reading and image1 rows. And Delhi's storing of a rejection (it counts the
 // earlier rejections inside the transaction) on the same station, next to the same on an empty station.
-#include "station/TrialValues.h"
 #include "platform/clock/Clock.h"
 #include "platform/db/Database.h"
+#include "station/PendingTest.h"
+#include "station/TrialValues.h"
 #include "store/StationCreation.h"
 #include "store/StationFolder.h"
 #include "store/StationProfile.h"
-#include "station/PendingTest.h"
 #include "testing/TestStore.h"
 
 #include "BenchFigures.h"

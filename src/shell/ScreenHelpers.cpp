@@ -225,12 +225,14 @@ QString ApplyKeyRules(const QString& text, const std::vector<KeyRule>& rules) {
     return out;
 }
 
-void FilterKeys(QWidget* box, std::vector<KeyRule> rules, QStringList wholeValues) {
-    if (auto* line = qobject_cast<QLineEdit*>(box)) {
-        line->setValidator(new KeyRuleValidator(line, rules, std::move(wholeValues)));
-        line->setText(line->text()); // what the box already holds obeys the rules too
-    }
+void FilterKeys(QWidget* box, std::vector<KeyRule> rules) {
     box->installEventFilter(new KeyRuleFilter(box, std::move(rules)));
+}
+
+void FilterText(QLineEdit* box, std::vector<KeyRule> rules, QStringList wholeValues) {
+    box->setValidator(new KeyRuleValidator(box, rules, std::move(wholeValues)));
+    box->setText(box->text()); // what the box already holds obeys the rules too
+    FilterKeys(box, std::move(rules));
 }
 
 namespace {

@@ -48,12 +48,14 @@ int LettersOnlyKey(int ch); // A–Z, a–z, space and backspace pass
 int DigitsOnlyKey(int ch);  // 0–9 and backspace pass
 using KeyRule = int (*)(int);
 // Applies the rules, in order, to every character typed into box (keys without a character, Enter, Esc,
-// Delete and Ctrl combinations pass untouched). Example: FilterKeys(TxtName, {LettersOnlyKey, UpperKey}).
-// A text box also gets a validator with the same rules, so pasted, dropped and programmatically set text
-// obeys them too: refused characters are left out, changed ones changed. Control characters, line
-// separators and characters outside the basic plane never get into the box, with or without rules.
-// wholeValues (such as a "*****" placeholder) are kept as they are.
-void FilterKeys(QWidget* box, std::vector<KeyRule> rules, QStringList wholeValues = {});
+// Delete and Ctrl combinations pass untouched; characters outside the basic plane are refused).
+// Example: FilterKeys(TxtName, {LettersOnlyKey, UpperKey}).
+void FilterKeys(QWidget* box, std::vector<KeyRule> rules);
+// FilterKeys, and a validator with the same rules, so that pasted, dropped and programmatically set text
+// obeys them too: refused characters are left out, changed ones changed (text set from stored data as well).
+// Control characters, line separators and characters outside the basic plane never get into the box, with
+// or without rules. wholeValues (such as a "*****" placeholder) are kept as they are.
+void FilterText(QLineEdit* box, std::vector<KeyRule> rules, QStringList wholeValues = {});
 // The text a box with these rules would hold for `text` (what the validator makes of it).
 QString ApplyKeyRules(const QString& text, const std::vector<KeyRule>& rules);
 

@@ -83,18 +83,18 @@ TEST(KeyFilters, PastedDroppedAndSetTextObeyTheRules) {
         SCOPED_TRACE(c.in.toStdString());
         const QString want = QString::fromUtf8(c.out);
         QLineEdit pasted;
-        FilterKeys(&pasted, c.rules);
+        FilterText(&pasted, c.rules);
         pasted.insert(c.in);
         EXPECT_EQ(pasted.text(), want);
         QLineEdit set;
-        FilterKeys(&set, c.rules);
+        FilterText(&set, c.rules);
         set.setText(c.in);
         EXPECT_EQ(set.text(), want);
         EXPECT_EQ(ApplyKeyRules(c.in, c.rules), want);
     }
     // Through the clipboard, with the cursor in the middle.
     QLineEdit box;
-    FilterKeys(&box, {DigitsOnlyKey});
+    FilterText(&box, {DigitsOnlyKey});
     box.setText(QStringLiteral("19"));
     box.setCursorPosition(1);
     QApplication::clipboard()->setText(QStringLiteral("2a3\n"));
@@ -103,7 +103,7 @@ TEST(KeyFilters, PastedDroppedAndSetTextObeyTheRules) {
     EXPECT_EQ(box.cursorPosition(), 3);
     // A placeholder passes whole; anything else still obeys the rules.
     QLineEdit engine;
-    FilterKeys(&engine, {DigitsOnlyKey}, {QStringLiteral("*****")});
+    FilterText(&engine, {DigitsOnlyKey}, {QStringLiteral("*****")});
     engine.setText(QStringLiteral("*****"));
     EXPECT_EQ(engine.text(), QStringLiteral("*****"));
     engine.setText(QStringLiteral("**1**"));

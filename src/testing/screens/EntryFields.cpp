@@ -41,19 +41,19 @@ bool blank(const QLineEdit* box) {
 void FrmEntry::installNavigation() {
     // The rules hold for typed, pasted and dropped text alike; the placeholders pass as they are.
     const QStringList stars{QStringLiteral("*****")};
-    FilterKeys(m_txtCname, {LettersOnlyKey});
-    FilterKeys(m_txtVno, {UpperKey, VehicleNoRest});
-    FilterKeys(m_txtEno, {DigitsOrLetters}, stars);
-    FilterKeys(m_txtChassisno, {DigitsOrLetters}, stars);
-    FilterKeys(m_txtKms, {UpperKey, DigitsOnlyKey});
-    FilterKeys(m_txtMake, {UpperKey});
-    FilterKeys(m_txtModel, {UpperKey});
-    FilterKeys(m_txtColor, {LettersOnlyKey}, stars);
-    FilterKeys(m_txtTestedBy, {LettersOnlyKey});
+    FilterText(m_txtCname, {LettersOnlyKey});
+    FilterText(m_txtVno, {UpperKey, VehicleNoRest});
+    FilterText(m_txtEno, {DigitsOrLetters}, stars);
+    FilterText(m_txtChassisno, {DigitsOrLetters}, stars);
+    FilterText(m_txtKms, {UpperKey, DigitsOnlyKey});
+    FilterText(m_txtMake, {UpperKey});
+    FilterText(m_txtModel, {UpperKey});
+    FilterText(m_txtColor, {LettersOnlyKey}, stars);
+    FilterText(m_txtTestedBy, {LettersOnlyKey});
     // Free text, but still no control characters.
-    FilterKeys(m_txtEngineType, {});
+    FilterText(m_txtEngineType, {});
     for (QLineEdit* line : m_txtLine)
-        FilterKeys(line, {});
+        FilterText(line, {});
 
     // ENTER, ESC, the arrows and the focus rules come through the screen's key preview (eventFilter).
 

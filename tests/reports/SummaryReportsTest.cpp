@@ -266,7 +266,9 @@ TEST_F(SummaryReports, PeriodQueriesUseTheCoveringDateIndex) {
                     .contains("COVERING INDEX reading_period"));
     EXPECT_TRUE(plan("SELECT 1 FROM reading WHERE Testdate BETWEEN ? AND ? AND Result = 'FAIL' LIMIT 1")
                     .contains("reading_period"));
-    for (const auto& r : station.main().query("SELECT name, sql FROM sqlite_master WHERE type = 'index'"))
+    // (The partial index of the rejections serves only queries that say "Result <> 'PASS'" themselves.)
+    for (const auto& r : station.main().query("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND "
+                                              "sql NOT LIKE '%WHERE Result <> ''PASS''%'"))
         EXPECT_FALSE(r.text(1).contains(
             QRegularExpression("\\(\\s*Result\\b", QRegularExpression::CaseInsensitiveOption)))
             << r.text(0).toStdString();

@@ -59,7 +59,8 @@ QString UniformQrText(const ViewerRecord& record, const StationProfile& profile)
         {"CC", profile.CentreCode.trimmed()},
     };
     QString out = QStringLiteral("PUC1");
-    for (const auto& [key, value] : fields) out += QLatin1Char('|') + QLatin1String(key) + QLatin1Char('=') + escaped(value);
+    for (const auto& [key, value] : fields)
+        out += QLatin1Char('|') + QLatin1String(key) + QLatin1Char('=') + escaped(value);
     return out;
 }
 
@@ -104,7 +105,8 @@ QHash<QString, QString> ParseUniformQrText(const QString& text) {
 
 QImage QrImage(const QString& text, int modulePixels) {
     const QByteArray utf8 = text.toUtf8();
-    const qrcodegen::QrCode qr = qrcodegen::QrCode::encodeText(utf8.constData(), qrcodegen::QrCode::Ecc::MEDIUM);
+    const qrcodegen::QrCode qr =
+        qrcodegen::QrCode::encodeText(utf8.constData(), qrcodegen::QrCode::Ecc::MEDIUM);
     constexpr int kQuiet = 4;
     const int modules = qr.getSize() + 2 * kQuiet;
     QImage img(modules * modulePixels, modules * modulePixels, QImage::Format_RGB32);
@@ -115,7 +117,8 @@ QImage QrImage(const QString& text, int modulePixels) {
     for (int y = 0; y < qr.getSize(); ++y)
         for (int x = 0; x < qr.getSize(); ++x)
             if (qr.getModule(x, y))
-                p.drawRect((x + kQuiet) * modulePixels, (y + kQuiet) * modulePixels, modulePixels, modulePixels);
+                p.drawRect((x + kQuiet) * modulePixels, (y + kQuiet) * modulePixels, modulePixels,
+                           modulePixels);
     return img;
 }
 
@@ -164,28 +167,35 @@ std::unique_ptr<report::Layout> RptUniformCertificate() {
     for (const Pair& p : pairs) {
         s.addLabel(QLatin1String(p.label), QLatin1String(p.caption), 800, top, 2600, 280);
         if (*p.field)
-            s.addTextBox(QLatin1String(p.name), QLatin1String(p.field), 3500, top, 4200, 280, QLatin1String(p.format));
+            s.addTextBox(QLatin1String(p.name), QLatin1String(p.field), 3500, top, 4200, 280,
+                         QLatin1String(p.format));
         else
             s.addLabel(QLatin1String(p.name), QString(), 3500, top, 4200, 280);
         top += 320;
     }
     s.addImage(QStringLiteral("Image1"), 7900, 2500, 3300, 2300);
-    Control& qr = s.addImage(QStringLiteral("ImageQr"), 8750, 5100, kQrTwips, kQrTwips);
+    Control& qr = s.addImage(QStringLiteral("ImageQr"), 8900, 5000, kQrTwips, kQrTwips);
     qr.sizeMode = report::PictureSizeMode::Stretch;
     qr.borderVisible = false;
 
     // The measured values against the limit.
     top += 300;
     s.addShape(QStringLiteral("ShapeValues"), 700, top, 10500, 1300);
-    s.addLabel(QStringLiteral("LbHeadPollutant"), QStringLiteral("Pollutant"), 900, top + 100, 3000, 280).font.setBold(true);
-    s.addLabel(QStringLiteral("LbHeadLimit"), QStringLiteral("Permissible limit"), 4200, top + 100, 3000, 280).font.setBold(true);
-    s.addLabel(QStringLiteral("LbHeadMeasured"), QStringLiteral("Measured value"), 7600, top + 100, 3000, 280).font.setBold(true);
-    s.addLabel(QStringLiteral("LbKCaption"), QStringLiteral("Smoke density K (1/m)"), 900, top + 500, 3200, 280);
+    s.addLabel(QStringLiteral("LbHeadPollutant"), QStringLiteral("Pollutant"), 900, top + 100, 3000, 280)
+        .font.setBold(true);
+    s.addLabel(QStringLiteral("LbHeadLimit"), QStringLiteral("Permissible limit"), 4200, top + 100, 3000, 280)
+        .font.setBold(true);
+    s.addLabel(QStringLiteral("LbHeadMeasured"), QStringLiteral("Measured value"), 7600, top + 100, 3000, 280)
+        .font.setBold(true);
+    s.addLabel(QStringLiteral("LbKCaption"), QStringLiteral("Smoke density K (1/m)"), 900, top + 500, 3200,
+               280);
     s.addLabel(QStringLiteral("LbKLimit"), QString(), 4200, top + 500, 3000, 280);
-    s.addTextBox(QStringLiteral("txtKavg"), QStringLiteral("Kavg"), 7600, top + 500, 3000, 280, QStringLiteral("0.00"));
+    s.addTextBox(QStringLiteral("txtKavg"), QStringLiteral("Kavg"), 7600, top + 500, 3000, 280,
+                 QStringLiteral("0.00"));
     s.addLabel(QStringLiteral("LbOCaption"), QStringLiteral("Opacity (%)"), 900, top + 850, 3200, 280);
     s.addLabel(QStringLiteral("LbOLimit"), QString(), 4200, top + 850, 3000, 280);
-    s.addTextBox(QStringLiteral("txtOavg"), QStringLiteral("Oavg"), 7600, top + 850, 3000, 280, QStringLiteral("0.0"));
+    s.addTextBox(QStringLiteral("txtOavg"), QStringLiteral("Oavg"), 7600, top + 850, 3000, 280,
+                 QStringLiteral("0.0"));
     top += 1500;
     Control& result = s.addLabel(QStringLiteral("LbResult"), QString(), 700, top, 10500, 360);
     result.font = sized(l->defaultFont, 13, true);
@@ -196,7 +206,8 @@ std::unique_ptr<report::Layout> RptUniformCertificate() {
     s.addLabel(QStringLiteral("LabelTester"), QStringLiteral("Tested by :"), 800, top, 1600, 280);
     s.addTextBox(QStringLiteral("txtTestedBy"), QStringLiteral("TestedBy"), 2400, top, 3500, 280);
     s.addLine(QStringLiteral("LineSign"), 7600, top + 500, 3400, 0);
-    s.addLabel(QStringLiteral("LabelSignature"), QStringLiteral("Signature of authorised person"), 7600, top + 550, 3400, 280);
+    s.addLabel(QStringLiteral("LabelSignature"), QStringLiteral("Signature of authorised person"), 7600,
+               top + 550, 3400, 280);
     l->addSection(SectionKind::PageFooter, QStringLiteral("PageFooter"), 0);
     return l;
 }
@@ -210,10 +221,12 @@ void UniformCertificate(report::Layout& layout, const ViewerRecord& record, cons
                                                       : QStringLiteral("REJECTION SLIP"));
     layout.setCaption(QStringLiteral("LbStation"), profile.StationName);
     layout.setCaption(QStringLiteral("LbAddress"),
-                      QStringList{profile.AddressLine1.trimmed(), profile.AddressLine2.trimmed(), profile.StateName.trimmed()}
+                      QStringList{profile.AddressLine1.trimmed(), profile.AddressLine2.trimmed(),
+                                  profile.StateName.trimmed()}
                           .filter(QRegularExpression(QStringLiteral("\\S")))
                           .join(QStringLiteral(", ")));
-    layout.setCaption(QStringLiteral("LbCentre"), QStringLiteral("PUC Centre Code : ") + profile.CentreCode.trimmed());
+    layout.setCaption(QStringLiteral("LbCentre"),
+                      QStringLiteral("PUC Centre Code : ") + profile.CentreCode.trimmed());
     layout.setCaption(QStringLiteral("txtFuel"), QStringLiteral("Diesel"));
     layout.setCaption(QStringLiteral("txtNorms"), record.text(QStringLiteral("Grade")).trimmed());
     const QString kLimit = record.kLimit.trimmed();
@@ -222,12 +235,13 @@ void UniformCertificate(report::Layout& layout, const ViewerRecord& record, cons
     layout.setCaption(QStringLiteral("LbOLimit"), oLimit);
     layout.setCaption(QStringLiteral("LbResult"), QStringLiteral("Result : ") + record.result);
     layout.setForeColor(QStringLiteral("LbResult"), pass ? QColor(0, 128, 0) : QColor(255, 0, 0));
-    layout.setCaption(QStringLiteral("LbRule"),
-                      pass ? QStringLiteral("Certified that the emission of this vehicle is within the limits "
-                                            "prescribed under Rule 115 of the Central Motor Vehicles Rules, 1989.")
-                           : QStringLiteral("The emission of this vehicle exceeds the limits prescribed under Rule 115 "
-                                            "of the Central Motor Vehicles Rules, 1989. Get it rectified and tested "
-                                            "again."));
+    layout.setCaption(
+        QStringLiteral("LbRule"),
+        pass ? QStringLiteral("Certified that the emission of this vehicle is within the limits "
+                              "prescribed under Rule 115 of the Central Motor Vehicles Rules, 1989.")
+             : QStringLiteral("The emission of this vehicle exceeds the limits prescribed under Rule 115 "
+                              "of the Central Motor Vehicles Rules, 1989. Get it rectified and tested "
+                              "again."));
     layout.setFormat(QStringLiteral("txtTestdate"), datePattern);
     layout.setFormat(QStringLiteral("txtValidtill"), datePattern);
     if (!pass) layout.setVisible(QStringLiteral("txtValidtill"), false);

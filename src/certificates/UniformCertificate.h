@@ -38,7 +38,7 @@ std::unique_ptr<report::Layout> RptUniformCertificate();
 void UniformCertificate(report::Layout& layout, const ViewerRecord& record, const QImage& photo,
                         const StationProfile& profile);
 
-// The side of the printed QR code: 1 600 twips, about 28 mm.
-inline constexpr int kQrTwips = 1600;
+// The side of the printed QR code with its quiet zone: 1 800 twips, about 32 mm (the code itself over 25 mm).
+inline constexpr int kQrTwips = 1800;
 
 } // namespace fx::cert

@@ -11,9 +11,11 @@
 #include "shell/SingleInstance.h"
 #include "shell/screens/Startup.h"
 #include "station/AppContext.h"
+#include "store/RecordSeal.h"
 #include "store/StationCreation.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QStyleFactory>
 
 #include <cstdio>
@@ -83,6 +85,11 @@ int main(int argc, char** argv) {
 
     fx::RealClock clock;
     fx::AppContext ctx(folder, fx::StationSettings::load(folder.iniPath()), clock, prompter);
+    // A station from before signing gets its key on its first start (owner-only, as the file is).
+    if (ctx.settings.sealKey.isEmpty() && QFileInfo::exists(folder.iniPath())) {
+        ctx.settings.sealKey = fx::seal::NewSealKey();
+        if (!ctx.settings.save(folder.iniPath())) ctx.settings.sealKey.clear();
+    }
     fx::MDIForm1 frame(clock);
     prompter.setParent(&frame);
     fx::InstallStartup(ctx, frame);

@@ -57,7 +57,7 @@ Table reading() {
     addTen(c, QStringLiteral("OT"), kText);
     add(c, QStringLiteral("cancel"), kText);
     add(c, QStringLiteral("VHMODE"), kReal);
-    addAll(c, {"BHAddress1", "BHAddress2", "BHAddress3", "OLIMIT", "KLIMIT"}, kText);
+    addAll(c, {"BHAddress1", "BHAddress2", "BHAddress3", "OLIMIT", "KLIMIT", "OwnerMobile"}, kText);
     return {QStringLiteral("reading"), Db::Main, c};
 }
 
@@ -247,6 +247,19 @@ QVector<Table> build() {
                 {QStringLiteral("CountBus"), kReal}}};
     t << fitness() << delhiSummary() << gjSum() << repmad() << tempreading();
     t << Table{QStringLiteral("version"), Db::Main, {{QStringLiteral("ver"), kText}}};
+    // The seal of every stored test (its tag and its link in the chain of tests) and where the start-up's
+    // check of the chain has got to.
+    t << Table{QStringLiteral("testseal"),
+               Db::Main,
+               {{QStringLiteral("Seq"), kInt},
+                {QStringLiteral("Serialno"), kText},
+                {QStringLiteral("Ver"), kInt},
+                {QStringLiteral("Link"), kText},
+                {QStringLiteral("Tag"), kText},
+                {QStringLiteral("Archived"), kInt}}};
+    t << Table{QStringLiteral("sealstate"),
+               Db::Main,
+               {{QStringLiteral("CheckedSeq"), kInt}, {QStringLiteral("CheckedLink"), kText}}};
     t << printersetting() << rejprintersetting();
     t << Table{QStringLiteral("image1"),
                Db::Image,

@@ -1,5 +1,6 @@
 #include "store/StationCreation.h"
 
+#include "store/RecordSeal.h"
 #include "store/Schema.h"
 #include "store/Upgrade.h"
 
@@ -84,6 +85,7 @@ void createTables(db::Connection& c, schema::Db which) {
     for (const schema::Table& t : schema::tables())
         if (t.db == which) c.exec(schema::createSql(t));
     EnsureLookupIndexes(c, which == schema::Db::Image);
+    if (which == schema::Db::Main) seal::EnsureSealTables(c);
 }
 
 // Creates one database file; a half-made file is removed so a retry starts clean.
@@ -153,7 +155,9 @@ void createStation(const QString& dir, const StationSettings& settings) {
         !files::MakeOwnerOnly(folder.trashMainDb()) || !files::MakeOwnerOnly(folder.trashImageDb()))
         throw std::runtime_error(
             ("cannot create the archive databases in " + folder.trashDir()).toStdString());
-    if (!settings.save(folder.iniPath()))
+    StationSettings saved = settings;
+    if (saved.sealKey.isEmpty()) saved.sealKey = seal::NewSealKey();
+    if (!saved.save(folder.iniPath()))
         throw std::runtime_error(("cannot write " + folder.iniPath()).toStdString());
 }
 

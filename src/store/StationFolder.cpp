@@ -31,6 +31,8 @@ StationSettings StationSettings::load(const QString& iniPath) {
     s.meterDevice = ini.value(QStringLiteral("meter/device"), s.meterDevice).toString();
     s.cameraTestPattern = ini.value(QStringLiteral("camera/test_pattern"), s.cameraTestPattern).toBool();
     s.printFolder = ini.value(QStringLiteral("print/folder"), s.printFolder).toString();
+    s.sealKey = ini.value(QStringLiteral("seal/key"), s.sealKey).toString();
+    s.uniformCertificate = ini.value(QStringLiteral("certificate/uniform"), s.uniformCertificate).toBool();
     return s;
 }
 
@@ -50,6 +52,8 @@ bool StationSettings::save(const QString& iniPath) const {
         ini.setValue(QStringLiteral("meter/device"), meterDevice);
         ini.setValue(QStringLiteral("camera/test_pattern"), cameraTestPattern);
         ini.setValue(QStringLiteral("print/folder"), printFolder);
+        ini.setValue(QStringLiteral("seal/key"), sealKey);
+        ini.setValue(QStringLiteral("certificate/uniform"), uniformCertificate);
         ini.sync();
         if (ini.status() != QSettings::NoError) return false;
     }

@@ -34,6 +34,8 @@ struct StationSettings {
     QString meterDevice;           // empty: the port number of the station profile
     bool cameraTestPattern = false;
     QString printFolder;           // empty: printer only
+    QString sealKey;               // signs every stored test (hex); made with the station or on its first start
+    bool uniformCertificate = false; // P on the viewer prints the uniform certificate with its QR code
 
     static StationSettings load(const QString& iniPath);  // missing keys keep their defaults
     // Writes every key and makes the file readable by its owner only; false on failure.

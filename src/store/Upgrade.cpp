@@ -1,6 +1,7 @@
 #include "store/Upgrade.h"
 
 #include "platform/ui/Prompter.h"
+#include "store/RecordSeal.h"
 #include "store/Schema.h"
 #include "store/StationProfile.h"
 
@@ -238,7 +239,14 @@ void RunStartupUpgrade(db::Connection& main, Prompter& prompter, StationProfile&
     for (const char* tag :
          {"LetterNo", "LetterValid", "BHAddress1", "BHAddress2", "BHAddress3", "OLIMIT", "KLIMIT"})
         AddColumnUpgrade(main, QString::fromLatin1(tag));
+    // The owner's mobile number of the uniform certificate: tests from before have none.
+    addColumn(main, reading, QStringLiteral("OwnerMobile"), value(QString()));
     EnsureLookupIndexes(main, false);
+    try {
+        seal::EnsureSealTables(main);
+    } catch (const db::DbError&) {
+        // The next start tries again; tests stored meanwhile stay unsigned.
+    }
 }
 
 void EnsureLookupIndexes(db::Connection& c, bool imageDatabase) {

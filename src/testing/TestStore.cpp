@@ -1,5 +1,7 @@
 #include "testing/TestStore.h"
 
+#include "store/RecordSeal.h"
+
 #include "masters/SerialFormat.h"
 #include "station/TrialValues.h"
 #include "platform/clock/Clock.h"
@@ -243,6 +245,8 @@ StoreOutcome StoreTest(const StoreContext& ctx, PendingTest& pending, const Tria
             db.exec(QStringLiteral("UPDATE customer SET testcount = COALESCE(testcount, 0) + 1"));
         db.exec(QStringLiteral("UPDATE customer SET PREVIOUSJOB = ?"),
                 {ctx.profile.StateCode == QLatin1String("TN") ? 1 : 0});
+        // The seal is part of the same transaction: a stored test is always a signed one.
+        seal::SealTest(db, ctx.sealKey, serialNo);
 
         t.commit();
         ClearPhotoFolder(ctx.photoDir);

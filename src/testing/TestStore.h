@@ -23,6 +23,7 @@ struct StoreContext {
     const StationProfile& profile;
     const FeeRow& fees;
     const Clock& clock;
+    QString sealKey = {}; // signs the stored test (empty: unsigned)
 };
 
 struct StoreOutcome {

@@ -12,7 +12,8 @@ StoreOutcome StorePendingTest(AppContext& ctx) {
                           ctx.folder.photoDir(),
                           ctx.profile,
                           ctx.fees,
-                          ctx.clock};
+                          ctx.clock,
+                          ctx.settings.sealKey};
     StoreOutcome out = StoreTest(sc, ctx.pendingTest, ctx.trialValues, ctx.bsFlag);
     if (out.ok) {
         ctx.lastResult = out.result;

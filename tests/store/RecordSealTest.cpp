@@ -1,0 +1,170 @@
+// Test records that show tampering: edits made with the database tool outside the program, tests deleted,
+// swapped or slipped in are found; the program's own changes are not reported.
+#include "TempStation.h"
+
+#include "store/RecordSeal.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+
+namespace fx::test {
+namespace {
+
+// What someone with the database key does outside the program: the sqlcipher tool on the file.
+void outsideEdit(const TempStation& st, const QString& sql) {
+    QProcess p;
+    p.start(QStringLiteral("sqlcipher"), {st.folder().mainDb()});
+    ASSERT_TRUE(p.waitForStarted());
+    p.write(
+        QStringLiteral("PRAGMA key = '%1';\n%2;\n.quit\n").arg(st.settings().databasePassword, sql).toUtf8());
+    p.closeWriteChannel();
+    ASSERT_TRUE(p.waitForFinished(30000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+}
+
+struct SealedStation {
+    TempStation st;
+    QString key = seal::NewSealKey();
+    QStringList serials;
+    explicit SealedStation(int tests = 5, int beforeSigning = 0) {
+        // Tests from before the station signed anything.
+        st.main().exec("DROP TABLE testseal");
+        for (int i = 0; i < beforeSigning; ++i)
+            st.insertReading({{"Serialno", QStringLiteral("OLD%1").arg(i)}});
+        seal::EnsureSealTables(st.main());
+        for (int i = 1; i <= tests; ++i)
+            store(QStringLiteral("MH2024%1").arg(i, 4, 10, QLatin1Char('0')));
+        st.close(); // the outside tool gets the file to itself
+    }
+    // What the storing step does: the row and its seal in one transaction.
+    void store(const QString& serial) {
+        db::Transaction t(st.main());
+        st.insertReading({{"Serialno", serial}, {"Kavg", "1.23"}, {"VehicleNo", "MH12" + serial.right(4)}});
+        seal::SealTest(st.main(), key, serial);
+        t.commit();
+        serials << serial;
+    }
+    seal::ChainReport verify() {
+        st.reopen();
+        auto r = seal::VerifyChain(st.main(), nullptr, key);
+        st.close();
+        return r;
+    }
+    seal::SealState check(const QString& serial) {
+        st.reopen();
+        const auto s = seal::CheckTest(st.main(), key, serial);
+        st.close();
+        return s;
+    }
+};
+
+TEST(RecordSeal, AnUntouchedChainVerifiesAndOldTestsAreUnsigned) {
+    SealedStation s(4, 2);
+    const seal::ChainReport r = s.verify();
+    EXPECT_TRUE(r.clean());
+    EXPECT_EQ(r.tests, 6);
+    EXPECT_EQ(r.unsignedTests, 2);
+    EXPECT_EQ(s.check(QStringLiteral("OLD0")), seal::SealState::Unsigned);
+    EXPECT_EQ(s.check(s.serials.at(2)), seal::SealState::Valid);
+}
+
+TEST(RecordSeal, WhatIsDoneOutsideTheProgramIsFound) {
+    struct Case {
+        const char* what;
+        const char* sql; // %1, %2: the 2nd and 4th serial numbers
+        QStringList seal::ChainReport::*list;
+        QList<int> expected; // indexes into the serial numbers
+        QList<int> altered;  // tests the viewer shows as altered
+    };
+    const Case cases[] = {
+        {"a signed column edited",
+         "UPDATE reading SET Kavg = '0.41' WHERE Serialno = '%1'",
+         &seal::ChainReport::altered,
+         {1},
+         {1}},
+        {"a test deleted from the middle with its seal",
+         "DELETE FROM reading WHERE Serialno = '%1'; DELETE FROM testseal WHERE Serialno = '%1'",
+         &seal::ChainReport::breaks,
+         {2},
+         {}},
+        {"a test deleted, its seal left",
+         "DELETE FROM reading WHERE Serialno = '%1'",
+         &seal::ChainReport::missing,
+         {1},
+         {}},
+        {"two tests swapped",
+         "UPDATE reading SET VehicleNo = 'MH12' || substr('%2', -4), Kavg = '2.90' WHERE Serialno = '%1'; "
+         "UPDATE reading SET VehicleNo = 'MH12' || substr('%1', -4), Kavg = '1.23' WHERE Serialno = '%2'",
+         &seal::ChainReport::altered,
+         {1, 3},
+         {1, 3}},
+        {"two seals swapped",
+         "UPDATE testseal SET Seq = CASE Seq WHEN 2 THEN 4 ELSE 2 END WHERE Seq IN (2, 4)",
+         &seal::ChainReport::breaks,
+         {1, 2, 3, 4},
+         {1, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SealedStation s;
+        outsideEdit(s.st, QString::fromLatin1(c.sql).arg(s.serials.at(1), s.serials.at(3)));
+        const seal::ChainReport r = s.verify();
+        EXPECT_FALSE(r.clean());
+        QStringList expected;
+        for (int i : c.expected)
+            expected << s.serials.at(i);
+        QStringList got = r.*c.list;
+        got.sort();
+        expected.sort();
+        EXPECT_EQ(got, expected) << got.join(' ').toStdString();
+        for (int i : c.altered)
+            EXPECT_EQ(s.check(s.serials.at(i)), seal::SealState::Altered);
+        EXPECT_EQ(s.check(s.serials.at(0)), seal::SealState::Valid);
+    }
+}
+
+TEST(RecordSeal, ATestSlippedIntoTheTableIsFound) {
+    SealedStation s(3, 1);
+    outsideEdit(s.st, "INSERT INTO reading (Serialno, Result) VALUES ('MH20249999', 'PASS')");
+    const seal::ChainReport r = s.verify();
+    EXPECT_EQ(r.inserted, QStringList{"MH20249999"});
+    EXPECT_EQ(r.unsignedTests, 1);
+    EXPECT_EQ(s.check(QStringLiteral("MH20249999")), seal::SealState::Altered);
+}
+
+TEST(RecordSeal, TheProgramsOwnChangesAreSignedAgain) {
+    SealedStation s;
+    s.st.reopen();
+    {
+        db::Transaction t(s.st.main());
+        s.st.main().exec("UPDATE reading SET cancel = '1', Remarks = 'WRONG VEHICLE' WHERE Serialno = ?",
+                         {s.serials.at(2)});
+        seal::ResealTest(s.st.main(), s.key, s.serials.at(2));
+        t.commit();
+    }
+    s.st.close();
+    EXPECT_TRUE(s.verify().clean());
+    EXPECT_EQ(s.check(s.serials.at(2)), seal::SealState::Valid);
+    // Another key (another installation) verifies nothing.
+    s.key = seal::NewSealKey();
+    EXPECT_EQ(s.verify().altered.size(), 5);
+}
+
+TEST(RecordSeal, TheStartUpCheckGoesOnFromWhereItStopped) {
+    SealedStation s(3);
+    s.st.reopen();
+    EXPECT_EQ(seal::VerifyNewSeals(s.st.main(), s.key), 0);
+    EXPECT_EQ(seal::VerifyNewSeals(s.st.main(), s.key), 0); // nothing new
+    s.store(QStringLiteral("MH20240004"));
+    s.store(QStringLiteral("MH20240005"));
+    s.st.close();
+    outsideEdit(s.st, "UPDATE reading SET Result = 'PASS', Kavg = '0.10' WHERE Serialno = 'MH20240005'");
+    s.st.reopen();
+    EXPECT_EQ(seal::VerifyNewSeals(s.st.main(), s.key), 1);
+    EXPECT_EQ(seal::VerifyNewSeals(s.st.main(), s.key), 0); // already looked at; --verify still finds it
+    EXPECT_EQ(seal::VerifyChain(s.st.main(), nullptr, s.key).altered, QStringList{"MH20240005"});
+}
+
+} // namespace
+} // namespace fx::test

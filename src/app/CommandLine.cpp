@@ -9,7 +9,7 @@ namespace fx {
 CommandLine CommandLine::parse(const QStringList& args) {
     CommandLine c;
     c.stationDir = StationFolder::defaultRoot();
-    bool create = false, station = false, import = false;
+    bool create = false, station = false, import = false, verify = false;
     const auto isFolder = [&args](int i) {
         return i < args.size() && !args[i].startsWith(QLatin1String("--"));
     };
@@ -41,6 +41,8 @@ CommandLine CommandLine::parse(const QStringList& args) {
             c.stationDir = absolute(args[++i]);
         } else if (a == QLatin1String("--demo")) {
             c.demo = true;
+        } else if (a == QLatin1String("--verify")) {
+            verify = true;
         } else {
             c.action = Invalid;
             c.error = QStringLiteral("unknown argument ") + a;
@@ -50,11 +52,14 @@ CommandLine CommandLine::parse(const QStringList& args) {
     if (int(create) + int(station) + int(import) > 1) {
         c.action = Invalid;
         c.error = QStringLiteral("--station, --create-station and --import-legacy do not go together");
+    } else if (verify && (create || import || c.demo)) {
+        c.action = Invalid;
+        c.error = QStringLiteral("--verify goes with --station only");
     } else if (c.demo && !create) {
         c.action = Invalid;
         c.error = QStringLiteral("--demo goes with --create-station");
     } else {
-        c.action = create ? Create : import ? ImportLegacy : Run;
+        c.action = create ? Create : import ? ImportLegacy : verify ? Verify : Run;
     }
     return c;
 }
@@ -62,7 +67,8 @@ CommandLine CommandLine::parse(const QStringList& args) {
 QString CommandLine::usage() {
     return QStringLiteral("usage: fumetrix [--station DIR]\n"
                           "       fumetrix --create-station DIR [--demo]\n"
-                          "       fumetrix --import-legacy OLD_FOLDER DIR\n");
+                          "       fumetrix --import-legacy OLD_FOLDER DIR\n"
+                          "       fumetrix --verify [--station DIR]\n");
 }
 
 } // namespace fx

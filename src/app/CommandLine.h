@@ -1,5 +1,5 @@
 // The program's command line: run a station folder, create one (optionally filled as a demo station), or
-// import an old station into a new one.
+// import an old station into a new one, or check the seals of a station's tests.
 #pragma once
 
 #include <QString>
@@ -8,8 +8,8 @@
 namespace fx {
 
 struct CommandLine {
-    enum Action { Run, Create, ImportLegacy, Invalid } action = Run;
-    QString stationDir; // Run: the folder to run (default $HOME/Fumetrix); Create, ImportLegacy: the folder
+    enum Action { Run, Create, ImportLegacy, Verify, Invalid } action = Run;
+    QString stationDir; // Run, Verify: the station (default $HOME/Fumetrix); Create, ImportLegacy: the folder
                         // to make
     QString legacyDir;  // ImportLegacy: the old program folder
     bool demo = false;  // Create: fill it as a demo station

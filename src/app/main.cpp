@@ -3,6 +3,7 @@
 #include "app/DemoStation.h"
 #include "app/LegacyImportCommand.h"
 #include "app/RegisterScreens.h"
+#include "app/VerifyCommand.h"
 #include "platform/clock/Clock.h"
 #include "platform/files/OwnerOnly.h"
 #include "platform/ui/Fonts.h"
@@ -63,6 +64,10 @@ int main(int argc, char** argv) {
     }
     if (cl.action == fx::CommandLine::Create) return createStation(argc, argv, cl);
     if (cl.action == fx::CommandLine::ImportLegacy) return importLegacy(argc, argv, cl);
+    if (cl.action == fx::CommandLine::Verify) {
+        QCoreApplication app(argc, argv);
+        return fx::RunVerify(cl.stationDir, stdout, stderr);
+    }
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("fumetrix"));

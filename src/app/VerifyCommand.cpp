@@ -1,0 +1,50 @@
+#include "app/VerifyCommand.h"
+
+#include "store/RecordSeal.h"
+#include "store/StationFolder.h"
+
+#include <QFileInfo>
+
+namespace fx {
+
+namespace {
+
+void list(std::FILE* out, const char* what, const QStringList& serials) {
+    std::fprintf(out, "%-28s %lld\n", what, static_cast<long long>(serials.size()));
+    for (const QString& s : serials) std::fprintf(out, "    %s\n", qPrintable(s));
+}
+
+} // namespace
+
+int RunVerify(const QString& stationDir, std::FILE* out, std::FILE* err) {
+    const StationFolder folder(stationDir);
+    const StationSettings settings = StationSettings::load(folder.iniPath());
+    if (settings.sealKey.isEmpty()) {
+        std::fprintf(err, "fumetrix: %s has no seal key: none of its tests is signed\n", qPrintable(folder.iniPath()));
+        return 2;
+    }
+    try {
+        auto main = db::Connection::open(folder.mainDb(), settings.databasePassword);
+        std::unique_ptr<db::Connection> archive;
+        if (QFileInfo::exists(folder.trashMainDb())) archive = db::Connection::open(folder.trashMainDb(), settings.databasePassword);
+        if (!main->hasTable(QStringLiteral("testseal"))) {
+            std::fprintf(err, "fumetrix: the station has not signed any test yet (start it once)\n");
+            return 2;
+        }
+        const seal::ChainReport r = seal::VerifyChain(*main, archive.get(), settings.sealKey);
+        std::fprintf(out, "%-28s %d\n", "tests", r.tests);
+        std::fprintf(out, "%-28s %d\n", "unsigned (stored before)", r.unsignedTests);
+        std::fprintf(out, "%-28s %d\n", "archived", r.archived);
+        list(out, "altered", r.altered);
+        list(out, "deleted", r.missing);
+        list(out, "put in outside the program", r.inserted);
+        list(out, "chain broken at", r.breaks);
+        std::fprintf(out, "%s\n", r.clean() ? "all signed tests verify" : "RECORDS ALTERED");
+        return r.clean() ? 0 : 1;
+    } catch (const db::DbError& e) {
+        std::fprintf(err, "fumetrix: %s\n", qPrintable(e.message()));
+        return 2;
+    }
+}
+
+} // namespace fx

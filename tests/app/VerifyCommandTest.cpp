@@ -1,0 +1,61 @@
+// fumetrix --verify on a station folder, as a service engineer or an inspector runs it.
+#include "store/RecordSeal.h"
+#include "store/StationCreation.h"
+#include "store/StationFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace fx {
+namespace {
+
+struct VerifyRun {
+    int code;
+    QString out;
+};
+
+VerifyRun verify(const QString& dir) {
+    QProcess p;
+    p.start(QString::fromUtf8(qgetenv("FX_BINARY_DIR")) + QStringLiteral("/bin/fumetrix"),
+            {QStringLiteral("--verify"), QStringLiteral("--station"), dir});
+    p.waitForFinished(60000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError())};
+}
+
+TEST(VerifyCommand, SaysWhatWasAlteredAndFailsThen) {
+    QTemporaryDir tmp;
+    const QString dir = tmp.filePath(QStringLiteral("st"));
+    createStation(dir);
+    const StationFolder folder(dir);
+    const StationSettings settings = StationSettings::load(folder.iniPath());
+    ASSERT_EQ(settings.sealKey.size(), 64); // made with the station
+    {
+        auto c = db::Connection::open(folder.mainDb(), settings.databasePassword);
+        for (const char* serial : {"DL0001", "DL0002", "DL0003"}) {
+            db::Transaction t(*c);
+            c->exec(QStringLiteral("INSERT INTO reading (Serialno, Result, Kavg) VALUES (?, 'FAIL', '2.80')"),
+                    {QLatin1String(serial)});
+            seal::SealTest(*c, settings.sealKey, QLatin1String(serial));
+            t.commit();
+        }
+    }
+    VerifyRun r = verify(dir);
+    EXPECT_EQ(r.code, 0) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("all signed tests verify")));
+
+    {
+        auto c = db::Connection::open(folder.mainDb(), settings.databasePassword);
+        c->exec(QStringLiteral("UPDATE reading SET Result = 'PASS' WHERE Serialno = 'DL0002'"));
+    }
+    r = verify(dir);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.out.contains(QStringLiteral("altered"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("    DL0002\n")));
+    EXPECT_FALSE(r.out.contains(QStringLiteral("    DL0001\n")));
+    EXPECT_TRUE(r.out.contains(QStringLiteral("RECORDS ALTERED")));
+}
+
+} // namespace
+} // namespace fx

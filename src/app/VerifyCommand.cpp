@@ -11,7 +11,8 @@ namespace {
 
 void list(std::FILE* out, const char* what, const QStringList& serials) {
     std::fprintf(out, "%-28s %lld\n", what, static_cast<long long>(serials.size()));
-    for (const QString& s : serials) std::fprintf(out, "    %s\n", qPrintable(s));
+    for (const QString& s : serials)
+        std::fprintf(out, "    %s\n", qPrintable(s));
 }
 
 } // namespace
@@ -20,13 +21,15 @@ int RunVerify(const QString& stationDir, std::FILE* out, std::FILE* err) {
     const StationFolder folder(stationDir);
     const StationSettings settings = StationSettings::load(folder.iniPath());
     if (settings.sealKey.isEmpty()) {
-        std::fprintf(err, "fumetrix: %s has no seal key: none of its tests is signed\n", qPrintable(folder.iniPath()));
+        std::fprintf(err, "fumetrix: %s has no seal key: none of its tests is signed\n",
+                     qPrintable(folder.iniPath()));
         return 2;
     }
     try {
         auto main = db::Connection::open(folder.mainDb(), settings.databasePassword);
         std::unique_ptr<db::Connection> archive;
-        if (QFileInfo::exists(folder.trashMainDb())) archive = db::Connection::open(folder.trashMainDb(), settings.databasePassword);
+        if (QFileInfo::exists(folder.trashMainDb()))
+            archive = db::Connection::open(folder.trashMainDb(), settings.databasePassword);
         if (!main->hasTable(QStringLiteral("testseal"))) {
             std::fprintf(err, "fumetrix: the station has not signed any test yet (start it once)\n");
             return 2;

@@ -3,6 +3,7 @@
 
 #include "app/RegisterScreens.h"
 #include "shell/screens/FrmWelcome.h"
+#include "store/RecordSeal.h"
 #include "store/Schema.h"
 
 #include <gtest/gtest.h>
@@ -208,6 +209,30 @@ TEST(Startup, ErrorScreenNamesTheOldProgramsFilesAndHowToImportThem) {
         << text(s, "LbImport").toStdString();
     QTest::keyClick(s.top(), Qt::Key_Space);
     EXPECT_EQ(s.ended->count(), 1);
+}
+
+} // namespace
+} // namespace fx
+
+namespace fx {
+namespace {
+
+// Tests stored since the last start are checked against their seals: one changed outside the program is
+// reported once; the next start has nothing new to say about it.
+TEST(Startup, ATestChangedOutsideTheProgramSinceTheLastStartIsReported) {
+    StationSettings settings;
+    settings.sealKey = seal::NewSealKey();
+    test::ShellStation s(settings);
+    for (const char* serial : {"KL0001", "KL0002"}) {
+        s.station.insertReading({{QStringLiteral("Serialno"), QLatin1String(serial)}});
+        seal::SealTest(s.station.main(), settings.sealKey, QLatin1String(serial));
+    }
+    s.station.main().exec("UPDATE reading SET Result = 'FAIL' WHERE Serialno = 'KL0002'");
+    s.prompter.expectMessage(QStringLiteral("1 stored test(s) were changed outside the program: their records no "
+                                            "longer verify. fumetrix --verify lists them."));
+    s.start();
+    EXPECT_TRUE(s.prompter.allConsumed());
+    EXPECT_EQ(s.topName(), QStringLiteral("FrmWelcome"));
 }
 
 } // namespace

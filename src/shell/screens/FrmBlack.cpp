@@ -9,6 +9,7 @@
 #include "shell/screens/FrmIniError.h"
 #include "shell/screens/FrmWelcome.h"
 #include "store/Databases.h"
+#include "store/RecordSeal.h"
 #include "store/Upgrade.h"
 
 #include <QLabel>
@@ -54,12 +55,24 @@ void FrmBlack::runStartup() {
     RunStartupUpgrade(*c.mainDb, c.prompter, c.profile);
     EnsureLookupIndexes(*c.imageDb, true);
     c.dataEnvironment = std::make_shared<reports::DataEnvironment>(*c.mainDb);
+    // The tests stored since the last start are checked against their seals; one that no longer verifies
+    // was changed outside the program.
+    int altered = 0;
+    try {
+        altered = seal::VerifyNewSeals(*c.mainDb, c.settings.sealKey);
+    } catch (const db::DbError&) {
+    }
 
     auto* welcome = new FrmWelcome(c);
     welcome->load();
     m_caption->clear();
     if (frame()) frame()->replace(this, welcome);
     welcome->startPromptCycle();
+    if (altered > 0)
+        c.prompter.message(QStringLiteral("%1 stored test(s) were changed outside the program: their records no "
+                                          "longer verify. fumetrix --verify lists them.")
+                               .arg(altered),
+                           PromptIcon::Warning);
 }
 
 } // namespace fx

@@ -1,0 +1,93 @@
+#include "SimOptions.h"
+
+#include <QCommandLineParser>
+
+namespace fx::sim {
+
+namespace {
+
+QList<int> intList(const QString& text) {
+    QList<int> out;
+    for (const QString& p : text.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        out << p.trimmed().toInt();
+    return out;
+}
+
+} // namespace
+
+SimOptions parseSimOptions(const QCoreApplication& app) {
+    QCommandLineParser cl;
+    cl.setApplicationDescription(QStringLiteral(
+        "Smoke meter simulator. Keys on stdin: r result block, a aborted test, c calibration, q quit."));
+    cl.addHelpOption();
+    const QCommandLineOption link("link", "Create a symbolic link to the pseudo-terminal at PATH.", "PATH");
+    const QCommandLineOption device("device", "Open this device instead of creating a pseudo-terminal.",
+                                    "PATH");
+    const QCommandLineOption baud("baud", "Baud rate on a device (default 9600).", "N", "9600");
+    const QCommandLineOption model("model", "Model name answered to QMN (default FUMETRIXSM).", "NAME",
+                                   "FUMETRIXSM");
+    const QCommandLineOption answerFrom("answer-from", "Answer QCV, QCC and QMN only from the N-th try.", "N",
+                                        "1");
+    const QCommandLineOption vclass("vehicle-class", "Class digit answered to VT (default 4).", "D", "4");
+    const QCommandLineOption shortVt("short-vt", "Answer VT with 3 characters only.");
+    const QCommandLineOption autoResult("auto-result", "Send a result block S seconds after identification.",
+                                        "S");
+    const QCommandLineOption schedule("schedule", "Send result blocks at these seconds after start.",
+                                      "S,S,...");
+    const QCommandLineOption trials("trials", "Number of generated trials, 1..10 (default 4).", "N", "4");
+    const QCommandLineOption kValues("k", "K-values of the trials in 1/m (opacity follows from them).",
+                                     "K,K,...");
+    const QCommandLineOption targets("targets", "Target oil temperature, idle and maximum speed.",
+                                     "OIL,IDLE,MAX", "60,750,2500");
+    const QCommandLineOption aborted("abort", "Every test is aborted at the meter.");
+    const QCommandLineOption foreign("foreign", "The first N blocks carry a foreign character.", "N", "0");
+    const QCommandLineOption split("split", "Send each block in two pieces, MS apart.", "MS");
+    const QCommandLineOption calibration("calibration", "Calibration values set/measured (tenths).",
+                                         "O1,K1,O2,K2", "500,120,498,119");
+    const QCommandLineOption calibrateAfter("calibrate-after",
+                                            "Start the calibration exchange after S seconds.", "S");
+    const QCommandLineOption delay("delay", "Milliseconds before each answer (default 20).", "MS", "20");
+    const QCommandLineOption seed("seed", "Seed of the generated trials.", "N", "0");
+    const QCommandLineOption quiet("quiet", "Log only the line's path.");
+    for (const auto* o :
+         {&link,       &device,      &baud,           &model,   &answerFrom, &vclass,  &shortVt,
+          &autoResult, &schedule,    &trials,         &kValues, &targets,    &aborted, &foreign,
+          &split,      &calibration, &calibrateAfter, &delay,   &seed,       &quiet})
+        cl.addOption(*o);
+    cl.process(app);
+
+    SimOptions s;
+    MeterOptions& o = s.meter;
+    o.model = cl.value(model).toLatin1();
+    o.answerFrom = cl.value(answerFrom).toInt();
+    o.vehicleClass = cl.value(vclass).isEmpty() ? '4' : cl.value(vclass).at(0).toLatin1();
+    o.shortVt = cl.isSet(shortVt);
+    o.trials = cl.value(trials).toInt();
+    for (const QString& k : cl.value(kValues).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        o.kValues << k.toDouble();
+    if (o.kValues.size() > 10) o.kValues.resize(10);
+    const QList<int> t = intList(cl.value(targets));
+    if (t.size() == 3) {
+        o.targetOil = t[0];
+        o.targetIdle = t[1];
+        o.targetMax = t[2];
+    }
+    o.aborted = cl.isSet(aborted);
+    o.foreignBlocks = cl.value(foreign).toInt();
+    o.seed = cl.value(seed).toUInt();
+    const QList<int> cal = intList(cl.value(calibration));
+    if (cal.size() == 4) o.calibration = cal;
+
+    if (cl.isSet(link)) s.link = cl.value(link);
+    if (cl.isSet(device)) s.device = cl.value(device);
+    s.baud = cl.value(baud).toInt();
+    s.verbose = !cl.isSet(quiet);
+    s.replyDelayMs = cl.value(delay).toInt();
+    if (cl.isSet(split)) s.splitMs = cl.value(split).toInt();
+    if (cl.isSet(autoResult)) s.autoResultS = cl.value(autoResult).toDouble();
+    s.scheduleS = intList(cl.value(schedule));
+    if (cl.isSet(calibrateAfter)) s.calibrateAfterS = cl.value(calibrateAfter).toDouble();
+    return s;
+}
+
+} // namespace fx::sim

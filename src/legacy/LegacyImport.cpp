@@ -7,6 +7,7 @@
 #include "store/StationCreation.h"
 #include "store/StationFolder.h"
 #include "store/StationProfile.h"
+#include "store/RecordSeal.h"
 #include "store/Upgrade.h"
 
 #include <QDir>
@@ -139,6 +140,8 @@ void upgradeMain(const QString& path, const QString& key, QStringList& notes) {
     NotePrompter prompter(notes);
     StationProfile profile;
     RunStartupUpgrade(*c, prompter, profile);
+    // The old program's tests were never signed: they stay unsigned, never "put in outside the program".
+    seal::MarkStoredBeforeSigning(*c);
     LoadStationProfile(*c, profile);
     if (c->probe(QStringLiteral("customer"), QStringLiteral("DteFormat")) == db::ErrorKind::NoSuchColumn)
         AddColumnUpgrade(*c, QStringLiteral("DteFormat"));

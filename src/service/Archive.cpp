@@ -1,5 +1,6 @@
 #include "service/Archive.h"
 
+#include "store/RecordSeal.h"
 #include "store/StationFolder.h"
 
 namespace fx::service {
@@ -35,10 +36,20 @@ TestMover::TestMover(const DatabasePair& from, const DatabasePair& to, const QSt
     m_db->attach(to.image, QStringLiteral("dst_img"), key);
     // The look-ups of every move: a test's photos by serial number, the tests of a date range.
     m_db->exec(QStringLiteral("CREATE INDEX IF NOT EXISTS src_img.image1_jobno ON image1 (Jobno)"));
-    m_db->exec(QStringLiteral("CREATE INDEX IF NOT EXISTS main.reading_testdate ON reading (Testdate)"));
+    m_db->exec(QStringLiteral("CREATE INDEX IF NOT EXISTS main.reading_period ON reading "
+                              "(Testdate, Result, vehicletype, cancel, Fee)"));
     alignColumns(QStringLiteral("main"), QStringLiteral("dst"), QStringLiteral("reading"));
     alignColumns(QStringLiteral("src_img"), QStringLiteral("dst_img"), QStringLiteral("image1"));
     m_readingColumns = columnList(QStringLiteral("main"), QStringLiteral("reading"));
+    // The seals stay in the working database's chain; a moved test is marked where it now is.
+    const auto hasSeals = [this](const QString& schema) {
+        return !m_db->first(QStringLiteral(
+                                "SELECT 1 FROM %1.sqlite_master WHERE type = 'table' AND name = 'testseal'")
+                                .arg(schema))
+                    .isEmpty();
+    };
+    m_sealsInSource = hasSeals(QStringLiteral("main"));
+    m_sealsInTarget = hasSeals(QStringLiteral("dst"));
     m_imageColumns = columnList(QStringLiteral("src_img"), QStringLiteral("image1"));
 }
 
@@ -91,6 +102,10 @@ bool TestMover::move(qint64 rowid) {
                {rowid});
     m_db->exec(QStringLiteral("DELETE FROM src_img.image1 WHERE Jobno = ?"), {serial});
     m_db->exec(QStringLiteral("DELETE FROM main.reading WHERE rowid = ?"), {rowid});
+    if (m_sealsInSource)
+        seal::SetSealPlace(*m_db, QStringLiteral("main"), serial.toString(), seal::SealPlace::Archive);
+    if (m_sealsInTarget)
+        seal::SetSealPlace(*m_db, QStringLiteral("dst"), serial.toString(), seal::SealPlace::Working);
     tx.commit();
     return true;
 }
@@ -107,24 +122,50 @@ void ResetJobNumber(const DatabasePair& working, const DatabasePair& archive, co
     c->exec(QStringLiteral("UPDATE main.customer SET testcount = 0"));
     c->exec(QStringLiteral("DELETE FROM arc.reading"));
     c->exec(QStringLiteral("DELETE FROM arc_img.image1"));
+    // A new history starts a new chain of seals.
+    if (c->hasTable(QStringLiteral("testseal"))) c->exec(QStringLiteral("DELETE FROM main.testseal"));
+    if (c->hasTable(QStringLiteral("sealstate"))) c->exec(QStringLiteral("DELETE FROM main.sealstate"));
     tx.commit();
 }
 
-void EmptyArchive(const DatabasePair& archive, const QString& key) {
+namespace {
+
+// Opens the archive's pair with the working test database attached as "work" (its seals follow the tests).
+std::unique_ptr<db::Connection> openArchive(const DatabasePair& working, const DatabasePair& archive,
+                                            const QString& key, bool* seals) {
     auto c = db::Connection::open(archive.main, key);
     c->attach(archive.image, QStringLiteral("arc_img"), key);
+    c->attach(working.main, QStringLiteral("work"), key);
+    *seals = !c->first(QStringLiteral(
+                           "SELECT 1 FROM work.sqlite_master WHERE type = 'table' AND name = 'testseal'"))
+                  .isEmpty();
+    return c;
+}
+
+} // namespace
+
+void EmptyArchive(const DatabasePair& working, const DatabasePair& archive, const QString& key) {
+    bool seals = false;
+    auto c = openArchive(working, archive, key, &seals);
     db::Transaction tx(*c);
     c->exec(QStringLiteral("DELETE FROM main.reading"));
     c->exec(QStringLiteral("DELETE FROM arc_img.image1"));
+    if (seals)
+        c->exec(QStringLiteral("UPDATE work.testseal SET Archived = ? WHERE Archived = ?"),
+                {int(seal::SealPlace::Purged), int(seal::SealPlace::Archive)});
     tx.commit();
 }
 
-void DeleteArchivedTest(const DatabasePair& archive, const QString& key, const QString& serialNo) {
-    auto c = db::Connection::open(archive.main, key);
-    c->attach(archive.image, QStringLiteral("arc_img"), key);
+void DeleteArchivedTest(const DatabasePair& working, const DatabasePair& archive, const QString& key,
+                        const QString& serialNo) {
+    bool seals = false;
+    auto c = openArchive(working, archive, key, &seals);
     db::Transaction tx(*c);
     c->exec(QStringLiteral("DELETE FROM main.reading WHERE Serialno = ?"), {serialNo});
     c->exec(QStringLiteral("DELETE FROM arc_img.image1 WHERE Jobno = ?"), {serialNo});
+    if (seals)
+        c->exec(QStringLiteral("UPDATE work.testseal SET Archived = ? WHERE Serialno = ? AND Archived = ?"),
+                {int(seal::SealPlace::Purged), serialNo, int(seal::SealPlace::Archive)});
     tx.commit();
 }
 

@@ -45,6 +45,7 @@ private:
     QString columnList(const QString& schema, const QString& table);
     std::unique_ptr<db::Connection> m_db;
     QString m_readingColumns, m_imageColumns;
+    bool m_sealsInSource = false, m_sealsInTarget = false;
 };
 
 // The job-number reset: every test, photo and daily fee of the working pair and every test and photo of the
@@ -52,10 +53,12 @@ private:
 // transaction: it all happens or nothing does. Throws db::DbError.
 void ResetJobNumber(const DatabasePair& working, const DatabasePair& archive, const QString& key);
 
-// Empties the archive ("Empty" on the archive viewer). Throws db::DbError.
-void EmptyArchive(const DatabasePair& archive, const QString& key);
+// Empties the archive ("Empty" on the archive viewer); the seals of its tests, kept in the working
+// database's chain, are marked as deleted by the program. Throws db::DbError.
+void EmptyArchive(const DatabasePair& working, const DatabasePair& archive, const QString& key);
 
-// Deletes one archived test and its photos by serial number. Throws db::DbError.
-void DeleteArchivedTest(const DatabasePair& archive, const QString& key, const QString& serialNo);
+// Deletes one archived test and its photos by serial number (its seal marked as above). Throws db::DbError.
+void DeleteArchivedTest(const DatabasePair& working, const DatabasePair& archive, const QString& key,
+                        const QString& serialNo);
 
 } // namespace fx::service

@@ -83,12 +83,11 @@ struct SealRow {
     QString serial;
     int ver = 0;
     QString link, tag;
-    bool archived = false;
+    int place = 0; // SealPlace
 };
 
 SealRow sealRow(const db::Row& r) {
-    return {r.value(0).toLongLong(), r.text(1), r.value(2).toInt(), r.text(3), r.text(4),
-            r.value(5).toInt() != 0};
+    return {r.value(0).toLongLong(), r.text(1), r.value(2).toInt(), r.text(3), r.text(4), r.value(5).toInt()};
 }
 
 constexpr const char* kSealColumns = "Seq, Serialno, Ver, Link, Tag, Archived";
@@ -174,9 +173,15 @@ void ResealTest(db::Connection& main, const QString& key, const QString& serialN
               {QString::fromLatin1(tagOf(key, s.value(0).toLongLong(), serialNo, row, s.text(1))), serialNo});
 }
 
-void MarkArchived(db::Connection& c, const QString& schema, const QString& serialNo, bool archived) {
+void SetSealPlace(db::Connection& c, const QString& schema, const QString& serialNo, SealPlace place) {
     c.exec(QStringLiteral("UPDATE %1.testseal SET Archived = ? WHERE Serialno = ?").arg(schema),
-           {archived ? 1 : 0, serialNo});
+           {int(place), serialNo});
+}
+
+void MarkStoredBeforeSigning(db::Connection& main) {
+    main.exec(QStringLiteral(
+        "INSERT INTO testseal (Seq, Serialno, Ver, Archived) SELECT 0, Serialno, 0, 0 FROM reading "
+        "WHERE Serialno NOT IN (SELECT Serialno FROM testseal WHERE Serialno IS NOT NULL)"));
 }
 
 SealState CheckTest(db::Connection& main, const QString& key, const QString& serialNo) {
@@ -214,7 +219,11 @@ ChainReport VerifyChain(db::Connection& main, db::Connection* archive, const QSt
         expectSeq = s.seq + 1;
         previous = s.link;
         bool found = false;
-        if (s.archived) {
+        if (s.place == int(SealPlace::Purged)) {
+            ++rep.purged;
+            continue;
+        }
+        if (s.place == int(SealPlace::Archive)) {
             ++rep.archived;
             if (archive && !tagMatches(*archive, QStringLiteral("main"), key, s, &found))
                 (found ? rep.altered : rep.missing) << s.serial;
@@ -243,7 +252,8 @@ int VerifyNewSeals(db::Connection& main, const QString& key) {
         bool found = false;
         const bool linked =
             s.seq == checked + 1 && linkOf(key, s.seq, s.serial, previous) == s.link.toLatin1();
-        const bool sound = s.archived || tagMatches(main, QStringLiteral("main"), key, s, &found);
+        const bool sound =
+            s.place != int(SealPlace::Working) || tagMatches(main, QStringLiteral("main"), key, s, &found);
         if (!linked || !sound) ++bad;
         checked = s.seq;
         previous = s.link;

@@ -28,9 +28,15 @@ void SealTest(db::Connection& main, const QString& key, const QString& serialNo)
 // Signs a test again after the program itself changed it (cancel, remarks, the pre-printed number): its
 // place in the chain stays, its tag follows the new values. Throws db::DbError.
 void ResealTest(db::Connection& main, const QString& key, const QString& serialNo);
-// The program moved the test to the archive (or back): its seal stays in the chain, marked where the
-// test now is. `schema` is the attached name of the working database in `c`. Throws db::DbError.
-void MarkArchived(db::Connection& c, const QString& schema, const QString& serialNo, bool archived);
+// Where a sealed test is: the program moved it to the archive (or back), or deleted it from the archive. Its
+// seal stays in the chain (the link of the next test depends on it), marked where the test now is. `schema`
+// is the attached name of the working database in `c`. Throws db::DbError.
+enum class SealPlace { Working = 0, Archive = 1, Purged = 2 };
+void SetSealPlace(db::Connection& c, const QString& schema, const QString& serialNo, SealPlace place);
+
+// Tests that came into the table from elsewhere by the program's own hand (an import of an old station's
+// records) are marked as stored before signing existed. Throws db::DbError.
+void MarkStoredBeforeSigning(db::Connection& main);
 
 enum class SealState { Unsigned, Valid, Altered };
 // One test as the viewer shows it. A test without a seal that was stored after signing began was put
@@ -41,6 +47,7 @@ struct ChainReport {
     int tests = 0;         // tests in the working database
     int unsignedTests = 0; // stored before signing existed
     int archived = 0;      // signed tests the program moved to the archive
+    int purged = 0;        // signed tests the program deleted from the archive
     QStringList altered;   // serial numbers whose columns no longer match their seal
     QStringList inserted;  // tests with no seal, put in outside the program
     QStringList missing;   // sealed tests that are gone (deleted outside the program)

@@ -10,6 +10,8 @@
 #include "store/StationProfile.h"
 #include "store/Upgrade.h"
 
+#include "store/RecordSeal.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -168,6 +170,10 @@ TEST(LegacyImport, OldLayoutStationImportsAndStartsWithEverythingIntact) {
     EXPECT_EQ(tests[1].text(QStringLiteral("OT10")), QStringLiteral("75")); // the upgrade's fill from SpecOT
     EXPECT_EQ(tests[1].text(QStringLiteral("cancel")), QStringLiteral("0"));
     EXPECT_EQ(main.first(QStringLiteral("SELECT dte FROM dailyfee")).text(0), QStringLiteral("2024-01-31"));
+    // The old program never signed its tests: they are unsigned, not "put in outside the program".
+    const seal::ChainReport seals = seal::VerifyChain(main, nullptr, seal::NewSealKey());
+    EXPECT_TRUE(seals.clean()) << seals.inserted.join(u' ').toStdString();
+    EXPECT_EQ(seals.unsignedTests, 3);
 
     StationProfile profile;
     LoadStationProfile(main, profile);

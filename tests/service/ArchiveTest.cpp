@@ -3,6 +3,7 @@
 #include "ServiceStation.h"
 
 #include "service/Archive.h"
+#include "store/RecordSeal.h"
 #include "store/StationProfile.h"
 #include "testing/TestNumbering.h"
 
@@ -163,6 +164,63 @@ TEST(Archive, AMoveKilledAtAnyMomentLosesAndDuplicatesNothing) {
     }
     EXPECT_EQ(s.serials(s.archive().main, s.key(), "SELECT count(*) - count(DISTINCT Serialno) FROM reading"),
               (QSet<QString>{"0"}));
+}
+
+} // namespace
+} // namespace fx::test
+
+namespace fx::test {
+namespace {
+
+// The seals of moved tests stay in the working chain: clean-up, restore, deleting from the archive and the
+// job-number reset are the program's own doing and never show as tampering.
+TEST(Archive, TheProgramsOwnMovesKeepTheChainOfSealsClean) {
+    ServiceStation s;
+    const QString key = seal::NewSealKey();
+    QStringList serials;
+    for (int i = 0; i < 4; ++i) {
+        serials << s.addTest(QDate(2024, 1, 10 + i));
+        seal::SealTest(s.station.main(), key, serials.last());
+    }
+    const auto verify = [&] {
+        auto arc = db::Connection::open(s.archive().main, s.key());
+        return seal::VerifyChain(s.station.main(), arc.get(), key);
+    };
+    {
+        TestMover m(s.working(), s.archive(), s.key());
+        for (qint64 id : m.testsBetween(QDate(2024, 1, 10), QDate(2024, 1, 11)))
+            m.move(id);
+    }
+    seal::ChainReport r = verify();
+    EXPECT_TRUE(r.clean()) << r.missing.join(' ').toStdString();
+    EXPECT_EQ(r.archived, 2);
+    // An archived test changed in the archive is found there.
+    {
+        auto arc = db::Connection::open(s.archive().main, s.key());
+        arc->exec("UPDATE reading SET Result = 'FAIL' WHERE Serialno = ?", {serials.at(0)});
+    }
+    EXPECT_EQ(verify().altered, QStringList{serials.at(0)});
+    {
+        auto arc = db::Connection::open(s.archive().main, s.key());
+        arc->exec("UPDATE reading SET Result = 'PASS' WHERE Serialno = ?", {serials.at(0)});
+    }
+    {
+        TestMover back(s.archive(), s.working(), s.key());
+        for (qint64 id : back.testsBetween(QDate(2024, 1, 11), QDate(2024, 1, 11)))
+            back.move(id);
+    }
+    r = verify();
+    EXPECT_TRUE(r.clean());
+    EXPECT_EQ(r.archived, 1);
+    service::DeleteArchivedTest(s.working(), s.archive(), s.key(), serials.at(0));
+    r = verify();
+    EXPECT_TRUE(r.clean());
+    EXPECT_EQ(r.purged, 1);
+
+    service::ResetJobNumber(s.working(), s.archive(), s.key());
+    EXPECT_TRUE(verify().clean());
+    seal::SealTest(s.station.main(), key, s.addTest(QDate(2024, 2, 1))); // the new history's first test
+    EXPECT_TRUE(verify().clean());
 }
 
 } // namespace

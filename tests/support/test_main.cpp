@@ -7,6 +7,11 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("FX_SOURCE_DIR")) qputenv("FX_SOURCE_DIR", FX_SOURCE_DIR_PATH);
     if (qEnvironmentVariableIsEmpty("FX_BINARY_DIR")) qputenv("FX_BINARY_DIR", FX_BINARY_DIR_PATH);
+    // No test prints on the machine's own printers: unless a test starts its private print system (which
+    // points CUPS_SERVER at itself), the print system is one that is not there, so printing takes the
+    // program's no-printer path.
+    if (qEnvironmentVariableIsEmpty("CUPS_SERVER"))
+        qputenv("CUPS_SERVER", "/nonexistent/fumetrix-tests/cups.sock");
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("fumetrix-tests"));

@@ -199,12 +199,20 @@ private:
         }
     }
 
+    // A length word beyond any photo or text a station keeps is damage: the value is not read (the reading
+    // library would try to allocate it and end the process when it cannot).
+    static constexpr quint32 kMaxLongValue = 64u << 20;
+    static QString tooLong(quint32 declared) {
+        return QStringLiteral("declares %1 bytes, more than any value of a station: not read").arg(declared);
+    }
+
     quint32 longLength(const MdbField& f) const {
         return readLe<quint32>(m_mdb->pg_buf + f.start) & 0x3fffffff;
     }
 
     Cell memo(const MdbField& f) {
         if (size_t(f.siz) < kMemoHeader) return {QString(QLatin1String("")), {}};
+        if (longLength(f) > kMaxLongValue) return {QString(), tooLong(longLength(f))};
         // The library decodes into a buffer of its bind size: make it hold the whole text.
         const size_t saved = m_mdb->bind_size;
         m_mdb->bind_size = std::max<size_t>(saved, size_t(longLength(f)) * 3 + 16);
@@ -219,6 +227,7 @@ private:
         unsigned char header[kMemoHeader];
         std::memcpy(header, m_mdb->pg_buf + f.start, kMemoHeader);
         const quint32 declared = longLength(f);
+        if (declared > kMaxLongValue) return {QByteArray(), tooLong(declared)};
         col->cur_value_start = f.start;
         col->cur_value_len = f.siz;
         col->bind_ptr = m_chunk.data();

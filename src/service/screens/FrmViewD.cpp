@@ -212,7 +212,7 @@ void FrmViewD::deleteCurrent() {
     const int row = m_grid->currentIndex().row();
     const QString serial = m_model->serialAt(row);
     try {
-        DeleteArchivedTest(ArchivePair(ctx().folder), ctx().settings.databasePassword, serial);
+        DeleteArchivedTest(WorkingPair(ctx().folder), ArchivePair(ctx().folder), ctx().settings.databasePassword, serial);
         m_model->refresh();
     } catch (const db::DbError& e) {
         ctx().prompter.message(e.message(), PromptIcon::Error);
@@ -282,7 +282,7 @@ void FrmViewD::restored(int moved, int total, bool stopped, const QString& error
 void FrmViewD::emptyArchive() {
     setButtons(false);
     try {
-        EmptyArchive(ArchivePair(ctx().folder), ctx().settings.databasePassword);
+        EmptyArchive(WorkingPair(ctx().folder), ArchivePair(ctx().folder), ctx().settings.databasePassword);
     } catch (const db::DbError& e) {
         const QPointer<FrmViewD> self(this);
         ctx().prompter.message(e.message(), PromptIcon::Error);

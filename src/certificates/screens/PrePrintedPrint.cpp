@@ -1,5 +1,7 @@
 #include "certificates/screens/PrePrintedPrint.h"
 
+#include <QPointer>
+
 #include "reports/DataEnvironment.h"
 #include "station/AppContext.h"
 
@@ -47,6 +49,7 @@ void run(AppContext& ctx, const SheetInputs& in, const report::ReportServices& s
         bindRows(*job);
         job->layout->activate(); // shown: it becomes the current report and sets the printer's orientation
         job->ctx.clock.singleShot(1000, owner, [job, owner] {
+            const QPointer<QObject> guard(owner);
             report::PrintResult result;
             try {
                 const report::Document doc = report::compose(*job->layout, job->ctx.clock.now());
@@ -56,7 +59,16 @@ void run(AppContext& ctx, const SheetInputs& in, const report::ReportServices& s
                 job->ctx.prompter.message(e.message(), PromptIcon::Error);
                 return;
             }
+            // The printer may have shown a box: the owner can be gone by now.
+            if (!guard) {
+                job->layout->terminate();
+                return;
+            }
             if (job->printed) job->printed(result);
+            if (!guard) {
+                job->layout->terminate();
+                return;
+            }
             job->ctx.clock.singleShot(job->unloadAfterMs, owner, [job] { job->layout->terminate(); });
         });
     });

@@ -1,5 +1,7 @@
 #include "platform/report/ReportPreparation.h"
 
+#include <QPointer>
+
 #include "platform/report/ReportViewer.h"
 
 #include <QDialog>
@@ -67,7 +69,10 @@ void ReportPreparation::readData() {
         m_composition = std::make_unique<Composition>(*m_layout, std::move(data), m_services.clock.now(),
                                                       defaultPaper(m_services));
     } catch (const std::exception& e) {
+        // The box lets events through: the screen that owns this preparation may close meanwhile.
+        const QPointer<ReportPreparation> self(this);
         m_services.prompter.message(QString::fromLocal8Bit(e.what()), PromptIcon::Error);
+        if (!self) return;
         m_layout->terminate();
         finish(nullptr);
         return;

@@ -1,5 +1,7 @@
 #include "reports/screens/ReportMenu.h"
 
+#include <QPointer>
+
 #include "reports/VehicleNumberModel.h"
 #include "reports/screens/ReportScreenNames.h"
 #include "shell/MDIForm1.h"
@@ -289,8 +291,9 @@ void ReportMenu::runCheck() {
     }
     if (m_wait) m_wait->hide();
     if (!found) {
+        const QPointer<ReportMenu> self(this);
         ctx().prompter.message(QStringLiteral("No data found"), PromptIcon::Information);
-        m_from->setFocus();
+        if (self) m_from->setFocus();
         return;
     }
     ctx().viewerFromDate = from;

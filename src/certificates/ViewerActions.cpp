@@ -1,12 +1,13 @@
 #include "certificates/ViewerActions.h"
 
 #include "certificates/LeadingNumber.h"
+#include "store/RecordSeal.h"
 
 #include <cmath>
 
 namespace fx::cert {
 
-CancelOutcome cancelTest(db::Connection& main, const QString& serial) {
+CancelOutcome cancelTest(db::Connection& main, const QString& serial, const QString& sealKey) {
     db::Transaction tx(main);
     const db::Row rec =
         main.first(QStringLiteral("SELECT cancel, Testdate, Fee FROM reading WHERE Serialno = ?"), {serial});
@@ -26,13 +27,18 @@ CancelOutcome cancelTest(db::Connection& main, const QString& serial) {
         main.exec(QStringLiteral("UPDATE feesummary SET type = ?, Fee = ? WHERE rowid = ?"),
                   {QString::number(qint64(std::llround(tests))), fee, sum.value(0)});
     }
+    seal::ResealTest(main, sealKey, serial);
     tx.commit();
     return CancelOutcome::Cancelled;
 }
 
-void saveRemarks(db::Connection& main, const QString& serial, const QString& remarks) {
+void saveRemarks(db::Connection& main, const QString& serial, const QString& remarks,
+                 const QString& sealKey) {
+    db::Transaction tx(main);
     main.exec(QStringLiteral("UPDATE reading SET Remarks = ? WHERE Serialno = ?"),
               {remarks.trimmed(), serial});
+    seal::ResealTest(main, sealKey, serial);
+    tx.commit();
 }
 
 void finishTamilNaduJob(db::Connection& main, db::Connection& image) {

@@ -2,6 +2,7 @@
 
 #include "certificates/screens/PrePrintedPrint.h"
 #include "certificates/RptCertificate.h"
+#include "certificates/UniformCertificate.h"
 #include "platform/report/ReportViewer.h"
 #include "platform/report/ReportWindowHost.h"
 #include "shell/MDIForm1.h"
@@ -53,12 +54,17 @@ void PrintCertificate(AppContext& ctx, const SheetInputs& sheet, QWidget* viewer
     const ViewerRecord& record = sheet.record;
     switch (ctx.profile.CertificateFormat) {
     case 0: {
-        std::unique_ptr<report::Layout> layout = RptCertificate();
+        // The standard certificate, or on a station set to it the uniform one (pass and rejection alike).
+        const bool uniform = ctx.settings.uniformCertificate;
+        std::unique_ptr<report::Layout> layout = uniform ? RptUniformCertificate() : RptCertificate();
         if (ctx.dataEnvironment)
             BindCertificate(*layout, *ctx.dataEnvironment, record.serial);
         else // no data environment (a tool without one): the row the viewer read is the command's one row
             layout->setData(report::ReportData::flat({record.row}));
-        StdCertificate(*layout, record, sheet.photo, ctx.profile);
+        if (uniform)
+            UniformCertificate(*layout, record, sheet.photo, ctx.profile);
+        else
+            StdCertificate(*layout, record, sheet.photo, ctx.profile);
         report::ReportViewer::open(std::move(layout), certificateServices(ctx), record.serial, viewer);
         return;
     }

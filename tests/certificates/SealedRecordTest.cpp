@@ -1,0 +1,54 @@
+// What the viewer does with sealed records and the uniform certificate: its own changes keep a test's seal,
+// and a station set to the uniform certificate prints it for passes and rejections alike.
+#include "ViewerStation.h"
+
+#include "certificates/ViewerActions.h"
+#include "store/RecordSeal.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace fx::test {
+namespace {
+
+report::ReportViewer* reportWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* r = qobject_cast<report::ReportViewer*>(w)) return r;
+    return nullptr;
+}
+
+TEST(SealedRecord, TheViewersOwnCancelAndRemarksKeepTheSeal) {
+    ViewerStation s(QStringLiteral("DL"));
+    const QString key = seal::NewSealKey();
+    for (const char* serial : {"D1", "D2"}) {
+        s.insertReading({{"Serialno", serial}, {"Testdate", QDate(2024, 1, 15)}, {"Fee", 100}});
+        seal::SealTest(s.main(), key, QLatin1String(serial));
+    }
+    EXPECT_EQ(cert::cancelTest(s.main(), QStringLiteral("D1"), key), cert::CancelOutcome::Cancelled);
+    cert::saveRemarks(s.main(), QStringLiteral("D2"), QStringLiteral(" RECHECKED "), key);
+    EXPECT_TRUE(seal::VerifyChain(s.main(), nullptr, key).clean());
+    EXPECT_EQ(seal::CheckTest(s.main(), key, QStringLiteral("D1")), seal::SealState::Valid);
+    // The same change made outside the program does not verify.
+    s.main().exec("UPDATE reading SET Remarks = 'EDITED' WHERE Serialno = 'D2'");
+    EXPECT_EQ(seal::CheckTest(s.main(), key, QStringLiteral("D2")), seal::SealState::Altered);
+}
+
+TEST(SealedRecord, AStationSetToTheUniformCertificatePrintsItForPassAndRejection) {
+    for (const char* result : {"PASS", "FAIL"}) {
+        SCOPED_TRACE(result);
+        ViewerStation s(QStringLiteral("MH"));
+        s.ctx.settings.uniformCertificate = true;
+        s.insertReading({{"Serialno", "M1"}, {"Result", result}});
+        auto v = s.open(4, QStringLiteral("M1"));
+        QTest::keyClick(v.get(), Qt::Key_P);
+        report::ReportViewer* window = reportWindow();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->layout().name(), QStringLiteral("RptUniformCertificate"));
+        delete window;
+    }
+}
+
+} // namespace
+} // namespace fx::test

@@ -12,6 +12,7 @@
 #include "testing/TestStore.h"
 
 #include "BenchFigures.h"
+#include "store/RecordSeal.h"
 #include "BenchReading.h"
 
 #include <benchmark/benchmark.h>
@@ -83,11 +84,11 @@ void writePhoto(Station& s) {
     if (!f.open(QIODevice::WriteOnly) || f.write(s.photo) != s.photo.size()) std::abort();
 }
 
-void BM_StoringStep(benchmark::State& state) {
+void storingStep(benchmark::State& state, const QString& sealKey) {
     Station& s = *g_station;
     const fx::StoreContext ctx{
         *s.main, s.folder->imageDb(), s.settings.databasePassword, s.folder->photoDir(), s.profile, s.fees,
-        s.clock};
+        s.clock, sealKey};
     for (auto _ : state) {
         state.PauseTiming();
         writePhoto(s); // the camera's work, before the storing step
@@ -96,6 +97,13 @@ void BM_StoringStep(benchmark::State& state) {
         const fx::StoreOutcome out = fx::StoreTest(ctx, s.pending, s.trials, 1);
         if (!out.ok) state.SkipWithError(out.error.toStdString().c_str());
     }
+}
+void BM_StoringStep(benchmark::State& state) {
+    storingStep(state, {});
+}
+// The same with the test signed and linked into the chain of seals, as a station with its key stores it.
+void BM_StoringStepSigned(benchmark::State& state) {
+    storingStep(state, fx::seal::NewSealKey());
 }
 
 void BM_BareTransaction(benchmark::State& state) {
@@ -139,6 +147,7 @@ void BM_DelhiRejectionEmptyStation(benchmark::State& state) {
 }
 
 BENCHMARK(BM_StoringStep)->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_StoringStepSigned)->Unit(benchmark::kMillisecond)->Iterations(40);
 BENCHMARK(BM_BareTransaction)->Unit(benchmark::kMillisecond)->Iterations(40);
 BENCHMARK(BM_DelhiRejection)->Unit(benchmark::kMillisecond)->Iterations(40);
 BENCHMARK(BM_DelhiRejectionEmptyStation)->Unit(benchmark::kMillisecond)->Iterations(40);
@@ -153,12 +162,16 @@ int main(int argc, char** argv) {
     fx::bench::FigureReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto figure = [&](const std::string& name) { return reporter.ms(name); };
-    const double step = figure("BM_StoringStep");
+    const double step = figure("BM_StoringStep/");
     const double floor = figure("BM_BareTransaction");
     std::printf(
         "storing step with a 30 KB photo, %d tests stored: %.2f ms per test; floor (one bare transaction "
         "inserting the reading and image1 rows): %.2f ms; ratio %.2f\n",
         kStoredTests, step, floor, fx::bench::ratio(step, floor));
+    const double signedStep = figure("BM_StoringStepSigned");
+    std::printf("storing step with the test signed: %.2f ms; floor (the same unsigned): %.2f ms; ratio %.2f "
+                "(goal: within 1.10)\n",
+                signedStep, step, fx::bench::ratio(signedStep, step));
     const double delhi = figure("BM_DelhiRejection/"), delhiEmpty = figure("BM_DelhiRejectionEmptyStation");
     std::printf(
         "Delhi storing of a rejection (counting the earlier ones), %d tests stored: %.2f ms; floor (the "

@@ -15,5 +15,7 @@ inline constexpr auto kSettingMenu = "FrmSetting";
 inline constexpr auto kPasswordSetting = "FrmPasssetting";
 inline constexpr auto kPassPrintSetting = "Printersetting";   // pass certificate positions
 inline constexpr auto kRejPrintSetting = "RejPrintersetting"; // rejection certificate positions
+inline constexpr auto kPrintFormat = "PrintFormat";           // certificate format choice
+inline constexpr auto kFitness = "FrmFitness";                // Bihar's fitness checklist after a test
 
 } // namespace fx::screens

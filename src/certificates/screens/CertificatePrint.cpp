@@ -1,6 +1,7 @@
 #include "certificates/screens/CertificatePrint.h"
 
 #include "certificates/screens/PrePrintedPrint.h"
+#include "certificates/screens/StatePrint.h"
 #include "certificates/RptCertificate.h"
 #include "certificates/UniformCertificate.h"
 #include "platform/report/ReportViewer.h"
@@ -36,10 +37,6 @@ report::ReportWindowHost* hostOf(MDIForm1* frame) {
     return &h->host;
 }
 
-void notYet(AppContext& ctx, const char* what) {
-    ctx.prompter.message(QLatin1String(what), PromptIcon::Information);
-}
-
 } // namespace
 
 report::ReportServices certificateServices(AppContext& ctx) {
@@ -70,14 +67,14 @@ void PrintCertificate(AppContext& ctx, const SheetInputs& sheet, QWidget* viewer
     }
     case 1:
         if (state == QLatin1String("WB"))
-            notYet(ctx, "The West Bengal certificate is not available yet");
+            WBCertificate(ctx, sheet, certificateServices(ctx), viewer);
         else if (record.result != QLatin1String("PASS"))
             RejPrePrintedCertficate(ctx, sheet, certificateServices(ctx), viewer);
         else
             PrePrintedCertficate(ctx, sheet, certificateServices(ctx), viewer);
         return;
     case 2:
-        notYet(ctx, "The Kerala certificate with pre-printed text is not available yet");
+        KeralaPrePrintedCertificate(ctx, sheet, certificateServices(ctx), viewer);
         return;
     default:
         return;

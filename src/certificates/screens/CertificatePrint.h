@@ -18,8 +18,8 @@ namespace fx::cert {
 report::ReportServices certificateServices(AppContext& ctx);
 
 // Standard format: the certificate in the report viewer, from which the operator prints it. Pre-printed
-// stationery: the pass or rejection certificate straight to the printer, its steps owned by the viewer.
-// Formats whose certificates this station program does not have yet say so.
+// stationery: the pass or rejection certificate straight to the printer (West Bengal: its own question
+// first); pre-printed text: Kerala's certificate. The steps are owned by the viewer.
 void PrintCertificate(AppContext& ctx, const SheetInputs& sheet, QWidget* viewer);
 
 } // namespace fx::cert

@@ -2,11 +2,13 @@
 
 #include "certificates/ViewerActions.h"
 #include "certificates/screens/CertificatePrint.h"
+#include "certificates/screens/StatePrint.h"
 #include "platform/report/DisplayFormat.h"
 #include "platform/ui/Fonts.h"
 #include "station/AppContext.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -363,9 +365,10 @@ bool FrmReportshow::previewKey(QKeyEvent* e) {
 
 void FrmReportshow::onPrint() {
     if (!m_record) return;
+    const SheetInputs sheet{*m_record,         m_photo,          m_lbDate->text(),
+                            m_lbValid->text(), m_lbTime->text(), m_kerala};
     if (m_state == QLatin1String("BH") && m_record->vhMode == 1) {
-        m_ctx.prompter.message(QStringLiteral("The Bihar certificate sheets are not available yet"),
-                               PromptIcon::Information);
+        BH_WB_REPORT(m_ctx, sheet, certificateServices(m_ctx), this, pleaseWait());
         return;
     }
     if (m_state == QLatin1String("DL") && m_record->cancelled) {
@@ -373,8 +376,6 @@ void FrmReportshow::onPrint() {
         return;
     }
     try {
-        SheetInputs sheet{*m_record,         m_photo,          m_lbDate->text(),
-                          m_lbValid->text(), m_lbTime->text(), m_kerala};
         PrintCertificate(m_ctx, sheet, this);
     } catch (const db::DbError& e) {
         // A locked or damaged database while the certificate reads its record: tell the operator, keep the
@@ -421,13 +422,32 @@ void FrmReportshow::onDocument() {
         m_ctx.prompter.message(QStringLiteral("Invalid Entry"), PromptIcon::Error);
         return;
     }
-    m_ctx.prompter.message(QStringLiteral("The Word document of the Bihar certificates is not available yet"),
-                           PromptIcon::Information);
+    const SheetInputs sheet{*m_record,         m_photo,          m_lbDate->text(),
+                            m_lbValid->text(), m_lbTime->text(), m_kerala};
+    BiharDocument(m_ctx, sheet, choice, this, pleaseWait(), [this](const FileResult&) { m_list->setFocus(); });
+}
+
+PleaseWait FrmReportshow::pleaseWait() {
+    return [this](bool shown) {
+        m_picBihar->setVisible(shown);
+        if (shown) m_picBihar->raise();
+    };
 }
 
 void FrmReportshow::onCreateFile() {
-    m_ctx.prompter.message(QStringLiteral("The Tamil Nadu data file is not available yet"),
-                           PromptIcon::Information);
+    if (!m_ctx.mainDb) return;
+    FileResult result;
+    try {
+        result = CreateTnDataFile(*m_ctx.mainDb, m_ctx.profile, m_ctx.folder.root(), m_query.from, m_query.to);
+    } catch (const db::DbError& e) {
+        result.error = e.message();
+    }
+    if (result.ok())
+        m_ctx.prompter.message(QStringLiteral("File Created in  ") + QDir::toNativeSeparators(m_ctx.folder.root()),
+                               PromptIcon::Information);
+    else
+        m_ctx.prompter.message(result.error, result.error == QLatin1String(kNoData) ? PromptIcon::Information
+                                                                                    : PromptIcon::Error);
     m_list->setFocus();
 }
 

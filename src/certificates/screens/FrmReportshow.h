@@ -10,6 +10,7 @@
 #include <QImage>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -63,6 +64,7 @@ private:
     void onLeave();
     void onEdit();
     void onCreateFile();
+    std::function<void(bool)> pleaseWait(); // shows or hides Pic_Bihar
     void reloadRecord();
     QString listedSerial() const;
 

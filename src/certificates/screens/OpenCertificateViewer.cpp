@@ -1,8 +1,10 @@
 #include "certificates/screens/OpenCertificateViewer.h"
 
 #include "certificates/CertificatePositions.h"
+#include "certificates/screens/FrmFitness.h"
 #include "certificates/screens/FrmReportshow.h"
 #include "certificates/screens/PositionEditor.h"
+#include "certificates/screens/PrintFormat.h"
 #include "shell/MDIForm1.h"
 #include "shell/ScreenNames.h"
 #include "station/AppContext.h"
@@ -35,6 +37,8 @@ FrmReportshow* openCertificateViewer(AppContext& ctx, QWidget* opener) {
 void RegisterCertificateScreens(AppContext& ctx, MDIForm1& frame) {
     InstallPositionLoaders(ctx);
     RegisterPositionEditors(ctx, frame);
+    RegisterPrintFormat(ctx, frame);
+    RegisterFitness(ctx, frame);
     frame.registerScreen(QString::fromLatin1(screens::kViewer),
                          [&ctx](QWidget* opener) { openCertificateViewer(ctx, opener); });
 }

@@ -16,7 +16,8 @@ class FrmReportshow;
 // currentSerialNo). The opener is disabled while the viewer is up and gets the focus back when it closes.
 FrmReportshow* openCertificateViewer(AppContext& ctx, QWidget* opener);
 
-// Registers the viewer with the frame, so the shell and the test run open it by name.
+// Registers the viewer, the position editors, the format choice and the fitness checklist with the frame,
+// so the shell, the setting screens and the test run open them by name.
 void RegisterCertificateScreens(AppContext& ctx, MDIForm1& frame);
 
 } // namespace fx::cert

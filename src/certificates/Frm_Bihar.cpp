@@ -83,6 +83,14 @@ report::Layout& sheetPage(report::Layout& l, QSize twips) {
     return l;
 }
 
+// The sheet's colour to its very edge, and a frame just inside it.
+void addBackground(Section& s, QSize twips) {
+    Control& back = s.addShape(QStringLiteral("Shape1"), 0, 0, twips.width(), twips.height());
+    back.borderVisible = false;
+    Control& frame = s.addShape(QStringLiteral("Shape2"), 60, 60, twips.width() - 120, twips.height() - 120);
+    frame.borderWidth = 20;
+}
+
 // The photo box with its overlay: the serial number and validity at the top, date and time lower down.
 void addPhoto(Section& s, const char* picture, const char* overlay, int left, int top, int width, int height) {
     Control& photo = s.addImage(QLatin1String(picture), left, top, width, height);
@@ -90,7 +98,7 @@ void addPhoto(Section& s, const char* picture, const char* overlay, int left, in
     Control& text = s.addLabel(QLatin1String(overlay), QString(), left + 500, top, width, height);
     text.wordWrap = false;
     text.foreColor = kOverlay;
-    text.font = sized(text.font, 6.5, true);
+    text.font = sized(text.font, 6, true);
 }
 
 QString overlayText(const BiharSources& in, const QString& datePattern) {
@@ -143,19 +151,17 @@ std::unique_ptr<report::Layout> BiharCertificateSheet() {
     const QFont f = l->defaultFont;
     Section& s = l->addSection(SectionKind::ReportHeader, QStringLiteral("Picture1"),
                                kCertificateSheetTwips.height());
-    Control& back = s.addShape(QStringLiteral("Shape1"), 0, 0, kCertificateSheetTwips.width(),
-                               kCertificateSheetTwips.height());
-    back.borderWidth = 30;
+    addBackground(s, kCertificateSheetTwips);
     const int w = kCertificateSheetTwips.width();
-    centred(s.addLabel(QStringLiteral("Label1"), QStringLiteral("Transport Department  Govt. of Bihar"), 0, 60, w,
+    centred(s.addLabel(QStringLiteral("Label1"), QStringLiteral("Transport Department  Govt. of Bihar"), 0, 100, w,
                        220))
         .font = sized(f, 8, true);
-    centred(s.addLabel(QStringLiteral("Label2"), QStringLiteral("POLLUTION UNDER CONTROL CERTIFICATE"), 0, 270, w,
+    centred(s.addLabel(QStringLiteral("Label2"), QStringLiteral("POLLUTION UNDER CONTROL CERTIFICATE"), 0, 300, w,
                        260))
         .font = sized(f, 10, true);
     centred(s.addLabel(QStringLiteral("Label3"),
                        QStringLiteral("Computerised Emission Test Certificate  (Rule 163B(3) of BMV Rules 1992)"),
-                       0, 540, w, 200));
+                       0, 560, w, 200));
     centred(s.addLabel(QStringLiteral("StationName"), QString(), 0, 750, w, 220)).font = sized(f, 8, true);
     centred(s.addLabel(QStringLiteral("StationAddress"), QString(), 0, 960, w, 190));
     oneLine(s.addLabel(QStringLiteral("Label4"), QStringLiteral("Licence No. :"), 150, 1150, 1100, 190));
@@ -192,7 +198,7 @@ std::unique_ptr<report::Layout> BiharCertificateSheet() {
     for (const Pair& p : pairs) {
         if (*p.caption)
             oneLine(s.addLabel(QStringLiteral("LabelV%1").arg(++n), QLatin1String(p.caption), 150, top, 1200, 180));
-        value(s.addTextBox(QLatin1String(p.box), QLatin1String(p.field), 1350, top, 2900, 180));
+        value(s.addTextBox(QLatin1String(p.box), QLatin1String(p.field), 1500, top, 2750, 180));
         top += 180;
     }
 
@@ -248,9 +254,9 @@ std::unique_ptr<report::Layout> BiharCertificateSheet() {
     oneLine(s.addLabel(QStringLiteral("Label16"), QStringLiteral("Grade : "), 6500, 3200, 700, 200))
         .font.setBold(true);
     value(s.addLabel(QStringLiteral("LbGrade"), QString(), 7200, 3200, 500, 200)).font.setBold(true);
-    oneLine(s.addLabel(QStringLiteral("Label17"), QStringLiteral("Valid Upto :"), 6500, 3420, 900, 200))
+    oneLine(s.addLabel(QStringLiteral("Label17"), QStringLiteral("Valid Upto :"), 6500, 3420, 1100, 200))
         .font.setBold(true);
-    value(s.addTextBox(QStringLiteral("txtValidtill"), QStringLiteral("Validtill"), 7400, 3420, 1300, 200))
+    value(s.addTextBox(QStringLiteral("txtValidtill"), QStringLiteral("Validtill"), 7650, 3420, 1000, 200))
         .font.setBold(true);
 
     Control& mesg = s.addLabel(QStringLiteral("LbMesg"), QLatin1String(kBiharPassMessage), 150, 4420, 8500, 420);
@@ -269,17 +275,15 @@ std::unique_ptr<report::Layout> BiharFitnessSheet() {
     const QFont f = l->defaultFont;
     Section& s = l->addSection(SectionKind::ReportHeader, QStringLiteral("Picture_Fitness"),
                                kFitnessSheetTwips.height());
-    Control& back =
-        s.addShape(QStringLiteral("Shape1"), 0, 0, kFitnessSheetTwips.width(), kFitnessSheetTwips.height());
-    back.borderWidth = 30;
+    addBackground(s, kFitnessSheetTwips);
     centred(s.addLabel(QStringLiteral("Label1"),
-                       QStringLiteral("FORM 38,RULE 62(1) CMVR 1989       CERTIFICATE OF FITNESS"), 0, 80, 10100,
+                       QStringLiteral("FORM 38,RULE 62(1) CMVR 1989       CERTIFICATE OF FITNESS"), 0, 120, 10100,
                        240))
         .font = sized(f, 9, true);
-    centred(s.addLabel(QStringLiteral("Label2"), QStringLiteral("Govt. of Bihar Transport Department"), 0, 330,
+    centred(s.addLabel(QStringLiteral("Label2"), QStringLiteral("Govt. of Bihar Transport Department"), 0, 370,
                        10100, 220))
         .font = sized(f, 8, true);
-    s.addLabel(QStringLiteral("LbFMesg"), QString(), 150, 600, 9900, 400);
+    s.addLabel(QStringLiteral("LbFMesg"), QString(), 150, 620, 9900, 400);
     value(s.addLabel(QStringLiteral("Lbfitdate"), QString(), 150, 1010, 2000, 190)).font.setBold(true);
 
     // Owner and vehicle, three columns beside the photo.
@@ -305,7 +309,7 @@ std::unique_ptr<report::Layout> BiharFitnessSheet() {
          {nullptr, nullptr, nullptr},
          {nullptr, nullptr, nullptr}},
     };
-    const int capLeft[3] = {150, 3650, 7000}, capWidth[3] = {1400, 1500, 1300};
+    const int capLeft[3] = {150, 3450, 7000}, capWidth[3] = {1400, 1700, 1300};
     int n = 0;
     for (int col = 0; col < 3; ++col) {
         int top = 1250;

@@ -104,24 +104,24 @@ void addDetail(report::Layout& l) {
     // The last five trials and their mean.
     s.addLabel(QStringLiteral("Label14"), QStringLiteral("Test Results"), kPageLeft, 2300, 3000, kLine)
         .font.setBold(true);
-    s.addLabel(QStringLiteral("Label15"), QStringLiteral("Light Absorption Co-efficient(k)"), 2000, 2650, 2100,
-               450);
-    s.addLabel(QStringLiteral("Label16"), QStringLiteral("Hartridge Units(HSU)"), 4200, 2650, 1800, 450);
+    oneLine(s.addLabel(QStringLiteral("Label15"), QStringLiteral("Light Absorption Co-efficient(k)"), 2000, 2700,
+                       3100, kLine));
+    oneLine(s.addLabel(QStringLiteral("Label16"), QStringLiteral("Hartridge Units(HSU)"), 5200, 2700, 2100, kLine));
     for (int k = 1; k <= 5; ++k) {
         const QString n = QString::number(k);
         const int rowTop = kTableTop + (k - 1) * kRowHeight;
         oneLine(s.addLabel(QStringLiteral("LbTrial") + n, QStringLiteral("K") + n, kPageLeft, rowTop, 900,
                            kRowHeight));
-        oneLine(s.addLabel(QStringLiteral("LbK") + n, QString(), 2000, rowTop, 2100, kRowHeight));
-        oneLine(s.addLabel(QStringLiteral("LbO") + n, QString(), 4200, rowTop, 1800, kRowHeight));
+        oneLine(s.addLabel(QStringLiteral("LbK") + n, QString(), 2000, rowTop, 3100, kRowHeight));
+        oneLine(s.addLabel(QStringLiteral("LbO") + n, QString(), 5200, rowTop, 2000, kRowHeight));
     }
     const int meanTop = kTableTop + 5 * kRowHeight;
     oneLine(s.addLabel(QStringLiteral("LbMean"), QStringLiteral("Mean"), kPageLeft, meanTop, 900, kRowHeight))
         .font.setBold(true);
-    oneLine(s.addLabel(QStringLiteral("LbKAvg"), QString(), 2000, meanTop, 2100, kRowHeight)).font.setBold(true);
-    oneLine(s.addLabel(QStringLiteral("LbOAvg"), QString(), 4200, meanTop, 1800, kRowHeight)).font.setBold(true);
+    oneLine(s.addLabel(QStringLiteral("LbKAvg"), QString(), 2000, meanTop, 3100, kRowHeight)).font.setBold(true);
+    oneLine(s.addLabel(QStringLiteral("LbOAvg"), QString(), 5200, meanTop, 2000, kRowHeight)).font.setBold(true);
 
-    Control& photo = s.addImage(QStringLiteral("Image1"), 6200, 2300, 4300, 2500);
+    Control& photo = s.addImage(QStringLiteral("Image1"), 7400, 2300, 4300, 2500);
     photo.borderVisible = false;
 
     s.addLabel(QStringLiteral("LbMesg"), QLatin1String(kKeralaPassMessage), kPageLeft, 5200, kPageWidth, 900);

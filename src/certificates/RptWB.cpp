@@ -13,9 +13,9 @@ using report::SectionKind;
 
 constexpr int kLine = 280;
 constexpr int kTableLeft = 5900;
-constexpr int kTableTop = 2800;
+constexpr int kTableTop = 2700;
 constexpr int kHeadHeight = 300;
-constexpr int kRowHeight = 240;
+constexpr int kRowHeight = 220;
 
 Control& oneLine(Control& c) {
     c.wordWrap = false;
@@ -41,9 +41,9 @@ struct Column {
     int width;
 };
 const Column kColumns[] = {
-    {"Label20", "S.No", "LbS", nullptr, nullptr, 600},    {"Label21", "HSU %", "txtO", "O", "0.0", 800},
-    {"Label22", "K m-1", "txtK", "K", "0.00", 800},       {"Label23", "RPM Min.", "txtIr", "ir", "0", 900},
-    {"Label24", "RPM Max.", "txtMr", "mr", "0", 900},     {"Label25", "OPT \u00B0C", "txtOT", "OT", "0", 900},
+    {"Label20", "S.No", "LbS", nullptr, nullptr, 650},    {"Label21", "HSU %", "txtO", "O", "0.0", 800},
+    {"Label22", "K m-1", "txtK", "K", "0.00", 800},       {"Label23", "RPM Min.", "txtIr", "ir", "0", 1000},
+    {"Label24", "RPM Max.", "txtMr", "mr", "0", 1000},    {"Label25", "OPT \u00B0C", "txtOT", "OT", "0", 900},
 };
 
 // The trial row of one of the table's cells ("txtK7" → 7); 0 for any other control.
@@ -167,17 +167,17 @@ std::unique_ptr<report::Layout> RptWB() {
     l->bottomMargin = 5500;
     addHeader(*l);
     l->addSection(SectionKind::PageHeader, QStringLiteral("PageHeader"), 0);
-    Section& d = l->addSection(SectionKind::Detail, QStringLiteral("Detail"), 9000);
+    Section& d = l->addSection(SectionKind::Detail, QStringLiteral("Detail"), 8500);
     addVehicleBlock(d);
     Control& photo = d.addImage(QStringLiteral("Image1"), kTableLeft, 100, 4300, 2500);
     photo.borderVisible = false;
     addTrialTable(d);
-    d.addLabel(QStringLiteral("LbRule"), QLatin1String(kWBRule), 500, 5400, 10900, 500).font.setBold(true);
-    oneLine(d.addLabel(QStringLiteral("LbLicenseno"), QStringLiteral("License No. :"), 500, 6000, 10900, kLine));
-    oneLine(d.addLabel(QStringLiteral("Label30"), QStringLiteral("Grade:"), 500, 6350, 900, kLine));
-    oneLine(d.addLabel(QStringLiteral("LbGrade"), QString(), 1400, 6350, 900, kLine)).font.setBold(true);
-    oneLine(d.addLabel(QStringLiteral("Label31"), QStringLiteral("Seal of Testing Centre"), 500, 7900, 3000, kLine));
-    oneLine(d.addLabel(QStringLiteral("Label32"), QStringLiteral("Authorised Signatory"), 8600, 7900, 2800, kLine));
+    d.addLabel(QStringLiteral("LbRule"), QLatin1String(kWBRule), 500, 6050, 10900, 500).font.setBold(true);
+    oneLine(d.addLabel(QStringLiteral("LbLicenseno"), QStringLiteral("License No. :"), 500, 6650, 10900, kLine));
+    oneLine(d.addLabel(QStringLiteral("Label30"), QStringLiteral("Grade:"), 500, 7000, 900, kLine));
+    oneLine(d.addLabel(QStringLiteral("LbGrade"), QString(), 1400, 7000, 900, kLine)).font.setBold(true);
+    oneLine(d.addLabel(QStringLiteral("Label31"), QStringLiteral("Seal of Testing Centre"), 500, 8100, 3000, kLine));
+    oneLine(d.addLabel(QStringLiteral("Label32"), QStringLiteral("Authorised Signatory"), 8600, 8100, 2800, kLine));
     l->addSection(SectionKind::PageFooter, QStringLiteral("PageFooter"), 0);
     l->addSection(SectionKind::ReportFooter, QStringLiteral("ReportFooter"), 0);
     return l;

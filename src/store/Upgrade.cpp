@@ -264,6 +264,8 @@ void EnsureLookupIndexes(db::Connection& c, bool imageDatabase) {
         // Delhi numbers its rejections by counting them. Only the rejected rows are indexed: a plain index on
         // Result would be picked, without statistics, by list queries it slows down.
         "CREATE INDEX IF NOT EXISTS reading_rejected ON reading (Result) WHERE Result <> 'PASS'",
+        // Bihar's sheets read the fitness checklist of a test.
+        "CREATE INDEX IF NOT EXISTS fitness_jobno ON Fitness (jobno)",
     };
     static const char* const kImage[] = {"CREATE INDEX IF NOT EXISTS image1_jobno ON image1 (Jobno)"};
     if (imageDatabase) {

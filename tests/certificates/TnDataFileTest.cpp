@@ -1,0 +1,124 @@
+// Tamil Nadu's data file of a date range: its name, its 40 fields a line, and the viewer's "Create File".
+#include "ViewerStation.h"
+
+#include "certificates/DocumentExport.h"
+#include "FileModes.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace fx::test {
+namespace {
+
+QStringList linesOf(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    const QString all = QString::fromUtf8(f.readAll());
+    QStringList lines = all.split(QStringLiteral("\r\n"));
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    return lines;
+}
+
+TEST(TnDataFileTest, NameAndFortyFieldsOfEachTestInTheRange) {
+    ViewerStation s(QStringLiteral("TN"));
+    s.ctx.profile.CentreCode = QStringLiteral("TN-045");
+    EXPECT_EQ(cert::tnDataFileName(QStringLiteral("TN-045"), QDate(2024, 3, 1), QDate(2024, 3, 31)),
+              "TN-045-D-01032024-31032024.txt");
+    EXPECT_EQ(cert::tnDataFileName(QStringLiteral("TN/045"), QDate(2024, 3, 1), QDate(2024, 3, 31)),
+              "TN-045-D-01032024-31032024.txt")
+        << "a centre code never leads out of the folder";
+
+    QHash<QString, QVariant> v{{"Serialno", "T2"},
+                               {"VehicleNo", "TN09AB1111"},
+                               {"YrReg", "Mar,2019"},
+                               {"kmscovered", 45210.0},
+                               {"vehicletype", "LMV"},
+                               {"EngType", "4 STROKE"},
+                               {"make", "ASHOK"},
+                               {"model", "DOST"},
+                               {"Testdate", QDate(2024, 3, 15)},
+                               {"Testtime", QTime(9, 5, 7)},
+                               {"Validtill", QDate(2024, 9, 14)},
+                               {"SpecOT", "60"},
+                               {"SpecMr", "2300"},
+                               {"RPMLIMITS", "300"},
+                               {"RecCount", 6},
+                               {"Oavg", "31.5"},
+                               {"Kavg", "1.2"},
+                               {"Customername", "MURUGAN; SONS"}};
+    for (int k = 1; k <= 10; ++k) {
+        v.insert(QStringLiteral("K%1").arg(k), 1 + k / 10.0);
+        v.insert(QStringLiteral("mr%1").arg(k), 2300 + k);
+    }
+    s.insertReading(v);
+    s.insertReading({{"Serialno", "T1"}, {"Testdate", QDate(2024, 3, 1)}, {"RecCount", 0}});
+    s.insertReading({{"Serialno", "T3"}, {"Testdate", QDate(2024, 3, 31)}, {"RecCount", 10}});
+    s.insertReading({{"Serialno", "T0"}, {"Testdate", QDate(2024, 2, 29)}});
+    s.insertReading({{"Serialno", "T4"}, {"Testdate", QDate(2024, 4, 1)}});
+
+    QTemporaryDir folder;
+    const cert::FileResult r =
+        cert::CreateTnDataFile(s.main(), s.ctx.profile, folder.path(), QDate(2024, 3, 1), QDate(2024, 3, 31));
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    EXPECT_EQ(r.path, QDir(folder.path()).filePath("TN-045-D-01032024-31032024.txt"));
+    EXPECT_FALSE(OthersCanAccess(r.path));
+    const QStringList lines = linesOf(r.path);
+    ASSERT_EQ(lines.size(), 3) << "both ends of the range, in serial order";
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("TN-045;T1;")));
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("TN-045;T3;")));
+
+    const QString line = lines[1];
+    ASSERT_TRUE(line.endsWith(QLatin1Char(';')));
+    const QStringList f = line.left(line.size() - 1).split(QLatin1Char(';'));
+    ASSERT_EQ(f.size(), 40) << line.toStdString();
+    const QStringList head{"TN-045", "T2",  "TN09AB1111", "3",          "2019",     "45210", "LMV",  "4 STROKE",
+                           "ASHOK",  "DOST", "DIESEL",    "15/03/2024", "09:05:07", "14/09/2024", "60", "2300",
+                           "300"};
+    for (int i = 0; i < head.size(); ++i)
+        EXPECT_EQ(f[i], head[i]) << "field " << i + 1;
+    // RecCount 6: four trials recorded.
+    for (int k = 1; k <= 10; ++k) {
+        const QString kv = f[17 + 2 * (k - 1)], rpm = f[18 + 2 * (k - 1)];
+        if (k <= 4) {
+            EXPECT_EQ(kv, QString::number(1 + k / 10.0, 'f', 2)) << "trial " << k;
+            EXPECT_EQ(rpm, QString::number(2300 + k)) << "trial " << k;
+        } else {
+            EXPECT_EQ(kv, " ") << "trial " << k;
+            EXPECT_EQ(rpm, " ") << "trial " << k;
+        }
+    }
+    EXPECT_EQ(f[37], "31.5");
+    EXPECT_EQ(f[38], "1.20");
+    EXPECT_EQ(f[39], "MURUGAN, SONS") << "a separator in a value would shift the fields";
+}
+
+TEST(TnDataFileTest, CreateFileOnTheViewerWritesIntoTheStationFolderOrSaysNoData) {
+    ViewerStation s(QStringLiteral("TN"));
+    s.ctx.profile.CentreCode = QStringLiteral("TN-1");
+    s.ctx.viewerFromDate = QDate(2024, 3, 1);
+    s.ctx.viewerToDate = QDate(2024, 3, 31);
+    s.insertReading({{"Serialno", "V1"}, {"Testdate", QDate(2024, 1, 10)}});
+    s.insertReading({{"Serialno", "V2"}, {"Testdate", QDate(2024, 3, 10)}});
+    auto v = s.open(1);
+    auto* create = v->findChild<QPushButton*>(QStringLiteral("CmdTN"));
+    ASSERT_TRUE(create && create->isVisible());
+    s.prompter.expectMessage(QStringLiteral("File Created in  ") + QDir::toNativeSeparators(s.ctx.folder.root()));
+    QTest::mouseClick(create, Qt::LeftButton);
+    EXPECT_TRUE(s.prompter.allConsumed());
+    const QString path = QDir(s.ctx.folder.root()).filePath(QStringLiteral("TN-1-D-01032024-31032024.txt"));
+    EXPECT_EQ(linesOf(path).size(), 1);
+
+    s.ctx.viewerFromDate = QDate(2024, 5, 1);
+    s.ctx.viewerToDate = QDate(2024, 5, 31);
+    auto empty = s.open(1);
+    s.prompter.expectMessage(QStringLiteral("No Data"));
+    QTest::mouseClick(empty->findChild<QPushButton*>(QStringLiteral("CmdTN")), Qt::LeftButton);
+    EXPECT_TRUE(s.prompter.allConsumed());
+    EXPECT_FALSE(QFile::exists(QDir(s.ctx.folder.root()).filePath(QStringLiteral("TN-1-D-01052024-31052024.txt"))));
+}
+
+} // namespace
+} // namespace fx::test

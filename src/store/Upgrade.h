@@ -14,9 +14,9 @@ void AddRejColumnUpgrade(db::Connection& main, const QString& tag);
 // The upgrade steps of the start-up, in their order (Fitness table to the KLIMIT column). Failing statements
 // are ignored; only a failure to create Fitness is shown. Reads MaduraiStatement, Baud9600 and BmtcAfterTest.
 void RunStartupUpgrade(db::Connection& main, Prompter& prompter, StationProfile& profile);
-// Lookup indexes the screens and certificates search by (serial number, test date, vehicle number, photo of
-// a test, earlier customers and colours, the count of rejections). Made with IF NOT EXISTS, so older stations
-// get them on their next start and later starts change nothing.
+// Lookup indexes the screens and certificates search by (serial number, test date, vehicle number, photo and
+// fitness checklist of a test, earlier customers and colours, the count of rejections). Made with IF NOT
+// EXISTS, so older stations get them on their next start and later starts change nothing.
 void EnsureLookupIndexes(db::Connection& c, bool imageDatabase);
 
 // The columns the certificate position rows gained over the years (address, state, oil temperature and, in the

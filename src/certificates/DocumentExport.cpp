@@ -96,8 +96,8 @@ QString tnLine(const db::Row& r, const QString& centreCode) {
 
 } // namespace
 
-FileResult CreateWordFile(const BiharSheets& sheets, int choice, const QString& dataFolder, const QString& serial,
-                          const QString& workRoot) {
+FileResult CreateWordFile(const BiharSheets& sheets, int choice, const QString& dataFolder,
+                          const QString& serial, const QString& workRoot) {
     FileResult out;
     QTemporaryDir work(QDir(workRoot).filePath(QStringLiteral("fumetrix-document-XXXXXX")));
     if (!work.isValid()) {
@@ -134,7 +134,8 @@ FileResult CreateWordFile(const BiharSheets& sheets, int choice, const QString& 
     {
         QPdfWriter writer(&file);
         writer.setResolution(72); // one device unit per point
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+        writer.setPageLayout(
+            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
         writer.setTitle(serial);
         writer.setCreator(QStringLiteral("Fumetrix Station"));
         QPainter p;

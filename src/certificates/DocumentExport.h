@@ -32,8 +32,8 @@ struct FileResult {
 // certificate at kDocFitnessAloneAt, or kDocFitnessBelowAt under the certificate. Saved as
 // <dataFolder>/<serial>.pdf. The pictures go through JPEG files (quality 65) in a temporary folder made
 // under workRoot, which is removed afterwards whatever happened.
-FileResult CreateWordFile(const BiharSheets& sheets, int choice, const QString& dataFolder, const QString& serial,
-                          const QString& workRoot = QDir::tempPath());
+FileResult CreateWordFile(const BiharSheets& sheets, int choice, const QString& dataFolder,
+                          const QString& serial, const QString& workRoot = QDir::tempPath());
 
 // The file name of Tamil Nadu's data file: <CentreCode>-D-<ddMMyyyy>-<ddMMyyyy>.txt.
 QString tnDataFileName(const QString& centreCode, const QDate& from, const QDate& to);

@@ -1,7 +1,5 @@
 #include "certificates/Fitness.h"
 
-
-
 #include <QStringList>
 
 namespace fx::cert {
@@ -9,9 +7,9 @@ namespace fx::cert {
 namespace {
 
 const char* const kItems[kFitnessItems] = {
-    "Spark Plug",           "Head Light Beam", "Other Lights", "Reflectors",      "Bulbs",
-    "Rear/View Miror",      "Safetyglass",     "Horn",         "Silencer",        "Dashboard Equipment",
-    "Windshild wiper",      "Exhaust Emission", "Braking System", "Speedometer", "Steering gear",
+    "Spark Plug",      "Head Light Beam",  "Other Lights",   "Reflectors",  "Bulbs",
+    "Rear/View Miror", "Safetyglass",      "Horn",           "Silencer",    "Dashboard Equipment",
+    "Windshild wiper", "Exhaust Emission", "Braking System", "Speedometer", "Steering gear",
 };
 
 const char* const kBiharRemarks[kFitnessItems] = {
@@ -33,9 +31,9 @@ const char* const kBiharRemarks[kFitnessItems] = {
     "Check freeplay as per rule 98 for vehicles with steering wheel.",
 };
 
-const char* const kHeaderColumns[kFitnessFields] = {"Vno",  "expire", "Dte",   "Issued", "Cname",
-                                                    "Caddress", "Engno", "chassisno", "make", "model",
-                                                    "colr", "tax",    "Token"};
+const char* const kHeaderColumns[kFitnessFields] = {"Vno",      "expire", "Dte",       "Issued", "Cname",
+                                                    "Caddress", "Engno",  "chassisno", "make",   "model",
+                                                    "colr",     "tax",    "Token"};
 
 } // namespace
 

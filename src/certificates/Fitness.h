@@ -11,7 +11,7 @@
 namespace fx::cert {
 
 constexpr int kFitnessItems = 15;
-constexpr int kFitnessMarks = 5;                               // fitment, make/tyre/rating, condition, functioning, test
+constexpr int kFitnessMarks = 5; // fitment, make/tyre/rating, condition, functioning, test
 constexpr int kFitnessChecks = kFitnessItems * kFitnessMarks; // index = mark column x 15 + item - 1
 
 // Item captions as the screen shows them; Bihar calls item 1 "High Tension cable".

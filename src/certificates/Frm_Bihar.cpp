@@ -66,7 +66,8 @@ QVariant field(const db::Row& row, const QString& column) {
 }
 
 QString datePatternOf(const StationProfile& profile) {
-    return profile.DateFormat.trimmed().isEmpty() ? QStringLiteral("dd/MM/yyyy") : profile.DateFormat.trimmed();
+    return profile.DateFormat.trimmed().isEmpty() ? QStringLiteral("dd/MM/yyyy")
+                                                  : profile.DateFormat.trimmed();
 }
 
 QDate isoDate(const QVariant& v) {
@@ -77,9 +78,9 @@ QDate isoDate(const QVariant& v) {
 // A sheet is one band as large as the sheet, on a page of the same size.
 report::Layout& sheetPage(report::Layout& l, QSize twips) {
     l.defaultFont = QFont(QString::fromLatin1(report::kReportFontFamily), 7);
-    l.pageSize = QPageSize(QSizeF(twips.width() / double(report::kTwipsPerInch),
-                                  twips.height() / double(report::kTwipsPerInch)),
-                           QPageSize::Inch, QString(), QPageSize::ExactMatch);
+    l.pageSize = QPageSize(
+        QSizeF(twips.width() / double(report::kTwipsPerInch), twips.height() / double(report::kTwipsPerInch)),
+        QPageSize::Inch, QString(), QPageSize::ExactMatch);
     return l;
 }
 
@@ -92,7 +93,8 @@ void addBackground(Section& s, QSize twips) {
 }
 
 // The photo box with its overlay: the serial number and validity at the top, date and time lower down.
-void addPhoto(Section& s, const char* picture, const char* overlay, int left, int top, int width, int height) {
+void addPhoto(Section& s, const char* picture, const char* overlay, int left, int top, int width,
+              int height) {
     Control& photo = s.addImage(QLatin1String(picture), left, top, width, height);
     photo.borderVisible = true;
     Control& text = s.addLabel(QLatin1String(overlay), QString(), left + 500, top, width, height);
@@ -108,9 +110,9 @@ QString overlayText(const BiharSources& in, const QString& datePattern) {
     // Each line starts at a tab; the drawing has no tab stops, so the tab is four spaces.
     const QString tab = QStringLiteral("    ");
     return tab + QStringLiteral("I.D No. : ") + field(in.reading, QStringLiteral("Serialno")).toString() +
-           QLatin1Char('\n') + tab + QStringLiteral("Valid Upto :") + validity + QString(6, QLatin1Char('\n')) +
-           tab + QStringLiteral("Test Date :") + date + QLatin1Char('\n') + tab + QStringLiteral("Test Time :") +
-           time + QLatin1Char('\n');
+           QLatin1Char('\n') + tab + QStringLiteral("Valid Upto :") + validity +
+           QString(6, QLatin1Char('\n')) + tab + QStringLiteral("Test Date :") + date + QLatin1Char('\n') +
+           tab + QStringLiteral("Test Time :") + time + QLatin1Char('\n');
 }
 
 void redValues(report::Layout& l) {
@@ -149,24 +151,26 @@ std::unique_ptr<report::Layout> BiharCertificateSheet() {
     auto l = std::make_unique<report::Layout>(QStringLiteral("Picture1"));
     sheetPage(*l, kCertificateSheetTwips);
     const QFont f = l->defaultFont;
-    Section& s = l->addSection(SectionKind::ReportHeader, QStringLiteral("Picture1"),
-                               kCertificateSheetTwips.height());
+    Section& s =
+        l->addSection(SectionKind::ReportHeader, QStringLiteral("Picture1"), kCertificateSheetTwips.height());
     addBackground(s, kCertificateSheetTwips);
     const int w = kCertificateSheetTwips.width();
-    centred(s.addLabel(QStringLiteral("Label1"), QStringLiteral("Transport Department  Govt. of Bihar"), 0, 100, w,
-                       220))
+    centred(s.addLabel(QStringLiteral("Label1"), QStringLiteral("Transport Department  Govt. of Bihar"), 0,
+                       100, w, 220))
         .font = sized(f, 8, true);
-    centred(s.addLabel(QStringLiteral("Label2"), QStringLiteral("POLLUTION UNDER CONTROL CERTIFICATE"), 0, 300, w,
-                       260))
+    centred(s.addLabel(QStringLiteral("Label2"), QStringLiteral("POLLUTION UNDER CONTROL CERTIFICATE"), 0,
+                       300, w, 260))
         .font = sized(f, 10, true);
-    centred(s.addLabel(QStringLiteral("Label3"),
-                       QStringLiteral("Computerised Emission Test Certificate  (Rule 163B(3) of BMV Rules 1992)"),
-                       0, 560, w, 200));
+    centred(
+        s.addLabel(QStringLiteral("Label3"),
+                   QStringLiteral("Computerised Emission Test Certificate  (Rule 163B(3) of BMV Rules 1992)"),
+                   0, 560, w, 200));
     centred(s.addLabel(QStringLiteral("StationName"), QString(), 0, 750, w, 220)).font = sized(f, 8, true);
     centred(s.addLabel(QStringLiteral("StationAddress"), QString(), 0, 960, w, 190));
     oneLine(s.addLabel(QStringLiteral("Label4"), QStringLiteral("Licence No. :"), 150, 1150, 1100, 190));
     value(s.addLabel(QStringLiteral("LicenceNumber"), QString(), 1250, 1150, 2400, 190));
-    oneLine(s.addLabel(QStringLiteral("Label5"), QStringLiteral("Licence Valid Upto :"), 4400, 1150, 1500, 190));
+    oneLine(
+        s.addLabel(QStringLiteral("Label5"), QStringLiteral("Licence Valid Upto :"), 4400, 1150, 1500, 190));
     value(s.addLabel(QStringLiteral("LicenceValidity"), QString(), 5900, 1150, 2000, 190));
 
     // The vehicle block.
@@ -197,19 +201,23 @@ std::unique_ptr<report::Layout> BiharCertificateSheet() {
     int n = 0;
     for (const Pair& p : pairs) {
         if (*p.caption)
-            oneLine(s.addLabel(QStringLiteral("LabelV%1").arg(++n), QLatin1String(p.caption), 150, top, 1200, 180));
+            oneLine(s.addLabel(QStringLiteral("LabelV%1").arg(++n), QLatin1String(p.caption), 150, top, 1200,
+                               180));
         value(s.addTextBox(QLatin1String(p.box), QLatin1String(p.field), 1500, top, 2750, 180));
         top += 180;
     }
 
     // The free-acceleration table and the engine-speed targets.
-    oneLine(s.addLabel(QStringLiteral("Label6"), QStringLiteral("Test Free Accleration"), 4350, 1400, 2000, 180))
+    oneLine(
+        s.addLabel(QStringLiteral("Label6"), QStringLiteral("Test Free Accleration"), 4350, 1400, 2000, 180))
         .font.setBold(true);
     const struct {
         const char* name;
         const char* caption;
         int left;
-    } heads[] = {{"Label7", "No.", 4350}, {"Label8", "Opacity", 4750}, {"Label9", "K-Value", 5350},
+    } heads[] = {{"Label7", "No.", 4350},
+                 {"Label8", "Opacity", 4750},
+                 {"Label9", "K-Value", 5350},
                  {"Label10", "RPM", 5950}};
     for (const auto& h : heads)
         oneLine(s.addLabel(QLatin1String(h.name), QLatin1String(h.caption), h.left, 1590, 600, 180))
@@ -226,7 +234,8 @@ std::unique_ptr<report::Layout> BiharCertificateSheet() {
                            QStringLiteral("0")));
     }
     const int avgTop = 1780 + kTrialRows * 165 + 20;
-    oneLine(s.addLabel(QStringLiteral("Label11"), QStringLiteral("Avg."), 4350, avgTop, 400, 180)).font.setBold(true);
+    oneLine(s.addLabel(QStringLiteral("Label11"), QStringLiteral("Avg."), 4350, avgTop, 400, 180))
+        .font.setBold(true);
     value(s.addTextBox(QStringLiteral("BhOavg"), QStringLiteral("Oavg"), 4750, avgTop, 600, 180,
                        QStringLiteral("0.0")));
     value(s.addTextBox(QStringLiteral("BhKavg"), QStringLiteral("Kavg"), 5350, avgTop, 600, 180,
@@ -259,13 +268,16 @@ std::unique_ptr<report::Layout> BiharCertificateSheet() {
     value(s.addTextBox(QStringLiteral("txtValidtill"), QStringLiteral("Validtill"), 7650, 3420, 1000, 200))
         .font.setBold(true);
 
-    Control& mesg = s.addLabel(QStringLiteral("LbMesg"), QLatin1String(kBiharPassMessage), 150, 4420, 8500, 420);
+    Control& mesg =
+        s.addLabel(QStringLiteral("LbMesg"), QLatin1String(kBiharPassMessage), 150, 4420, 8500, 420);
     mesg.foreColor = kDesignRed;
-    oneLine(s.addLabel(QStringLiteral("Label18"), QStringLiteral("Seal of Testing Centre"), 150, 5300, 2200, 190));
-    oneLine(s.addLabel(QStringLiteral("Label19"), QStringLiteral("Test Station Code :"), 2700, 5300, 1400, 190));
+    oneLine(s.addLabel(QStringLiteral("Label18"), QStringLiteral("Seal of Testing Centre"), 150, 5300, 2200,
+                       190));
+    oneLine(
+        s.addLabel(QStringLiteral("Label19"), QStringLiteral("Test Station Code :"), 2700, 5300, 1400, 190));
     value(s.addLabel(QStringLiteral("LbStationCode"), QString(), 4100, 5300, 1300, 190));
-    oneLine(s.addLabel(QStringLiteral("Label20"), QStringLiteral("Signature of the Licencee/Testing Person"), 5500,
-                       5300, 3200, 190));
+    oneLine(s.addLabel(QStringLiteral("Label20"), QStringLiteral("Signature of the Licencee/Testing Person"),
+                       5500, 5300, 3200, 190));
     return l;
 }
 
@@ -277,11 +289,11 @@ std::unique_ptr<report::Layout> BiharFitnessSheet() {
                                kFitnessSheetTwips.height());
     addBackground(s, kFitnessSheetTwips);
     centred(s.addLabel(QStringLiteral("Label1"),
-                       QStringLiteral("FORM 38,RULE 62(1) CMVR 1989       CERTIFICATE OF FITNESS"), 0, 120, 10100,
-                       240))
+                       QStringLiteral("FORM 38,RULE 62(1) CMVR 1989       CERTIFICATE OF FITNESS"), 0, 120,
+                       10100, 240))
         .font = sized(f, 9, true);
-    centred(s.addLabel(QStringLiteral("Label2"), QStringLiteral("Govt. of Bihar Transport Department"), 0, 370,
-                       10100, 220))
+    centred(s.addLabel(QStringLiteral("Label2"), QStringLiteral("Govt. of Bihar Transport Department"), 0,
+                       370, 10100, 220))
         .font = sized(f, 8, true);
     s.addLabel(QStringLiteral("LbFMesg"), QString(), 150, 620, 9900, 400);
     value(s.addLabel(QStringLiteral("Lbfitdate"), QString(), 150, 1010, 2000, 190)).font.setBold(true);
@@ -315,10 +327,10 @@ std::unique_ptr<report::Layout> BiharFitnessSheet() {
         int top = 1250;
         for (const Pair& p : columns[col]) {
             if (!p.caption) break;
-            oneLine(s.addLabel(QStringLiteral("LabelF%1").arg(++n), QLatin1String(p.caption), capLeft[col], top,
-                               capWidth[col], 190));
-            value(s.addTextBox(QLatin1String(p.box), QLatin1String(p.field), capLeft[col] + capWidth[col], top,
-                               1800, 190));
+            oneLine(s.addLabel(QStringLiteral("LabelF%1").arg(++n), QLatin1String(p.caption), capLeft[col],
+                               top, capWidth[col], 190));
+            value(s.addTextBox(QLatin1String(p.box), QLatin1String(p.field), capLeft[col] + capWidth[col],
+                               top, 1800, 190));
             top += 190;
         }
     }
@@ -341,20 +353,22 @@ std::unique_ptr<report::Layout> BiharFitnessSheet() {
     const int markLeft[kFitnessMarks] = {2700, 3650, 4650, 5600, 6650};
     for (int i = 1; i <= kFitnessItems; ++i) {
         const int top = 2600 + (i - 1) * 245;
-        oneLine(s.addLabel(QStringLiteral("LbItem%1").arg(i), fitnessItemCaption(i, true), 150, top, 2500, 245));
+        oneLine(
+            s.addLabel(QStringLiteral("LbItem%1").arg(i), fitnessItemCaption(i, true), 150, top, 2500, 245));
         for (int m = 0; m < kFitnessMarks; ++m) {
             const QString column = fitnessCheckColumn(m * kFitnessItems + i - 1);
             value(s.addTextBox(QStringLiteral("txt") + column, column, markLeft[m], top, 600, 245));
         }
-        Control& rem = s.addTextBox(QStringLiteral("txtRem%1").arg(i), QStringLiteral("Rem%1").arg(i), 7300, top,
-                                    5100, 245);
+        Control& rem = s.addTextBox(QStringLiteral("txtRem%1").arg(i), QStringLiteral("Rem%1").arg(i), 7300,
+                                    top, 5100, 245);
         rem.font = sized(f, 5.5);
         rem.foreColor = kDesignRed;
     }
     const int letterTop = 2600 + kFitnessItems * 245 + 60;
-    oneLine(s.addLabel(QStringLiteral("Label3"), QStringLiteral("Letter of Authority No."), 150, letterTop, 1900,
-                       200));
-    value(s.addTextBox(QStringLiteral("txtLetterNo"), QStringLiteral("LetterNo"), 2100, letterTop, 2400, 200));
+    oneLine(s.addLabel(QStringLiteral("Label3"), QStringLiteral("Letter of Authority No."), 150, letterTop,
+                       1900, 200));
+    value(
+        s.addTextBox(QStringLiteral("txtLetterNo"), QStringLiteral("LetterNo"), 2100, letterTop, 2400, 200));
     oneLine(s.addLabel(QStringLiteral("Label4"), QStringLiteral("Valid  Upto "), 4700, letterTop, 1000, 200));
     value(s.addTextBox(QStringLiteral("txtLetterValid"), QStringLiteral("LetterValid"), 5700, letterTop, 2000,
                        200));
@@ -365,7 +379,8 @@ void FillBiharCertificate(report::Layout& sheet, const BiharSources& in, const S
                           const PositionRow& pass) {
     const QString datePattern = datePatternOf(profile);
     const int u = int(leadingNumber(field(in.reading, QStringLiteral("RecCount")).toString()));
-    const bool passed = field(in.reading, QStringLiteral("Result")).toString().trimmed() == QLatin1String("PASS");
+    const bool passed =
+        field(in.reading, QStringLiteral("Result")).toString().trimmed() == QLatin1String("PASS");
     const QDate test = isoDate(field(in.reading, QStringLiteral("Testdate")));
     const QDate valid = isoDate(field(in.reading, QStringLiteral("Validtill")));
     sheet.setData(report::ReportData::flat({in.reading}));
@@ -390,10 +405,11 @@ void FillBiharCertificate(report::Layout& sheet, const BiharSources& in, const S
         } else if (named(n, "LbPic1")) {
             c.caption = overlayText(in, datePattern);
         } else if (named(n, "LbMesg")) {
-            c.caption += QStringLiteral("  ") + (passed && test.isValid() && valid.isValid()
-                                                     ? QString::number(BiharMonths(test, valid))
-                                                     : QStringLiteral(" ****")) +
-                         QStringLiteral(" months");
+            c.caption +=
+                QStringLiteral("  ") +
+                (passed && test.isValid() && valid.isValid() ? QString::number(BiharMonths(test, valid))
+                                                             : QStringLiteral(" ****")) +
+                QStringLiteral(" months");
         } else if (named(n, "LbGrade")) {
             c.caption = passed ? QStringLiteral("A") : QStringLiteral("F");
         } else if (named(n, "LbStationCode")) {
@@ -412,9 +428,10 @@ void FillBiharFitness(report::Layout& sheet, const BiharSources& in, const Stati
         if (named(n, "Shape1")) {
             c.backColor = sheetColour(pass.fitnessBackground);
         } else if (named(n, "LbFMesg")) {
-            c.caption = QStringLiteral("VEHICLE NO. ") + field(in.reading, QStringLiteral("VehicleNo")).toString() +
-                        QStringLiteral(" is certified as complying with the provisions of the motor vehicle "
-                                       "act,1988 , and the rules made thereunder.The certificate will expire on ");
+            c.caption =
+                QStringLiteral("VEHICLE NO. ") + field(in.reading, QStringLiteral("VehicleNo")).toString() +
+                QStringLiteral(" is certified as complying with the provisions of the motor vehicle "
+                               "act,1988 , and the rules made thereunder.The certificate will expire on ");
         } else if (named(n, "Lbfitdate")) {
             c.caption = report::formatValue(field(in.reading, QStringLiteral("Validtill")),
                                             QStringLiteral("dd/MM/yyyy"));
@@ -434,8 +451,8 @@ report::Document composeSheet(report::Layout& sheet, const QDateTime& at) {
     return doc;
 }
 
-BiharSheets Frm_Bihar(const BiharSources& in, int choice, const StationProfile& profile, const PositionRow& pass,
-                      const QDateTime& at) {
+BiharSheets Frm_Bihar(const BiharSources& in, int choice, const StationProfile& profile,
+                      const PositionRow& pass, const QDateTime& at) {
     BiharSheets out;
     if (wantsCertificate(choice)) {
         auto sheet = BiharCertificateSheet();

@@ -60,8 +60,8 @@ struct BiharSheets {
     QImage certificate;
     QImage fitness;
 };
-BiharSheets Frm_Bihar(const BiharSources& in, int choice, const StationProfile& profile, const PositionRow& pass,
-                      const QDateTime& at);
+BiharSheets Frm_Bihar(const BiharSources& in, int choice, const StationProfile& profile,
+                      const PositionRow& pass, const QDateTime& at);
 
 // The colour of a stored colour number (red + 256 green + 65536 blue); white for one never chosen ("0",
 // empty), so that a new station's sheets do not print black.

@@ -104,9 +104,10 @@ void addDetail(report::Layout& l) {
     // The last five trials and their mean.
     s.addLabel(QStringLiteral("Label14"), QStringLiteral("Test Results"), kPageLeft, 2300, 3000, kLine)
         .font.setBold(true);
-    oneLine(s.addLabel(QStringLiteral("Label15"), QStringLiteral("Light Absorption Co-efficient(k)"), 2000, 2700,
-                       3100, kLine));
-    oneLine(s.addLabel(QStringLiteral("Label16"), QStringLiteral("Hartridge Units(HSU)"), 5200, 2700, 2100, kLine));
+    oneLine(s.addLabel(QStringLiteral("Label15"), QStringLiteral("Light Absorption Co-efficient(k)"), 2000,
+                       2700, 3100, kLine));
+    oneLine(s.addLabel(QStringLiteral("Label16"), QStringLiteral("Hartridge Units(HSU)"), 5200, 2700, 2100,
+                       kLine));
     for (int k = 1; k <= 5; ++k) {
         const QString n = QString::number(k);
         const int rowTop = kTableTop + (k - 1) * kRowHeight;
@@ -118,21 +119,23 @@ void addDetail(report::Layout& l) {
     const int meanTop = kTableTop + 5 * kRowHeight;
     oneLine(s.addLabel(QStringLiteral("LbMean"), QStringLiteral("Mean"), kPageLeft, meanTop, 900, kRowHeight))
         .font.setBold(true);
-    oneLine(s.addLabel(QStringLiteral("LbKAvg"), QString(), 2000, meanTop, 3100, kRowHeight)).font.setBold(true);
-    oneLine(s.addLabel(QStringLiteral("LbOAvg"), QString(), 5200, meanTop, 2000, kRowHeight)).font.setBold(true);
+    oneLine(s.addLabel(QStringLiteral("LbKAvg"), QString(), 2000, meanTop, 3100, kRowHeight))
+        .font.setBold(true);
+    oneLine(s.addLabel(QStringLiteral("LbOAvg"), QString(), 5200, meanTop, 2000, kRowHeight))
+        .font.setBold(true);
 
     Control& photo = s.addImage(QStringLiteral("Image1"), 7400, 2300, 4300, 2500);
     photo.borderVisible = false;
 
     s.addLabel(QStringLiteral("LbMesg"), QLatin1String(kKeralaPassMessage), kPageLeft, 5200, kPageWidth, 900);
-    Control& rej = oneLine(s.addLabel(QStringLiteral("LbRej"), QStringLiteral("REJECTED"), kPageLeft, 6200,
-                                      3000, 400));
+    Control& rej =
+        oneLine(s.addLabel(QStringLiteral("LbRej"), QStringLiteral("REJECTED"), kPageLeft, 6200, 3000, 400));
     rej.font = sized(l.defaultFont, 14, true);
     rej.visible = false;
     oneLine(s.addLabel(QStringLiteral("Label17"), QStringLiteral("(seal)"), kPageLeft, 7900, 2000, kLine));
     oneLine(s.addLabel(QStringLiteral("Label18"), QStringLiteral("(Signature)"), 7300, 7600, 3600, kLine));
-    oneLine(s.addLabel(QStringLiteral("Label19"), QStringLiteral("(Name of Authorised signatory)"), 7300, 7930,
-                       3600, kLine));
+    oneLine(s.addLabel(QStringLiteral("Label19"), QStringLiteral("(Name of Authorised signatory)"), 7300,
+                       7930, 3600, kLine));
 }
 
 } // namespace
@@ -177,8 +180,8 @@ void FillKeralaPreprinted(report::Layout& layout, const SheetInputs& in, const S
         } else if (named(n, "LbState")) {
             c.caption = QStringLiteral("(Licence No. : ") + profile.CentreCode + QLatin1Char(')');
         } else if (named(n, "LbMesg")) {
-            c.caption = passed ? c.caption + QLatin1Char(' ') + in.validTillText
-                               : QLatin1String(kKeralaFailMessage);
+            c.caption =
+                passed ? c.caption + QLatin1Char(' ') + in.validTillText : QLatin1String(kKeralaFailMessage);
         } else if (named(n, "LbRej")) {
             c.visible = !passed;
         } else if ((k = rowOf(n, "LbK"))) {

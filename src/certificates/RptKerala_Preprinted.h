@@ -22,12 +22,13 @@ std::unique_ptr<report::Layout> RptKerala_Preprinted();
 void FillKeralaPreprinted(report::Layout& layout, const SheetInputs& in, const StationProfile& profile,
                           const PositionRow& pass);
 
-inline constexpr const char* kKeralaPassMessage =
-    "Certified that this vehicle's CO Emission level conforms to the standards prescribed under Rule 115(2) of "
-    "CMV Rules 1989.This Certificate is valid upto ";
+inline constexpr const char* kKeralaPassMessage = "Certified that this vehicle's CO Emission level conforms "
+                                                  "to the standards prescribed under Rule 115(2) of "
+                                                  "CMV Rules 1989.This Certificate is valid upto ";
 inline constexpr const char* kKeralaFailMessage =
     "The vehicle was checked for Emission and found not conforming to the prescribed Rule 115 & 116 of CMV "
-    "Rules 1989.The owner/driver is directed to rectify the defects within 7(seven) days,so as to comply with "
+    "Rules 1989.The owner/driver is directed to rectify the defects within 7(seven) days,so as to comply "
+    "with "
     "the provisions of Sub-rule of Rule 115 & 116 of CMV Rules 1989 and produce the vehicle for re-test.";
 
 } // namespace fx::cert

@@ -41,9 +41,9 @@ struct Column {
     int width;
 };
 const Column kColumns[] = {
-    {"Label20", "S.No", "LbS", nullptr, nullptr, 650},    {"Label21", "HSU %", "txtO", "O", "0.0", 800},
-    {"Label22", "K m-1", "txtK", "K", "0.00", 800},       {"Label23", "RPM Min.", "txtIr", "ir", "0", 1000},
-    {"Label24", "RPM Max.", "txtMr", "mr", "0", 1000},    {"Label25", "OPT \u00B0C", "txtOT", "OT", "0", 900},
+    {"Label20", "S.No", "LbS", nullptr, nullptr, 650}, {"Label21", "HSU %", "txtO", "O", "0.0", 800},
+    {"Label22", "K m-1", "txtK", "K", "0.00", 800},    {"Label23", "RPM Min.", "txtIr", "ir", "0", 1000},
+    {"Label24", "RPM Max.", "txtMr", "mr", "0", 1000}, {"Label25", "OPT \u00B0C", "txtOT", "OT", "0", 900},
 };
 
 // The trial row of one of the table's cells ("txtK7" → 7); 0 for any other control.
@@ -62,16 +62,17 @@ void addHeader(report::Layout& l) {
     Section& s = l.addSection(SectionKind::ReportHeader, QStringLiteral("ReportHeader"), 1900);
     QFont bold = l.defaultFont;
     bold.setBold(true);
-    centred(s.addLabel(QStringLiteral("Label1"), QStringLiteral("Transport Department Govt. of West Bengal"), 500,
-                       0, 10900, 300))
+    centred(s.addLabel(QStringLiteral("Label1"), QStringLiteral("Transport Department Govt. of West Bengal"),
+                       500, 0, 10900, 300))
         .font = bold;
     QFont title = bold;
     title.setPointSize(13);
-    centred(s.addLabel(QStringLiteral("Label2"), QStringLiteral("POLLUTION UNDER CONTROL CERTIFICATE"), 500, 320,
-                       10900, 380))
+    centred(s.addLabel(QStringLiteral("Label2"), QStringLiteral("POLLUTION UNDER CONTROL CERTIFICATE"), 500,
+                       320, 10900, 380))
         .font = title;
-    centred(s.addLabel(QStringLiteral("Label3"), QStringLiteral("(Under West Bengal  Motor Vehicle Rules, 1989)"),
-                       500, 720, 10900, 280));
+    centred(s.addLabel(QStringLiteral("Label3"),
+                       QStringLiteral("(Under West Bengal  Motor Vehicle Rules, 1989)"), 500, 720, 10900,
+                       280));
     QFont name = bold;
     name.setPointSize(11);
     centred(s.addLabel(QStringLiteral("LbCenterName"), QString(), 500, 1040, 10900, 320)).font = name;
@@ -109,7 +110,8 @@ void addVehicleBlock(Section& s) {
     };
     int top = 100;
     for (const Pair& p : pairs) {
-        if (p.label) oneLine(s.addLabel(QLatin1String(p.label), QLatin1String(p.caption), 500, top, 2000, kLine));
+        if (p.label)
+            oneLine(s.addLabel(QLatin1String(p.label), QLatin1String(p.caption), 500, top, 2000, kLine));
         if (p.field)
             oneLine(s.addTextBox(QLatin1String(p.box), QLatin1String(p.field), 2600, top, 3200, kLine,
                                  QLatin1String(p.format)));
@@ -139,21 +141,24 @@ void addTrialTable(Section& s) {
     const int meanTop = kTableTop + kHeadHeight + kTrialRows * kRowHeight + 40;
     s.addShape(QStringLiteral("Shape1"), kTableLeft - 60, kTableTop - 40, left - kTableLeft + 120,
                meanTop + kRowHeight + 80 - kTableTop);
-    oneLine(s.addLabel(QStringLiteral("Label26"), QStringLiteral("Mean"), kTableLeft, meanTop, 600, kRowHeight))
+    oneLine(
+        s.addLabel(QStringLiteral("Label26"), QStringLiteral("Mean"), kTableLeft, meanTop, 600, kRowHeight))
         .font.setBold(true);
     oneLine(s.addTextBox(QStringLiteral("txtOavg1"), QStringLiteral("Oavg"), kTableLeft + 600, meanTop, 800,
                          kRowHeight));
     oneLine(s.addTextBox(QStringLiteral("txtKavg1"), QStringLiteral("Kavg"), kTableLeft + 1400, meanTop, 800,
                          kRowHeight));
     const int rpmTop = meanTop + kRowHeight + 150;
-    oneLine(s.addLabel(QStringLiteral("Label27"), QStringLiteral("Flushing Cycle Mean"), kTableLeft, rpmTop, 2000,
-                       kLine));
+    oneLine(s.addLabel(QStringLiteral("Label27"), QStringLiteral("Flushing Cycle Mean"), kTableLeft, rpmTop,
+                       2000, kLine));
     oneLine(s.addLabel(QStringLiteral("Label28"), QStringLiteral("RPM Min."), kTableLeft + 2000, rpmTop, 900,
                        kLine));
-    oneLine(s.addTextBox(QStringLiteral("Text1"), QStringLiteral("SpecIr"), kTableLeft + 2900, rpmTop, 700, kLine));
+    oneLine(s.addTextBox(QStringLiteral("Text1"), QStringLiteral("SpecIr"), kTableLeft + 2900, rpmTop, 700,
+                         kLine));
     oneLine(s.addLabel(QStringLiteral("Label29"), QStringLiteral("RPM Max."), kTableLeft + 3600, rpmTop, 900,
                        kLine));
-    oneLine(s.addTextBox(QStringLiteral("Text2"), QStringLiteral("SpecMr"), kTableLeft + 4500, rpmTop, 700, kLine));
+    oneLine(s.addTextBox(QStringLiteral("Text2"), QStringLiteral("SpecMr"), kTableLeft + 4500, rpmTop, 700,
+                         kLine));
 }
 
 } // namespace
@@ -173,11 +178,14 @@ std::unique_ptr<report::Layout> RptWB() {
     photo.borderVisible = false;
     addTrialTable(d);
     d.addLabel(QStringLiteral("LbRule"), QLatin1String(kWBRule), 500, 6050, 10900, 500).font.setBold(true);
-    oneLine(d.addLabel(QStringLiteral("LbLicenseno"), QStringLiteral("License No. :"), 500, 6650, 10900, kLine));
+    oneLine(
+        d.addLabel(QStringLiteral("LbLicenseno"), QStringLiteral("License No. :"), 500, 6650, 10900, kLine));
     oneLine(d.addLabel(QStringLiteral("Label30"), QStringLiteral("Grade:"), 500, 7000, 900, kLine));
     oneLine(d.addLabel(QStringLiteral("LbGrade"), QString(), 1400, 7000, 900, kLine)).font.setBold(true);
-    oneLine(d.addLabel(QStringLiteral("Label31"), QStringLiteral("Seal of Testing Centre"), 500, 8100, 3000, kLine));
-    oneLine(d.addLabel(QStringLiteral("Label32"), QStringLiteral("Authorised Signatory"), 8600, 8100, 2800, kLine));
+    oneLine(d.addLabel(QStringLiteral("Label31"), QStringLiteral("Seal of Testing Centre"), 500, 8100, 3000,
+                       kLine));
+    oneLine(d.addLabel(QStringLiteral("Label32"), QStringLiteral("Authorised Signatory"), 8600, 8100, 2800,
+                       kLine));
     l->addSection(SectionKind::PageFooter, QStringLiteral("PageFooter"), 0);
     l->addSection(SectionKind::ReportFooter, QStringLiteral("ReportFooter"), 0);
     return l;

@@ -23,7 +23,8 @@ int westBengalChoice(const QString& answer);
 
 inline constexpr const char* kWBQuestion = "Enter '1' to print Pre-certificate.\n"
                                            "Enter '2' to print standard certificate.";
-inline constexpr const char* kWBRule = "This Vehicle meets the Emission standards prescribed by Rule 115 (2) of "
-                                       "Central Motor Vehicle Rules, 1989.";
+inline constexpr const char* kWBRule =
+    "This Vehicle meets the Emission standards prescribed by Rule 115 (2) of "
+    "Central Motor Vehicle Rules, 1989.";
 
 } // namespace fx::cert

@@ -1,5 +1,5 @@
-// Bihar's commercial vehicles: the two sheets drawn into images, Rpt_Bihar printing them, and the PDF document
-// of F10, each read back from its PDF.
+// Bihar's commercial vehicles: the two sheets drawn into images, Rpt_Bihar printing them, and the PDF
+// document of F10, each read back from its PDF.
 #include "PrePrintedSupport.h"
 
 #include "certificates/DocumentExport.h"
@@ -49,7 +49,9 @@ QPointF cornerOf(const QImage& page, const QColor& c, QPointF roughly, int dpi) 
 
 // The page's words as one text, with the "fi" and "fl" ligatures the font draws written out.
 QString plainText(const PdfText& pdf) {
-    return pdf.text(1).replace(QChar(0xFB01), QStringLiteral("fi")).replace(QChar(0xFB02), QStringLiteral("fl"));
+    return pdf.text(1)
+        .replace(QChar(0xFB01), QStringLiteral("fi"))
+        .replace(QChar(0xFB02), QStringLiteral("fl"));
 }
 
 class BiharTest : public ::testing::Test {
@@ -87,7 +89,7 @@ protected:
         e.jobNo = serial;
         e.fields[cert::OwnerName] = QStringLiteral("RAM PRASAD");
         e.fields[cert::TokenNo] = QStringLiteral("TK-9");
-        e.checks[0] = true;                     // item 1, fitment
+        e.checks[0] = true;                            // item 1, fitment
         e.checks[4 * cert::kFitnessItems + 14] = true; // item 15, test
         e.remarks[1] = QStringLiteral("Beam focus as per Annexure VII.");
         e.letterNo = QStringLiteral("LA-55");
@@ -98,7 +100,8 @@ protected:
     PdfText sheetPdf(report::Layout& sheet, const QString& name) {
         const QString path = out.filePath(name + QStringLiteral(".pdf"));
         QString error;
-        EXPECT_TRUE(report::writePdf(cert::composeSheet(sheet, s.clock.now()), path, &error)) << error.toStdString();
+        EXPECT_TRUE(report::writePdf(cert::composeSheet(sheet, s.clock.now()), path, &error))
+            << error.toStdString();
         return PdfText::read(path);
     }
 
@@ -122,20 +125,23 @@ TEST(BiharMonthsTest, CountsCalendarMonthsFromTheTestToTheValidity) {
 }
 
 TEST_F(BiharTest, TheCertificateSheetShowsTheTestTheStationAndTheMonths) {
-    store(QStringLiteral("BH1"), {{"Testdate", QDate(2023, 11, 20)}, {"Validtill", QDate(2024, 5, 19)},
-                                  {"SpecIr", "750"}, {"Customername", "RAM PRASAD"}});
+    store(QStringLiteral("BH1"), {{"Testdate", QDate(2023, 11, 20)},
+                                  {"Validtill", QDate(2024, 5, 19)},
+                                  {"SpecIr", "750"},
+                                  {"Customername", "RAM PRASAD"}});
     auto sheet = cert::BiharCertificateSheet();
-    cert::FillBiharCertificate(*sheet, sources(QStringLiteral("BH1")), s.ctx.profile, s.ctx.certificatePositions);
+    cert::FillBiharCertificate(*sheet, sources(QStringLiteral("BH1")), s.ctx.profile,
+                               s.ctx.certificatePositions);
     const PdfText pdf = sheetPdf(*sheet, QStringLiteral("bh1"));
     ASSERT_TRUE(pdf.ok()) << pdf.error().toStdString();
     EXPECT_NEAR(pdf.pageSize(1).width(), 8787 / 20.0, 0.5);
     const QString text = plainText(pdf);
-    for (const char* t : {"Transport Department Govt. of Bihar", "POLLUTION UNDER CONTROL CERTIFICATE",
-                          "Computerised Emission Test Certificate (Rule 163B(3) of BMV Rules 1992)",
-                          "PATNA EMISSION CENTRE", "BAILEY ROAD, PATNA", "LIC/77", "Test Free Accleration",
-                          "Seal of Testing Centre", "Test Station Code : BR-0101",
-                          "Signature of the Licencee/Testing Person", "RPM(MEDIA) : -", "Grade : A", "Valid Upto :",
-                          "Accordingly,the certificate is valid for 6 months"})
+    for (const char* t :
+         {"Transport Department Govt. of Bihar", "POLLUTION UNDER CONTROL CERTIFICATE",
+          "Computerised Emission Test Certificate (Rule 163B(3) of BMV Rules 1992)", "PATNA EMISSION CENTRE",
+          "BAILEY ROAD, PATNA", "LIC/77", "Test Free Accleration", "Seal of Testing Centre",
+          "Test Station Code : BR-0101", "Signature of the Licencee/Testing Person", "RPM(MEDIA) : -",
+          "Grade : A", "Valid Upto :", "Accordingly,the certificate is valid for 6 months"})
         EXPECT_TRUE(text.contains(QLatin1String(t))) << t << "\n in " << text.toStdString();
 
     const auto at = [&sheet](const char* name) {
@@ -164,7 +170,8 @@ TEST_F(BiharTest, TheCertificateSheetShowsTheTestTheStationAndTheMonths) {
     // Values print red, the sheet has the station's background colour.
     const report::Document doc = cert::composeSheet(*sheet, s.clock.now());
     const QImage img = doc.pageImage(0, cert::kSheetDpi);
-    EXPECT_EQ(img.size(), QSize(qRound(8787 * cert::kSheetDpi / 1440.0), qRound(5669 * cert::kSheetDpi / 1440.0)));
+    EXPECT_EQ(img.size(),
+              QSize(qRound(8787 * cert::kSheetDpi / 1440.0), qRound(5669 * cert::kSheetDpi / 1440.0)));
     EXPECT_TRUE(near(img.pixel(3, 3), kPuc));
     const double px = cert::kSheetDpi / 72.0;
     int red = 0;
@@ -178,9 +185,11 @@ TEST_F(BiharTest, AFailedTestHasNoMonthsAndGradeF) {
     store(QStringLiteral("BH2"), {{"Result", "FAIL"}});
     s.ctx.certificatePositions.pucBackground = QStringLiteral("0");
     auto sheet = cert::BiharCertificateSheet();
-    cert::FillBiharCertificate(*sheet, sources(QStringLiteral("BH2")), s.ctx.profile, s.ctx.certificatePositions);
+    cert::FillBiharCertificate(*sheet, sources(QStringLiteral("BH2")), s.ctx.profile,
+                               s.ctx.certificatePositions);
     const QString text = plainText(sheetPdf(*sheet, QStringLiteral("bh2")));
-    EXPECT_TRUE(text.contains(QStringLiteral("the certificate is valid for **** months"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("the certificate is valid for **** months")))
+        << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Grade : F")));
     // A colour never chosen leaves the sheet white.
     const QImage img = cert::composeSheet(*sheet, s.clock.now()).pageImage(0, 72);
@@ -194,12 +203,12 @@ TEST_F(BiharTest, TheFitnessSheetShowsTheChecklistOrEmptyFieldsWithoutOne) {
     cert::FillBiharFitness(*sheet, sources(QStringLiteral("BH3")), s.ctx.profile, s.ctx.certificatePositions);
     const PdfText pdf = sheetPdf(*sheet, QStringLiteral("bh3"));
     const QString text = plainText(pdf);
-    for (const char* t : {"FORM 38,RULE 62(1) CMVR 1989 CERTIFICATE OF FITNESS",
-                          "Govt. of Bihar Transport Department",
-                          "VEHICLE NO. BR01PA4321 is certified as complying with the provisions",
-                          "19/05/2024", "High Tension cable", "Steering gear", "Check Fitment", "Make/Tyre Rating",
-                          "Check Condition", "Check Functioning", "Test", "Remarks", "RAM PRASAD", "TK-9",
-                          "Letter of Authority No. LA-55", "Beam focus as per Annexure VII."})
+    for (const char* t :
+         {"FORM 38,RULE 62(1) CMVR 1989 CERTIFICATE OF FITNESS", "Govt. of Bihar Transport Department",
+          "VEHICLE NO. BR01PA4321 is certified as complying with the provisions", "19/05/2024",
+          "High Tension cable", "Steering gear", "Check Fitment", "Make/Tyre Rating", "Check Condition",
+          "Check Functioning", "Test", "Remarks", "RAM PRASAD", "TK-9", "Letter of Authority No. LA-55",
+          "Beam focus as per Annexure VII."})
         EXPECT_TRUE(text.contains(QLatin1String(t))) << t << "\n in " << text.toStdString();
     const auto at = [&sheet](const QString& name) {
         const report::Control* c = sheet->control(name);
@@ -329,21 +338,23 @@ TEST_F(BiharTest, F10WritesThePdfDocumentWithThePicturesWhereTheyBelong) {
 
 TEST_F(BiharTest, TheDocumentsPicturesGoThroughATemporaryFolderThatIsRemoved) {
     store(QStringLiteral("BH8"));
-    const cert::BiharSheets sheets = cert::Frm_Bihar(sources(QStringLiteral("BH8")), cert::kBiharBoth,
-                                                     s.ctx.profile, s.ctx.certificatePositions, s.clock.now());
+    const cert::BiharSheets sheets =
+        cert::Frm_Bihar(sources(QStringLiteral("BH8")), cert::kBiharBoth, s.ctx.profile,
+                        s.ctx.certificatePositions, s.clock.now());
     ASSERT_FALSE(sheets.certificate.isNull());
     ASSERT_FALSE(sheets.fitness.isNull());
     QTemporaryDir work;
-    const cert::FileResult r =
-        cert::CreateWordFile(sheets, cert::kBiharBoth, s.ctx.folder.dataDir(), QStringLiteral("BH/8"), work.path());
+    const cert::FileResult r = cert::CreateWordFile(sheets, cert::kBiharBoth, s.ctx.folder.dataDir(),
+                                                    QStringLiteral("BH/8"), work.path());
     ASSERT_TRUE(r.ok()) << r.error.toStdString();
     EXPECT_EQ(QFileInfo(r.path).fileName(), "BH-8.pdf") << "one file inside the data folder";
     EXPECT_TRUE(QDir(work.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
-    EXPECT_EQ(QFileInfo(r.path).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFileDevice::Permissions());
+    EXPECT_EQ(QFileInfo(r.path).permissions() & (QFile::ReadGroup | QFile::ReadOther),
+              QFileDevice::Permissions());
 
     // A data folder that cannot be written: told, and the temporary folder is gone just the same.
-    const cert::FileResult bad = cert::CreateWordFile(sheets, cert::kBiharBoth, out.filePath(QStringLiteral("none")),
-                                                      QStringLiteral("BH8"), work.path());
+    const cert::FileResult bad = cert::CreateWordFile(
+        sheets, cert::kBiharBoth, out.filePath(QStringLiteral("none")), QStringLiteral("BH8"), work.path());
     EXPECT_FALSE(bad.ok());
     EXPECT_FALSE(bad.error.isEmpty());
     EXPECT_TRUE(QDir(work.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());

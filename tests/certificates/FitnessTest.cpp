@@ -89,12 +89,12 @@ TEST_F(FitnessTest, OpensWithTheTestsValuesAndTheBiharRemarks) {
 
 TEST_F(FitnessTest, EnterAndEscWalkTheFieldsInOrderAndTheLegendCannotChange) {
     cert::FrmFitness* f = open();
-    const QStringList order{"TxtVno",     "TxtExpire", "TxtDate",  "TxtIssued", "TxtName", "TxtAddress",
-                            "TxtEngno",   "TxtChassis", "TxtMake", "TxtModel",  "TxtColor", "TxtTax",
-                            "TxtToken",   "TxtRem1_0",  "TxtRem1_1", "TxtRem1_2", "TxtRem1_3", "TxtRem1_4",
-                            "TxtRem1_5",  "TxtRem1_6",  "TxtRem1_7", "TxtRem1_8", "TxtRem1_9", "TxtRem1_10",
-                            "TxtRem1_11", "TxtRem1_12", "TxtRem1_13", "TxtRem1_14", "TxtLetterNo",
-                            "TxtLetterValid", "CmdSave"};
+    const QStringList order{
+        "TxtVno",      "TxtExpire",      "TxtDate",    "TxtIssued",  "TxtName",    "TxtAddress", "TxtEngno",
+        "TxtChassis",  "TxtMake",        "TxtModel",   "TxtColor",   "TxtTax",     "TxtToken",   "TxtRem1_0",
+        "TxtRem1_1",   "TxtRem1_2",      "TxtRem1_3",  "TxtRem1_4",  "TxtRem1_5",  "TxtRem1_6",  "TxtRem1_7",
+        "TxtRem1_8",   "TxtRem1_9",      "TxtRem1_10", "TxtRem1_11", "TxtRem1_12", "TxtRem1_13", "TxtRem1_14",
+        "TxtLetterNo", "TxtLetterValid", "CmdSave"};
     for (int i = 0; i + 1 < order.size(); ++i) {
         ASSERT_EQ(f->focusWidget()->objectName(), order[i]);
         QTest::keyClick(f->focusWidget(), Qt::Key_Return);

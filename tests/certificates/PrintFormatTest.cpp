@@ -39,10 +39,10 @@ protected:
         EXPECT_TRUE(frame.openScreen(QLatin1String(screens::kPrintFormat), setting));
         return qobject_cast<cert::PrintFormat*>(frame.topScreen());
     }
-    QRadioButton* option(QWidget* w, const char* name) { return w->findChild<QRadioButton*>(QLatin1String(name)); }
-    int stored() {
-        return s.main().first(QStringLiteral("SELECT * FROM customer")).value(11).toInt();
+    QRadioButton* option(QWidget* w, const char* name) {
+        return w->findChild<QRadioButton*>(QLatin1String(name));
     }
+    int stored() { return s.main().first(QStringLiteral("SELECT * FROM customer")).value(11).toInt(); }
 };
 
 TEST_F(PrintFormatTest, ShowsTheStoredFormatInRedItalicAndTheThirdOptionInKeralaOnly) {
@@ -51,8 +51,11 @@ TEST_F(PrintFormatTest, ShowsTheStoredFormatInRedItalicAndTheThirdOptionInKerala
         int format;
         const char* selected;
         bool third;
-    } cases[] = {{"KA", 0, "OptStd", false}, {"KA", 1, "OptPrePrinted", false}, {"KA", 2, "OptPrePrinted", false},
-                 {"KL", 2, "OptPrePrintedText", true}, {"KL", 1, "OptPrePrinted", true}};
+    } cases[] = {{"KA", 0, "OptStd", false},
+                 {"KA", 1, "OptPrePrinted", false},
+                 {"KA", 2, "OptPrePrinted", false},
+                 {"KL", 2, "OptPrePrintedText", true},
+                 {"KL", 1, "OptPrePrinted", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.state << " " << c.format);
         s.ctx.profile.StateCode = QLatin1String(c.state);
@@ -64,7 +67,8 @@ TEST_F(PrintFormatTest, ShowsTheStoredFormatInRedItalicAndTheThirdOptionInKerala
             QRadioButton* o = option(p, name);
             const bool chosen = qstrcmp(name, c.selected) == 0;
             EXPECT_EQ(o->isChecked(), chosen) << name;
-            EXPECT_EQ(o->palette().color(QPalette::WindowText), chosen ? QColor(255, 0, 0) : QColor(Qt::white))
+            EXPECT_EQ(o->palette().color(QPalette::WindowText),
+                      chosen ? QColor(255, 0, 0) : QColor(Qt::white))
                 << name;
             EXPECT_EQ(o->font().italic(), chosen) << name;
         }

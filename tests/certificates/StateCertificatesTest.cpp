@@ -73,19 +73,36 @@ TEST_F(StateCertificatesTest, KeralaPrintsItsOwnTextAndTheLastFiveTrials) {
     s.ctx.profile.CertificateFormat = 2;
     s.ctx.certificatePositions.set(QStringLiteral("PHOTOWIDTH"), 3000);
     s.ctx.certificatePositions.set(QStringLiteral("PHOTOHEIGHT"), 2000);
-    store(QStringLiteral("KL3"), {{"RecCount", 7}, {"VehicleNo", "KL07AB1234"}, {"Kavg", "1.55"}, {"Oavg", "32.0"}});
+    store(QStringLiteral("KL3"),
+          {{"RecCount", 7}, {"VehicleNo", "KL07AB1234"}, {"Kavg", "1.55"}, {"Oavg", "32.0"}});
     s.insertPhoto(QStringLiteral("KL3"), jpegOf(Qt::red));
     s.prompter.allowMessages(true); // where the print went
     const QString path = printFromViewer(QStringLiteral("KL3"), QStringLiteral("RptKerala_Preprinted"));
     ASSERT_FALSE(path.isEmpty()) << "printed at once";
     const PdfText pdf = PdfText::read(path);
     const QString text = plainText(pdf);
-    for (const char* t : {"POLLUTION UNDER CONTROL CERTIFICATE", "Under Rule 115(7) of CMV Rules 1989",
-                          "Registration No.", "Date of Testing", "Engine No.", "Class of vehicle", "Serial No.",
-                          "Year of manufacture", "Speedometer Reading", "Fuel", "Diesel", "Test Results",
-                          "Light Absorption Co-efficient(k)", "Hartridge Units(HSU)", "Mean", "(Signature)",
-                          "(Name of Authorised signatory)", "(seal)", "GREEN LINE PUC", "MG ROAD",
-                          "KOCHI,KERALA", "(Licence No. : KL-07)",
+    for (const char* t : {"POLLUTION UNDER CONTROL CERTIFICATE",
+                          "Under Rule 115(7) of CMV Rules 1989",
+                          "Registration No.",
+                          "Date of Testing",
+                          "Engine No.",
+                          "Class of vehicle",
+                          "Serial No.",
+                          "Year of manufacture",
+                          "Speedometer Reading",
+                          "Fuel",
+                          "Diesel",
+                          "Test Results",
+                          "Light Absorption Co-efficient(k)",
+                          "Hartridge Units(HSU)",
+                          "Mean",
+                          "(Signature)",
+                          "(Name of Authorised signatory)",
+                          "(seal)",
+                          "GREEN LINE PUC",
+                          "MG ROAD",
+                          "KOCHI,KERALA",
+                          "(Licence No. : KL-07)",
                           "Rules 1989.This Certificate is valid upto 30/01/2025"})
         EXPECT_TRUE(text.contains(QLatin1String(t))) << t << "\n in " << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("REJECTED")));
@@ -183,14 +200,31 @@ TEST_F(StateCertificatesTest, WestBengalCertificateShowsTheRecordedTrialsTheLice
     const PdfText pdf = PdfText::read(printFromViewer(QStringLiteral("WB2"), QStringLiteral("RptWB")));
     ASSERT_TRUE(pdf.ok()) << pdf.error().toStdString();
     const QString text = plainText(pdf);
-    for (const char* t : {"Transport Department Govt. of West Bengal", "POLLUTION UNDER CONTROL CERTIFICATE",
-                          "(Under West Bengal Motor Vehicle Rules, 1989)", "GREEN LINE PUC", "MG ROAD,KOCHI",
-                          "WEST BENGAL", "S.No", "HSU %", "K m-1", "RPM Min.", "RPM Max.", "OPT \u00B0C", "Mean",
-                          "Flushing Cycle Mean", "PUCC No.", "Vehicle Reg No.", "Speedo mtr Rdg", "Fuel Diesel",
-                          "Seal of Testing Centre", "Authorised Signatory", "12 PARK STREET",
-                          "This Vehicle meets the Emission standards prescribed by Rule 115 (2) of Central Motor "
-                          "Vehicle Rules, 1989.",
-                          "Grade:"})
+    for (const char* t :
+         {"Transport Department Govt. of West Bengal",
+          "POLLUTION UNDER CONTROL CERTIFICATE",
+          "(Under West Bengal Motor Vehicle Rules, 1989)",
+          "GREEN LINE PUC",
+          "MG ROAD,KOCHI",
+          "WEST BENGAL",
+          "S.No",
+          "HSU %",
+          "K m-1",
+          "RPM Min.",
+          "RPM Max.",
+          "OPT \u00B0C",
+          "Mean",
+          "Flushing Cycle Mean",
+          "PUCC No.",
+          "Vehicle Reg No.",
+          "Speedo mtr Rdg",
+          "Fuel Diesel",
+          "Seal of Testing Centre",
+          "Authorised Signatory",
+          "12 PARK STREET",
+          "This Vehicle meets the Emission standards prescribed by Rule 115 (2) of Central Motor "
+          "Vehicle Rules, 1989.",
+          "Grade:"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(t))) << t << "\n in " << text.toStdString();
 
     auto layout = cert::RptWB();

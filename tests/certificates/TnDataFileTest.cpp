@@ -1,8 +1,8 @@
 // Tamil Nadu's data file of a date range: its name, its 40 fields a line, and the viewer's "Create File".
 #include "ViewerStation.h"
 
-#include "certificates/DocumentExport.h"
 #include "FileModes.h"
+#include "certificates/DocumentExport.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -74,9 +74,9 @@ TEST(TnDataFileTest, NameAndFortyFieldsOfEachTestInTheRange) {
     ASSERT_TRUE(line.endsWith(QLatin1Char(';')));
     const QStringList f = line.left(line.size() - 1).split(QLatin1Char(';'));
     ASSERT_EQ(f.size(), 40) << line.toStdString();
-    const QStringList head{"TN-045", "T2",  "TN09AB1111", "3",          "2019",     "45210", "LMV",  "4 STROKE",
-                           "ASHOK",  "DOST", "DIESEL",    "15/03/2024", "09:05:07", "14/09/2024", "60", "2300",
-                           "300"};
+    const QStringList head{"TN-045",   "T2",         "TN09AB1111", "3",    "2019",   "45210",
+                           "LMV",      "4 STROKE",   "ASHOK",      "DOST", "DIESEL", "15/03/2024",
+                           "09:05:07", "14/09/2024", "60",         "2300", "300"};
     for (int i = 0; i < head.size(); ++i)
         EXPECT_EQ(f[i], head[i]) << "field " << i + 1;
     // RecCount 6: four trials recorded.
@@ -105,7 +105,8 @@ TEST(TnDataFileTest, CreateFileOnTheViewerWritesIntoTheStationFolderOrSaysNoData
     auto v = s.open(1);
     auto* create = v->findChild<QPushButton*>(QStringLiteral("CmdTN"));
     ASSERT_TRUE(create && create->isVisible());
-    s.prompter.expectMessage(QStringLiteral("File Created in  ") + QDir::toNativeSeparators(s.ctx.folder.root()));
+    s.prompter.expectMessage(QStringLiteral("File Created in  ") +
+                             QDir::toNativeSeparators(s.ctx.folder.root()));
     QTest::mouseClick(create, Qt::LeftButton);
     EXPECT_TRUE(s.prompter.allConsumed());
     const QString path = QDir(s.ctx.folder.root()).filePath(QStringLiteral("TN-1-D-01032024-31032024.txt"));
@@ -117,7 +118,8 @@ TEST(TnDataFileTest, CreateFileOnTheViewerWritesIntoTheStationFolderOrSaysNoData
     s.prompter.expectMessage(QStringLiteral("No Data"));
     QTest::mouseClick(empty->findChild<QPushButton*>(QStringLiteral("CmdTN")), Qt::LeftButton);
     EXPECT_TRUE(s.prompter.allConsumed());
-    EXPECT_FALSE(QFile::exists(QDir(s.ctx.folder.root()).filePath(QStringLiteral("TN-1-D-01052024-31052024.txt"))));
+    EXPECT_FALSE(
+        QFile::exists(QDir(s.ctx.folder.root()).filePath(QStringLiteral("TN-1-D-01052024-31052024.txt"))));
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "certificates/screens/FrmFitness.h"
 
-#include "certificates/screens/OpenCertificateViewer.h"
 #include "certificates/ViewerList.h"
+#include "certificates/screens/OpenCertificateViewer.h"
 #include "shell/MDIForm1.h"
 #include "shell/ScreenNames.h"
 #include "station/AppContext.h"
@@ -27,10 +27,12 @@ struct FieldDef {
 };
 // The header boxes, in the order of FitnessField (and of Enter).
 const FieldDef kFields[kFitnessFields] = {
-    {"TxtVno", "Vehicle No."},       {"TxtExpire", "Expiry Date"},   {"TxtDate", "Date"},
-    {"TxtIssued", "Issued/Renewed From"}, {"TxtName", "Owner's Name"}, {"TxtAddress", "Address"},
-    {"TxtEngno", "Engine No."},      {"TxtChassis", "Chassis No."}, {"TxtMake", "Make"},
-    {"TxtModel", "Model"},           {"TxtColor", "Colour"},        {"TxtTax", "Tax Valid Upto"},
+    {"TxtVno", "Vehicle No."},     {"TxtExpire", "Expiry Date"},
+    {"TxtDate", "Date"},           {"TxtIssued", "Issued/Renewed From"},
+    {"TxtName", "Owner's Name"},   {"TxtAddress", "Address"},
+    {"TxtEngno", "Engine No."},    {"TxtChassis", "Chassis No."},
+    {"TxtMake", "Make"},           {"TxtModel", "Model"},
+    {"TxtColor", "Colour"},        {"TxtTax", "Tax Valid Upto"},
     {"TxtToken", "Tax Token No."},
 };
 
@@ -249,7 +251,8 @@ FrmFitness* openFitness(AppContext& ctx, QWidget* opener) {
 }
 
 void RegisterFitness(AppContext& ctx, MDIForm1& frame) {
-    frame.registerScreen(QLatin1String(screens::kFitness), [&ctx](QWidget* opener) { openFitness(ctx, opener); });
+    frame.registerScreen(QLatin1String(screens::kFitness),
+                         [&ctx](QWidget* opener) { openFitness(ctx, opener); });
 }
 
 } // namespace fx::cert

@@ -424,7 +424,8 @@ void FrmReportshow::onDocument() {
     }
     const SheetInputs sheet{*m_record,         m_photo,          m_lbDate->text(),
                             m_lbValid->text(), m_lbTime->text(), m_kerala};
-    BiharDocument(m_ctx, sheet, choice, this, pleaseWait(), [this](const FileResult&) { m_list->setFocus(); });
+    BiharDocument(m_ctx, sheet, choice, this, pleaseWait(),
+                  [this](const FileResult&) { m_list->setFocus(); });
 }
 
 PleaseWait FrmReportshow::pleaseWait() {
@@ -438,12 +439,14 @@ void FrmReportshow::onCreateFile() {
     if (!m_ctx.mainDb) return;
     FileResult result;
     try {
-        result = CreateTnDataFile(*m_ctx.mainDb, m_ctx.profile, m_ctx.folder.root(), m_query.from, m_query.to);
+        result =
+            CreateTnDataFile(*m_ctx.mainDb, m_ctx.profile, m_ctx.folder.root(), m_query.from, m_query.to);
     } catch (const db::DbError& e) {
         result.error = e.message();
     }
     if (result.ok())
-        m_ctx.prompter.message(QStringLiteral("File Created in  ") + QDir::toNativeSeparators(m_ctx.folder.root()),
+        m_ctx.prompter.message(QStringLiteral("File Created in  ") +
+                                   QDir::toNativeSeparators(m_ctx.folder.root()),
                                PromptIcon::Information);
     else
         m_ctx.prompter.message(result.error, result.error == QLatin1String(kNoData) ? PromptIcon::Information

@@ -32,7 +32,8 @@ void styleOption(QRadioButton* option) {
 
 } // namespace
 
-PrintFormat::PrintFormat(AppContext& ctx, QWidget* parent) : Screen(ctx, QStringLiteral("PrintFormat"), parent) {
+PrintFormat::PrintFormat(AppContext& ctx, QWidget* parent)
+    : Screen(ctx, QStringLiteral("PrintFormat"), parent) {
     setBackground(QColor(0, 0, 96));
     QFont big = font();
     big.setPointSize(14);
@@ -78,9 +79,9 @@ PrintFormat::PrintFormat(AppContext& ctx, QWidget* parent) : Screen(ctx, QString
     const bool kerala = ctx.profile.StateCode.trimmed().toUpper() == QLatin1String("KL");
     m_optPrePrintedText->setVisible(kerala);
     const int format = ctx.profile.CertificateFormat;
-    QRadioButton* selected = format == 0                   ? m_optStd
-                             : format == 2 && kerala       ? m_optPrePrintedText
-                                                           : m_optPrePrinted;
+    QRadioButton* selected = format == 0             ? m_optStd
+                             : format == 2 && kerala ? m_optPrePrintedText
+                                                     : m_optPrePrinted;
     selected->setChecked(true);
     showChoice();
     applyButtonConventions();
@@ -113,7 +114,8 @@ bool PrintFormat::eventFilter(QObject* watched, QEvent* e) {
 void PrintFormat::save() {
     const int format = chosen();
     try {
-        if (!ctx().mainDb) throw db::DbError(db::ErrorKind::OpenFailed, QStringLiteral("no database is open"));
+        if (!ctx().mainDb)
+            throw db::DbError(db::ErrorKind::OpenFailed, QStringLiteral("no database is open"));
         SaveCertificateFormat(*ctx().mainDb, format);
     } catch (const db::DbError& e) {
         ctx().prompter.message(e.message(), PromptIcon::Error);

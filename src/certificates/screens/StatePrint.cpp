@@ -35,8 +35,9 @@ void bindCertificate(AppContext& ctx, report::Layout& layout, const SheetInputs&
 
 // Shows the layout (it becomes the current report), prints it at once and unloads it unloadAfterMs later,
 // unless the owner is gone by then.
-void printThenUnload(AppContext& ctx, std::unique_ptr<report::Layout> layout, const report::ReportServices& services,
-                     const QString& record, QObject* owner, int unloadAfterMs, const PrintedFn& printed) {
+void printThenUnload(AppContext& ctx, std::unique_ptr<report::Layout> layout,
+                     const report::ReportServices& services, const QString& record, QObject* owner,
+                     int unloadAfterMs, const PrintedFn& printed) {
     auto sheet = std::make_shared<Sheet>(Sheet{std::move(layout), services});
     report::PrintResult result;
     try {
@@ -64,7 +65,8 @@ void afterPleaseWait(AppContext& ctx, const SheetInputs& in, QObject* owner, Ple
     ctx.clock.singleShot(1000, owner, [&ctx, in, pleaseWait, next, choice] {
         BiharSheets sheets;
         try {
-            if (!ctx.mainDb) throw db::DbError(db::ErrorKind::OpenFailed, QStringLiteral("no database is open"));
+            if (!ctx.mainDb)
+                throw db::DbError(db::ErrorKind::OpenFailed, QStringLiteral("no database is open"));
             const BiharSources sources = loadBiharSources(*ctx.mainDb, ctx.currentSerialNo, in.photo);
             sheets = Frm_Bihar(sources, choice, ctx.profile, ctx.certificatePositions, ctx.clock.now());
         } catch (const db::DbError& e) {
@@ -78,8 +80,8 @@ void afterPleaseWait(AppContext& ctx, const SheetInputs& in, QObject* owner, Ple
 
 } // namespace
 
-void KeralaPrePrintedCertificate(AppContext& ctx, const SheetInputs& in, const report::ReportServices& services,
-                                 QObject* owner, PrintedFn printed) {
+void KeralaPrePrintedCertificate(AppContext& ctx, const SheetInputs& in,
+                                 const report::ReportServices& services, QObject* owner, PrintedFn printed) {
     auto layout = RptKerala_Preprinted();
     bindCertificate(ctx, *layout, in);
     FillKeralaPreprinted(*layout, in, ctx.profile, ctx.certificatePositions);

@@ -18,8 +18,9 @@ struct AppContext;
 namespace fx::cert {
 
 // Kerala, format 2: RptKerala_Preprinted for the serial number straight to the printer, unloaded 1 s later.
-void KeralaPrePrintedCertificate(AppContext& ctx, const SheetInputs& in, const report::ReportServices& services,
-                                 QObject* owner, PrintedFn printed = {});
+void KeralaPrePrintedCertificate(AppContext& ctx, const SheetInputs& in,
+                                 const report::ReportServices& services, QObject* owner,
+                                 PrintedFn printed = {});
 
 // West Bengal, format 1: asks which certificate; "1" the pre-printed one, "2" RptWB straight to the printer
 // (unloaded 4 s later); any other answer "Invalid Entry".

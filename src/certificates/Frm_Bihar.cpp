@@ -78,7 +78,7 @@ QDate isoDate(const QVariant& v) {
 // A sheet is one band as large as the sheet, on a page of the same size.
 report::Layout& sheetPage(report::Layout& l, QSize twips) {
     l.defaultFont = QFont(QString::fromLatin1(report::kReportFontFamily), 7);
-    l.pageSize = QPageSize(
+    l.paper = QPageSize(
         QSizeF(twips.width() / double(report::kTwipsPerInch), twips.height() / double(report::kTwipsPerInch)),
         QPageSize::Inch, QString(), QPageSize::ExactMatch);
     return l;

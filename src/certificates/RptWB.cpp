@@ -167,7 +167,8 @@ std::unique_ptr<report::Layout> RptWB() {
     auto l = std::make_unique<report::Layout>(QStringLiteral("RptWB"));
     l->dataMember = QStringLiteral("Certificate");
     l->defaultFont = QFont(QString::fromLatin1(report::kReportFontFamily), 9);
-    // The certificate takes the upper part of the sheet.
+    // The certificate takes the upper part of an A4 sheet.
+    l->paper = QPageSize(QPageSize::A4);
     l->topMargin = 200;
     l->bottomMargin = 5500;
     addHeader(*l);

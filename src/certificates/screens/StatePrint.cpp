@@ -42,7 +42,8 @@ void printThenUnload(AppContext& ctx, std::unique_ptr<report::Layout> layout,
     report::PrintResult result;
     try {
         sheet->layout->activate();
-        const report::Document doc = report::compose(*sheet->layout, ctx.clock.now());
+        const report::Document doc =
+            report::compose(*sheet->layout, ctx.clock.now(), report::defaultPaper(sheet->services));
         result = report::ReportPrinter(sheet->services).print(doc, record);
     } catch (const db::DbError& e) {
         sheet->layout->terminate();

@@ -6,6 +6,7 @@
 #include "shell/MDIForm1.h"
 #include "shell/ScreenNames.h"
 #include "store/Schema.h"
+#include "store/Upgrade.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -171,6 +172,23 @@ TEST_F(FitnessTest, AllBoxesClearStoresNAInEveryCheckColumn) {
             ++na;
         }
     EXPECT_EQ(na, 75);
+}
+
+TEST(FitnessLookup, TheSheetsFindATestsChecklistByItsIndex) {
+    TempStation station;
+    db::Connection& main = station.main();
+    for (bool older : {false, true}) {
+        if (older) { // a station from before the index
+            main.exec(QStringLiteral("DROP INDEX IF EXISTS fitness_jobno"));
+            EnsureLookupIndexes(main, false);
+        }
+        QStringList plan;
+        for (const db::Row& r :
+             main.query(QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM Fitness WHERE jobno = ?"),
+                        {QStringLiteral("BH1")}))
+            plan << r.text(QStringLiteral("detail"));
+        EXPECT_TRUE(plan.join(u';').contains(QStringLiteral("USING INDEX fitness_jobno"))) << older;
+    }
 }
 
 } // namespace

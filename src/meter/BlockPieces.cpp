@@ -4,26 +4,41 @@
 
 namespace fx::meter {
 
-BlockPieces::BlockPieces(Clock& clock, std::function<void(QByteArray)> onQuiet)
-    : m_quiet(clock.createTimer()) {
+BlockPieces::BlockPieces(Clock& clock, std::function<void(QByteArray)> onQuiet,
+                         std::function<void(QByteArray)> onMalformed)
+    : m_quiet(clock.createTimer()), m_deadline(clock.createTimer()) {
     m_quiet->setSingleShot(true);
     m_quiet->setCallback([this, onQuiet = std::move(onQuiet)] {
         QByteArray kept;
         kept.swap(m_kept);
+        m_deadline->stop();
         if (!kept.isEmpty()) onQuiet(kept);
+    });
+    m_deadline->setSingleShot(true);
+    m_deadline->setCallback([this, onMalformed = std::move(onMalformed)] {
+        QByteArray kept;
+        kept.swap(m_kept);
+        m_quiet->stop();
+        if (!kept.isEmpty()) onMalformed(kept);
     });
 }
 
-std::optional<QByteArray> BlockPieces::join(const QByteArray& read) {
-    QByteArray text = m_kept.isEmpty() || read.contains("#PT") ? read : m_kept + read;
+BlockPieces::Joined BlockPieces::join(const QByteArray& read) {
+    const bool fresh = m_kept.isEmpty() || read.contains("#PT");
+    QByteArray text = fresh ? read : m_kept + read;
     // A reply to a communication check is never held back.
     if (!text.contains("CV") && blockIncomplete(text)) {
+        if (text.size() > kMaxBlockBytes) {
+            clear();
+            return {Joined::Malformed, text};
+        }
+        if (fresh || !m_deadline->isActive()) m_deadline->start(kMaxBlockMs);
         m_kept = text;
         m_quiet->start(kQuietGapMs);
-        return std::nullopt;
+        return {Joined::Arriving, {}};
     }
     clear();
-    return text;
+    return {Joined::Whole, text};
 }
 
 void BlockPieces::holdQuietTimer() {
@@ -33,6 +48,7 @@ void BlockPieces::holdQuietTimer() {
 void BlockPieces::clear() {
     m_kept.clear();
     m_quiet->stop();
+    m_deadline->stop();
 }
 
 } // namespace fx::meter

@@ -1,6 +1,7 @@
 // Keeps a result block that reaches a screen in pieces (a slow line, an adapter that delivers in chunks)
 // until its last trial telegram has arrived or the line has been quiet for a while, so the block is
-// judged whole instead of piece by piece.
+// judged whole instead of piece by piece. A block that never ends is bounded: past a size no block
+// reaches, or some seconds after it began, what was kept is a malformed buffer.
 #pragma once
 
 #include "platform/clock/Clock.h"
@@ -9,7 +10,6 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 
 namespace fx::meter {
 
@@ -17,13 +17,22 @@ class BlockPieces {
 public:
     // After this long without a new piece the kept text is judged as it is.
     static constexpr int kQuietGapMs = 3000;
+    // A ten-trial block is about 280 characters and takes well under a second at 4800 baud.
+    static constexpr qsizetype kMaxBlockBytes = 1024;
+    static constexpr int kMaxBlockMs = 5000;
 
-    // onQuiet gets the kept text when the gap has passed.
-    BlockPieces(Clock& clock, std::function<void(QByteArray)> onQuiet);
+    struct Joined {
+        enum Kind { Arriving, Whole, Malformed } kind = Arriving;
+        QByteArray text; // what to judge (Whole) or reject (Malformed)
+    };
 
-    // Joins a fresh read to what is kept. Returns the text to judge now, or nothing while a block that
-    // has begun is still arriving. A read that begins a new block replaces what was kept.
-    std::optional<QByteArray> join(const QByteArray& read);
+    // onQuiet gets the kept text when the gap has passed; onMalformed gets it when the block began
+    // kMaxBlockMs ago and has not ended.
+    BlockPieces(Clock& clock, std::function<void(QByteArray)> onQuiet,
+                std::function<void(QByteArray)> onMalformed);
+
+    // Joins a fresh read to what is kept. A read that begins a new block replaces what was kept.
+    Joined join(const QByteArray& read);
     // More input is on its way (a receive event): the line is not quiet.
     void holdQuietTimer();
     bool holding() const { return !m_kept.isEmpty(); }
@@ -31,6 +40,7 @@ public:
 
 private:
     std::unique_ptr<ClockTimer> m_quiet;
+    std::unique_ptr<ClockTimer> m_deadline;
     QByteArray m_kept;
 };
 

@@ -12,9 +12,11 @@ CommunicationLink::CommunicationLink(serial::Port& port, Clock& clock, Prompter&
     });
 }
 
-CommunicationLink::~CommunicationLink() = default;
+CommunicationLink::~CommunicationLink() {
+    m_tasks.cancel(); // before the polling timer goes
+}
 
-int CommunicationLink::OpenMeterPort() {
+bool CommunicationLink::OpenMeterPort() {
     return meter::OpenMeterPort(m_port, m_cfg, m_prompter);
 }
 
@@ -28,16 +30,16 @@ void CommunicationLink::requestData() {
     if (m_port.portOpen()) m_port.output(kCmdResendData);
 }
 
-void CommunicationLink::judge() {
+Task<> CommunicationLink::judge() {
     const std::shared_ptr<bool> alive = m_alive;
-    const QByteArray& text = m_state.receiveText;
-    if (text.size() >= 3) {
-        if (!text.contains("CV") && text.contains(kTerminator)) {
-            if (holdsResultCodes(text)) decodeBlock();
+    const QByteArray text = m_state.receiveText;
+    if (text.size() >= 3 || m_malformed) {
+        if (m_malformed || (!text.contains("CV") && text.contains(kTerminator))) {
+            if (m_malformed || holdsResultCodes(text)) co_await decodeBlock();
         } else {
-            answerReceived();
+            co_await answerReceived();
         }
-        if (!*alive) return;
+        if (!*alive) co_return;
     }
     if (m_state.FormatErrorCount >= 6 && m_port.portOpen()) {
         m_port.close();
@@ -45,23 +47,22 @@ void CommunicationLink::judge() {
     }
 }
 
-void CommunicationLink::decodeBlock() {
+Task<> CommunicationLink::decodeBlock() {
     const std::shared_ptr<bool> alive = m_alive;
     const qsizetype length = m_state.receiveText.size();
     const std::optional<DecodeOutcome> out = decodeReceived();
-    if (!out) return;
+    if (!out) co_return;
     if (out->status == 1 && length > 20 && m_state.FormatErrorCount < 6) {
-        QueryVehicleClass(m_port, m_clock, m_tv);
-        if (!*alive) return;
+        co_await QueryVehicleClass(m_port, m_clock, m_tv);
         emit blockAccepted();
     }
 }
 
 // A reply to the polling: the two characters after the first "#", in any case, are "CV" or "CC".
-void CommunicationLink::answerReceived() {
+Task<> CommunicationLink::answerReceived() {
     const QByteArray& text = m_state.receiveText;
     const QByteArray code = text.mid(text.indexOf('#') + 1, 2).toUpper();
-    if (code != "CV" && code != "CC") return;
+    if (code != "CV" && code != "CC") co_return;
     stopPolling();
     m_port.setRThreshold(0);
     m_state.code.clear();
@@ -69,8 +70,8 @@ void CommunicationLink::answerReceived() {
     m_state.receiveText.clear();
     m_port.setRThreshold(3);
     m_port.input();
-    if (!wait(2000)) return;
-    if (m_port.portOpen()) IdentifyMeter(m_port, m_clock);
+    co_await after(m_clock, 2000);
+    if (m_port.portOpen()) co_await IdentifyMeter(m_port, m_clock);
 }
 
 } // namespace fx::meter

@@ -14,12 +14,12 @@ public:
     static inline const QString kChecking = QStringLiteral("CHECKING COMMUNICATION WITH SMOKE METER.");
     static inline const QString kEstablished = QStringLiteral("COMMUNICATION ESTABLISHED WITH SMOKE METER.");
 
-    // The port belongs to the screen; destroy the link with the screen (it may go inside a handler's wait).
+    // The port belongs to the screen; destroy the link with the screen, before the port.
     CommunicationLink(serial::Port& port, Clock& clock, Prompter& prompter, TrialValues& tv, PortConfig cfg,
                       QObject* parent = nullptr);
     ~CommunicationLink() override;
 
-    int OpenMeterPort();
+    bool OpenMeterPort();
     // The screen became active: a fresh error count, and "QCV" every second (TMESERIAL) while open.
     void begin();
     void stopPolling() { m_poll->start(0); }
@@ -34,11 +34,11 @@ signals:
     void formatErrorsExceeded();
 
 private:
-    void judge() override;
+    Task<> judge() override;
     // Once the meter answered, a block is what comes next: give it longer to arrive.
     int settleMs() const override { return m_message == kEstablished ? 1000 : 100; }
-    void decodeBlock();
-    void answerReceived();
+    Task<> decodeBlock();
+    Task<> answerReceived();
 
     std::unique_ptr<ClockTimer> m_poll;
 };

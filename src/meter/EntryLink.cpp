@@ -8,21 +8,24 @@ EntryLink::EntryLink(serial::Port& port, Clock& clock, Prompter& prompter, Trial
                      QObject* parent)
     : MeterLink(port, clock, prompter, tv, std::move(cfg), QString(), parent), m_keepAlive(port, clock) {}
 
-EntryLink::~EntryLink() = default;
+EntryLink::~EntryLink() {
+    m_tasks.cancel(); // before the keep-alive goes
+}
 
-int EntryLink::check_commport() {
+Task<bool> EntryLink::check_commport() {
     if (m_port.portOpen()) {
         m_port.setRThreshold(0);
-        return 1;
+        co_return true;
     }
     setUpPort(m_port, m_cfg);
     const serial::PortError err = m_port.open();
     if (!err.ok()) {
         // A port that did not open is never reported as open: any error other than "in use" shows its
         // text first, as "invalid port" does.
+        const std::shared_ptr<bool> alive = m_alive;
         if (err.code != serial::kPortInUse) m_prompter.message(err.text, PromptIcon::Information);
-        emit portInUseFrameVisible(true);
-        return 0;
+        if (*alive) emit portInUseFrameVisible(true);
+        co_return false;
     }
     const std::shared_ptr<bool> alive = m_alive;
     m_port.setRtsEnable(true);
@@ -30,44 +33,45 @@ int EntryLink::check_commport() {
     m_port.setRThreshold(0);
     emit portInUseFrameVisible(false);
     m_prompter.message(kStartTest, PromptIcon::Information);
-    if (!*alive) return 0;
+    if (!*alive) co_return false;
     startKeepAlive(1000);
-    if (!wait(500)) return 0;
+    co_await after(m_clock, 500);
     setMessage(kChecking);
     emit messageFrameVisible(true);
-    return 1;
+    co_return true;
 }
 
-int EntryLink::CheckCommunication() {
-    const std::shared_ptr<bool> alive = m_alive;
+Task<bool> EntryLink::CheckCommunication() {
     return meter::CheckCommunication(
-        m_port, m_clock, [this, alive] { return !*alive || m_escRequested != 0; },
+        m_port, m_clock, [this] { return m_escRequested != 0; },
         [this] {
             stopKeepAlive();
             setMessage(kEstablished);
         });
 }
 
-int EntryLink::armForResult() {
+Task<bool> EntryLink::armForResult() {
     m_port.input();
-    const int identified = IdentifyMeter(m_port, m_clock);
-    if (identified == 1) m_port.setRThreshold(10);
-    return identified;
+    const bool identified = co_await IdentifyMeter(m_port, m_clock);
+    // No receive events from a meter that did not give our model name: the operator leaves with ESC.
+    m_port.setRThreshold(identified ? 10 : 0);
+    co_return identified;
 }
 
-void EntryLink::judge() {
-    const QByteArray& text = m_state.receiveText;
-    if (text.size() < 3 || text.contains("CV") || !text.contains(kTerminator)) return;
-    if (!holdsResultCodes(text)) return;
+Task<> EntryLink::judge() {
+    const QByteArray text = m_state.receiveText;
+    if (!m_malformed) {
+        if (text.size() < 3 || text.contains("CV") || !text.contains(kTerminator)) co_return;
+        if (!holdsResultCodes(text)) co_return;
+    }
     const std::shared_ptr<bool> alive = m_alive;
     const qsizetype length = text.size();
     const std::optional<DecodeOutcome> out = decodeReceived();
-    if (!out || out->status != 1) return;
+    if (!out || out->status != 1) co_return;
     emit blockDecoded();
-    if (!*alive) return;
+    if (!*alive) co_return;
     if (length > 20 && m_state.FormatErrorCount < 6) {
-        QueryVehicleClass(m_port, m_clock, m_tv);
-        if (!*alive) return;
+        co_await QueryVehicleClass(m_port, m_clock, m_tv);
         emit blockAccepted();
     }
 }

@@ -15,18 +15,19 @@ public:
     static inline const QString kChecking = QStringLiteral("Checking communication with Fumetrix");
     static inline const QString kEstablished = QStringLiteral("Communication established with Fumetrix");
 
-    // The port belongs to the screen; destroy the link with the screen (it may go inside a handler's wait).
+    // The port belongs to the screen; destroy the link with the screen, before the port.
     EntryLink(serial::Port& port, Clock& clock, Prompter& prompter, TrialValues& tv, PortConfig cfg,
               QObject* parent = nullptr);
     ~EntryLink() override;
 
-    // 1 when the port is open (or already was), 0 after the port-in-use frame was shown.
-    int check_commport();
-    // 1 when the meter answered within 10 attempts; stops the keep-alive then.
-    int CheckCommunication();
+    // True when the port is open (or already was), false after the port-in-use frame was shown.
+    Task<bool> check_commport();
+    // True when the meter answered within 10 attempts; stops the keep-alive then.
+    Task<bool> CheckCommunication();
     // After a successful handshake: identify the meter and, when it is ours, wait for the result block
-    // (receive events from 10 characters on). Returns the identification's result.
-    int armForResult();
+    // (receive events from 10 characters on). A meter that is not ours gets no receive threshold: no block
+    // is taken from it. Returns the identification's result.
+    Task<bool> armForResult();
 
     // ESC on the screen itself; read before every handshake attempt.
     void setEscRequested(int v) { m_escRequested = v; }
@@ -46,7 +47,7 @@ signals:
     void blockAccepted();
 
 private:
-    void judge() override;
+    Task<> judge() override;
     int settleMs() const override { return 1000; } // so that a whole block has arrived
 
     int m_escRequested = 0;

@@ -4,20 +4,7 @@
 #include "store/StationFolder.h"
 #include "store/StationProfile.h"
 
-#include <QPointer>
-
 namespace fx::meter {
-
-namespace {
-
-// A screen may close inside a wait and take its port with it; every wait is followed by this check, so a
-// procedure never touches a port that is gone.
-bool waitAlive(Clock& clock, int ms, const QPointer<serial::Port>& port) {
-    clock.waitMs(ms);
-    return !port.isNull();
-}
-
-} // namespace
 
 PortConfig portConfigFor(const StationProfile& profile, const StationSettings& settings) {
     return {profile.CommPort, profile.Baud9600 == 1, settings.meterDevice.trimmed()};
@@ -33,88 +20,85 @@ void setUpPort(serial::Port& port, const PortConfig& cfg) {
     port.setSettings(lineSettingsFor(cfg.baud9600));
 }
 
-int OpenMeterPort(serial::Port& port, const PortConfig& cfg, Prompter& prompter) {
+bool OpenMeterPort(serial::Port& port, const PortConfig& cfg, Prompter& prompter) {
     setUpPort(port, cfg);
     if (!port.open().ok()) {
         prompter.message(QStringLiteral("Port Already open"), PromptIcon::None);
-        return 1;
+        return false;
     }
     port.setRtsEnable(true);
     port.setDtrEnable(false);
     port.setRThreshold(2);
-    return 0;
+    return true;
 }
 
-int IdentifyMeter(serial::Port& port, Clock& clock) {
+Task<bool> IdentifyMeter(serial::Port& port, Clock& clock) {
     constexpr int kAttempts = 5, kPolls = 3, kReplyLength = 14; // "#MN" + 10 letters + terminator
-    const QPointer<serial::Port> guard(&port);
     port.setRThreshold(0); // no receive events while polling
     QByteArray reply;      // the last reply read; it survives into the next attempt
     for (int attempt = 1; attempt <= kAttempts; ++attempt) {
-        if (!port.portOpen()) return 0;
+        if (!port.portOpen()) co_return false;
         port.input();
-        if (attempt == kAttempts && !waitAlive(clock, 1000, guard)) return 0;
-        if (!port.output(kCmdModelName).ok()) return 0;
+        if (attempt == kAttempts) co_await after(clock, 1000);
+        if (!port.output(kCmdModelName).ok()) co_return false;
         for (int poll = 0; poll < kPolls; ++poll) {
-            if (!port.portOpen()) return 0;
+            if (!port.portOpen()) co_return false;
             if (port.inBufferCount() >= kReplyLength) {
                 reply = port.input();
                 break;
             }
-            if (!waitAlive(clock, 300, guard)) return 0;
+            co_await after(clock, 300);
         }
         if (reply.size() > 5 && reply.mid(3, reply.size() - 4) == kModelName) {
             port.setRThreshold(2);
-            return 1;
+            co_return true;
         }
     }
-    if (!port.portOpen()) return 0;
+    if (!port.portOpen()) co_return false;
     port.setRThreshold(2);
-    return 0;
+    co_return false;
 }
 
-void QueryVehicleClass(serial::Port& port, Clock& clock, TrialValues& tv) {
-    const QPointer<serial::Port> guard(&port);
+Task<> QueryVehicleClass(serial::Port& port, Clock& clock, TrialValues& tv) {
     port.setRThreshold(0);
     tv.RpmTolerance = 0;
     for (int attempt = 0; attempt < 3; ++attempt) {
-        if (!port.output(kCmdVehicleClass).ok()) return;
+        if (!port.output(kCmdVehicleClass).ok()) co_return;
         for (int poll = 0; poll < 31; ++poll) {
             if (port.inBufferCount() > 2) {
-                if (!waitAlive(clock, 100, guard)) return; // let the whole reply arrive
+                co_await after(clock, 100); // let the whole reply arrive
                 const QByteArray reply = port.input();
                 // The class digit is the 4th character ("#VT4"); a shorter reply counts as "not 4".
                 tv.RpmTolerance = reply.size() >= 4 && reply[3] == '4' ? 300 : 500;
-                return;
+                co_return;
             }
-            if (!port.portOpen()) return;
-            if (!waitAlive(clock, 10, guard)) return;
+            if (!port.portOpen()) co_return;
+            co_await after(clock, 10);
         }
     }
 }
 
-int CheckCommunication(serial::Port& port, Clock& clock, const std::function<bool()>& escRequested,
-                       const std::function<void()>& onAnswer) {
-    const QPointer<serial::Port> guard(&port);
+Task<bool> CheckCommunication(serial::Port& port, Clock& clock, std::function<bool()> escRequested,
+                              std::function<void()> onAnswer) {
     bool answered = false;
     for (int attempt = 0; attempt < 10; ++attempt) {
         if (escRequested && escRequested()) break;
+        if (!port.portOpen()) break; // the line went away
         if (attempt > 0) port.output(kCmdCommCheckV);
         for (int poll = 0; poll < 4; ++poll) {
             if (port.inBufferCount() < 3) {
-                if (answered) return 1;
-                if (!waitAlive(clock, 600, guard)) return 0;
+                if (answered) co_return true;
+                co_await after(clock, 600);
                 continue;
             }
             const QByteArray text = port.input();
             if (text.contains("#CC") || text.contains("#CV")) {
                 if (!answered && onAnswer) onAnswer();
-                if (!guard) return 0;
                 answered = true;
             }
         }
     }
-    return answered ? 1 : 0;
+    co_return answered;
 }
 
 KeepAliveTimer::KeepAliveTimer(serial::Port& port, Clock& clock) : m_timer(clock.createTimer()) {

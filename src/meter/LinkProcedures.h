@@ -1,9 +1,11 @@
 // Opening the meter's port and the exchanges every screen with a link runs: identification by model
-// name, the vehicle-class query, the handshake. All waits go through the Clock, so events keep flowing.
+// name, the vehicle-class query, the handshake. The exchanges are tasks: each wait ends the step and the
+// next one runs on the clock, inside the task scope of the link that started them.
 #pragma once
 
 #include "station/TrialValues.h"
 #include "platform/clock/Clock.h"
+#include "platform/clock/Task.h"
 #include "platform/serial/Port.h"
 #include "platform/ui/Prompter.h"
 
@@ -28,22 +30,24 @@ QString lineSettingsFor(bool baud9600); // "9600,N,8,1" or "4800,N,8,1"
 // CommPort, device and Settings from the configuration; does not open.
 void setUpPort(serial::Port& port, const PortConfig& cfg);
 
-// Communication screen: 0 when the port is open (receive events from 2 characters on), 1 after
+// Communication screen: true when the port is open (receive events from 2 characters on), false after
 // "Port Already open" was shown.
-int OpenMeterPort(serial::Port& port, const PortConfig& cfg, Prompter& prompter);
+bool OpenMeterPort(serial::Port& port, const PortConfig& cfg, Prompter& prompter);
 
-// 1 when the meter answered "QMN" with the model name within 5 attempts. Leaves RThreshold at 2;
-// a port that fails (closes) on the way ends it at once with 0 and RThreshold as it was.
-int IdentifyMeter(serial::Port& port, Clock& clock);
+// The port and clock are the caller's and outlive the task (the task belongs to the port's owner).
+
+// True when the meter answered "QMN" with the model name within 5 attempts. Leaves RThreshold at 2;
+// a port that fails (closes) on the way ends it at once with false and RThreshold as it was.
+Task<bool> IdentifyMeter(serial::Port& port, Clock& clock);
 
 // Asks "VT" up to 3 times: RpmTolerance 300 for vehicle class 4, 500 for any other reply, 0 without one.
-void QueryVehicleClass(serial::Port& port, Clock& clock, TrialValues& tv);
+Task<> QueryVehicleClass(serial::Port& port, Clock& clock, TrialValues& tv);
 
 // The handshake: up to 10 attempts (the first only listens, the others send "QCV"), each polling 4 times
 // 600 ms for "#CC" or "#CV". escRequested is read before every attempt; onAnswer runs when the reply is
-// seen. 1 when the meter answered.
-int CheckCommunication(serial::Port& port, Clock& clock, const std::function<bool()>& escRequested,
-                       const std::function<void()>& onAnswer);
+// seen. True when the meter answered.
+Task<bool> CheckCommunication(serial::Port& port, Clock& clock, std::function<bool()> escRequested,
+                              std::function<void()> onAnswer);
 
 // The keep-alive of the entry screen: "QCC" on every tick while the port is open.
 class KeepAliveTimer {

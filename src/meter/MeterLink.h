@@ -1,5 +1,6 @@
 // What both meter links share: the port and the screen's clock, prompter and trial values, the receive state
-// and message text, blocks joined from the pieces they arrive in, and waits that notice the link went.
+// and message text, blocks joined from the pieces they arrive in, and the tasks of the link: its receive
+// handler and procedures run in the link's task scope and end with it.
 #pragma once
 
 #include "meter/BlockPieces.h"
@@ -22,6 +23,10 @@ public:
     QString message() const { return m_message; }
     void setMessage(const QString& text);
     ReceiveState& state() { return m_state; }
+    // A receive handler or a procedure of the link is still running (waiting on the clock).
+    bool busy() const { return m_tasks.busy(); }
+    // Calls off whatever the link is doing (its screen leaves the exchange).
+    void cancel();
 
 signals:
     void messageChanged(const QString& text);
@@ -32,14 +37,12 @@ protected:
               QString message, QObject* parent);
 
     // The text in state().receiveText is complete (or the line went quiet): act on it.
-    virtual void judge() = 0;
+    virtual Task<> judge() = 0;
     // How long a receive event waits for the rest of a block before the pieces are joined.
     virtual int settleMs() const = 0;
 
-    // Waits on the clock; false when the link was destroyed meanwhile (the screen closed inside the wait).
-    bool wait(int ms);
-    // Decodes the received block into the trial values, asks for it again, shows the summary and any error
-    // as the decoding says. Nothing when the link was destroyed meanwhile (inside the error box).
+    // Decodes the received block into the trial values (or rejects it when m_malformed), asks for it
+    // again, shows the summary and any error as the decoding says. Nothing when the link was destroyed meanwhile (inside the error box).
     std::optional<DecodeOutcome> decodeReceived();
 
     serial::Port& m_port;
@@ -50,10 +53,21 @@ protected:
     ReceiveState m_state;
     QString m_message;
     BlockPieces m_pieces;
+    // The receive text is a block that never ended: judge() hands it to decodeReceived() as rejected.
+    bool m_malformed = false;
+    // Cleared when the link is destroyed: a step checks it after every modal prompt.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    // Destroyed first of the link's members, before anything its tasks use.
+    TaskScope m_tasks;
 
 private:
     void onComm(int event);
+    // One receive event: the settling wait, the read, the judgement. Events that come meanwhile are
+    // taken after it, once, as one more event.
+    Task<> receive();
+    Task<> judgeKept(QByteArray text, bool malformed);
+    bool m_handling = false;
+    bool m_eventPending = false;
 };
 
 } // namespace fx::meter

@@ -167,6 +167,10 @@ DecodeOutcome reject(ReceiveState& state) {
 
 } // namespace
 
+DecodeOutcome rejectBuffer(ReceiveState& state) {
+    return reject(state);
+}
+
 DecodeOutcome SEPERATE_DATA(ReceiveState& state, TrialValues& tv) {
     DecodeOutcome out;
     QByteArray& text = state.receiveText;

@@ -33,6 +33,8 @@ struct DecodeOutcome {
 inline constexpr int kMaxResendRequests = 5;
 
 DecodeOutcome SEPERATE_DATA(ReceiveState& state, TrialValues& tv);
+// The receive text is a malformed buffer: counted, answered with "QRD" (or the error box after five).
+DecodeOutcome rejectBuffer(ReceiveState& state);
 
 // Decodes one TR telegram text into trial trialNo (its two characters as sent); trials outside 1..10
 // store nothing.

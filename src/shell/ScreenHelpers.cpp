@@ -261,8 +261,4 @@ void ListStepDown(QAbstractItemView* list, QLineEdit* box) {
     selectRow(list, box, i + 1);
 }
 
-void WaitMs(Clock& clock, int ms) {
-    clock.waitMs(ms);
-}
-
 } // namespace fx

@@ -64,7 +64,4 @@ QString ApplyKeyRules(const QString& text, const std::vector<KeyRule>& rules);
 void ListStepUp(QAbstractItemView* list, QLineEdit* box);
 void ListStepDown(QAbstractItemView* list, QLineEdit* box);
 
-// The shared delay: waits ms while window events keep being processed.
-void WaitMs(Clock& clock, int ms);
-
 } // namespace fx

@@ -343,6 +343,11 @@ bool FrmReportshow::previewKey(QKeyEvent* e) {
         e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     // Between Edit and Save, letters belong to the remarks box.
     const bool typing = m_txtRemarks->isEnabled();
+    // A held key prints, cancels or leaves once: its repeats do nothing.
+    if (e->isAutoRepeat() && !typing &&
+        (e->key() == Qt::Key_Escape || e->key() == Qt::Key_F10 || e->key() == Qt::Key_P ||
+         (e->key() == Qt::Key_C && mods == Qt::ControlModifier)))
+        return true;
     switch (e->key()) {
     case Qt::Key_Escape:
         onLeave();
@@ -399,10 +404,13 @@ void FrmReportshow::onCancel() {
         m_ctx.prompter.message(QStringLiteral("Test already cancelled"), PromptIcon::Error);
         return;
     }
-    m_ctx.clock.waitMs(2000);
+    // The cancel is committed: every key sees the cancelled record from now on. The message follows 2 s
+    // later, unless the viewer was left meanwhile.
     reloadRecord();
-    m_ctx.prompter.message(QStringLiteral("Test cancelled"), PromptIcon::Information);
-    m_list->setFocus();
+    m_ctx.clock.singleShot(2000, this, [this] {
+        m_ctx.prompter.message(QStringLiteral("Test cancelled"), PromptIcon::Information);
+        m_list->setFocus();
+    });
 }
 
 void FrmReportshow::onDocument() {

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -44,8 +45,10 @@ public:
     virtual void setPreview(bool on) = 0;
     // Width and height of the camera's image; invalid when the camera cannot tell.
     virtual QSize imageSize() const = 0;
-    // The current frame; nullopt when the camera gave none in time.
-    virtual std::optional<QImage> grabFrame() = 0;
+    // Asks for the current frame; done gets it, or nullopt when the camera gave none in time. done runs
+    // once, at once or later from the event loop, and never after the session is destroyed.
+    using FrameDone = std::function<void(std::optional<QImage>)>;
+    virtual void grabFrame(FrameDone done) = 0;
     virtual QList<VideoFormat> formats() const = 0;
     virtual int currentFormat() const = 0; // index into formats(); -1 when unknown
     virtual bool setFormat(int index) = 0;

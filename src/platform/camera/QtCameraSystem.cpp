@@ -17,26 +17,14 @@ namespace fx::camera {
 
 namespace {
 
-constexpr int kPollMs = 20;
-
 QString pixelFormatName(QVideoFrameFormat::PixelFormat f) {
     return QVideoFrameFormat::pixelFormatToString(f);
-}
-
-// Waits on the clock, with events flowing, until done() holds or timeoutMs passed.
-bool waitFor(Clock& clock, int timeoutMs, const std::function<bool()>& done) {
-    const qint64 until = clock.tickMs() + timeoutMs;
-    while (!done()) {
-        if (clock.tickMs() >= until) return false;
-        clock.waitMs(kPollMs);
-    }
-    return true;
 }
 
 class QtCameraSession final : public CaptureSession {
 public:
     QtCameraSession(Clock& clock, const QCameraDevice& device, QWidget* window)
-        : m_clock(clock), m_device(device), m_camera(device) {
+        : m_device(device), m_camera(device), m_timeout(clock.createTimer()) {
         m_view = new QVideoWidget(window);
         m_view->setObjectName(QStringLiteral("CameraPreview"));
         m_view->setAspectRatioMode(Qt::IgnoreAspectRatio);
@@ -52,25 +40,31 @@ public:
         QObject::connect(&m_camera, &QCamera::errorOccurred, [this](QCamera::Error e, const QString&) {
             if (e != QCamera::NoError) m_failed = true;
         });
-        QObject::connect(&m_capture, &QImageCapture::imageCaptured, [this](int id, const QImage& img) {
-            if (id == m_pendingId) m_grabbed = img;
+        QObject::connect(&m_capture, &QImageCapture::imageCaptured, &m_capture, [this](int id, const QImage& img) {
+            if (id == m_pendingId) finishGrab(img);
         });
-        QObject::connect(&m_capture, &QImageCapture::errorOccurred,
+        QObject::connect(&m_capture, &QImageCapture::errorOccurred, &m_capture,
                          [this](int id, QImageCapture::Error, const QString&) {
-                             if (id == m_pendingId || id == -1) m_grabFailed = true;
+                             if (m_done && (id == m_pendingId || id == -1)) finishGrab(std::nullopt);
                          });
+        QObject::connect(&m_capture, &QImageCapture::readyForCaptureChanged, &m_capture, [this](bool ready) {
+            if (ready && m_waitingReady) capture();
+        });
+        m_timeout->setSingleShot(true);
+        m_timeout->setCallback([this] { finishGrab(std::nullopt); });
     }
     ~QtCameraSession() override {
+        m_timeout->stop();
         m_camera.stop();
         m_session.setVideoOutput(nullptr);
         delete m_view.data();
     }
 
+    // Starts the camera without waiting for its first frame: false when it fails at once. A camera that
+    // fails later gives no frame, and the grab reports that.
     bool start() {
         m_camera.start();
-        return waitFor(m_clock, QtCameraSystem::kStartTimeoutMs,
-                       [this] { return m_camera.isActive() || m_failed; }) &&
-               m_camera.isActive();
+        return !m_failed;
     }
 
     QWidget* preview() const override { return m_view; }
@@ -86,20 +80,18 @@ public:
         if (m_view && m_view->videoSink()) return m_view->videoSink()->videoSize();
         return {};
     }
-    std::optional<QImage> grabFrame() override {
-        // A capture asked of a camera that is not ready reports nothing at all: wait for readiness first.
-        if (!waitFor(m_clock, QtCameraSystem::kGrabTimeoutMs,
-                     [this] { return m_capture.isReadyForCapture(); }))
-            return std::nullopt;
-        m_grabbed = QImage();
-        m_grabFailed = false;
-        m_pendingId = m_capture.capture();
-        if (m_pendingId < 0) return std::nullopt;
-        const bool done = waitFor(m_clock, QtCameraSystem::kGrabTimeoutMs,
-                                  [this] { return !m_grabbed.isNull() || m_grabFailed; });
+    // A capture asked of a camera that is not ready reports nothing at all: the grab waits for readiness
+    // first, then for the picture, each within the grab time-out; everything is driven by the camera's
+    // signals and one timer of the session.
+    void grabFrame(FrameDone done) override {
+        if (m_done) finishGrab(std::nullopt); // one grab at a time: the earlier one gives up
+        m_done = std::move(done);
         m_pendingId = -2;
-        if (!done || m_grabbed.isNull()) return std::nullopt;
-        return m_grabbed;
+        m_timeout->start(QtCameraSystem::kGrabTimeoutMs);
+        if (m_capture.isReadyForCapture())
+            capture();
+        else
+            m_waitingReady = true;
     }
     QList<VideoFormat> formats() const override {
         QList<VideoFormat> out;
@@ -123,7 +115,23 @@ public:
     }
 
 private:
-    Clock& m_clock;
+    void capture() {
+        m_waitingReady = false;
+        m_pendingId = m_capture.capture();
+        if (m_pendingId < 0) finishGrab(std::nullopt);
+    }
+    // The grab's answer goes out from the event loop, so the taker may destroy this session; a session
+    // destroyed first takes the answer with it.
+    void finishGrab(std::optional<QImage> img) {
+        m_timeout->stop();
+        m_waitingReady = false;
+        m_pendingId = -2;
+        FrameDone done = std::exchange(m_done, {});
+        if (!done) return;
+        QMetaObject::invokeMethod(
+            &m_capture, [done = std::move(done), img = std::move(img)] { done(img); }, Qt::QueuedConnection);
+    }
+
     QCameraDevice m_device;
     QCamera m_camera;
     QMediaCaptureSession m_session;
@@ -131,8 +139,9 @@ private:
     QPointer<QVideoWidget> m_view;
     bool m_failed = false;
     int m_pendingId = -2;
-    QImage m_grabbed;
-    bool m_grabFailed = false;
+    bool m_waitingReady = false;
+    FrameDone m_done;
+    std::unique_ptr<ClockTimer> m_timeout;
 };
 
 } // namespace

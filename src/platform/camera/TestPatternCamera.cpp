@@ -65,7 +65,7 @@ public:
         if (m_view) m_view->update();
     }
     QSize imageSize() const override { return m_formats[m_format].resolution; }
-    std::optional<QImage> grabFrame() override { return currentFrame(); }
+    void grabFrame(FrameDone done) override { done(currentFrame()); }
     QList<VideoFormat> formats() const override { return m_formats; }
     int currentFormat() const override { return m_format; }
     bool setFormat(int index) override {

@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QTimer>
 
 #include <algorithm>
@@ -51,20 +50,6 @@ QDateTime RealClock::now() const { return QDateTime::currentDateTime(); }
 qint64 RealClock::tickMs() const { return monotonic().elapsed(); }
 
 std::unique_ptr<ClockTimer> RealClock::createTimer() { return std::make_unique<RealTimer>(); }
-
-void RealClock::waitMs(int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        const qint64 left = ms - t.elapsed();
-        if (left > 0) {
-            QEventLoop loop;
-            QTimer::singleShot(static_cast<int>(std::min<qint64>(left, 5)), &loop, &QEventLoop::quit);
-            loop.exec();
-        }
-    }
-}
 
 void RealClock::singleShot(int ms, QObject* context, std::function<void()> fn) {
     if (context)
@@ -171,6 +156,20 @@ bool VirtualClock::advanceUntil(const std::function<bool()>& pred, qint64 maxMs,
         if (spent >= maxMs) return false;
         advance(stepMs);
         spent += stepMs;
+    }
+    return true;
+}
+
+bool VirtualClock::runUntil(const std::function<bool()>& pred, qint64 maxMs) {
+    const qint64 limit = m_elapsed + std::max<qint64>(maxMs, 0);
+    QCoreApplication::processEvents();
+    while (!pred()) {
+        qint64 due = limit;
+        for (VirtualTimer* t : m_timers)
+            if (t->m_active && t->m_due < due) due = t->m_due;
+        if (m_elapsed >= limit) return false;
+        advance(std::max<qint64>(due - m_elapsed, 0));
+        if (due >= limit) return pred();
     }
     return true;
 }

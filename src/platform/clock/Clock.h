@@ -1,4 +1,4 @@
-// All time of the program: today and now, timers, and the shared delay that keeps events flowing.
+// All time of the program: today and now, timers, and continuations ("this step, N ms from now").
 #pragma once
 
 #include <QDate>
@@ -46,8 +46,6 @@ public:
     // Milliseconds on a monotonic tick counter.
     virtual qint64 tickMs() const = 0;
     virtual std::unique_ptr<ClockTimer> createTimer() = 0;
-    // Waits ms milliseconds while window events (keys, timers, serial input) keep being processed.
-    virtual void waitMs(int ms) = 0;
     // Runs fn once after ms; nothing happens when context is gone by then.
     virtual void singleShot(int ms, QObject* context, std::function<void()> fn) = 0;
 };
@@ -58,12 +56,11 @@ public:
     QDateTime now() const override;
     qint64 tickMs() const override;
     std::unique_ptr<ClockTimer> createTimer() override;
-    void waitMs(int ms) override;
     void singleShot(int ms, QObject* context, std::function<void()> fn) override;
 };
 
-// Virtual time for tests: nothing moves until advance() or waitMs() is called, and then the timers due fire
-// in time order. A 24-second handshake runs in milliseconds; "today" can be any date.
+// Virtual time for tests: nothing moves until advance() or runUntil() is called, and then the timers due
+// fire in time order. A 24-second handshake runs in milliseconds; "today" can be any date.
 class VirtualClock final : public Clock {
 public:
     explicit VirtualClock(QDateTime start = QDateTime(QDate(2024, 1, 15), QTime(10, 0, 0)));
@@ -71,7 +68,6 @@ public:
     QDateTime now() const override;
     qint64 tickMs() const override { return m_elapsed; }
     std::unique_ptr<ClockTimer> createTimer() override;
-    void waitMs(int ms) override { advance(ms); }
     void singleShot(int ms, QObject* context, std::function<void()> fn) override;
 
     void setNow(const QDateTime& t);
@@ -79,6 +75,9 @@ public:
     void advance(qint64 ms);
     // Advances in steps of stepMs until pred() holds or maxMs passed; returns pred().
     bool advanceUntil(const std::function<bool()>& pred, qint64 maxMs, int stepMs = 10);
+    // Fires the due timers one at a time, moving time to each, until pred() holds or maxMs passed; time
+    // stops at the timer after which pred() first held. Returns pred().
+    bool runUntil(const std::function<bool()>& pred, qint64 maxMs);
     int activeTimerCount() const;
 
     struct Entry;

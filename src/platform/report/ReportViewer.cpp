@@ -151,9 +151,10 @@ bool ReportViewer::handleKey(QKeyEvent* e) {
         setZoom(m_zoom / 1.25);
         return true;
     case Qt::Key_P:
-        print();
+        if (!e->isAutoRepeat()) print(); // a held P prints once
         return true;
     case Qt::Key_Escape:
+        if (e->isAutoRepeat()) return true;
         // As the frame's "Exit" item: the host closes the window and gives its opener back.
         if (m_services.host)
             m_services.host->closeReportWindow(this);

@@ -28,6 +28,8 @@ public:
                     int lastTry = std::numeric_limits<int>::max());
     // Data the meter sends on its own, afterMs from now (only delivered while the port is open).
     void deliver(const QByteArray& bytes, int afterMs = 0);
+    // The line hangs up (the adapter is pulled out): the port closes and raises lineLost().
+    void hangUp(const QString& why = QStringLiteral("Input/output error")) { lost(why); }
     // The next open() fails with this error.
     void failNextOpen(PortError err) { m_openError = std::move(err); }
     // Pseudo-terminal behaviour: modem lines cannot be set (never an error to the caller).

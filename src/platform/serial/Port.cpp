@@ -105,8 +105,10 @@ void Port::received(const QByteArray& bytes) {
 }
 
 void Port::lost(const QString& text) {
-    m_lastError = {kOpenFailed, text};
+    const bool wasOpen = portOpen();
     close();
+    m_lastError = {kOpenFailed, text};
+    if (wasOpen) emit lineLost();
 }
 
 bool Port::eventDue() const {

@@ -83,6 +83,9 @@ signals:
     // while a handler of it is still running (handlers wait and process events); raised once more after it
     // returns if characters still wait then.
     void onComm(int commEvent);
+    // The device went away while open (a read error or end of file: the adapter was pulled out, the
+    // other end of a pseudo-terminal closed). The port is closed already; lastError() has the reason.
+    void lineLost();
 
 protected:
     virtual PortError doOpen(const QString& device, const LineSettings& settings) = 0;

@@ -11,9 +11,16 @@ SystemPort::SystemPort(QObject* parent) : Port(parent) {
             this, [this] { fetch(); }, Qt::QueuedConnection);
     });
     connect(&m_port, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) {
-        // A device that disappears (a USB adapter pulled out) closes the port, so every procedure
-        // polling it sees the port closed and ends.
-        if (e == QSerialPort::ResourceError && m_port.isOpen()) lost(m_port.errorString());
+        // A read error or end of file on the line is the device going away (a USB adapter pulled out, the
+        // other end of a pseudo-terminal closed): the line would stay readable forever and spin the event
+        // loop. The port is closed from the event loop, outside the serial port's own notification.
+        if ((e != QSerialPort::ResourceError && e != QSerialPort::ReadError) || !m_port.isOpen()) return;
+        QMetaObject::invokeMethod(
+            this,
+            [this, text = m_port.errorString()] {
+                if (m_port.isOpen()) lost(text);
+            },
+            Qt::QueuedConnection);
     });
 }
 

@@ -115,6 +115,7 @@ void FrmMenu::open(const char* name) {
 
 void FrmMenu::openReport() {
     // The wait panel paints before the menu loads: opening it is the next step, not a wait in place.
+    if (m_wait->isVisible()) return;
     m_wait->show();
     ctx().clock.singleShot(50, this, [this] {
         if (frame()) frame()->openScreen(reportMenuName(), this);

@@ -409,32 +409,32 @@ void FrmEntry::Assign() {
         if (*lines[i]) m_txtLine[i]->setText(**lines[i]);
 }
 
-int FrmEntry::CheckFields() {
+bool FrmEntry::CheckFields() {
     const QList<QLineEdit*> first{m_txtCname, m_txtVno,  m_txtEno,  m_txtChassisno,
                                   m_txtKms,   m_txtMake, m_txtModel};
     for (QLineEdit* box : first)
         if (blank(box)) {
             box->setFocus();
-            return 1;
+            return false;
         }
     if (m_cbType->currentText().trimmed().isEmpty()) {
         m_cbType->setFocus();
-        return 1;
+        return false;
     }
     if (!m_cbYr->date().isValid()) {
         m_cbYr->setFocus();
-        return 1;
+        return false;
     }
     for (QLineEdit* box : {m_txtColor, m_txtTestedBy})
         if (blank(box)) {
             box->setFocus();
-            return 1;
+            return false;
         }
     if (m_cbBS->currentIndex() < 0) {
         m_cbBS->setFocus();
-        return 1;
+        return false;
     }
-    return 0;
+    return true;
 }
 
 void FrmEntry::quitTest() {

@@ -3,7 +3,8 @@
 // two failure frames with "Reconnect" and "Exit".
 #include "station/AppContext.h"
 #include "meter/EntryLink.h"
-#include "shell/ScreenHelpers.h"
+#include "platform/clock/Task.h"
+#include "platform/serial/Port.h"
 #include "testing/BsJudgement.h"
 #include "testing/RecSave.h"
 #include "testing/screens/StoreStep.h"
@@ -28,6 +29,10 @@ namespace {
 const QString kFocusCamera = QStringLiteral("Focus the camera towards the number plate");
 }
 
+bool FrmEntry::exchangeBusy() const {
+    return m_tasks.busy() || (m_link && m_link->busy());
+}
+
 bool FrmEntry::isDirectEntry() const {
     return m_ctx.profile.StateCode == QLatin1String("KA") && m_ctx.profile.BmtcAfterTest == 1;
 }
@@ -48,24 +53,18 @@ void FrmEntry::ensureLink() {
     connect(m_link.get(), &meter::EntryLink::messageChanged, m_lbMesg, &QLabel::setText);
     connect(m_link.get(), &meter::EntryLink::blockDecoded, this, &FrmEntry::onBlockDecoded);
     connect(m_link.get(), &meter::EntryLink::blockAccepted, this, &FrmEntry::onBlockAccepted);
+    connect(m_port.get(), &serial::Port::lineLost, this, &FrmEntry::lineLost);
 }
 
 void FrmEntry::onSave() {
-    if (m_saving || m_exchange || m_unloaded) return;
-    if (CheckFields() == 1) return;
-    if (isDirectEntry()) {
-        directEntry();
-        return;
-    }
-    const QPointer<FrmEntry> self(this);
-    m_saving = true;
-    runSave();
-    if (self) m_saving = false;
+    if (m_tasks.busy() || m_exchange || m_unloaded) return;
+    if (!CheckFields()) return;
+    m_tasks.start(isDirectEntry() ? directEntry() : runSave());
 }
 
 // Everything of Save after the check; "Reconnect" runs it again (the photo is taken only once: the photo
-// frame is gone after it).
-void FrmEntry::runSave() {
+// frame is gone after it). Each wait of the exchange is a step of this task; the task goes with the screen.
+Task<> FrmEntry::runSave() {
     const QPointer<FrmEntry> self(this);
     m_exchange = true;
     hideList();
@@ -76,45 +75,45 @@ void FrmEntry::runSave() {
     if (!m_frame2->isHidden()) {
         c.trialValues.reset();
         c.prompter.message(kFocusCamera, PromptIcon::Information);
-        if (!self || m_unloaded) return;
-        if (m_camera->TempImageSave(m_lbJobNo->text()) == 0) {
-            if (!self || m_unloaded) return;
+        if (!self || m_unloaded) co_return;
+        const bool saved = co_await m_camera->TempImageSave(m_lbJobNo->text());
+        if (!self || m_unloaded) co_return;
+        if (!saved) {
             m_frameMesg->hide();
             showEntryFrames();
-            return;
+            co_return;
         }
-        if (!self || m_unloaded) return;
         Disconnect_camera();
     }
 
     ensureLink();
-    if (m_link->check_commport() == 0) return; // the port-in-use frame is up
-    if (!self || m_unloaded) return;
+    const bool open = co_await m_link->check_commport();
+    if (!self || m_unloaded || !open) co_return; // the port-in-use frame is up
 
-    const int answered = m_link->CheckCommunication();
-    if (!self || m_unloaded) return;
+    const bool answered = co_await m_link->CheckCommunication();
     if (m_link->EscRequested() != 0) {
         m_link->setEscRequested(0);
         unload();
-        return;
+        co_return;
     }
-    if (answered == 0) {
+    if (!answered) {
         m_frameMesg->hide();
         m_frameError->show();
         m_frameError->raise();
         m_link->stopKeepAlive();
-        return;
+        co_return;
     }
 
-    m_link->armForResult();
-    if (!self || m_unloaded) return;
+    co_await m_link->armForResult();
     c.bsFlag = BsFlagFor(m_cbBS->currentText());
     if (m_link->EscRequested() != 0) {
         m_link->setEscRequested(0);
         unload();
-        return;
+        co_return;
     }
-    // The operator runs the test on the meter now; the receive handler takes the block.
+    // The operator runs the test on the meter now; the receive handler takes the block. A meter that was
+    // not identified sends nothing that is taken: only ESC leaves then.
+    m_waitingForBlock = true;
     m_lbMesg->setText(meter::EntryLink::kEstablished);
     m_frameMesg->show();
     m_frameMesg->raise();
@@ -149,14 +148,14 @@ void FrmEntry::fillPending() {
 }
 
 // Karnataka's after-test data entry: the photo and the record, without a meter exchange.
-void FrmEntry::directEntry() {
+Task<> FrmEntry::directEntry() {
     const QPointer<FrmEntry> self(this);
     m_ctx.prompter.message(kFocusCamera, PromptIcon::Information);
-    if (!self || m_unloaded) return;
+    if (!self || m_unloaded) co_return;
     fillPending();
-    m_camera->TempImageSave(m_lbJobNo->text());
-    if (!self || m_unloaded) return;
-    if (!storeRecord()) return;
+    co_await m_camera->TempImageSave(m_lbJobNo->text()); // its outcome does not stop the record
+    if (!self || m_unloaded) co_return;
+    if (!storeRecord()) co_return;
     setEnabled(false);
     m_timer2->start(kCloseDelayMs);
 }
@@ -171,6 +170,7 @@ void FrmEntry::onBlockAccepted() {
     if (m_unloaded) return;
     const QPointer<FrmEntry> self(this);
     fillPending();
+    m_waitingForBlock = false;
     if (!storeRecord()) {
         if (!self || m_unloaded) return;
         // Nothing was stored: the operator can save again, and the meter is asked afresh. The next block
@@ -204,30 +204,51 @@ void FrmEntry::closeToTestOver() {
 }
 
 void FrmEntry::reconnectAfterPortInUse() {
-    const QPointer<FrmEntry> self(this);
+    if (m_tasks.busy() || m_unloaded) return;
+    m_tasks.start(reconnectPortInUse());
+}
+
+Task<> FrmEntry::reconnectPortInUse() {
     m_frameMesg->hide();
     m_frameCommError->hide();
-    WaitMs(m_ctx.clock, 1000);
-    if (!self || m_unloaded) return;
-    runSave();
+    co_await after(m_ctx.clock, 1000);
+    co_await runSave();
 }
 
 void FrmEntry::reconnectAfterNoAnswer() {
-    const QPointer<FrmEntry> self(this);
+    if (m_tasks.busy() || m_unloaded) return;
+    m_tasks.start(reconnectNoAnswer());
+}
+
+Task<> FrmEntry::reconnectNoAnswer() {
     m_frameMesg->hide();
     m_frameError->hide();
-    WaitMs(m_ctx.clock, 500);
-    if (!self || m_unloaded) return;
+    co_await after(m_ctx.clock, 500);
     m_lbMesg->setText(meter::EntryLink::kChecking);
     m_frameMesg->show();
     m_frameMesg->raise();
     ensureLink();
     m_link->startKeepAlive(1000);
-    WaitMs(m_ctx.clock, 1000);
-    if (!self || m_unloaded) return;
-    WaitMs(m_ctx.clock, 1000);
-    if (!self || m_unloaded) return;
-    runSave();
+    co_await after(m_ctx.clock, 1000);
+    co_await after(m_ctx.clock, 1000);
+    co_await runSave();
+}
+
+// The meter's line hung up during the exchange: the port is closed; whatever the exchange waited for is
+// called off and the port frame offers "Reconnect" and "Exit". Nothing is stored.
+void FrmEntry::lineLost() {
+    if (m_unloaded || !m_exchange) return;
+    m_tasks.cancel();
+    if (m_link) {
+        m_link->cancel();
+        m_link->stopKeepAlive();
+        m_link->setEscRequested(0);
+    }
+    m_waitingForBlock = false;
+    m_frameMesg->hide();
+    m_frameError->hide();
+    m_frameCommError->show();
+    m_frameCommError->raise();
 }
 
 void FrmEntry::exitFromErrorFrame() {
@@ -240,9 +261,9 @@ void FrmEntry::exitFromErrorFrame() {
 bool FrmEntry::previewKey(QKeyEvent* e) {
     if (!m_exchange || m_unloaded || e->key() != Qt::Key_Escape) return false;
     if (!m_link) return true;
-    // ESC stops the handshake at its next attempt; while the port waits for the block it leaves at once.
+    // ESC stops the handshake at its next attempt; while the screen waits for the block it leaves at once.
     m_link->setEscRequested(1);
-    if (m_port && m_port->rThreshold() > 0) unload();
+    if (m_waitingForBlock || (m_port && m_port->rThreshold() > 0)) unload();
     return true;
 }
 

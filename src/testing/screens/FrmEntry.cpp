@@ -157,6 +157,7 @@ FrmEntry::FrmEntry(AppContext& ctx, QWidget* parent)
 }
 
 FrmEntry::~FrmEntry() {
+    m_tasks.cancel();
     m_timer2->stop();
     releaseCamera();
 }
@@ -426,9 +427,14 @@ void FrmEntry::releaseCamera() {
 void FrmEntry::unload(QWidget* next) {
     if (m_unloaded) return;
     m_unloaded = true;
+    m_waitingForBlock = false;
+    m_tasks.cancel(); // no step of Save runs after this
     m_timer2->stop();
     releaseCamera();
-    if (m_link) m_link->stopKeepAlive();
+    if (m_link) {
+        m_link->cancel();
+        m_link->stopKeepAlive();
+    }
     if (m_port && m_port->portOpen()) m_port->close();
     emit unloaded();
     MDIForm1* f = frame();

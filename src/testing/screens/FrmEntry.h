@@ -2,6 +2,7 @@
 // the meter exchange of the test from Save to the stored record.
 #pragma once
 
+#include "platform/clock/Task.h"
 #include "shell/Screen.h"
 
 #include <QPointer>
@@ -62,6 +63,8 @@ public:
     void activated() override;
 
     PhotoCapture& camera() { return *m_camera; }
+    // A step of Save, of Reconnect or of the meter's receive handler is still waiting on the clock.
+    bool exchangeBusy() const;
     serial::Port* port() const { return m_port.get(); }
 
     // The pick list's fillers.
@@ -73,8 +76,8 @@ public:
     void Assign();
     void FieldDisable();
     void FieldEnable();
-    // 1 when a field is missing (it has the focus now), else 0.
-    int CheckFields();
+    // True when every field is filled; otherwise the first missing one has the focus now.
+    bool CheckFields();
 
 signals:
     void unloaded();
@@ -115,17 +118,20 @@ private:
 
     // Save and the meter exchange (EntryRun.cpp)
     void onSave();
-    void runSave();
+    Task<> runSave();
     bool isDirectEntry() const;
     void fillPending();
-    void directEntry();
+    Task<> directEntry();
     void onBlockDecoded();
     void onBlockAccepted();
     bool storeRecord();
     void showEntryFrames();
     void closeToTestOver();
     void reconnectAfterPortInUse();
+    Task<> reconnectPortInUse();
     void reconnectAfterNoAnswer();
+    Task<> reconnectNoAnswer();
+    void lineLost();
     void exitFromErrorFrame();
     void ensureLink();
     QWidget* logicalField(QObject* watched) const;
@@ -181,8 +187,10 @@ private:
     std::unique_ptr<ClockTimer> m_timer2; // closes the screen after the record was stored
     bool m_unloaded = false;
     bool m_preview = false;
-    bool m_exchange = false; // Save has started the meter exchange: ESC belongs to it
-    bool m_saving = false;
+    bool m_exchange = false;        // Save has started the meter exchange: ESC belongs to it
+    bool m_waitingForBlock = false; // the exchange is done; the screen waits for the result block
+    // The steps of Save and Reconnect; destroyed first of the members, before the link and port they use.
+    TaskScope m_tasks;
 };
 
 } // namespace fx

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/camera/CaptureSource.h"
+#include "platform/clock/Task.h"
 
 #include <QObject>
 #include <QPointer>
@@ -21,9 +22,10 @@ class PhotoCapture final : public QObject {
     Q_OBJECT
 public:
     enum class Outcome { NoDrivers, NoWindow, NotConnected, Connected };
-    // Picks a video format: the chosen index, or nullopt to keep the current one.
-    using FormatChooser = std::function<std::optional<int>(
-        QWidget* parent, const QList<camera::VideoFormat>& formats, int current)>;
+    // Offers the video formats; done gets the chosen index, or nullopt to keep the current one. It does not
+    // wait: done runs when the operator has chosen.
+    using FormatChooser = std::function<void(QWidget* parent, const QList<camera::VideoFormat>& formats,
+                                             int current, std::function<void(std::optional<int>)> done)>;
 
     static constexpr QPoint kWindowOrigin{450, 40};
 
@@ -39,9 +41,9 @@ public:
     // "No capture hardware detected", "could not create capture window" and, in preview mode, "Ensure that
     // the camera is connected"; the screen does the rest (its self-unload, hiding "Save").
     Outcome ConnectCamera(int driverOffset);
-    // Grabs the current frame into photo/<job>.bmp and photo/<job>.jpg: 1 on success; otherwise shows
-    // "Problem saving frame" and returns 0.
-    int TempImageSave(const QString& jobNo);
+    // Grabs the current frame into photo/<job>.bmp and photo/<job>.jpg: true on success; otherwise shows
+    // "Problem saving frame" and gives false. The task belongs to the screen that holds this capture.
+    Task<bool> TempImageSave(QString jobNo);
     // Disconnects the driver and destroys the capture window.
     void Disconnect_camera();
     // Places the capture window again (its size unchanged), when the camera's status can be read.

@@ -30,6 +30,7 @@ Reading::Reading(AppContext& ctx, QWidget* parent)
             [this] { m_timer1->start(kHandOverMs); });
     connect(m_link.get(), &meter::CommunicationLink::formatErrorsExceeded, this,
             [this] { m_timer2->start(kReturnMs); });
+    connect(m_port.get(), &serial::Port::lineLost, this, &Reading::lineLost);
     m_timer1->setCallback([this] { handOver(); });
     m_timer2->setCallback([this] {
         m_timer2->start(0);
@@ -44,7 +45,7 @@ Reading::~Reading() {
     m_link.reset(); // before the port it listens to
 }
 
-int Reading::OpenMeterPort() {
+bool Reading::OpenMeterPort() {
     return m_link->OpenMeterPort();
 }
 
@@ -115,6 +116,17 @@ void Reading::askExit() {
     const QPointer<Reading> self(this);
     const bool yes = ctx().prompter.ask(QStringLiteral("Do you want to exit?"), PromptIcon::Question);
     if (!self || m_unloaded || !yes) return;
+    unload();
+}
+
+void Reading::lineLost() {
+    if (m_unloaded) return;
+    m_link->cancel();
+    m_link->stopPolling();
+    m_timer1->stop();
+    const QPointer<Reading> self(this);
+    ctx().prompter.message(m_port->lastError().text, PromptIcon::Error);
+    if (!self) return;
     unload();
 }
 

@@ -30,8 +30,8 @@ public:
     explicit Reading(AppContext& ctx, QWidget* parent = nullptr);
     ~Reading() override;
 
-    // Opens the meter's port: 0 on success, 1 after "Port Already open" was shown.
-    int OpenMeterPort();
+    // Opens the meter's port: true on success, false after "Port Already open" was shown.
+    bool OpenMeterPort();
     // The screen became active: a fresh error count and "QCV" every second until the meter answers.
     void activated() override;
     // Closes the port and leaves the screen; the main screen is shown again.
@@ -49,6 +49,8 @@ protected:
 private:
     void handOver();
     void askExit();
+    // The meter's line hung up: its error, and back to the main screen.
+    void lineLost();
 
     std::unique_ptr<serial::Port> m_port;
     std::unique_ptr<meter::CommunicationLink> m_link;

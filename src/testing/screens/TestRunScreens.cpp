@@ -2,7 +2,6 @@
 
 #include "station/AppContext.h"
 #include "shell/MDIForm1.h"
-#include "shell/ScreenHelpers.h"
 #include "shell/ScreenNames.h"
 #include "testing/screens/FrmEntry.h"
 #include "testing/screens/Reading.h"
@@ -28,23 +27,26 @@ QWidget* screenParent(AppContext& ctx, QWidget* opener) {
     return ctx.frame ? ctx.frame->centralWidget() : nullptr;
 }
 
-// Karnataka's after-test data entry: no meter exchange, the entry screen straight away.
+// Karnataka's after-test data entry: no meter exchange, the entry screen straight away. The camera frame
+// is painted before the entry screen connects the camera, 10 ms later.
 void startDirectEntry(AppContext& ctx, QWidget* opener) {
     QPointer<QWidget> cameraFrame =
         opener ? opener->findChild<QWidget*>(QStringLiteral("FrameCamera")) : nullptr;
     if (cameraFrame) cameraFrame->show();
-    WaitMs(ctx.clock, 10);
-    QPointer<FrmEntry> entry = LoadEntryForTest(ctx, screenParent(ctx, opener));
-    if (entry && ctx.cameraReady) {
-        if (ctx.frame)
-            ctx.frame->push(entry, opener);
-        else
-            entry->show();
-    } else {
-        ctx.prompter.message(QStringLiteral("Ensure that the camera is connected"), PromptIcon::Error);
-        if (entry) entry->unload();
-    }
-    if (cameraFrame) cameraFrame->hide();
+    QPointer<QWidget> from(opener);
+    ctx.clock.singleShot(10, opener, [&ctx, from, cameraFrame] {
+        QPointer<FrmEntry> entry = LoadEntryForTest(ctx, screenParent(ctx, from));
+        if (entry && ctx.cameraReady) {
+            if (ctx.frame)
+                ctx.frame->push(entry, from);
+            else
+                entry->show();
+        } else {
+            ctx.prompter.message(QStringLiteral("Ensure that the camera is connected"), PromptIcon::Error);
+            if (entry) entry->unload();
+        }
+        if (cameraFrame) cameraFrame->hide();
+    });
 }
 
 } // namespace
@@ -56,7 +58,7 @@ void StartTest(AppContext& ctx, QWidget* opener) {
     }
     auto* reading = new Reading(ctx, screenParent(ctx, opener));
     reading->hide();
-    if (reading->OpenMeterPort() != 0) {
+    if (!reading->OpenMeterPort()) {
         delete reading;
         return;
     }

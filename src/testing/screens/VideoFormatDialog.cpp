@@ -33,12 +33,19 @@ int VideoFormatDialog::chosen() const {
     return m_list->currentRow();
 }
 
-std::optional<int> VideoFormatDialog::choose(QWidget* parent, const QList<camera::VideoFormat>& formats,
-                                             int current) {
-    if (formats.isEmpty()) return std::nullopt;
-    VideoFormatDialog d(formats, current, parent);
-    if (d.exec() != QDialog::Accepted || d.chosen() < 0) return std::nullopt;
-    return d.chosen();
+void VideoFormatDialog::choose(QWidget* parent, const QList<camera::VideoFormat>& formats, int current,
+                               std::function<void(std::optional<int>)> done) {
+    if (formats.isEmpty()) {
+        done(std::nullopt);
+        return;
+    }
+    auto* d = new VideoFormatDialog(formats, current, parent);
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    connect(d, &QDialog::finished, d, [d, done = std::move(done)](int result) {
+        const int chosen = d->chosen();
+        done(result == QDialog::Accepted && chosen >= 0 ? std::optional<int>(chosen) : std::nullopt);
+    });
+    d->open(); // window-modal, no event loop of its own
 }
 
 } // namespace fx

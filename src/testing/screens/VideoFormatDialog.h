@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <optional>
 
 class QListWidget;
@@ -17,8 +18,10 @@ public:
     VideoFormatDialog(const QList<camera::VideoFormat>& formats, int current, QWidget* parent = nullptr);
     int chosen() const; // -1 when nothing is chosen
 
-    // Shows the dialog modally; the chosen format, or nullopt when cancelled or there is nothing to choose.
-    static std::optional<int> choose(QWidget* parent, const QList<camera::VideoFormat>& formats, int current);
+    // Shows the dialog over its parent's window without waiting for it; done gets the chosen format, or
+    // nullopt when cancelled (at once when there is nothing to choose). The dialog deletes itself.
+    static void choose(QWidget* parent, const QList<camera::VideoFormat>& formats, int current,
+                       std::function<void(std::optional<int>)> done);
 
 private:
     QListWidget* m_list;

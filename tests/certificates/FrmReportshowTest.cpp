@@ -3,6 +3,7 @@
 #include "ViewerStation.h"
 
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -131,6 +132,7 @@ TEST(FrmReportshowTest, DelhiCancelsOnceAndRefusesToPrintTheCancelledTest) {
 
     s.prompter.expectMessage("Test cancelled").expectMessage("Test already cancelled");
     key(v.get(), Qt::Key_C, Qt::ControlModifier);
+    s.clock.advance(2000); // "Test cancelled" comes 2 s after the cancel
     key(v.get(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_TRUE(s.prompter.allConsumed());
 
@@ -147,6 +149,63 @@ TEST(FrmReportshowTest, DelhiCancelsOnceAndRefusesToPrintTheCancelledTest) {
     EXPECT_TRUE(s.prompter.allConsumed());
 }
 
+int reportWindows() {
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        n += qobject_cast<report::ReportViewer*>(w) != nullptr;
+    return n;
+}
+
+void heldKey(QWidget* screen, Qt::Key k, int repeats) {
+    QWidget* list = child<QListWidget>(screen, QStringLiteral("List1"));
+    const QString text = QKeySequence(k).toString().toLower();
+    QKeyEvent first(QEvent::KeyPress, k, Qt::NoModifier, text, false);
+    QApplication::sendEvent(list, &first);
+    for (int i = 0; i < repeats; ++i) {
+        QKeyEvent again(QEvent::KeyPress, k, Qt::NoModifier, text, true);
+        QApplication::sendEvent(list, &again);
+    }
+    QKeyEvent up(QEvent::KeyRelease, k, Qt::NoModifier, text, false);
+    QApplication::sendEvent(list, &up);
+}
+
+TEST(FrmReportshowTest, KeysWithinTheTwoSecondsAfterADelhiCancelSeeTheCancel) {
+    // P and ESC right after Ctrl+C: the cancel is committed and visible at once; a viewer that was left
+    // meanwhile never shows "Test cancelled".
+    for (const bool leave : {false, true}) {
+        SCOPED_TRACE(leave ? "ESC" : "P");
+        ViewerStation s(QStringLiteral("DL"));
+        s.insertReading({{"Serialno", "D1"}, {"Testdate", QDate(2024, 2, 1)}, {"Fee", 100.0}});
+        auto v = s.open(4, QStringLiteral("D1"));
+        QObject::connect(v.get(), &FrmReportshow::closed, [&v] { v.release()->deleteLater(); });
+        key(v.get(), Qt::Key_C, Qt::ControlModifier);
+        s.clock.advance(500);
+        if (leave) {
+            key(v.get(), Qt::Key_Escape);
+        } else {
+            s.prompter.expectMessage("Cannot print on cancelled certificate");
+            key(v.get(), Qt::Key_P);
+            EXPECT_TRUE(s.prompter.allConsumed());
+            EXPECT_EQ(reportWindows(), 0);
+            s.prompter.expectMessage("Test cancelled");
+        }
+        s.clock.advance(3000);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(v == nullptr, leave);
+        EXPECT_TRUE(s.prompter.allConsumed());
+        EXPECT_TRUE(QDir(s.station.folder().root() + "/printed").entryList({"*.pdf"}, QDir::Files).isEmpty());
+        EXPECT_EQ(s.main().first("SELECT cancel FROM reading").text(0), "1");
+    }
+}
+
+TEST(FrmReportshowTest, AHeldPOpensTheCertificateOnce) {
+    ViewerStation s(QStringLiteral("DL"));
+    s.insertReading({{"Serialno", "D1"}, {"Testdate", QDate(2024, 2, 1)}});
+    auto v = s.open(4, QStringLiteral("D1"));
+    heldKey(v.get(), Qt::Key_P, 5);
+    EXPECT_EQ(reportWindows(), 1);
+}
+
 TEST(FrmReportshowTest, GujaratPrintsACancelledTestAndOtherStatesIgnoreCtrlC) {
     {
         ViewerStation s(QStringLiteral("GJ"));
@@ -154,6 +213,7 @@ TEST(FrmReportshowTest, GujaratPrintsACancelledTestAndOtherStatesIgnoreCtrlC) {
         auto v = s.open(4, QStringLiteral("G1"));
         s.prompter.expectMessage("Test cancelled");
         key(v.get(), Qt::Key_C, Qt::ControlModifier);
+        s.clock.advance(2000);
         key(v.get(), Qt::Key_P); // no refusal: the scripted prompter fails on any other message
         EXPECT_TRUE(s.prompter.allConsumed());
         report::ReportViewer* window = reportWindow();

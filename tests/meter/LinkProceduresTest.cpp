@@ -2,6 +2,7 @@
 #include "meter/LinkProcedures.h"
 #include "MeterTestData.h"
 #include "ScriptedPrompter.h"
+#include "TaskRun.h"
 #include "meter/CommunicationLink.h"
 #include "meter/EntryLink.h"
 #include "meter/Telegrams.h"
@@ -15,6 +16,7 @@ using namespace fx;
 using namespace fx::meter;
 using fx::serial::FakePort;
 using fx::test::exampleBlock;
+using fx::test::finish;
 using fx::test::telegram;
 
 namespace {
@@ -50,7 +52,7 @@ TEST_F(Link, OpenMeterPortTakesPortAndBaudFromTheStation) {
     };
     for (const Case& c : cases) {
         FakePort p{clock};
-        EXPECT_EQ(OpenMeterPort(p, c.cfg, prompter), 0);
+        EXPECT_TRUE(OpenMeterPort(p, c.cfg, prompter));
         EXPECT_TRUE(p.portOpen());
         EXPECT_EQ(p.openedDevice(), c.device);
         EXPECT_EQ(p.openedSettings(), c.settings);
@@ -60,7 +62,7 @@ TEST_F(Link, OpenMeterPortTakesPortAndBaudFromTheStation) {
     }
     port.failNextOpen({serial::kInvalidPort, "No such file or directory"});
     prompter.expectMessage("Port Already open");
-    EXPECT_EQ(OpenMeterPort(port, cfg, prompter), 1);
+    EXPECT_FALSE(OpenMeterPort(port, cfg, prompter));
     EXPECT_FALSE(port.portOpen());
 }
 
@@ -69,15 +71,15 @@ TEST_F(Link, CheckCommportReportsPortErrorsWithTheFrame) {
     QSignalSpy frame(&link, &EntryLink::portInUseFrameVisible);
 
     port.failNextOpen({serial::kPortInUse, "Permission error while locking the device"});
-    EXPECT_EQ(link.check_commport(), 0); // in use: the frame only
+    EXPECT_EQ(finish(clock, link.check_commport()), false); // in use: the frame only
 
     port.failNextOpen({serial::kInvalidPort, "No such file or directory"});
     prompter.expectMessage("No such file or directory");
-    EXPECT_EQ(link.check_commport(), 0);
+    EXPECT_EQ(finish(clock, link.check_commport()), false);
 
     port.failNextOpen({serial::kOpenFailed, "Input/output error"});
     prompter.expectMessage("Input/output error");
-    EXPECT_EQ(link.check_commport(), 0); // never reported as open
+    EXPECT_EQ(finish(clock, link.check_commport()), false); // never reported as open
 
     ASSERT_EQ(frame.size(), 3);
     for (const auto& args : frame)
@@ -92,7 +94,7 @@ TEST_F(Link, CheckCommportOpensStartsTheKeepAliveAndShowsTheMessage) {
     QSignalSpy messageFrame(&link, &EntryLink::messageFrameVisible);
     prompter.expectMessage("Start the test in Fumetrix");
 
-    EXPECT_EQ(link.check_commport(), 1);
+    EXPECT_EQ(finish(clock, link.check_commport()), true);
     EXPECT_EQ(port.rThreshold(), 0);
     ASSERT_EQ(frame.size(), 1);
     EXPECT_FALSE(frame[0][0].toBool());
@@ -105,7 +107,7 @@ TEST_F(Link, CheckCommportOpensStartsTheKeepAliveAndShowsTheMessage) {
 
     // Already open (Reconnect after a silent meter): nothing is shown again.
     port.setRThreshold(10);
-    EXPECT_EQ(link.check_commport(), 1);
+    EXPECT_EQ(finish(clock, link.check_commport()), true);
     EXPECT_EQ(port.rThreshold(), 0);
     EXPECT_EQ(prompter.shown().size(), 1u);
 }
@@ -113,7 +115,7 @@ TEST_F(Link, CheckCommportOpensStartsTheKeepAliveAndShowsTheMessage) {
 TEST_F(Link, HandshakeSucceedsOnTheThirdAttemptAndStopsTheKeepAlive) {
     EntryLink link(port, clock, prompter, tv, cfg);
     prompter.expectMessage("Start the test in Fumetrix");
-    ASSERT_EQ(link.check_commport(), 1);
+    ASSERT_EQ(finish(clock, link.check_commport()), true);
     port.reply("QCV", kCV, 50, 2); // the meter stays silent to "QCC" and the first "QCV"
     qint64 answeredAt = -1;
     bool keepAliveAtAnswer = true;
@@ -123,7 +125,7 @@ TEST_F(Link, HandshakeSucceedsOnTheThirdAttemptAndStopsTheKeepAlive) {
         keepAliveAtAnswer = link.keepAliveActive();
     });
 
-    EXPECT_EQ(link.CheckCommunication(), 1);
+    EXPECT_EQ(finish(clock, link.CheckCommunication()), true);
     EXPECT_EQ(port.count("QCV"), 2);
     EXPECT_GT(answeredAt, 0);
     EXPECT_FALSE(keepAliveAtAnswer);
@@ -138,19 +140,19 @@ TEST_F(Link, HandshakeAnswersToTheKeepAliveCount) {
     // The first attempt only listens: a meter that answers the keep-alive is found without a "QCV".
     EntryLink link(port, clock, prompter, tv, cfg);
     prompter.expectMessage("Start the test in Fumetrix");
-    ASSERT_EQ(link.check_commport(), 1);
+    ASSERT_EQ(finish(clock, link.check_commport()), true);
     port.reply("QCC", telegram("CC"));
-    EXPECT_EQ(link.CheckCommunication(), 1);
+    EXPECT_EQ(finish(clock, link.CheckCommunication()), true);
     EXPECT_EQ(port.count("QCV"), 0);
 }
 
 TEST_F(Link, HandshakeEndsWithoutAnswerOrOnEsc) {
     {
-        ASSERT_EQ(OpenMeterPort(port, cfg, prompter), 0);
+        ASSERT_TRUE(OpenMeterPort(port, cfg, prompter));
         port.setRThreshold(0);
         EntryLink link(port, clock, prompter, tv, cfg);
         const qint64 start = clock.tickMs();
-        EXPECT_EQ(link.CheckCommunication(), 0);
+        EXPECT_EQ(finish(clock, link.CheckCommunication()), false);
         EXPECT_EQ(port.count("QCV"), 9);
         EXPECT_EQ(clock.tickMs() - start, 24000);
     }
@@ -158,7 +160,7 @@ TEST_F(Link, HandshakeEndsWithoutAnswerOrOnEsc) {
     EntryLink link(port, clock, prompter, tv, cfg);
     clock.singleShot(1000, nullptr, [&] { link.setEscRequested(1); });
     port.reply("QCV", kCV, 50, 1); // would answer, but no "QCV" goes out after ESC
-    EXPECT_EQ(link.CheckCommunication(), 0);
+    EXPECT_EQ(finish(clock, link.CheckCommunication()), false);
     EXPECT_EQ(port.count("QCV"), 0);
 }
 
@@ -179,42 +181,62 @@ TEST_F(Link, IdentifyMeterTable) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FakePort p{clock};
-        ASSERT_EQ(OpenMeterPort(p, cfg, prompter), 0);
+        ASSERT_TRUE(OpenMeterPort(p, cfg, prompter));
         if (!c.first.isEmpty()) p.reply("QMN", c.first, 50, 1, 1);
         p.reply("QMN", c.later, 50, 2);
         const qint64 start = clock.tickMs();
-        EXPECT_EQ(IdentifyMeter(p, clock), c.result);
+        EXPECT_EQ(finish(clock, IdentifyMeter(p, clock)), c.result == 1);
         EXPECT_EQ(p.count("QMN"), c.tries);
         EXPECT_EQ(p.rThreshold(), 2);
         EXPECT_EQ(clock.tickMs() - start, c.elapsedMs);
     }
 }
 
-TEST(LinkProceduresGone, EndWhenTheirPortIsDestroyedInsideAWait) {
-    // A screen closed (ESC) inside a wait takes its port with it: the procedures end without touching it.
+Task<> thenCount(Task<bool> t, int* steps) {
+    co_await t;
+    ++*steps;
+}
+Task<> thenCount(Task<> t, int* steps) {
+    co_await t;
+    ++*steps;
+}
+
+TEST(LinkProceduresGone, NoStepRunsAfterTheirOwnerWentInsideAWait) {
+    // A screen closed (ESC) inside a wait takes its port and its tasks with it: no later step runs, and
+    // the waits' timers go with the tasks.
     VirtualClock clock;
     TrialValues tv;
     test::ScriptedPrompter prompter;
     const PortConfig cfg{3, false, {}};
-    auto gone = [&](auto run) {
-        auto* port = new FakePort(clock);
-        EXPECT_EQ(OpenMeterPort(*port, cfg, prompter), 0);
-        clock.singleShot(150, nullptr, [port] { delete port; });
-        return run(*port);
+    struct Owner {
+        explicit Owner(Clock& c) : port(c) {}
+        FakePort port;
+        TaskScope tasks; // destroyed before the port
     };
-    EXPECT_EQ(gone([&](FakePort& p) { return IdentifyMeter(p, clock); }), 0);
-    EXPECT_EQ(gone([&](FakePort& p) { return CheckCommunication(p, clock, {}, {}); }), 0);
-    gone([&](FakePort& p) {
-        QueryVehicleClass(p, clock, tv);
-        return 0;
+    int steps = 0;
+    auto gone = [&](const std::function<void(Owner&)>& start) {
+        auto* owner = new Owner(clock);
+        ASSERT_TRUE(OpenMeterPort(owner->port, cfg, prompter));
+        start(*owner);
+        ASSERT_TRUE(owner->tasks.busy());
+        clock.singleShot(150, nullptr, [owner] { delete owner; });
+        clock.advance(30000);
+        EXPECT_EQ(clock.activeTimerCount(), 0);
+    };
+    gone([&](Owner& o) { o.tasks.start(thenCount(IdentifyMeter(o.port, clock), &steps)); });
+    gone([&](Owner& o) { o.tasks.start(thenCount(CheckCommunication(o.port, clock, {}, {}), &steps)); });
+    gone([&](Owner& o) {
+        o.port.reply("VT", "#VT", 100); // the rest of the reply is waited for: the owner goes inside
+        o.tasks.start(thenCount(QueryVehicleClass(o.port, clock, tv), &steps));
     });
+    EXPECT_EQ(steps, 0);
     EXPECT_EQ(tv.RpmTolerance, 0);
 }
 
 TEST_F(Link, IdentifyMeterEndsWhenThePortFails) {
-    ASSERT_EQ(OpenMeterPort(port, cfg, prompter), 0);
+    ASSERT_TRUE(OpenMeterPort(port, cfg, prompter));
     clock.singleShot(1000, nullptr, [&] { port.close(); });
-    EXPECT_EQ(IdentifyMeter(port, clock), 0);
+    EXPECT_EQ(finish(clock, IdentifyMeter(port, clock)), false);
     EXPECT_EQ(port.rThreshold(), 0);
     EXPECT_EQ(port.count("QMN"), 2);
 }
@@ -230,10 +252,10 @@ TEST_F(Link, VehicleClassTable) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply.toStdString());
         FakePort p{clock};
-        ASSERT_EQ(OpenMeterPort(p, cfg, prompter), 0);
+        ASSERT_TRUE(OpenMeterPort(p, cfg, prompter));
         if (!c.reply.isEmpty()) p.reply("VT", c.reply, 30, c.fromTry);
         tv.RpmTolerance = 123;
-        QueryVehicleClass(p, clock, tv);
+        EXPECT_TRUE(finish(clock, QueryVehicleClass(p, clock, tv)));
         EXPECT_EQ(tv.RpmTolerance, c.tolerance);
         EXPECT_EQ(p.count("VT"), c.tries);
         EXPECT_EQ(p.rThreshold(), 0);
@@ -246,7 +268,7 @@ class CommScreen : public Link {
 protected:
     void SetUp() override {
         Link::SetUp();
-        ASSERT_EQ(link.OpenMeterPort(), 0);
+        ASSERT_TRUE(link.OpenMeterPort());
         link.begin();
     }
     CommunicationLink link{port, clock, prompter, tv, cfg};
@@ -326,6 +348,33 @@ TEST_F(CommScreen, BlockInPiecesIsJudgedWhole) {
     EXPECT_EQ(tv.MaxRpm[1], 0);
 }
 
+TEST_F(CommScreen, ABlockThatNeverEndsIsAMalformedBuffer) {
+    // "#PT" and then digits without the closing trial: too long for any block, or still open a few seconds
+    // after it began while the line never goes quiet. Either way it is rejected like any bad buffer.
+    struct Case {
+        const char* what;
+        QByteArray piece;
+        int everyMs;
+    } const cases[] = {
+        {"a fast line", QByteArray(400, '7'), 100},
+        {"a slow line", "0123", 1000},
+    };
+    link.stopPolling();
+    int16_t errors = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        port.clearWrites();
+        port.deliver("#PT02705415481" + telegram("TS0"));
+        for (int t = c.everyMs; t <= 4 * BlockPieces::kMaxBlockMs; t += c.everyMs)
+            port.deliver(c.piece, t);
+        ASSERT_TRUE(clock.advanceUntil([&] { return port.count("QRD") == 1; }, 2 * BlockPieces::kMaxBlockMs));
+        EXPECT_EQ(link.state().FormatErrorCount, ++errors);
+        clock.advance(4 * BlockPieces::kMaxBlockMs); // what still comes begins no block
+        EXPECT_EQ(port.count("QRD"), 1);
+        EXPECT_TRUE(accepted.isEmpty());
+    }
+}
+
 // ---- entry screen
 
 class EntryScreen : public Link {
@@ -333,11 +382,11 @@ protected:
     void SetUp() override {
         Link::SetUp();
         prompter.expectMessage("Start the test in Fumetrix");
-        ASSERT_EQ(link.check_commport(), 1);
+        ASSERT_EQ(finish(clock, link.check_commport()), true);
         port.reply("QCC", telegram("CC"));
-        ASSERT_EQ(link.CheckCommunication(), 1);
+        ASSERT_EQ(finish(clock, link.CheckCommunication()), true);
         port.reply("QMN", kMN).reply("VT", telegram("VT4"));
-        ASSERT_EQ(link.armForResult(), 1);
+        ASSERT_EQ(finish(clock, link.armForResult()), true);
         QObject::connect(&link, &EntryLink::blockDecoded, [this] { vtAtJudgement = port.count("VT"); });
     }
     EntryLink link{port, clock, prompter, tv, cfg};
@@ -354,6 +403,22 @@ TEST_F(EntryScreen, ArmedScreenJudgesThenAsksTheClassThenStores) {
     EXPECT_EQ(vtAtJudgement, 0);
     EXPECT_EQ(tv.RpmTolerance, 300);
     EXPECT_EQ(tv.RecCount, 6);
+}
+
+TEST_F(Link, AMeterThatIsNotOursGetsNoReceiveThresholdAndNoBlockIsTaken) {
+    EntryLink link(port, clock, prompter, tv, cfg);
+    QSignalSpy decoded(&link, &EntryLink::blockDecoded);
+    prompter.expectMessage("Start the test in Fumetrix");
+    ASSERT_EQ(finish(clock, link.check_commport()), true);
+    port.reply("QCC", telegram("CC")).reply("QMN", telegram("MNOTHERMETER")).reply("VT", telegram("VT4"));
+    ASSERT_EQ(finish(clock, link.CheckCommunication()), true);
+    EXPECT_EQ(finish(clock, link.armForResult()), false);
+    EXPECT_EQ(port.rThreshold(), 0);
+    port.deliver(exampleBlock());
+    clock.advance(5000);
+    EXPECT_TRUE(decoded.isEmpty());
+    EXPECT_EQ(tv.RecCount, -1);
+    EXPECT_EQ(port.count("VT"), 0);
 }
 
 TEST_F(EntryScreen, ReplyWithABlockAndRepliesAreIgnored) {

@@ -1,5 +1,6 @@
 // The link code over a real pseudo-terminal, with meter-sim on the other end.
 #include "ScriptedPrompter.h"
+#include "TaskRun.h"
 #include "meter/CommunicationLink.h"
 #include "meter/EntryLink.h"
 #include "platform/serial/SystemPort.h"
@@ -63,9 +64,7 @@ protected:
             QStringLiteral("meter-%1-%2.pty").arg(QCoreApplication::applicationPid()).arg(tag));
     }
     bool waitFor(const std::function<bool()>& pred, int maxMs) {
-        for (int t = 0; t < maxMs && !pred(); t += 50)
-            clock.waitMs(50);
-        return pred();
+        return QTest::qWaitFor(pred, maxMs);
     }
     QTemporaryDir dir;
     RealClock clock;
@@ -82,10 +81,10 @@ TEST_F(OverPty, EntryScreenRunsATestAgainstTheSimulator) {
     QSignalSpy accepted(&entry, &EntryLink::blockAccepted);
 
     prompter.expectMessage("Start the test in Fumetrix");
-    ASSERT_EQ(entry.check_commport(), 1);
-    ASSERT_EQ(entry.CheckCommunication(), 1);
+    ASSERT_EQ(test::finishInRealTime(entry.check_commport()), true);
+    ASSERT_EQ(test::finishInRealTime(entry.CheckCommunication()), true);
     EXPECT_FALSE(entry.keepAliveActive());
-    ASSERT_EQ(entry.armForResult(), 1);
+    ASSERT_EQ(test::finishInRealTime(entry.armForResult()), true);
     EXPECT_EQ(port.rThreshold(), 10);
 
     sim.key('r');
@@ -112,7 +111,7 @@ TEST_F(OverPty, CommunicationScreenTakesABlockThatArrivesInPieces) {
     CommunicationLink comm(port, clock, prompter, tv, {1, false, link});
     QSignalSpy accepted(&comm, &CommunicationLink::blockAccepted);
 
-    ASSERT_EQ(comm.OpenMeterPort(), 0);
+    ASSERT_TRUE(comm.OpenMeterPort());
     comm.begin();
     ASSERT_TRUE(waitFor([&] { return accepted.size() == 1; }, 15000));
     EXPECT_FALSE(comm.polling());
@@ -135,7 +134,7 @@ TEST_F(OverPty, PortHeldByAnotherProgramIsInUse) {
     serial::SystemPort port;
     EntryLink entry(port, clock, prompter, tv, {1, true, link});
     QSignalSpy frame(&entry, &EntryLink::portInUseFrameVisible);
-    EXPECT_EQ(entry.check_commport(), 0);
+    EXPECT_EQ(test::finishInRealTime(entry.check_commport()), false);
     ASSERT_EQ(frame.size(), 1);
     EXPECT_TRUE(frame[0][0].toBool());
     EXPECT_EQ(port.lastError().code, serial::kPortInUse) << port.lastError().text.toStdString();

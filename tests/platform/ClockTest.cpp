@@ -1,10 +1,17 @@
 #include "platform/clock/Clock.h"
+#include "platform/clock/Task.h"
 
 #include <gtest/gtest.h>
 
 using fx::VirtualClock;
 
-TEST(VirtualClockTest, TimersFireInTimeOrderAndWaitsNest) {
+fx::Task<> waitInside(fx::Clock& clock, QStringList* log) {
+    *log << QStringLiteral("once@%1").arg(clock.tickMs());
+    co_await fx::after(clock, 600); // a step that waits lets other timers run meanwhile
+    *log << QStringLiteral("back@%1").arg(clock.tickMs());
+}
+
+TEST(VirtualClockTest, TimersFireInTimeOrderAndWaitsAreSteps) {
     VirtualClock clock(QDateTime(QDate(2024, 1, 31), QTime(23, 59, 59)));
     QStringList log;
     auto every = clock.createTimer();
@@ -12,11 +19,8 @@ TEST(VirtualClockTest, TimersFireInTimeOrderAndWaitsNest) {
     every->start(1000);
     auto once = clock.createTimer();
     once->setSingleShot(true);
-    once->setCallback([&] {
-        log << QStringLiteral("once@%1").arg(clock.tickMs());
-        clock.waitMs(600);  // a wait inside a timer keeps other timers running
-        log << QStringLiteral("back@%1").arg(clock.tickMs());
-    });
+    fx::TaskScope tasks;
+    once->setCallback([&] { tasks.start(waitInside(clock, &log)); });
     once->start(1500);
     clock.advance(3000);
     EXPECT_EQ(log, (QStringList{"tick@1000", "once@1500", "tick@2000", "back@2100", "tick@3000"}));

@@ -1,4 +1,5 @@
 // The capture source: several driver sets behind one index, and the test pattern behaving like a camera.
+#include "TaskRun.h"
 #include "platform/camera/CaptureSource.h"
 #include "platform/camera/TestPatternCamera.h"
 #include "platform/clock/Clock.h"
@@ -48,9 +49,9 @@ TEST(CaptureSource, TestPatternMovesAndFollowsTheChosenFormat) {
     session->setPreviewRate(66);
     session->setPreview(true);
 
-    const auto first = session->grabFrame();
+    const auto first = test::grabNow(*session);
     clock.advance(1000);
-    const auto later = session->grabFrame();
+    const auto later = test::grabNow(*session);
     ASSERT_TRUE(first && later);
     EXPECT_EQ(first->size(), session->imageSize());
     EXPECT_NE(*first, *later);
@@ -59,7 +60,7 @@ TEST(CaptureSource, TestPatternMovesAndFollowsTheChosenFormat) {
     ASSERT_GE(formats.size(), 2);
     ASSERT_TRUE(session->setFormat(1));
     EXPECT_EQ(session->currentFormat(), 1);
-    EXPECT_EQ(session->grabFrame()->size(), formats[1].resolution);
+    EXPECT_EQ(test::grabNow(*session)->size(), formats[1].resolution);
     EXPECT_FALSE(session->setFormat(formats.size()));
 
     // Disconnecting takes the preview out of the capture window.

@@ -1,4 +1,5 @@
 // The entry screen's camera: connecting, the preview size, the self-unload, the photo folder at load.
+#include "TaskRun.h"
 #include "CameraFixture.h"
 
 #include "platform/camera/CaptureSource.h"
@@ -49,7 +50,7 @@ TEST_F(EntryCameraTest, NoDriversAtAllUnloadsTheScreenAndALaterStartWithTheTestP
     FrmEntry* again = loadEntry();
     EXPECT_TRUE(ctx.cameraReady);
     ASSERT_NE(again->camera().session(), nullptr);
-    EXPECT_TRUE(again->camera().session()->grabFrame().has_value());
+    EXPECT_TRUE(test::grabNow(*again->camera().session()).has_value());
 }
 
 TEST_F(EntryCameraTest, KeralaPreviewsAt265By190AndOtherStatesAtThePhotoSize) {

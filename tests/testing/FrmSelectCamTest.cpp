@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QPushButton>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -68,18 +69,16 @@ TEST_F(FrmSelectCamTest, ChoosingTheSecondDriverStoresIndexOneAndOpensThePreview
     auto* ok = sel->findChild<QPushButton*>(QStringLiteral("CmdOk"));
     ASSERT_TRUE(ok->hasFocus());
 
-    // The format dialog comes up once while the preview connects: take 320 × 240.
-    bool dialogSeen = false;
-    QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<VideoFormatDialog*>(QApplication::activeModalWidget());
-        if (!dialog) return;
-        dialogSeen = true;
-        auto* formats = dialog->findChild<QListWidget*>(QStringLiteral("LstFormats"));
-        formats->setCurrentRow(1);
-        dialog->accept();
-    });
+    // The format dialog comes up once while the preview connects, over the preview: take 320 × 240.
     QTest::keyClick(ok, Qt::Key_Return);
-    EXPECT_TRUE(dialogSeen);
+    auto* dialog = qobject_cast<VideoFormatDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    auto* formats = dialog->findChild<QListWidget*>(QStringLiteral("LstFormats"));
+    formats->setCurrentRow(1);
+    QPointer<VideoFormatDialog> gone(dialog);
+    dialog->accept();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(gone.isNull()); // the dialog deletes itself
 
     EXPECT_EQ(storedCameraIndex().toInt(), 1);
     EXPECT_EQ(ctx.profile.CameraIndex, 1);

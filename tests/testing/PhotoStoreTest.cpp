@@ -1,4 +1,5 @@
 // The grabbed frame's files, and the photo in the image database under the test's serial number.
+#include "TaskRun.h"
 #include "CameraFixture.h"
 #include "FileModes.h"
 #include "FullDisk.h"
@@ -86,7 +87,7 @@ TEST_F(PhotoStoreTest, GrabbedFrameIsStoredByteIdenticalAndThePictureFilesGo) {
     ASSERT_TRUE(ctx.cameraReady);
     clock.advance(500);
 
-    ASSERT_EQ(entry->camera().TempImageSave(QStringLiteral(" 18 ")), 1);
+    ASSERT_EQ(test::finish(clock, entry->camera().TempImageSave(QStringLiteral(" 18 "))), true);
     const PhotoPaths paths = PhotoPathsFor(station.folder().photoDir(), QStringLiteral("18"));
     QImageReader bmp(paths.bmp), jpg(paths.jpg);
     EXPECT_EQ(bmp.format(), "bmp");
@@ -155,7 +156,7 @@ TEST_F(PhotoStoreTest, NoFrameMeansProblemSavingFrameAndNoFiles) {
     EXPECT_EQ(ctx.entryMode, 0);
 
     prompter.expectMessage(QStringLiteral("Problem saving frame"));
-    EXPECT_EQ(entry->camera().TempImageSave(QStringLiteral("18")), 0);
+    EXPECT_EQ(test::finish(clock, entry->camera().TempImageSave(QStringLiteral("18"))), false);
     EXPECT_EQ(prompter.shown().back().icon, PromptIcon::Information);
     EXPECT_TRUE(pictureFiles().isEmpty());
 }

@@ -58,6 +58,7 @@ FrmReportshow::FrmReportshow(AppContext& ctx, QWidget* parent)
     m_timer1 = ctx.clock.createTimer();
     m_timer1->setCallback([this] {
         m_timer1->stop();
+        m_closed = true;
         emit closed();
     });
 
@@ -408,6 +409,7 @@ void FrmReportshow::onCancel() {
     // later, unless the viewer was left meanwhile.
     reloadRecord();
     m_ctx.clock.singleShot(2000, this, [this] {
+        if (m_closed) return; // left meanwhile; the screen goes with the next turn of the event loop
         m_ctx.prompter.message(QStringLiteral("Test cancelled"), PromptIcon::Information);
         m_list->setFocus();
     });

@@ -108,6 +108,7 @@ private:
     QPushButton* m_cmdTN = nullptr;
     QWidget* m_picBihar = nullptr;
     std::unique_ptr<ClockTimer> m_timer1;
+    bool m_closed = false; // Timer1 fired: nothing of the screen runs any more
 };
 
 } // namespace fx::cert

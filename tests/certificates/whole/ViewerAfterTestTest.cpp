@@ -25,7 +25,7 @@ TEST_F(ViewerAfterTest, ListsTheNewTestWithItsValuesPhotoAndResult) {
     ASSERT_NE(reachEntryScreen(), nullptr);
     fillEntry();
     save();
-    lastPort()->deliver(exampleBlock());
+    deliver(exampleBlock());
     expectStoredAndOver();
     // "Report is being generated" for a moment, then the viewer on the test just stored.
     ASSERT_TRUE(clock.advanceUntil([this] { return topName() == QLatin1String("FrmReportshow"); }, 5000));

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QKeyEvent>
 #include <QTest>
 
 using namespace fx::report;
@@ -151,6 +152,10 @@ TEST_F(ReportOutput, ViewerKeysWorkWhereverTheFocusIsInside) {
             EXPECT_DOUBLE_EQ(v->zoom(), st.zoom) << st.key;
         }
         QTest::keyClick(w, Qt::Key_P);
+        for (int i = 0; i < 3; ++i) { // a held P: its repeats print nothing more
+            QKeyEvent repeat(QEvent::KeyPress, Qt::Key_P, Qt::NoModifier, QStringLiteral("p"), true);
+            QApplication::sendEvent(w, &repeat);
+        }
         EXPECT_EQ(printer.printed.size(), printedBefore + 1);
     }
     QTest::keyClick(v->findChild<QWidget*>("CbZoom"), Qt::Key_Escape); // ESC closes, as the Exit item does

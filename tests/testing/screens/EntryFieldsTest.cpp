@@ -24,6 +24,7 @@ protected:
     FrmEntry* openEntry() {
         ctx.profile.BmtcAfterTest = 1;
         QTest::keyClick(welcome, Qt::Key_Return);
+        clock.advance(10); // the entry screen loads once the camera frame is painted
         return qobject_cast<FrmEntry*>(frame.topScreen());
     }
     QLineEdit* box(const char* name) { return control<QLineEdit>(name); }

@@ -64,11 +64,7 @@ TEST(MeterSimRun, AWholeTestOverAPseudoTerminal) {
         auto* welcome = new FrmWelcome(ctx);
         frame.push(welcome);
         auto top = [&frame] { return frame.topScreen() ? frame.topScreen()->objectName() : QString(); };
-        auto waitFor = [&clock](const std::function<bool()>& pred, int maxMs) {
-            for (int t = 0; t < maxMs && !pred(); t += 50)
-                clock.waitMs(50);
-            return pred();
-        };
+        auto waitFor = [](const std::function<bool()>& pred, int maxMs) { return QTest::qWaitFor(pred, maxMs); };
 
         QTest::keyClick(welcome, Qt::Key_Return);
         ASSERT_EQ(top(), QStringLiteral("Reading"));

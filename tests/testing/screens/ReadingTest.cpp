@@ -24,6 +24,7 @@ TEST_F(ReadingScreen, PollsUntilTheMeterAnswersAndCtrlRAsksForTheResult) {
     clock.advance(3500);
     EXPECT_EQ(port->count("QCV"), 3); // one every second
     port->deliver("#cc");             // a reply without terminator, its code in any case
+    clock.advance(100);               // the screen lets a reply arrive whole
     EXPECT_EQ(control<QLabel>("LbMesg")->text(), meter::CommunicationLink::kEstablished);
     clock.advance(5000);
     EXPECT_EQ(port->count("QCV"), 3); // polling stopped
@@ -51,11 +52,14 @@ TEST_F(ReadingScreen, WaysBackToTheMainScreen) {
             QTest::keyClick(frame.topScreen(), Qt::Key_Escape);
         } else {
             const QByteArray bad = block({"PT02705415481", "TS0", "TA006001", "TR0100x0020541547445067"});
-            for (int i = 0; i < 5; ++i)
+            for (int i = 0; i < 5; ++i) {
                 port->deliver(bad);
+                clock.advance(100);
+            }
             EXPECT_EQ(port->count("QRD"), 5);
             prompter.expectMessage(QStringLiteral("Data Format Error\n\n") + QString::fromLatin1(bad));
             port->deliver(bad);
+            clock.advance(100);
             EXPECT_FALSE(port->portOpen());
             EXPECT_EQ(topName(), QStringLiteral("Reading"));
             clock.advance(Reading::kReturnMs);
@@ -86,6 +90,7 @@ TEST_F(ReadingScreen, WithoutACameraTheHandOverWaitsForEnter) {
     ASSERT_TRUE(clock.advanceUntil([port] { return port->count("QMN") > 0; }, 10000));
     clock.advance(500);
     port->deliver(exampleBlock());
+    clock.advance(1200); // the screen lets the block arrive whole, then asks the vehicle class
     clock.advance(Reading::kHandOverMs + 100);
     EXPECT_EQ(topName(), QStringLiteral("Reading"));
     auto* err = control<QLabel>("LbErr");

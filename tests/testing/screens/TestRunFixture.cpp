@@ -144,6 +144,22 @@ void TestRun::save() {
     prompter.expectMessage(QStringLiteral("Focus the camera towards the number plate"));
     prompter.expectMessage(QStringLiteral("Start the test in Fumetrix"));
     key(Qt::Key_Return);
+    settle();
+}
+
+void TestRun::settle(qint64 maxMs) {
+    clock.runUntil(
+        [this] {
+            auto* entry = qobject_cast<FrmEntry*>(frame.topScreen());
+            return !entry || !entry->exchangeBusy();
+        },
+        maxMs);
+}
+
+void TestRun::deliver(const QByteArray& bytes) {
+    ASSERT_NE(lastPort(), nullptr);
+    lastPort()->deliver(bytes);
+    settle();
 }
 
 void TestRun::expectStoredAndOver() {

@@ -54,8 +54,13 @@ protected:
     void fillEntry(int bsIndex = 0) { FillEntryFromKeyboard(bsIndex); }
     // The entry screen has taken the block, stored it and, 200 ms later, handed over to the test-over screen.
     void expectStoredAndOver();
-    // ENTER on "Save" with the prompts of a good run: the photo, then the meter's port.
+    // ENTER on "Save" with the prompts of a good run: the photo, then the meter's port; the exchange runs
+    // until it waits for the block (or ends).
     void save();
+    // Runs the virtual clock until the entry screen's exchange and receive handler wait for nothing.
+    void settle(qint64 maxMs = 60000);
+    // The meter sends bytes on the entry screen's port, and the screen has taken them.
+    void deliver(const QByteArray& bytes);
 
     // Keys as the operator types them, into whatever has the focus.
     void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier);

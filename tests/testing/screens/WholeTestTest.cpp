@@ -37,7 +37,7 @@ TEST_F(TestRun, FromEnterToTheStoredRecordWithEveryColumnFeesMasterPhotoAndCount
     EXPECT_EQ(control<QLabel>("LbMesg")->text(), QStringLiteral("Communication established with Fumetrix"));
     EXPECT_EQ(readingRows(), 0);
 
-    port->deliver(exampleBlock());
+    deliver(exampleBlock());
     EXPECT_EQ(port->count("VT"), 1);
     EXPECT_EQ(control<QLabel>("LbMesg")->text(), QStringLiteral("PASS  OPA : 0.6    K-Val : 0.01"));
     expectStoredAndOver();
@@ -142,7 +142,7 @@ TEST_F(TestRun, TheBharatStageLimitDecidesAndTheLimitItselfPasses) {
         ASSERT_NE(reachEntryScreen(), nullptr);
         fillEntry(c.bsIndex);
         save();
-        lastPort()->deliver(verdictBlock(c.ts, c.avgK));
+        deliver(verdictBlock(c.ts, c.avgK));
         expectStoredAndOver();
         const db::Row r = station.main().first("SELECT Result, Oavg, Kavg, Validtill FROM reading");
         EXPECT_EQ(r.text(0), QString::fromLatin1(c.result));
@@ -220,10 +220,11 @@ TEST_F(TestRun, ReconnectAfterTheMeterDidNotAnswerTakesNoSecondPhoto) {
     // The meter is switched on; Reconnect tries again on the port that is still open.
     answerLikeTheMeter(*port);
     QTest::mouseClick(control<QPushButton>("CmdReconnect"), Qt::LeftButton);
+    settle();
     EXPECT_TRUE(prompter.allConsumed()); // no "Focus the camera" again
     EXPECT_FALSE(control<QWidget>("FrameError")->isVisible());
     EXPECT_EQ(port->rThreshold(), 10);
-    port->deliver(exampleBlock());
+    deliver(exampleBlock());
     expectStoredAndOver();
     EXPECT_EQ(station.image().first("SELECT count(*) FROM image1").value(0).toInt(), 1);
 }
@@ -281,7 +282,7 @@ TEST_F(TestRun, ThePrePrintedNumberIsAskedAfterAPassOnStationeryOnly) {
         ASSERT_NE(reachEntryScreen(), nullptr);
         fillEntry();
         save();
-        lastPort()->deliver(verdictBlock(c.ts, c.avgK));
+        deliver(verdictBlock(c.ts, c.avgK));
         expectStoredAndOver();
         EXPECT_EQ(control<QWidget>("Frame1")->isVisible(), c.asked);
         if (c.asked) {
@@ -308,7 +309,7 @@ TEST_F(TestRun, AStoringFailureShowsTheDatabaseErrorAndKeepsTheEntry) {
     ctx.mainDb->exec(
         "CREATE TEMP TRIGGER fail BEFORE INSERT ON main.reading BEGIN SELECT RAISE(ABORT, 'disk full'); END");
     prompter.allowMessages(true);
-    lastPort()->deliver(exampleBlock());
+    deliver(exampleBlock());
     ASSERT_FALSE(prompter.shown().empty());
     EXPECT_TRUE(prompter.shown().back().text.contains(QStringLiteral("disk full")));
     EXPECT_EQ(prompter.shown().back().icon, PromptIcon::Error);
@@ -324,9 +325,10 @@ TEST_F(TestRun, AStoringFailureShowsTheDatabaseErrorAndKeepsTheEntry) {
     ctx.mainDb->exec("DROP TRIGGER temp.fail");
     prompter.expectMessage(QStringLiteral("Start the test in Fumetrix"));
     QTest::mouseClick(control<QPushButton>("CmdSave"), Qt::LeftButton);
+    settle();
     EXPECT_TRUE(prompter.allConsumed());
     // This time the meter reports a single trial: nothing of the first block's four stays behind.
-    lastPort()->deliver(verdictBlock('0', "100"));
+    deliver(verdictBlock('0', "100"));
     expectStoredAndOver();
     EXPECT_EQ(readingRows(), 1);
     const db::Row r = station.main().first("SELECT RecCount, K1, K2, K4, O4 FROM reading");
@@ -340,6 +342,7 @@ TEST_F(TestRun, AStoringFailureShowsTheDatabaseErrorAndKeepsTheEntry) {
 TEST_F(TestRun, KarnatakaDirectEntryStoresWithoutAMeterExchange) {
     ctx.profile.BmtcAfterTest = 1;
     QTest::keyClick(welcome, Qt::Key_Return);
+    clock.advance(10); // the camera frame is painted first
     ASSERT_EQ(topName(), QStringLiteral("FrmEntry"));
     EXPECT_TRUE(ports.isEmpty());
     fillEntry();
@@ -388,6 +391,7 @@ TEST_F(TestRun, DirectEntryWithoutACameraDoesNotStart) {
     ctx.profile.CameraIndex = 5; // no such driver
     prompter.expectMessage(QStringLiteral("Ensure that the camera is connected"));
     QTest::keyClick(welcome, Qt::Key_Return);
+    clock.advance(10);
     EXPECT_TRUE(prompter.allConsumed());
     EXPECT_EQ(frame.topScreen(), welcome);
 }
@@ -399,7 +403,7 @@ TEST_F(TestRun, BiharGoesOnToTheFitnessScreenAndWithoutItBackToTheMainScreen) {
     EXPECT_TRUE(control<QWidget>("FrameVehicleMode")->isVisible());
     fillEntry(); // the operator name leads through the three address lines
     save();
-    lastPort()->deliver(exampleBlock());
+    deliver(exampleBlock());
     expectStoredAndOver();
     clock.advance(FrmTestOver::kReportDelayMs);
     EXPECT_EQ(opened, QStringList{"FrmFitness"});

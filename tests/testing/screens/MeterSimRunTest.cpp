@@ -10,11 +10,17 @@
 #include "store/StationProfile.h"
 #include "testing/screens/TestRunScreens.h"
 
+#include "testing/screens/FrmEntry.h"
+
 #include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/resource.h>
 
 namespace fx::test {
 namespace {
@@ -92,6 +98,104 @@ TEST(MeterSimRun, AWholeTestOverAPseudoTerminal) {
     EXPECT_EQ(station.image().first("SELECT Jobno FROM image1").text(0), QStringLiteral("KL0001"));
     sim.terminate();
     if (!sim.waitForFinished(3000)) sim.kill();
+}
+
+// Processor time this process has used, user and system, in seconds.
+double cpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+TEST(MeterSimRun, TheMeterLineThatHangsUpTakesTheLostMeterPathWithoutSpinning) {
+    // meter-sim ends (the line hangs up: reads give end of file or an error, the line stays readable)
+    // while the communication screen polls, and while the entry screen waits for the block.
+    ASSERT_TRUE(QFileInfo(simPath()).isExecutable()) << simPath().toStdString();
+    for (const bool onEntry : {false, true}) {
+        SCOPED_TRACE(onEntry ? "entry screen waits for the block" : "communication screen polls");
+        QTemporaryDir dir;
+        const QString link =
+            dir.filePath(QStringLiteral("hup-%1-%2.pty").arg(QCoreApplication::applicationPid()).arg(onEntry));
+        QProcess sim;
+        sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        sim.start(simPath(), {"--link", link, "--quiet", "--answer-from", onEntry ? "1" : "1000"});
+        ASSERT_TRUE(sim.waitForStarted(5000));
+        for (int i = 0; i < 100 && !QFileInfo::exists(link); ++i)
+            sim.waitForReadyRead(50);
+        ASSERT_TRUE(QFileInfo::exists(link));
+
+        StationSettings settings;
+        settings.meterDevice = link;
+        TempStation station(settings);
+        station.setCustomer({{"StateCode", "KL"}, {"testcount", 0}, {"jobcount", 0}, {"baudrate", 1}});
+        station.main().exec(
+            "INSERT INTO vehicletype VALUES ('2Wheeler', 50), ('3Wheeler', 60), ('4Wheeler', 100)");
+        RealClock clock;
+        ScriptedPrompter prompter;
+        AppContext ctx(station.folder(), station.settings(), clock, prompter);
+        ctx.mainDb = db::Connection::open(station.folder().mainDb(), settings.databasePassword);
+        LoadStationProfile(*ctx.mainDb, ctx.profile);
+        ctx.profile.SerialPrefix = QStringLiteral("KL");
+        ctx.profile.SerialDigits = 4;
+        ctx.profile.TesterName = QStringLiteral("SURESH");
+        ctx.cameras = std::make_unique<camera::TestPatternSystem>(clock);
+        {
+            MDIForm1 frame(clock);
+            ctx.frame = &frame;
+            RegisterTestRunScreens(ctx, frame);
+            frame.resize(1280, 900);
+            frame.show();
+            QApplication::setActiveWindow(&frame);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+            auto* welcome = new FrmWelcome(ctx);
+            frame.push(welcome);
+            auto top = [&frame] { return frame.topScreen() ? frame.topScreen()->objectName() : QString(); };
+
+            QTest::keyClick(welcome, Qt::Key_Return);
+            ASSERT_EQ(top(), QStringLiteral("Reading"));
+            if (onEntry) {
+                QTest::qWait(4500); // answered (1 s), 2 s later identified
+                QTest::keyClick(frame.topScreen(), Qt::Key_R, Qt::ControlModifier); // the meter's block
+                ASSERT_TRUE(QTest::qWaitFor([&] { return top() == QLatin1String("FrmEntry"); }, 15000));
+                FillEntryFromKeyboard();
+                prompter.expectMessage(QStringLiteral("Focus the camera towards the number plate"));
+                prompter.expectMessage(QStringLiteral("Start the test in Fumetrix"));
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                auto* entry = qobject_cast<FrmEntry*>(frame.topScreen());
+                ASSERT_NE(entry, nullptr);
+                ASSERT_TRUE(QTest::qWaitFor([&] { return entry->port() && entry->port()->rThreshold() == 10; },
+                                            20000));
+            } else {
+                QTest::qWait(1500); // "QCV" every second, unanswered
+            }
+
+            prompter.allowMessages(true);
+            sim.kill();
+            ASSERT_TRUE(sim.waitForFinished(3000));
+            // One second of the event loop as the program runs it: a line that stays readable keeps it busy.
+            const double before = cpuSeconds();
+            QEventLoop loop;
+            QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+            loop.exec();
+            const double used = cpuSeconds() - before;
+            EXPECT_LT(used, 0.3) << "the event loop spins on the hung-up line";
+
+            if (onEntry) {
+                EXPECT_EQ(top(), QStringLiteral("FrmEntry"));
+                EXPECT_TRUE(frame.topScreen()->findChild<QWidget*>(QStringLiteral("FrameCommError"))->isVisible());
+                EXPECT_FALSE(frame.topScreen()->findChild<QWidget*>(QStringLiteral("Frame_Mesg"))->isVisible());
+            } else {
+                EXPECT_EQ(top(), QStringLiteral("FrmWelcome"));
+                ASSERT_FALSE(prompter.shown().empty());
+                EXPECT_EQ(prompter.shown().back().icon, PromptIcon::Error);
+            }
+            for (QWidget* s : frame.screens())
+                frame.discard(s);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        EXPECT_EQ(station.main().first("SELECT count(*) FROM reading").value(0).toInt(), 0);
+        EXPECT_EQ(station.main().first("SELECT testcount FROM customer").value(0).toInt(), 0);
+    }
 }
 
 } // namespace

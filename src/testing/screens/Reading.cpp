@@ -135,6 +135,7 @@ void Reading::unload() {
     m_unloaded = true;
     m_timer1->stop();
     m_timer2->stop();
+    m_link->cancel(); // no step of the link runs after this
     m_link->stopPolling();
     if (m_port->portOpen()) m_port->close();
     emit unloaded();

@@ -60,7 +60,8 @@ Task<> MeterLink::receive() {
             if (!*alive) co_return;
         }
         const int threshold = m_port.rThreshold();
-        if (!m_eventPending || !m_port.portOpen() || threshold <= 0 || m_port.inBufferCount() < threshold) break;
+        if (!m_eventPending || !m_port.portOpen() || threshold <= 0 || m_port.inBufferCount() < threshold)
+            break;
     }
     m_handling = false;
     m_eventPending = false;
@@ -74,7 +75,8 @@ Task<> MeterLink::judgeKept(QByteArray text, bool malformed) {
 
 std::optional<DecodeOutcome> MeterLink::decodeReceived() {
     const std::shared_ptr<bool> alive = m_alive;
-    const DecodeOutcome out = std::exchange(m_malformed, false) ? rejectBuffer(m_state) : SEPERATE_DATA(m_state, m_tv);
+    const DecodeOutcome out =
+        std::exchange(m_malformed, false) ? rejectBuffer(m_state) : SEPERATE_DATA(m_state, m_tv);
     if (out.sendResendRequest) m_port.output(kCmdResendData);
     if (out.summary) setMessage(*out.summary);
     if (out.errorMessage) m_prompter.message(*out.errorMessage, PromptIcon::Error);

@@ -42,7 +42,8 @@ protected:
     virtual int settleMs() const = 0;
 
     // Decodes the received block into the trial values (or rejects it when m_malformed), asks for it
-    // again, shows the summary and any error as the decoding says. Nothing when the link was destroyed meanwhile (inside the error box).
+    // again, shows the summary and any error as the decoding says. Nothing when the link was destroyed
+    // meanwhile (inside the error box).
     std::optional<DecodeOutcome> decodeReceived();
 
     serial::Port& m_port;

@@ -355,9 +355,10 @@ TEST_F(CommScreen, ABlockThatNeverEndsIsAMalformedBuffer) {
         const char* what;
         QByteArray piece;
         int everyMs;
+        int withinMs; // the rejection comes this soon
     } const cases[] = {
-        {"a fast line", QByteArray(400, '7'), 100},
-        {"a slow line", "0123", 1000},
+        {"a fast line: too long", QByteArray(400, '7'), 100, BlockPieces::kMaxBlockMs / 2},
+        {"a slow line: too late", "0123", 1000, 2 * BlockPieces::kMaxBlockMs},
     };
     link.stopPolling();
     int16_t errors = 0;
@@ -367,7 +368,7 @@ TEST_F(CommScreen, ABlockThatNeverEndsIsAMalformedBuffer) {
         port.deliver("#PT02705415481" + telegram("TS0"));
         for (int t = c.everyMs; t <= 4 * BlockPieces::kMaxBlockMs; t += c.everyMs)
             port.deliver(c.piece, t);
-        ASSERT_TRUE(clock.advanceUntil([&] { return port.count("QRD") == 1; }, 2 * BlockPieces::kMaxBlockMs));
+        ASSERT_TRUE(clock.advanceUntil([&] { return port.count("QRD") == 1; }, c.withinMs));
         EXPECT_EQ(link.state().FormatErrorCount, ++errors);
         clock.advance(4 * BlockPieces::kMaxBlockMs); // what still comes begins no block
         EXPECT_EQ(port.count("QRD"), 1);

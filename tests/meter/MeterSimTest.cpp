@@ -63,9 +63,7 @@ protected:
         return dir.filePath(
             QStringLiteral("meter-%1-%2.pty").arg(QCoreApplication::applicationPid()).arg(tag));
     }
-    bool waitFor(const std::function<bool()>& pred, int maxMs) {
-        return QTest::qWaitFor(pred, maxMs);
-    }
+    bool waitFor(const std::function<bool()>& pred, int maxMs) { return QTest::qWaitFor(pred, maxMs); }
     QTemporaryDir dir;
     RealClock clock;
     test::ScriptedPrompter prompter;

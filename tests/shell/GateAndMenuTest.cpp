@@ -184,6 +184,22 @@ TEST(SpecialOptions, ButtonsFollowTheScreensThatExistAndReportPicksTheMenuByStat
     }
 }
 
+TEST(SpecialOptions, AMenuLeftInsideItsPleaseWaitOpensNoReportMenu) {
+    ShellStation s;
+    s.fake(QString::fromLatin1(screens::kReportMenu));
+    s.station.setCustomer(QStringLiteral("StateCode"), QStringLiteral("TN"));
+    s.start();
+    tryGate(s, 0, QStringLiteral("DOORKEEPER"));
+    ASSERT_EQ(s.topName(), QStringLiteral("FrmMenu"));
+    QWidget* menu = s.top();
+    menu->findChild<QPushButton*>(QStringLiteral("CmdReport"))->click();
+    s.frame->closeScreen(menu);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    s.clock.advance(500);
+    EXPECT_TRUE(s.opened.isEmpty());
+    EXPECT_EQ(s.topName(), QStringLiteral("FrmWelcome"));
+}
+
 TEST(SpecialOptions, ReportStaysDisabledWithoutTheStatesMenu) {
     ShellStation s;
     s.fake(QString::fromLatin1(screens::kReportMenu));

@@ -1,8 +1,8 @@
 // The grabbed frame's files, and the photo in the image database under the test's serial number.
-#include "TaskRun.h"
 #include "CameraFixture.h"
 #include "FileModes.h"
 #include "FullDisk.h"
+#include "TaskRun.h"
 
 #include "testing/PhotoFiles.h"
 #include "testing/PhotoStore.h"

@@ -40,9 +40,10 @@ public:
         QObject::connect(&m_camera, &QCamera::errorOccurred, [this](QCamera::Error e, const QString&) {
             if (e != QCamera::NoError) m_failed = true;
         });
-        QObject::connect(&m_capture, &QImageCapture::imageCaptured, &m_capture, [this](int id, const QImage& img) {
-            if (id == m_pendingId) finishGrab(img);
-        });
+        QObject::connect(&m_capture, &QImageCapture::imageCaptured, &m_capture,
+                         [this](int id, const QImage& img) {
+                             if (id == m_pendingId) finishGrab(img);
+                         });
         QObject::connect(&m_capture, &QImageCapture::errorOccurred, &m_capture,
                          [this](int id, QImageCapture::Error, const QString&) {
                              if (m_done && (id == m_pendingId || id == -1)) finishGrab(std::nullopt);

@@ -2,7 +2,11 @@
 // or link holds every task it started, and destroying the scope (with its owner) destroys every suspended
 // frame together with the timer or callback it waits on, so no step of a task runs after its owner is gone.
 //
-//     Task<bool> IdentifyMeter(Port& port, Clock& clock) { ...; co_await after(clock, 300); ... co_return true; }
+//     Task<bool> IdentifyMeter(Port& port, Clock& clock) {
+//         ...
+//         co_await after(clock, 300);
+//         ...
+//     }
 //     m_tasks.start(runSave());
 //
 // Rules for writing them (GCC 12): coroutine parameters by value, or references to objects that outlive the

@@ -1,10 +1,10 @@
 // The entry screen's Save: the photo, the meter exchange (port, handshake, identification, the result
 // block), the Bharat-stage judgement, the storing step and the hand-over to the test-over screen; and the
 // two failure frames with "Reconnect" and "Exit".
-#include "station/AppContext.h"
 #include "meter/EntryLink.h"
 #include "platform/clock/Task.h"
 #include "platform/serial/Port.h"
+#include "station/AppContext.h"
 #include "testing/BsJudgement.h"
 #include "testing/RecSave.h"
 #include "testing/screens/StoreStep.h"

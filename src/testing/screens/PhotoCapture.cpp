@@ -66,13 +66,15 @@ PhotoCapture::Outcome PhotoCapture::ConnectCamera(int driverOffset) {
         // Offered once: a test that follows the preview must not stop at the dialog.
         m_ctx.videoFormatFlag = false;
         const QPointer<PhotoCapture> self(this);
-        m_chooser(m_screen, m_session->formats(), m_session->currentFormat(), [self](std::optional<int> chosen) {
-            if (!self || !self->m_session) return; // the screen or its camera went meanwhile
-            if (chosen) self->m_session->setFormat(*chosen);
-            // Without a window manager nobody hands the activation back to the frame after the dialog.
-            if (self->m_screen) self->m_screen->window()->activateWindow();
-            self->placePreview();
-        });
+        m_chooser(m_screen, m_session->formats(), m_session->currentFormat(),
+                  [self](std::optional<int> chosen) {
+                      if (!self || !self->m_session) return; // the screen or its camera went meanwhile
+                      if (chosen) self->m_session->setFormat(*chosen);
+                      // Without a window manager nobody hands the activation back to the frame after the
+                      // dialog.
+                      if (self->m_screen) self->m_screen->window()->activateWindow();
+                      self->placePreview();
+                  });
     }
     m_ctx.cameraReady = true;
     return Outcome::Connected;
@@ -92,7 +94,9 @@ Task<bool> PhotoCapture::TempImageSave(QString jobNo) {
     std::optional<QImage> frame;
     if (camera::CaptureSession* session = m_session.get())
         frame = co_await completion<std::optional<QImage>>(
-            [session](std::function<void(std::optional<QImage>)> done) { session->grabFrame(std::move(done)); });
+            [session](std::function<void(std::optional<QImage>)> done) {
+                session->grabFrame(std::move(done));
+            });
     if (frame && SaveFrameFiles(*frame, m_ctx.folder.photoDir(), jobNo.trimmed())) co_return true;
     m_ctx.prompter.message(QStringLiteral("Problem saving frame"), PromptIcon::Information);
     co_return false;

@@ -1,8 +1,8 @@
 #include "testing/screens/TestRunScreens.h"
 
-#include "station/AppContext.h"
 #include "shell/MDIForm1.h"
 #include "shell/ScreenNames.h"
+#include "station/AppContext.h"
 #include "testing/screens/FrmEntry.h"
 #include "testing/screens/Reading.h"
 

@@ -14,11 +14,11 @@
 
 #include <QApplication>
 #include <QEventLoop>
-#include <QTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <sys/resource.h>
 
@@ -70,7 +70,9 @@ TEST(MeterSimRun, AWholeTestOverAPseudoTerminal) {
         auto* welcome = new FrmWelcome(ctx);
         frame.push(welcome);
         auto top = [&frame] { return frame.topScreen() ? frame.topScreen()->objectName() : QString(); };
-        auto waitFor = [](const std::function<bool()>& pred, int maxMs) { return QTest::qWaitFor(pred, maxMs); };
+        auto waitFor = [](const std::function<bool()>& pred, int maxMs) {
+            return QTest::qWaitFor(pred, maxMs);
+        };
 
         QTest::keyClick(welcome, Qt::Key_Return);
         ASSERT_EQ(top(), QStringLiteral("Reading"));
@@ -104,7 +106,8 @@ TEST(MeterSimRun, AWholeTestOverAPseudoTerminal) {
 double cpuSeconds() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
 TEST(MeterSimRun, TheMeterLineThatHangsUpTakesTheLostMeterPathWithoutSpinning) {
@@ -114,8 +117,8 @@ TEST(MeterSimRun, TheMeterLineThatHangsUpTakesTheLostMeterPathWithoutSpinning) {
     for (const bool onEntry : {false, true}) {
         SCOPED_TRACE(onEntry ? "entry screen waits for the block" : "communication screen polls");
         QTemporaryDir dir;
-        const QString link =
-            dir.filePath(QStringLiteral("hup-%1-%2.pty").arg(QCoreApplication::applicationPid()).arg(onEntry));
+        const QString link = dir.filePath(
+            QStringLiteral("hup-%1-%2.pty").arg(QCoreApplication::applicationPid()).arg(onEntry));
         QProcess sim;
         sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         sim.start(simPath(), {"--link", link, "--quiet", "--answer-from", onEntry ? "1" : "1000"});
@@ -163,8 +166,8 @@ TEST(MeterSimRun, TheMeterLineThatHangsUpTakesTheLostMeterPathWithoutSpinning) {
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
                 auto* entry = qobject_cast<FrmEntry*>(frame.topScreen());
                 ASSERT_NE(entry, nullptr);
-                ASSERT_TRUE(QTest::qWaitFor([&] { return entry->port() && entry->port()->rThreshold() == 10; },
-                                            20000));
+                ASSERT_TRUE(QTest::qWaitFor(
+                    [&] { return entry->port() && entry->port()->rThreshold() == 10; }, 20000));
             } else {
                 QTest::qWait(1500); // "QCV" every second, unanswered
             }
@@ -182,8 +185,10 @@ TEST(MeterSimRun, TheMeterLineThatHangsUpTakesTheLostMeterPathWithoutSpinning) {
 
             if (onEntry) {
                 EXPECT_EQ(top(), QStringLiteral("FrmEntry"));
-                EXPECT_TRUE(frame.topScreen()->findChild<QWidget*>(QStringLiteral("FrameCommError"))->isVisible());
-                EXPECT_FALSE(frame.topScreen()->findChild<QWidget*>(QStringLiteral("Frame_Mesg"))->isVisible());
+                EXPECT_TRUE(
+                    frame.topScreen()->findChild<QWidget*>(QStringLiteral("FrameCommError"))->isVisible());
+                EXPECT_FALSE(
+                    frame.topScreen()->findChild<QWidget*>(QStringLiteral("Frame_Mesg"))->isVisible());
             } else {
                 EXPECT_EQ(top(), QStringLiteral("FrmWelcome"));
                 ASSERT_FALSE(prompter.shown().empty());

@@ -1,6 +1,6 @@
 // Every wait of the test run, interrupted at that moment: the screen is closed, the operator presses ESC, or
-// the meter's line goes away. Nothing of the interrupted step runs afterwards, nothing is stored, the counters
-// stay, and the main screen has the focus again.
+// the meter's line goes away. Nothing of the interrupted step runs afterwards, nothing is stored, the
+// counters stay, and the main screen has the focus again.
 #include "TestRunFixture.h"
 
 #include "meter/Telegrams.h"
@@ -99,8 +99,9 @@ protected:
         for (const QPointer<serial::FakePort>& p : ports)
             EXPECT_TRUE(p.isNull() || !p->portOpen());
         prompter.allowMessages(false);
-        EXPECT_TRUE(prompter.allConsumed()) << prompter.pending() << " prompts not shown; shown: "
-                                            << prompter.shownTexts().join(" | ").toStdString();
+        EXPECT_TRUE(prompter.allConsumed())
+            << prompter.pending()
+            << " prompts not shown; shown: " << prompter.shownTexts().join(" | ").toStdString();
     }
 };
 
@@ -145,7 +146,8 @@ const Moment kMoments[] = {
          t.clock.advance(300);
      }},
     {"entry screen: the port's first 500 ms", true, true, [](Waits&, serial::FakePort&) {}},
-    {"entry screen: handshake, unanswered", false, true, [](Waits& t, serial::FakePort&) { t.clock.advance(3000); }},
+    {"entry screen: handshake, unanswered", false, true,
+     [](Waits& t, serial::FakePort&) { t.clock.advance(3000); }},
     {"entry screen: identification", true, true,
      [](Waits& t, serial::FakePort& p) { t.clock.runUntil([&p] { return p.count("QMN") > 0; }, 10000); }},
     {"entry screen: waiting for the block", true, true, [](Waits& t, serial::FakePort&) { t.settle(); }},

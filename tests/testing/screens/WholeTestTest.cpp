@@ -187,6 +187,35 @@ TEST_F(TestRun, EscDuringTheExchangeStoresNothingAndMovesNoCounter) {
     }
 }
 
+TEST_F(TestRun, AMeterThatIsNotOursHasItsBlockRefusedAndOnlyEscLeaves) {
+    ASSERT_NE(reachEntryScreen(), nullptr);
+    fillEntry();
+    meterAnswers = false;
+    ctx.makeMeterPort = [this]() -> std::unique_ptr<serial::Port> {
+        auto port = std::make_unique<serial::FakePort>(clock);
+        port->reply("QCV", telegram("CV"))
+            .reply("QCC", telegram("CC"))
+            .reply("QMN", telegram("MNOTHERMETER"));
+        port->reply("VT", telegram("VT4"));
+        ports << port.get();
+        return port;
+    };
+    save();
+    serial::FakePort* port = lastPort();
+    EXPECT_EQ(port->count("QMN"), 5); // identification failed
+    EXPECT_EQ(control<QLabel>("LbMesg")->text(), QStringLiteral("Communication established with Fumetrix"));
+    deliver(exampleBlock());
+    clock.advance(5000);
+    EXPECT_EQ(port->count("VT"), 0);
+    EXPECT_EQ(control<QLabel>("LbMesg")->text(), QStringLiteral("Communication established with Fumetrix"));
+    EXPECT_EQ(readingRows(), 0);
+    EXPECT_EQ(topName(), QStringLiteral("FrmEntry"));
+    key(Qt::Key_Escape);
+    EXPECT_EQ(frame.topScreen(), static_cast<QWidget*>(welcome));
+    EXPECT_EQ(readingRows(), 0);
+    EXPECT_EQ(customerValue("testcount"), 41);
+}
+
 TEST_F(TestRun, AFailedPhotoReturnsToTheFilledFieldsWithoutAMeterExchange) {
     ASSERT_NE(reachEntryScreen(), nullptr);
     fillEntry();

@@ -3,11 +3,11 @@
 // next one runs on the clock, inside the task scope of the link that started them.
 #pragma once
 
-#include "station/TrialValues.h"
 #include "platform/clock/Clock.h"
 #include "platform/clock/Task.h"
 #include "platform/serial/Port.h"
 #include "platform/ui/Prompter.h"
+#include "station/TrialValues.h"
 
 #include <functional>
 

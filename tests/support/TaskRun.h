@@ -2,7 +2,6 @@
 // procedure took can be read off the clock), or on real time with the event loop turning.
 #pragma once
 
-#include "platform/camera/CaptureSource.h"
 #include "platform/clock/Clock.h"
 #include "platform/clock/Task.h"
 
@@ -41,14 +40,7 @@ template <class T> std::optional<T> finishInRealTime(Task<T> task, int maxMs = 3
     std::optional<T> out;
     TaskScope scope;
     scope.start(detail::keepResult(std::move(task), &out));
-    QTest::qWaitFor([&] { return !scope.busy(); }, maxMs);
-    return out;
-}
-
-// A frame grabbed from a session that answers at once (the test pattern).
-inline std::optional<QImage> grabNow(camera::CaptureSession& session) {
-    std::optional<QImage> out;
-    session.grabFrame([&out](std::optional<QImage> img) { out = std::move(img); });
+    if (!QTest::qWaitFor([&] { return !scope.busy(); }, maxMs)) return std::nullopt;
     return out;
 }
 

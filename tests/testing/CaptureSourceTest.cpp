@@ -1,6 +1,6 @@
 // The capture source: several driver sets behind one index, and the test pattern behaving like a camera.
 #include "platform/camera/CaptureSource.h"
-#include "TaskRun.h"
+#include "CameraGrab.h"
 #include "platform/camera/TestPatternCamera.h"
 #include "platform/clock/Clock.h"
 

@@ -1,6 +1,6 @@
 // The entry screen's camera: connecting, the preview size, the self-unload, the photo folder at load.
 #include "CameraFixture.h"
-#include "TaskRun.h"
+#include "CameraGrab.h"
 
 #include "platform/camera/CaptureSource.h"
 #include "testing/CaptureWindow.h"

@@ -7,11 +7,11 @@
 #include "station/AppContext.h"
 #include "testing/BsJudgement.h"
 #include "testing/RecSave.h"
-#include "testing/screens/StoreStep.h"
 #include "testing/screens/FrmEntry.h"
 #include "testing/screens/FrmTestOver.h"
 #include "testing/screens/MeterPort.h"
 #include "testing/screens/PhotoCapture.h"
+#include "testing/screens/StoreStep.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -17,6 +17,7 @@ TEST_F(TestRun, KarnatakaDirectEntryOnAStationWithoutPositionRows) {
     station.main().exec("DELETE FROM rejprintersetting");
     ctx.profile.BmtcAfterTest = 1;
     QTest::keyClick(welcome, Qt::Key_Return);
+    clock.advance(10); // the camera frame is painted first
     ASSERT_EQ(topName(), QStringLiteral("FrmEntry"));
     EXPECT_EQ(control<QLabel>("LbSerialNo")->text(), QStringLiteral("KA0042"));
 }
@@ -35,10 +36,12 @@ TEST_F(TestRun, CountersThatCannotBeReadStopTheTestBeforeItStarts) {
                 station.setCustomer("jobcount", QStringLiteral("x17"));
             }
             prompter.allowMessages(true);
-            if (direct)
+            if (direct) {
                 QTest::keyClick(welcome, Qt::Key_Return);
-            else
+                clock.advance(10);
+            } else {
                 reachEntryScreen();
+            }
             ASSERT_FALSE(prompter.shown().empty());
             EXPECT_TRUE(prompter.shown().back().text.startsWith(
                 QStringLiteral("The test cannot start: the serial and job numbers cannot be read")))

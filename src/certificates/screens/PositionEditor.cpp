@@ -141,6 +141,11 @@ PositionEditor::PositionEditor(AppContext& ctx, bool rejection, const QString& n
     applyButtonConventions();
 }
 
+// The rows' controls belong to the screen; the rows themselves to this list.
+PositionEditor::~PositionEditor() {
+    qDeleteAll(m_items);
+}
+
 PositionEditor::Item* PositionEditor::item(const char* xColumn) {
     for (Item* i : m_items)
         if (qstricmp(i->def->x, xColumn) == 0) return i;

@@ -29,6 +29,8 @@ struct Preset;
 class PositionEditor : public Screen {
     Q_OBJECT
 public:
+    ~PositionEditor() override;
+
     // Chooses a colour for a Bihar colour button: called with the current colour, it calls `chosen` once a
     // colour was picked (not at all when the choice is cancelled). The default opens the colour dialog.
     using ColourPicker =

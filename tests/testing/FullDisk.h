@@ -62,7 +62,7 @@ private:
         void setPreviewRate(int ms) override { m_inner->setPreviewRate(ms); }
         void setPreview(bool on) override { m_inner->setPreview(on); }
         QSize imageSize() const override { return m_inner->imageSize(); }
-        std::optional<QImage> grabFrame() override { return TinyNoiseFrame(); }
+        void grabFrame(FrameDone done) override { done(TinyNoiseFrame()); }
         QList<camera::VideoFormat> formats() const override { return m_inner->formats(); }
         int currentFormat() const override { return m_inner->currentFormat(); }
         bool setFormat(int index) override { return m_inner->setFormat(index); }

@@ -270,6 +270,7 @@ TEST_F(TestRun, TheErrorFramesComeUpWithReconnectFocused) {
     EXPECT_EQ(focused()->palette().color(QPalette::Button), kFocusFace);
     answerLikeTheMeter(*lastPort());
     key(Qt::Key_Return);
+    settle();
     EXPECT_FALSE(control<QWidget>("FrameError")->isVisible());
     EXPECT_EQ(lastPort()->rThreshold(), 10); // reconnected and waiting for the block
 }
@@ -397,6 +398,7 @@ TEST_F(TestRun, KarnatakaDirectEntryOnAFullDiskStoresTheTestWithoutAPhoto) {
     ctx.cameras = std::make_unique<TinyFrameCameras>(std::make_unique<camera::TestPatternSystem>(clock));
     ctx.profile.BmtcAfterTest = 1;
     QTest::keyClick(welcome, Qt::Key_Return);
+    clock.advance(10); // the camera frame is painted first
     ASSERT_EQ(topName(), QStringLiteral("FrmEntry"));
     fillEntry();
     // The disk fills up while the operator reads the camera message, and has room again for the record.

@@ -50,6 +50,7 @@ struct AppContext {
     QString currentSerialNo;  // viewer mode 4: serial number of the test just completed or resumed
     bool viewerCancellationList = false;  // Delhi viewer mode 3: cancelled tests instead of rejected ones
     QString reportPickerFormat;  // the period screen opened from a report menu: "dd/MM/yyyy" days, "MMM/yyyy" months
+    QString reportOption;  // the report menu's option that opened a statement screen, by its caption ("Daily Summary")
     QString reportPickerLabel;  // the single-month screen's label when the menu sets it ("Select the month"); empty: its own
     std::unique_ptr<camera::CaptureSystem> cameras;  // the station's capture drivers (made on first use when empty)
     bool videoFormatFlag = false;  // the next camera connection offers the format dialog (set by the camera selection)

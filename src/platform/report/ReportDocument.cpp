@@ -324,6 +324,10 @@ private:
                 it.picture = c.picture;
                 data = false;
                 break;
+            case ControlKind::Chart:
+                it.chart = c.chart;
+                data = false;
+                break;
             case ControlKind::Line:
             case ControlKind::Shape:
                 data = false;
@@ -503,6 +507,9 @@ void Document::paintPage(int index, QPainter& p) const {
             else
                 p.drawRect(r);
             p.setBrush(Qt::NoBrush);
+            break;
+        case ControlKind::Chart:
+            paintBarChart(p, r, it.chart, it.font);
             break;
         case ControlKind::Image:
             paintImage(p, it);

@@ -29,6 +29,7 @@ struct PageItem {
     ShapeKind shape = ShapeKind::Rectangle;
     QImage picture;
     PictureSizeMode sizeMode = PictureSizeMode::Stretch;
+    BarChart chart;
 };
 
 struct Page {

@@ -72,6 +72,12 @@ Control& Section::addImage(const QString& name, int left, int top, int width, in
     return c;
 }
 
+Control& Section::addChart(const QString& name, int left, int top, int width, int heightTw) {
+    Control& c = add(ControlKind::Chart, name, left, top, width, heightTw);
+    c.borderVisible = false;
+    return c;
+}
+
 Control* Section::control(const QString& name) {
     for (auto& c : m_controls)
         if (c.name.compare(name, Qt::CaseInsensitive) == 0) return &c;
@@ -206,6 +212,9 @@ bool Layout::setPicture(const QString& name, const QByteArray& encoded) {
 }
 bool Layout::setFont(const QString& name, const QFont& font) {
     return apply(*this, name, [&](Control& c) { c.font = font; });
+}
+bool Layout::setChart(const QString& name, const BarChart& chart) {
+    return apply(*this, name, [&](Control& c) { c.chart = chart; });
 }
 bool Layout::setFormat(const QString& name, const QString& format) {
     return apply(*this, name, [&](Control& c) { c.format = format; });

@@ -1,6 +1,7 @@
 // A banded report layout: named sections holding named controls at twip positions, built in code.
 #pragma once
 
+#include "platform/report/BarChart.h"
 #include "platform/report/ReportData.h"
 
 #include <QColor>
@@ -36,7 +37,7 @@ enum class SectionKind {
     ReportFooter
 };
 
-enum class ControlKind { Label, TextBox, Function, Line, Shape, Image };
+enum class ControlKind { Label, TextBox, Function, Line, Shape, Image, Chart };
 enum class FunctionKind { Sum, Count };
 enum class ShapeKind { Rectangle, RoundedRectangle, Ellipse };
 enum class PictureSizeMode { Stretch, Zoom, Clip };
@@ -81,6 +82,8 @@ struct Control {
 
     QImage picture;
     PictureSizeMode sizeMode = PictureSizeMode::Stretch;
+
+    BarChart chart; // charts: filled by code, like a label's caption
 };
 
 class Section {
@@ -108,6 +111,7 @@ public:
     Control& addShape(const QString& name, int left, int top, int width, int height,
                       ShapeKind shape = ShapeKind::Rectangle);
     Control& addImage(const QString& name, int left, int top, int width, int height);
+    Control& addChart(const QString& name, int left, int top, int width, int height);
 
     Control* control(const QString& name); // case-insensitive; nullptr when unknown
     std::deque<Control>& controls() { return m_controls; }
@@ -171,6 +175,7 @@ public:
     bool setPicture(const QString& name, const QImage& picture);
     bool setPicture(const QString& name, const QByteArray& encoded); // JPEG (or any format Qt reads)
     bool setFont(const QString& name, const QFont& font);
+    bool setChart(const QString& name, const BarChart& chart);
     bool setFormat(const QString& name, const QString& format);
     // The formatter of one text box, addressed by its section and its name.
     bool setFormatter(const QString& section, const QString& control, ValueFormatter fn);

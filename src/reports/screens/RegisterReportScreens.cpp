@@ -1,6 +1,10 @@
 #include "reports/screens/RegisterReportScreens.h"
 
 #include "reports/screens/FrmDaily.h"
+#include "reports/screens/FrmFeeReport.h"
+#include "reports/screens/FrmResultwise.h"
+#include "reports/screens/FrmYearly.h"
+#include "reports/screens/Frmdailyrep.h"
 #include "reports/screens/ReportMenu.h"
 #include "reports/screens/ReportScreenNames.h"
 #include "shell/MDIForm1.h"
@@ -16,6 +20,14 @@ void RegisterReportScreens(AppContext& ctx, MDIForm1& frame) {
                          [&ctx, &frame](QWidget* opener) { frame.push(new FrmDelhiReport(ctx), opener); });
     frame.registerScreen(QString::fromLatin1(screens::kDaily),
                          [&ctx, &frame](QWidget* opener) { frame.push(new FrmDaily(ctx), opener); });
+    frame.registerScreen(QString::fromLatin1(screens::kDailyRep),
+                         [&ctx, &frame](QWidget* opener) { frame.push(new Frmdailyrep(ctx), opener); });
+    frame.registerScreen(QString::fromLatin1(screens::kYearly),
+                         [&ctx, &frame](QWidget* opener) { frame.push(new FrmYearly(ctx), opener); });
+    frame.registerScreen(QString::fromLatin1(screens::kFeeReport),
+                         [&ctx, &frame](QWidget* opener) { frame.push(new FrmFeeReport(ctx), opener); });
+    frame.registerScreen(QString::fromLatin1(screens::kResultwise),
+                         [&ctx, &frame](QWidget* opener) { frame.push(new FrmResultwise(ctx), opener); });
 }
 
 } // namespace fx::reports

@@ -317,6 +317,7 @@ void ReportMenu::okVehicle() {
 
 void ReportMenu::openPeriodScreen(const char* screen, const char* pickerFormat, const QString& label) {
     ctx().reportPickerFormat = QLatin1String(pickerFormat);
+    ctx().reportOption = m_chosen ? m_chosen->text() : QString();
     ctx().reportPickerLabel = label;
     openScreen(screen);
 }

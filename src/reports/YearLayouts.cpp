@@ -1,0 +1,340 @@
+#include "reports/YearLayouts.h"
+
+#include "reports/DataEnvironment.h"
+#include "reports/LayoutParts.h"
+
+namespace fx::reports {
+
+using namespace parts;
+using report::Control;
+using report::Section;
+using report::SectionKind;
+
+namespace {
+
+const char* const kMonthCaptions[12] = {"Jan",  "Feb", "Mar", "Apr", "May", "June",
+                                        "July", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+// The month captions of a statement: calendar months, or April of Y to March of Y+1 with their years.
+QStringList monthCaptions(const ReportYear& y) {
+    QStringList out;
+    for (int i = 0; i < 12; ++i) {
+        if (!y.financial) {
+            out << QLatin1String(kMonthCaptions[i]);
+            continue;
+        }
+        const int m = (i + 3) % 12; // April first
+        out << QLatin1String(kMonthCaptions[m]) + QString::number(m >= 3 ? y.year : y.year + 1);
+    }
+    return out;
+}
+
+Command& boundTo(report::Layout& l, DataEnvironment& env, const char* name) {
+    Command& cmd = env.command(QLatin1String(name));
+    cmd.close();
+    l.bind(cmd);
+    return cmd;
+}
+
+} // namespace
+
+QString properCase(const QString& text) {
+    QString out = text.toLower();
+    bool start = true;
+    for (QChar& c : out) {
+        if (start && c.isLetter()) c = c.toUpper();
+        start = c.isSpace();
+    }
+    return out;
+}
+
+report::BarChart monthChart(const YearCounts& counts, bool financial) {
+    report::BarChart chart;
+    chart.categories = monthCaptions(ReportYear{0, false});
+    if (financial) {
+        QStringList fy;
+        for (int i = 0; i < 12; ++i)
+            fy << QLatin1String(kMonthCaptions[(i + 3) % 12]);
+        chart.categories = fy;
+    }
+    auto values = [](const std::array<int, 12>& a) {
+        QVector<double> v;
+        for (int n : a)
+            v << n;
+        return v;
+    };
+    chart.series = {{QStringLiteral("Passed"), QColor(40, 150, 60), values(counts.passed)},
+                    {QStringLiteral("Failed"), QColor(200, 40, 40), values(counts.failed)},
+                    {QStringLiteral("Aborted"), QColor(150, 150, 150), values(counts.aborted)}};
+    return chart;
+}
+
+std::unique_ptr<report::Layout> RptYear() {
+    auto l = std::make_unique<report::Layout>(QStringLiteral("RptYear"));
+    l->dataMember = QStringLiteral("dbyr");
+    l->defaultFont = QFont(QString::fromLatin1(report::kReportFontFamily), 10);
+    l->topMargin = 600;
+    l->bottomMargin = 600;
+    Section& h = l->addSection(SectionKind::ReportHeader, QStringLiteral("ReportHeader"), 1300);
+    centredLines(h, {"Label73", "Label76", "Label77", "Label78"}, 600, 50, 10700, l->defaultFont);
+
+    Section& ph = l->addSection(SectionKind::PageHeader, QStringLiteral("PageHeader"), 1500);
+    Control& title =
+        ph.addLabel(QStringLiteral("Label71"), QStringLiteral("YEARLY STATEMENT"), 600, 50, 10700, 380);
+    title.font = sized(l->defaultFont, 14, true);
+    title.alignment = Qt::AlignHCenter;
+    bold(ph.addLabel(QStringLiteral("Label74"), QStringLiteral("For the year :"), 600, 500, 1700, 280));
+    bold(ph.addLabel(QStringLiteral("Label72"), QString(), 2350, 500, 3000, 280));
+    ph.addLabel(QStringLiteral("Label75"), QString(), 6300, 500, 5000, 280).alignment = Qt::AlignRight;
+    const int lefts[] = {600, 2600, 4800, 7000, 9200};
+    const char* heads[] = {"Month", "No. of vehicle Tested", "No. of vehicle Passed", "No. of vehicle Failed",
+                           "No. of vehicle Aborted"};
+    ph.addLine(QStringLiteral("LineHeadTop"), 550, 880, 10800, 0);
+    for (int i = 0; i < 5; ++i)
+        bold(ph.addLabel(QStringLiteral("LbHead%1").arg(i + 1), QLatin1String(heads[i]), lefts[i], 920,
+                         i == 0 ? 1900 : 2150, 520));
+    ph.addLine(QStringLiteral("LineHeadBottom"), 550, 1470, 10800, 0);
+
+    const int rowH = 320;
+    Section& d = l->addSection(SectionKind::Detail, QStringLiteral("Detail"), 13 * rowH + 400 + 6000);
+    // Label1..12 tested, Label32..43 passed, Label44..55 failed, Label56..67 aborted; totals 26, 68, 69, 70.
+    const int firsts[] = {1, 32, 44, 56};
+    const int totals[] = {26, 68, 69, 70};
+    for (int r = 0; r < 13; ++r) {
+        const int top = 60 + r * rowH;
+        const bool total = r == 12;
+        Control& month = d.addLabel(QStringLiteral("Label%1").arg(total ? 25 : 13 + r),
+                                    total ? QStringLiteral("Total") : QLatin1String(kMonthCaptions[r]),
+                                    lefts[0], top, 1900, 280);
+        month.font.setBold(total);
+        for (int k = 0; k < 4; ++k) {
+            Control& v = d.addLabel(QStringLiteral("Label%1").arg(total ? totals[k] : firsts[k] + r),
+                                    QString(), lefts[k + 1], top, 1500, 280);
+            v.alignment = Qt::AlignRight;
+            v.font.setBold(total);
+        }
+    }
+    d.addLine(QStringLiteral("LineTotal"), 550, 60 + 12 * rowH - 30, 10800, 0);
+    d.addLine(QStringLiteral("LineEnd"), 550, 60 + 13 * rowH, 10800, 0);
+    Control& chart = d.addChart(QStringLiteral("ChartMonths"), 600, 13 * rowH + 400, 10700, 5800);
+    chart.font = sized(l->defaultFont, 8);
+    return l;
+}
+
+void FillYear(report::Layout& l, DataEnvironment& env, const ReportYear& y, const YearCounts& counts,
+              const StationProfile& s, const QDate& today) {
+    boundTo(l, env, "dbyr");
+    l.setCaption(QStringLiteral("Label73"), s.StationName);
+    l.setCaption(QStringLiteral("Label76"), s.AddressLine1);
+    l.setCaption(QStringLiteral("Label77"), s.AddressLine2);
+    l.setCaption(QStringLiteral("Label78"), s.StateName);
+    const std::array<int, 12>* tables[] = {&counts.tested, &counts.passed, &counts.failed, &counts.aborted};
+    const int firsts[] = {1, 32, 44, 56};
+    const int totalLabels[] = {26, 68, 69, 70};
+    const int totals[] = {counts.totalTested, counts.totalPassed, counts.totalFailed, counts.totalAborted};
+    for (int k = 0; k < 4; ++k) {
+        for (int m = 0; m < 12; ++m)
+            l.setCaption(QStringLiteral("Label%1").arg(firsts[k] + m), QString::number((*tables[k])[m]));
+        l.setCaption(QStringLiteral("Label%1").arg(totalLabels[k]), QString::number(totals[k]));
+    }
+    l.setCaption(QStringLiteral("Label75"), QStringLiteral("Report Date :") + dateText(today, "dd/MM/yyyy"));
+    l.setCaption(QStringLiteral("Label72"),
+                 y.financial ? QString::number(y.year) + QStringLiteral(" - ") + QString::number(y.year + 1)
+                             : QString::number(y.year));
+    if (y.financial) {
+        const QStringList months = monthCaptions(y);
+        for (int i = 0; i < 12; ++i)
+            l.setCaption(QStringLiteral("Label%1").arg(13 + i), months[i]);
+    }
+    l.setChart(QStringLiteral("ChartMonths"), monthChart(counts, y.financial));
+}
+
+std::unique_ptr<report::Layout> RptFeeSummary() {
+    auto l = std::make_unique<report::Layout>(QStringLiteral("RptFeeSummary"));
+    l->dataMember = QStringLiteral("FeeSummary");
+    l->defaultFont = QFont(QString::fromLatin1(report::kReportFontFamily), 10);
+    l->topMargin = 600;
+    l->bottomMargin = 600;
+    Section& h = l->addSection(SectionKind::ReportHeader, QStringLiteral("ReportHeader"), 1800);
+    Control& title =
+        h.addLabel(QStringLiteral("Label1"), QStringLiteral("FEES SUMMARY"), 600, 50, 10700, 380);
+    title.font = sized(l->defaultFont, 14, true);
+    title.alignment = Qt::AlignHCenter;
+    centredLines(h, {"LbCname", "LbAddress1", "LbAddress2", "LbState"}, 600, 500, 10700, l->defaultFont);
+
+    Section& ph = l->addSection(SectionKind::PageHeader, QStringLiteral("PageHeader"), 1000);
+    ph.addLabel(QStringLiteral("LbDte"), QString(), 600, 60, 5000, 280);
+    ph.addLabel(QStringLiteral("LbDte1"), QString(), 5800, 60, 5500, 280).alignment = Qt::AlignRight;
+    ph.addLine(QStringLiteral("LineHeadTop"), 550, 450, 10800, 0);
+    bold(ph.addLabel(QStringLiteral("Label2"), QStringLiteral("Date"), 1500, 560, 2500, 300));
+    bold(ph.addLabel(QStringLiteral("LbCap"), QStringLiteral("No. Of Vehicle Tested"), 4200, 560, 3500, 300));
+    bold(ph.addLabel(QStringLiteral("Label3"), QStringLiteral("Amount"), 8000, 560, 2500, 300)).alignment =
+        Qt::AlignRight;
+    ph.addLine(QStringLiteral("LineHeadBottom"), 550, 950, 10800, 0);
+
+    Section& d = l->addSection(SectionKind::Detail, QStringLiteral("Detail"), 320);
+    d.addTextBox(QStringLiteral("txtdte"), QStringLiteral("dte"), 1500, 20, 2500, 280,
+                 QStringLiteral("dd/MM/yyyy"));
+    d.addTextBox(QStringLiteral("txttype"), QStringLiteral("type"), 4200, 20, 2000, 280).alignment =
+        Qt::AlignRight;
+    d.addTextBox(QStringLiteral("txtFee"), QStringLiteral("Fee"), 8000, 20, 2500, 280).alignment =
+        Qt::AlignRight;
+
+    Section& f = l->addSection(SectionKind::ReportFooter, QStringLiteral("ReportFooter"), 600);
+    f.addLine(QStringLiteral("LineTotal"), 550, 40, 10800, 0);
+    bold(f.addLabel(QStringLiteral("Label4"), QStringLiteral("Total Amount: Rs"), 5000, 150, 2900, 300))
+        .alignment = Qt::AlignRight;
+    bold(f.addFunction(QStringLiteral("FnTotal"), QStringLiteral("Fee"), report::FunctionKind::Sum, 8000, 150,
+                       2500, 300))
+        .alignment = Qt::AlignRight;
+    return l;
+}
+
+void FillFeeSummary(report::Layout& l, DataEnvironment& env, const QDate& from, const QDate& to,
+                    const QString& type, const StationProfile& s, const QDate& today) {
+    Command& cmd = boundTo(l, env, "FeeSummary");
+    cmd.setParameter(0, from);
+    cmd.setParameter(1, to);
+    setStation(l, s);
+    l.setCaption(QStringLiteral("LbDte"), QStringLiteral("Report Date : ") + dateText(today, "dd/MM/yyyy"));
+    l.setCaption(QStringLiteral("LbDte1"), QStringLiteral("From : ") + dateText(from, "dd/MM/yy") +
+                                               QStringLiteral("      To : ") + dateText(to, "dd/MM/yy"));
+    if (type != QLatin1String(kAllTypes))
+        l.setCaption(QStringLiteral("LbCap"),
+                     QStringLiteral("No of ") + properCase(type) + QStringLiteral(" Tested"));
+}
+
+std::unique_ptr<report::Layout> RptFeeYrSummary() {
+    auto l = std::make_unique<report::Layout>(QStringLiteral("RptFeeYrSummary"));
+    l->dataMember = QStringLiteral("dbyr");
+    l->defaultFont = QFont(QString::fromLatin1(report::kReportFontFamily), 10);
+    l->topMargin = 600;
+    l->bottomMargin = 600;
+    Section& h = l->addSection(SectionKind::ReportHeader, QStringLiteral("ReportHeader"), 2100);
+    Control& title = h.addLabel(QStringLiteral("Label1"), QStringLiteral("FEE SUMMARY"), 600, 50, 10700, 380);
+    title.font = sized(l->defaultFont, 14, true);
+    title.alignment = Qt::AlignHCenter;
+    bold(h.addLabel(QStringLiteral("LbYr"), QString(), 600, 480, 10700, 300)).alignment = Qt::AlignHCenter;
+    centredLines(h, {"LbCentername", "LbAddress1", "LbAddress2", "LbAddress3"}, 600, 850, 10700,
+                 l->defaultFont);
+
+    Section& ph = l->addSection(SectionKind::PageHeader, QStringLiteral("PageHeader"), 800);
+    ph.addLabel(QStringLiteral("Label5"), QString(), 6300, 40, 5000, 280).alignment = Qt::AlignRight;
+    ph.addLine(QStringLiteral("LineHeadTop"), 2450, 360, 7000, 0);
+    bold(ph.addLabel(QStringLiteral("Label2"), QStringLiteral("Month"), 2500, 420, 3000, 300));
+    bold(ph.addLabel(QStringLiteral("Label3"), QStringLiteral("Amount"), 6300, 420, 3000, 300)).alignment =
+        Qt::AlignRight;
+    ph.addLine(QStringLiteral("LineHeadBottom"), 2450, 760, 7000, 0);
+
+    const char* months[] = {"January", "February", "March",     "April",   "May",      "June",
+                            "July",    "August",   "September", "October", "November", "December"};
+    const int rowH = 320;
+    Section& d = l->addSection(SectionKind::Detail, QStringLiteral("Detail"), 12 * rowH + 700);
+    for (int i = 0; i < 12; ++i) {
+        d.addLabel(QStringLiteral("LbMon%1").arg(i + 1), QLatin1String(months[i]), 2500, 40 + i * rowH, 3500,
+                   280);
+        d.addLabel(QStringLiteral("LbVal%1").arg(i + 1), QString(), 6300, 40 + i * rowH, 3000, 280)
+            .alignment = Qt::AlignRight;
+    }
+    d.addLine(QStringLiteral("LineTotal"), 2450, 40 + 12 * rowH + 20, 7000, 0);
+    bold(d.addLabel(QStringLiteral("LbAmount"), QString(), 2500, 40 + 12 * rowH + 120, 6800, 300)).alignment =
+        Qt::AlignRight;
+    return l;
+}
+
+void FillFeeYrSummary(report::Layout& l, DataEnvironment& env, const ReportYear& y, const YearFees& fees,
+                      const StationProfile& s, const QDate& today) {
+    boundTo(l, env, "dbyr");
+    for (int i = 0; i < 12; ++i)
+        l.setCaption(QStringLiteral("LbVal%1").arg(i + 1), amount(fees.month[i]));
+    l.setCaption(QStringLiteral("LbAmount"), QStringLiteral("Total Amount : Rs ") + amount(fees.total));
+    l.setCaption(QStringLiteral("LbYr"),
+                 QStringLiteral("For the year : ") + QString::number(y.year) +
+                     (y.financial ? QStringLiteral(" - ") + QString::number(y.year + 1) : QString()));
+    l.setCaption(QStringLiteral("Label5"), QStringLiteral("Report Date:") + dateText(today, "dd/MM/yyyy"));
+    l.setCaption(QStringLiteral("LbCentername"), s.StationName);
+    l.setCaption(QStringLiteral("LbAddress1"), s.AddressLine1);
+    l.setCaption(QStringLiteral("LbAddress2"), s.AddressLine2);
+    l.setCaption(QStringLiteral("LbAddress3"), s.StateName);
+    if (y.financial) {
+        const char* months[] = {"April ",   "May ",      "June ",     "July ",    "August ",   "September ",
+                                "October ", "November ", "December ", "January ", "February ", "March "};
+        for (int i = 0; i < 12; ++i)
+            l.setCaption(QStringLiteral("LbMon%1").arg(i + 1),
+                         QLatin1String(months[i]) + QString::number(i < 9 ? y.year : y.year + 1));
+    }
+}
+
+std::unique_ptr<report::Layout> RptResultdteSummary() {
+    auto l = std::make_unique<report::Layout>(QStringLiteral("RptResultdteSummary"));
+    l->dataMember = QStringLiteral("Resultdtewise_Grouping");
+    l->defaultFont = QFont(QString::fromLatin1(report::kReportFontFamily), 9);
+    l->topMargin = 600;
+    l->bottomMargin = 600;
+    Section& h = l->addSection(SectionKind::ReportHeader, QStringLiteral("ReportHeader"), 1900);
+    Control& title =
+        h.addLabel(QStringLiteral("LbHead"), QStringLiteral("SUMMARY BASED ON RESULT"), 600, 100, 10700, 380);
+    title.font = sized(l->defaultFont, 14, true);
+    title.alignment = Qt::AlignHCenter;
+    centredLines(h, {"LbCname", "LbAddress1", "LbAddress2", "LbState"}, 600, 600, 10700, l->defaultFont);
+
+    Section& ph = l->addSection(SectionKind::PageHeader, QStringLiteral("PageHeader"), 1000);
+    ph.addLabel(QStringLiteral("LbDte"), QString(), 600, 60, 5000, 260);
+    ph.addLabel(QStringLiteral("LbDte1"), QString(), 6000, 60, 5300, 260).alignment = Qt::AlignRight;
+    struct Column {
+        const char* head;
+        const char* box;
+        const char* field;
+        int left, width;
+        const char* format;
+    };
+    static const Column columns[] = {
+        {"Serial No.", "txtSerialno", "Serialno", 600, 1900, ""},
+        {"Vehicle No.", "txtVehicleno", "VehicleNo", 2550, 1900, ""},
+        {"Vehicle Make", "txtVehicleMake", "make", 4500, 1900, ""},
+        {"Vehicle Model", "txtVehiclemodel", "model", 6450, 1900, ""},
+        {"Opacity %", "txtCngCOValue", "Oavg", 8400, 1200, ""},
+        {"Valid Upto", "txtValidUpto", "Validtill", 9650, 1650, "dd/MM/yyyy"},
+    };
+    ph.addLine(QStringLiteral("LineHeadTop"), 550, 450, 10800, 0);
+    ph.addLine(QStringLiteral("LineHeadBottom"), 550, 950, 10800, 0);
+    int n = 0;
+    for (const Column& col : columns)
+        bold(ph.addLabel(QStringLiteral("LbHead%1").arg(++n), QLatin1String(col.head), col.left, 560,
+                         col.width, 300));
+
+    Section& g = l->addGroupHeader(QStringLiteral("Resultdtewise_Header"), 500);
+    bold(g.addLabel(QStringLiteral("LbTestdate"), QStringLiteral("Testdate  :"), 600, 120, 1300, 280));
+    g.addTextBox(QStringLiteral("txtTestdate"), QStringLiteral("Testdate"), 1950, 120, 1800, 280,
+                 QStringLiteral("dd/MM/yyyy"));
+
+    Section& d = l->addSection(SectionKind::Detail, QStringLiteral("Resultdtewise_Detail"), 300);
+    for (const Column& col : columns)
+        d.addTextBox(QLatin1String(col.box), QLatin1String(col.field), col.left, 20, col.width - 50, 260,
+                     QLatin1String(col.format));
+
+    Section& pf = l->addSection(SectionKind::PageFooter, QStringLiteral("PageFooter"), 400);
+    pf.addLabel(QStringLiteral("Label7"), QStringLiteral("Page           of"), 8600, 80, 1800, 260);
+    pf.addLabel(QStringLiteral("LbPageNo"), QStringLiteral("%p"), 9100, 80, 500, 260).alignment =
+        Qt::AlignHCenter;
+    pf.addLabel(QStringLiteral("LbPages"), QStringLiteral("%P"), 10350, 80, 600, 260);
+    return l;
+}
+
+void FillResultSummary(report::Layout& l, DataEnvironment& env, const QDate& from, const QDate& to,
+                       const QString& result, const StationProfile& s, const QDate& today) {
+    Command& cmd = boundTo(l, env, "Resultdtewise_Grouping");
+    cmd.setParameter(0, from);
+    cmd.setParameter(1, to);
+    cmd.setParameter(2, result);
+    setStation(l, s);
+    l.setCaption(QStringLiteral("LbDte"), QStringLiteral("Report Date : ") + dateText(today, "dd/MM/yyyy"));
+    l.setCaption(QStringLiteral("LbDte1"), QStringLiteral("From : ") + dateText(from, "dd/MM/yy") +
+                                               QStringLiteral("      To : ") + dateText(to, "dd/MM/yy"));
+    const QString phrase = result == QLatin1String("PASS")   ? QStringLiteral("Summary of Vehicles Passed")
+                           : result == QLatin1String("FAIL") ? QStringLiteral("Summary of Vehicles Failed")
+                                                             : QStringLiteral("Summary of Vehicles Aborted");
+    l.setCaption(QStringLiteral("LbHead"), phrase.toUpper());
+}
+
+} // namespace fx::reports

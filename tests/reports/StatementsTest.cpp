@@ -1,0 +1,454 @@
+// The yearly, fee, result-wise and state statements on a real station: their counts and work tables, the
+// transactions that leave a table as it was on failure, and each statement's PDF read back.
+#include "PdfText.h"
+#include "TempStation.h"
+#include "platform/report/ReportDocument.h"
+#include "platform/report/ReportPdf.h"
+#include "reports/DataEnvironment.h"
+#include "reports/StateLayouts.h"
+#include "reports/StateStatements.h"
+#include "reports/YearLayouts.h"
+#include "reports/YearlySummaries.h"
+#include "store/StationProfile.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace fx::reports;
+using fx::test::PdfText;
+using fx::test::TempStation;
+
+namespace {
+
+const QDateTime kNow(QDate(2024, 3, 20), QTime(15, 4, 5));
+
+class Statements : public ::testing::Test {
+protected:
+    void SetUp() override {
+        profile.StationName = "GREEN WAY PUC CENTRE";
+        profile.AddressLine1 = "12 MG ROAD";
+        profile.AddressLine2 = "KAROL BAGH";
+        profile.StateName = "DELHI";
+        profile.CentreCode = "DL-07-0042";
+    }
+    void test(const QString& serial, QDate day, const QString& result, const QString& type = "CAR",
+              double fee = 100, const QString& cancel = "0") {
+        station.insertReading({{"Serialno", serial},
+                               {"Testdate", day},
+                               {"Result", result},
+                               {"vehicletype", type},
+                               {"Fee", fee},
+                               {"cancel", cancel}});
+    }
+    QString pdfPath(const fx::report::Layout& l) const { return dir.filePath(l.name() + ".pdf"); }
+    PdfText print(fx::report::Layout& l, fx::report::Document* out = nullptr) {
+        const fx::report::Document doc = fx::report::compose(l, kNow);
+        QString error;
+        EXPECT_TRUE(fx::report::writePdf(doc, pdfPath(l), &error)) << error.toStdString();
+        l.terminate();
+        if (out) *out = doc;
+        PdfText t = PdfText::read(pdfPath(l));
+        EXPECT_TRUE(t.ok()) << t.error().toStdString();
+        return t;
+    }
+    fx::db::Connection& db() { return station.main(); }
+    TempStation station;
+    DataEnvironment env{station.main()};
+    fx::StationProfile profile;
+    QTemporaryDir dir;
+};
+
+// The words on the same line to the right of a phrase, joined by spaces (values beside their captions).
+QString rightOf(const PdfText& t, const QString& phrase) {
+    const auto hit = t.find(phrase);
+    if (!hit) return QStringLiteral("(no %1)").arg(phrase);
+    QStringList words;
+    for (const auto& w : t.words(hit->page))
+        if (std::abs(w.box.center().y() - hit->box.center().y()) < 2 && w.box.left() > hit->box.right())
+            words << w.text;
+    return words.join(u' ');
+}
+
+// Financial year 2008 runs April 2008 to March 2009.
+void yearData(Statements& s, std::function<void(QString, QDate, QString)> add) {
+    (void)s;
+    int n = 0;
+    auto many = [&](QDate d, const char* result, int count) {
+        for (int i = 0; i < count; ++i)
+            add(QStringLiteral("Y%1").arg(++n, 3, 10, QLatin1Char('0')), d, QLatin1String(result));
+    };
+    many({2008, 1, 10}, "FAIL", 1);
+    many({2008, 3, 31}, "PASS", 1); // financial year 2007
+    many({2008, 4, 1}, "PASS", 3);
+    many({2008, 4, 30}, "FAIL", 1);
+    many({2008, 5, 2}, "PASS", 1);
+    many({2008, 5, 3}, "FAIL", 2);
+    many({2008, 5, 4}, "ABORTED", 1);
+    many({2008, 12, 15}, "PASS", 2);
+    many({2009, 3, 31}, "FAIL", 1);
+    many({2009, 4, 1}, "PASS", 1); // financial year 2009
+}
+
+TEST_F(Statements, YearlyCountsByMonthOfTheCalendarOrFinancialYear) {
+    yearData(*this, [this](QString s, QDate d, QString r) { test(s, d, r); });
+    EXPECT_EQ(monthIndex({2008, 4, 1}, true), 1);
+    EXPECT_EQ(monthIndex({2009, 3, 31}, true), 12);
+    EXPECT_EQ(monthIndex({2009, 3, 31}, false), 3);
+
+    const YearCounts fy = yearlyCounts(db(), {2008, true});
+    EXPECT_EQ(fy.tested, (std::array<int, 12>{4, 4, 0, 0, 0, 0, 0, 0, 2, 0, 0, 1}));
+    EXPECT_EQ(fy.passed, (std::array<int, 12>{3, 1, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0}));
+    EXPECT_EQ(fy.failed, (std::array<int, 12>{1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}));
+    EXPECT_EQ(fy.aborted, (std::array<int, 12>{0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(fy.totalTested, 11);
+    EXPECT_EQ(fy.totalPassed, 6);
+    EXPECT_EQ(fy.totalFailed, 4);
+    EXPECT_EQ(fy.totalAborted, 1);
+    // March 2008 belongs to financial year 2007, in its twelfth month.
+    const YearCounts fy7 = yearlyCounts(db(), {2007, true});
+    EXPECT_EQ(fy7.tested[9], 1); // January 2008
+    EXPECT_EQ(fy7.tested[11], 1);
+    EXPECT_EQ(fy7.totalTested, 2);
+    const YearCounts cy = yearlyCounts(db(), {2008, false});
+    EXPECT_EQ(cy.tested, (std::array<int, 12>{1, 0, 1, 4, 4, 0, 0, 0, 0, 0, 0, 2}));
+    EXPECT_EQ(cy.totalTested, 12);
+    EXPECT_EQ(yearlyCounts(db(), {2015, false}).totalTested, 0);
+}
+
+TEST_F(Statements, YearlyStatementPrintsTheTableAndAChartOfTheSameNumbers) {
+    yearData(*this, [this](QString s, QDate d, QString r) { test(s, d, r); });
+    const ReportYear fy{2008, true};
+    auto l = RptYear();
+    FillYear(*l, env, fy, yearlyCounts(db(), fy), profile, kNow.date());
+    fx::report::Document doc;
+    const PdfText t = print(*l, &doc);
+    ASSERT_EQ(t.pageCount(), 1);
+    for (const char* phrase :
+         {"YEARLY STATEMENT", "For the year : 2008 - 2009", "Report Date :20/03/2024", "GREEN WAY PUC CENTRE",
+          "No. of vehicle Aborted", "Apr2008", "Dec2008", "Jan2009", "Mar2009", "Total"})
+        EXPECT_TRUE(t.find(QLatin1String(phrase))) << phrase << "\n" << t.text(1).toStdString();
+    // The April row: 4 tested, 3 passed, 1 failed, 0 aborted; the totals row 11 6 4 1.
+    auto rowOf = [&](const char* caption) { return rightOf(t, QLatin1String(caption)); };
+    EXPECT_EQ(rowOf("Apr2008"), "4 3 1 0");
+    EXPECT_EQ(rowOf("May2008"), "4 1 2 1");
+    EXPECT_EQ(rowOf("Mar2009"), "1 0 1 0");
+    EXPECT_EQ(rowOf("Total"), "11 6 4 1");
+
+    // The chart's bars on the printed page: each segment as tall as its count says, read from the pixels.
+    const fx::report::PageItem* chart = nullptr;
+    for (const auto& it : doc.pages[0].items)
+        if (it.name == "ChartMonths") chart = &it;
+    ASSERT_NE(chart, nullptr);
+    fx::report::BarChart expected;
+    expected.categories =
+        QStringList{"Apr", "May", "June", "July", "Aug", "Sep", "Oct", "Nov", "Dec", "Jan", "Feb", "Mar"};
+    expected.series = {{"Passed", QColor(40, 150, 60), {3, 1, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0}},
+                       {"Failed", QColor(200, 40, 40), {1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}},
+                       {"Aborted", QColor(150, 150, 150), {0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}}};
+    const auto geometry = fx::report::chartGeometry(expected, QRectF(chart->rect), chart->font);
+    const int dpi = 144;
+    const QImage page = fx::test::renderPdfPage(pdfPath(*l), 1, dpi);
+    ASSERT_FALSE(page.isNull());
+    const double px = dpi / 1440.0;
+    auto runOf = [&](const QColor& colour, double xTwips) {
+        int n = 0;
+        const int x = int(xTwips * px);
+        for (int y = int(geometry.plot.top() * px); y <= int(geometry.plot.bottom() * px) + 1; ++y) {
+            const QColor c = page.pixelColor(x, y);
+            if (std::abs(c.red() - colour.red()) < 25 && std::abs(c.green() - colour.green()) < 25 &&
+                std::abs(c.blue() - colour.blue()) < 25)
+                ++n;
+        }
+        return n;
+    };
+    const double unit = geometry.plot.height() / geometry.scaleTop * px; // pixels per test
+    const double slot = geometry.plot.width() / 12;
+    for (int m = 0; m < 12; ++m) {
+        const double x = geometry.plot.left() + (m + 0.5) * slot;
+        for (int s = 0; s < 3; ++s)
+            EXPECT_NEAR(runOf(expected.series[s].color, x), expected.series[s].values[m] * unit, 2.5)
+                << "month " << m << " series " << s;
+    }
+    EXPECT_TRUE(t.find("Passed"));
+    EXPECT_TRUE(t.find("Failed"));
+}
+
+TEST_F(Statements, FeeReportOneRowPerDayInOneTransaction) {
+    test("F1", {2024, 3, 5}, "PASS", "BUS", 100);
+    test("F3", {2024, 3, 6}, "PASS", "DELIVARY VAN", 50);
+    test("F2", {2024, 3, 5}, "FAIL", "CAR", 150); // the day's second test, later in the table
+    test("F4", {2024, 3, 9}, "PASS", "CAR", 70);  // outside the range
+
+    EXPECT_EQ(FEE_REPORT(db(), {2024, 3, 5}, {2024, 3, 6}, "ALL"), 2);
+    auto rows = db().query("SELECT dte, type, Fee FROM feesummary ORDER BY dte");
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].text(0), "2024-03-05");
+    EXPECT_EQ(rows[0].text(1), "2");
+    EXPECT_DOUBLE_EQ(rows[0].value(2).toDouble(), 250);
+    EXPECT_EQ(rows[1].text(1), "1");
+
+    auto l = RptFeeSummary();
+    FillFeeSummary(*l, env, {2024, 3, 5}, {2024, 3, 6}, "ALL", profile, kNow.date());
+    PdfText t = print(*l);
+    for (const char* phrase :
+         {"FEES SUMMARY", "No. Of Vehicle Tested", "From : 05/03/24", "To : 06/03/24",
+          "Report Date : 20/03/2024", "05/03/2024", "06/03/2024", "250", "Total Amount: Rs 300"})
+        EXPECT_TRUE(t.find(QLatin1String(phrase))) << phrase << "\n" << t.text(1).toStdString();
+
+    // One type: its rows only and its name in the heading.
+    EXPECT_EQ(FEE_REPORT(db(), {2024, 3, 5}, {2024, 3, 6}, "DELIVARY VAN"), 1);
+    l = RptFeeSummary();
+    FillFeeSummary(*l, env, {2024, 3, 5}, {2024, 3, 6}, "DELIVARY VAN", profile, kNow.date());
+    t = print(*l);
+    EXPECT_TRUE(t.find("No of Delivary Van Tested"));
+    EXPECT_TRUE(t.find("Total Amount: Rs 50"));
+    EXPECT_FALSE(t.find("No. Of Vehicle Tested"));
+
+    // No test in the range: nothing to show, and the table as it was.
+    EXPECT_EQ(FEE_REPORT(db(), {2023, 1, 1}, {2023, 12, 31}, "ALL"), 0);
+    EXPECT_EQ(db().first("SELECT count(*) FROM feesummary").value(0).toInt(), 1);
+}
+
+TEST_F(Statements, AFailedFillLeavesEachWorkTableAsItWas) {
+    test("W1", {2024, 3, 5}, "PASS");
+    struct Case {
+        const char* table;
+        const char* sentinel;
+        std::function<void()> fill;
+    } const cases[] = {
+        {"feesummary", "INSERT INTO feesummary (dte, type, Fee) VALUES ('old', '9', 9)",
+         [this] {
+             FEE_REPORT(db(), {2024, 3, 1}, {2024, 3, 31}, "ALL");
+         }},
+        {"DelhiSummary", "INSERT INTO DelhiSummary (tot) VALUES (9)",
+         [this] {
+             writeDelhiSummary(db(), {2024, 3, 1}, {2024, 3, 31}, true);
+         }},
+        {"tempreading", "INSERT INTO tempreading (Serialno, Sno) VALUES ('old', 9)",
+         [this] {
+             fillTempreading(db(), {2024, 3, 1}, {2024, 3, 31});
+         }},
+        {"repmad", "INSERT INTO repmad (nos, Issued) VALUES (9, 9)", [this] { fillRepmad(db(), 2024, 3); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        db().exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(c.table)));
+        db().exec(QLatin1String(c.sentinel));
+        db().exec(QStringLiteral(
+                      "CREATE TRIGGER refuse BEFORE INSERT ON %1 BEGIN SELECT RAISE(ABORT, 'disk full'); END")
+                      .arg(QLatin1String(c.table)));
+        EXPECT_THROW(c.fill(), fx::db::DbError);
+        db().exec("DROP TRIGGER refuse");
+        EXPECT_EQ(db().first(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(c.table)))
+                      .value(0)
+                      .toInt(),
+                  1);
+        // The connection is usable again: the next fill succeeds.
+        EXPECT_NO_THROW(c.fill());
+    }
+}
+
+TEST_F(Statements, YearlyFeeStatementSumsByMonth) {
+    test("A1", {2024, 1, 5}, "PASS", "CAR", 100);
+    test("A2", {2024, 3, 5}, "PASS", "CAR", 200);
+    test("A3", {2023, 12, 5}, "PASS", "CAR", 999); // another calendar year
+    const YearFees cy = yearlyFees(db(), {2024, false});
+    EXPECT_DOUBLE_EQ(cy.month[0], 100);
+    EXPECT_DOUBLE_EQ(cy.month[2], 200);
+    EXPECT_DOUBLE_EQ(cy.total, 300);
+    auto l = RptFeeYrSummary();
+    FillFeeYrSummary(*l, env, {2024, false}, cy, profile, kNow.date());
+    PdfText t = print(*l);
+    for (const char* phrase : {"FEE SUMMARY", "For the year : 2024", "Total Amount : Rs 300", "January 100",
+                               "March 200", "Report Date:20/03/2024", "DELHI"})
+        EXPECT_TRUE(t.find(QLatin1String(phrase))) << phrase << "\n" << t.text(1).toStdString();
+    // Financial year 2023: December 2023 to March 2024, months named with their years.
+    const YearFees fy = yearlyFees(db(), {2023, true});
+    EXPECT_DOUBLE_EQ(fy.total, 1299);
+    l = RptFeeYrSummary();
+    FillFeeYrSummary(*l, env, {2023, true}, fy, profile, kNow.date());
+    t = print(*l);
+    for (const char* phrase : {"For the year : 2023 - 2024", "April 2023", "December 2023 999",
+                               "January 2024 100", "March 2024 200", "Total Amount : Rs 1299"})
+        EXPECT_TRUE(t.find(QLatin1String(phrase))) << phrase << "\n" << t.text(1).toStdString();
+}
+
+TEST_F(Statements, ResultWiseSummaryListsOneResultByDay) {
+    test("R1", {2024, 3, 5}, "FAIL");
+    test("R2", {2024, 3, 5}, "PASS");
+    test("R3", {2024, 3, 5}, "FAIL");
+    test("R4", {2024, 3, 6}, "FAIL");
+    auto l = RptResultdteSummary();
+    FillResultSummary(*l, env, {2024, 3, 5}, {2024, 3, 5}, "FAIL", profile, kNow.date());
+    const PdfText t = print(*l);
+    EXPECT_TRUE(t.find("SUMMARY OF VEHICLES FAILED"));
+    EXPECT_EQ(t.findAll("Testdate :").size(), 1);
+    EXPECT_TRUE(t.find("R1"));
+    EXPECT_TRUE(t.find("R3"));
+    EXPECT_FALSE(t.find("R2"));
+    EXPECT_FALSE(t.find("R4"));
+    EXPECT_TRUE(t.find("From : 05/03/24"));
+    EXPECT_TRUE(t.find("To : 05/03/24"));
+    EXPECT_TRUE(t.find("Page 1 of 1"));
+}
+
+TEST_F(Statements, DelhiSummaryCountsTypesOthersAndCancelledPasses) {
+    const QDate may(2024, 5, 10);
+    test("D01", may, "PASS", "BUS");
+    test("D02", may, "FAIL", "BUS");
+    test("D03", may, "PASS", "CAR", 100, "1"); // cancelled: its total, not its passed column
+    test("D04", may, "PASS", "TRACTOR");
+    test("D05", may, "PASS", "TRACTOR", 100, "1");
+    test("D06", may, "ABORTED", "TRACTOR");
+    test("D07", may, "", "TRACTOR"); // neither pass nor fail: daily Others failed only
+    test("D08", may.addDays(1), "PASS", "DELIVARYVAN");
+    test("D09", QDate(2023, 5, 10), "PASS", "BUS"); // May of another year
+    const DelhiCounts m = writeDelhiSummary(db(), {2024, 5, 1}, {2024, 5, 31}, true);
+    const fx::db::Row r = db().first("SELECT * FROM DelhiSummary");
+    struct Expect {
+        const char* column;
+        int value;
+    } const expected[] = {{"BUSTOT", 2},     {"BUSPASS", 1},    {"BUSFAIL", 1}, {"CARSTOT", 1},
+                          {"CARSPASS", 0},   {"VANTOT", 1},     {"VANPASS", 1}, {"OthersTOT", 4},
+                          {"OthersPass", 1}, {"OthersFail", 1}, {"tot", 8},     {"totrej", 2},
+                          {"totpass", 3}};
+    for (const Expect& e : expected)
+        EXPECT_EQ(r.value(e.column).toInt(), e.value) << e.column;
+    EXPECT_EQ(r.text("PASSLIST"), "D01  to  D08");
+    EXPECT_EQ(r.text("FAILLIST"), "D03,D05");
+    EXPECT_EQ(m.cancelled, 2);
+    EXPECT_EQ(db().first("SELECT count(*) FROM DelhiSummary").value(0).toInt(), 1);
+
+    const DelhiCounts d = writeDelhiSummary(db(), may, may, false);
+    EXPECT_EQ(d.failed[kDelhiTypes], 2); // ABORTED and the empty result
+    EXPECT_EQ(d.tot, 7);
+
+    auto l = RptDelmonthlysum();
+    writeDelhiSummary(db(), {2024, 5, 1}, {2024, 5, 31}, true);
+    FillDelhiSummary(*l, env, false, may, m.cancelled, profile);
+    PdfText t = print(*l);
+    for (const char* phrase : {"MONTHLY REPORT OF POLLUTION CHECKING CENTRES", "May,2024", "DL-07-0042",
+                               "Others 4 1 1", "Total 8 2 3", "Bus 2 1 1", "D01 to D08", "D03,D05",
+                               "Total No. of PUCC Cancelled : 2", "(Name & Sign. of Authorised Signatory)"})
+        EXPECT_TRUE(t.find(QLatin1String(phrase))) << phrase << "\n" << t.text(1).toStdString();
+    writeDelhiSummary(db(), may, may, false);
+    l = RptDelDailysum();
+    FillDelhiSummary(*l, env, true, may, d.cancelled, profile);
+    t = print(*l);
+    EXPECT_TRUE(t.find("DAILY REPORT OF POLLUTION CHECKING CENTRES"));
+    EXPECT_TRUE(t.find("May 10,2024"));
+    EXPECT_TRUE(t.find("Others 4 2 1"));
+}
+
+TEST_F(Statements, KarnatakaAndDelhiListsFromTheChosenSelection) {
+    const QDate day(2024, 3, 5);
+    test("K1", day, "PASS");
+    test("K2", day, "PASS");
+    // A rejected report of a day with passes only has nothing to show.
+    EXPECT_FALSE(selectStateList(env, StateList::KarnatakaRejects, day, day));
+    test("K3", day, "FAIL", "TRUCK");
+    ASSERT_TRUE(selectStateList(env, StateList::KarnatakaRejects, day, day));
+    auto l = RptKA_report();
+    FillKAReport(*l, env, day, false, true, profile, kNow);
+    PdfText t = print(*l);
+    EXPECT_TRUE(t.find("Daily Report On Pollution-checks :"));
+    EXPECT_TRUE(t.find("Mar 05,2024"));
+    EXPECT_TRUE(t.find("KA01AB0003"));
+    EXPECT_FALSE(t.find("KA01AB0001"));
+    EXPECT_FALSE(t.find("Valid Upto"));
+    EXPECT_TRUE(t.find("Time : 15:04"));
+
+    ASSERT_TRUE(selectStateList(env, StateList::KarnatakaMonth, {2024, 3, 1}, {2024, 3, 31}));
+    l = RptKA_report();
+    FillKAReport(*l, env, day, true, false, profile, kNow);
+    t = print(*l);
+    EXPECT_TRUE(t.find("Monthly Report On Pollution-checks :"));
+    EXPECT_TRUE(t.find("Mar,2024"));
+    EXPECT_TRUE(t.find("Valid Upto"));
+    EXPECT_EQ(t.pageSize(1).width() > t.pageSize(1).height(), true); // landscape
+
+    ASSERT_TRUE(selectStateList(env, StateList::DelhiDay, day, day));
+    l = RptDelhi();
+    FillDelhi(*l, env, day, profile, kNow.date());
+    t = print(*l);
+    for (const char* phrase :
+         {"DAILY REPORT FOR DIESEL VEHICLES", "( GREEN WAY PUC CENTRE )", "( DL-07-0042 )",
+          "TEST DATE : 05/03/2024", "REPORT DATE : 20/03/2024", "Diesel"})
+        EXPECT_TRUE(t.find(QLatin1String(phrase))) << phrase << "\n" << t.text(1).toStdString();
+    // Running numbers 1, 2, 3 in place of the serial number in the first column.
+    for (const char* n : {"1", "2", "3"})
+        EXPECT_TRUE(t.find(QLatin1String(n)));
+}
+
+TEST_F(Statements, KeralaListNumbersTheMonthsTestsBySerial) {
+    test("KL3", {2024, 2, 20}, "FAIL", "4W CAR");
+    test("KL1", {2024, 2, 1}, "PASS", "BUS");
+    test("KL2", {2024, 2, 29}, "PASS", "TRUCK");
+    test("KL9", {2024, 3, 1}, "PASS", "CAR");
+    db().exec("INSERT INTO tempreading (Serialno, Sno) VALUES ('stale', 7)");
+    EXPECT_EQ(fillTempreading(db(), {2024, 2, 1}, {2024, 2, 29}), 3);
+    const auto rows = db().query("SELECT Sno, Serialno, vehicletype, Result FROM tempreading ORDER BY Sno");
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0].text(1), "KL1");
+    EXPECT_EQ(rows[2].text(1), "KL3");
+    EXPECT_EQ(rows[2].text(2), "4W CAR");
+    EXPECT_EQ(rows[0].value(0).toInt(), 1);
+    EXPECT_EQ(rows[2].value(0).toInt(), 3);
+    auto l = RptKerala();
+    FillKerala(*l, env, {2024, 2, 10}, profile);
+    const PdfText t = print(*l);
+    for (const char* phrase : {"Report to Regional Transport", "for the month of February,2024",
+                               "Licence No. : DL-07-0042", "1 KA01AB0002 BUS PASS KL1 01/02/2024", "Seal"})
+        EXPECT_TRUE(t.find(QLatin1String(phrase))) << phrase << "\n" << t.text(1).toStdString();
+}
+
+TEST_F(Statements, MaduraiStatementHasThirtyOneRowsAndCountsByClass) {
+    EXPECT_EQ(maduraiClassOf("BUS"), 3);
+    EXPECT_EQ(maduraiClassOf("3W AUTO"), 1);
+    EXPECT_EQ(maduraiClassOf("TRUCK"), 4);
+    test("M2", {2024, 4, 3}, "PASS", "BUS");
+    test("M1", {2024, 4, 3}, "FAIL", "3W");
+    test("M3", {2024, 4, 3}, "PASS", "2W");
+    test("M4", {2024, 4, 30}, "ABORTED", "TRUCK");
+    test("M5", {2024, 5, 1}, "PASS", "BUS"); // next month
+    const MaduraiTotals t = fillRepmad(db(), 2024, 4);
+    EXPECT_EQ(t.passed, 2);
+    EXPECT_EQ(t.rejected, 2);
+    EXPECT_EQ(t.passFirst, "M2");
+    EXPECT_EQ(t.passLast, "M3");
+    EXPECT_EQ(t.rejFirst, "M1");
+    EXPECT_EQ(t.rejLast, "M4");
+    const auto rows = db().query("SELECT * FROM repmad ORDER BY nos");
+    ASSERT_EQ(rows.size(), 31);
+    EXPECT_EQ(rows[2].value("Buspass").toInt(), 1);
+    EXPECT_EQ(rows[2].value("3wrej").toInt(), 1);
+    EXPECT_EQ(rows[2].value("2wpass").toInt(), 1);
+    EXPECT_EQ(rows[2].value("Issued").toInt(), 3);
+    EXPECT_EQ(rows[2].text("PassID"), "M3");
+    EXPECT_EQ(rows[2].text("RejID"), "M1");
+    EXPECT_EQ(rows[29].value("otherrej").toInt(), 1);
+    EXPECT_EQ(rows[30].value("nos").toInt(), 31);
+    EXPECT_EQ(rows[30].value("Issued").toInt(), 0);
+
+    fx::StationProfile p = profile;
+    auto l = RptMadurai();
+    FillMadurai(*l, env, {2024, 4, 15}, t, p, kNow.date());
+    const PdfText pdf = print(*l);
+    for (const char* phrase :
+         {"VEHICLE EMISSION CHECK CENTRE", "Report for the month of Apr 2024", "12 MG ROADKAROL BAGH",
+          "Report Generated on : 20-Mar-2024", "For GREEN WAY PUC CENTRE", "31"})
+        EXPECT_TRUE(pdf.find(QLatin1String(phrase))) << phrase << "\n" << pdf.text(1).toStdString();
+
+    EXPECT_TRUE(rightOf(pdf, "Passed :").startsWith("2 ")) << rightOf(pdf, "Passed :").toStdString();
+    EXPECT_TRUE(rightOf(pdf, "Rejected :").startsWith("2"));
+    EXPECT_EQ(rightOf(pdf, "Issued :"), "4");
+    EXPECT_EQ(rightOf(pdf, "Total"), "1 0 0 1 0 0 1 0 0 1 Total No. of vehicles 4");
+    // An empty month: zeros and "----".
+    const MaduraiTotals none = fillRepmad(db(), 2024, 6);
+    EXPECT_EQ(none.passFirst, "----");
+    EXPECT_EQ(none.rejLast, "----");
+    EXPECT_EQ(db().first("SELECT count(*), total(Issued) FROM repmad").value(0).toInt(), 31);
+}
+
+} // namespace

@@ -4,6 +4,10 @@
 #include "platform/report/ReportViewer.h"
 #include "reports/DataEnvironment.h"
 #include "reports/screens/FrmDaily.h"
+#include "reports/screens/FrmFeeReport.h"
+#include "reports/screens/FrmResultwise.h"
+#include "reports/screens/FrmYearly.h"
+#include "reports/screens/Frmdailyrep.h"
 #include "reports/screens/RegisterReportScreens.h"
 #include "reports/screens/ReportScreenNames.h"
 #include "shell/MDIForm1.h"
@@ -288,6 +292,171 @@ TEST(FrmDailyTest, EachStateGetsItsSummaryInTheReportWindow) {
     EXPECT_TRUE(s.prompter.allConsumed());
     EXPECT_FALSE(s.control("FrameWait")->isVisible());
     EXPECT_EQ(s.ctx.mainDb->first("SELECT count(*) FROM GJ_SUM").value(0).toInt(), 0);
+}
+
+// The report window a statement opened, once its preparation ran; nullptr when none.
+report::ReportViewer* reportWindow(ReportStation& s) {
+    s.clock.advance(60);
+    report::ReportViewer* window = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* v = qobject_cast<report::ReportViewer*>(w)) window = v;
+    for (QWidget* w : s.frame.screens())
+        if (auto* v = qobject_cast<report::ReportViewer*>(w)) window = v;
+    return window;
+}
+
+// Closes the report window as its Exit does: the screen under it comes back.
+void closeWindow(ReportStation& s, report::ReportViewer* w) {
+    if (s.frame.screens().contains(w))
+        s.frame.closeScreen(w);
+    else
+        delete w;
+}
+
+QString captionOf(report::ReportViewer* w, const char* control) {
+    const report::Control* c = w ? w->layout().control(QLatin1String(control)) : nullptr;
+    return c ? c->caption : QStringLiteral("(none)");
+}
+
+TEST(FrmdailyrepTest, EachStateAndOptionGetsItsStatement) {
+    struct Case {
+        const char* state;
+        int madurai;
+        const char* format;
+        const char* option;
+        const char* layout; // empty: "No Data"
+    } const cases[] = {
+        {"DL", 0, "dd/MM/yyyy", "Daily Report", "RptDelhi"},
+        {"DL", 0, "dd/MM/yyyy", "Daily Summary", "RptDelDailysum"},
+        {"DL", 0, "MMM/yyyy", "Monthly Summary", "RptDelmonthlysum"},
+        {"KA", 0, "dd/MM/yyyy", "Daily Report", "RptKA_report"},
+        {"KA", 0, "dd/MM/yyyy", "Rejected Report", ""}, // the day has passes only
+        {"KA", 0, "MMM/yyyy", "Monthly Report", "RptKA_report"},
+        {"KA", 0, "MMM/yyyy", "Monthly Summary", "RptDelmonthlysum"},
+        {"KA", 0, "dd/MM/yyyy", "Daily Summary", "RptDelDailysum"},
+        {"KL", 0, "MMM/yyyy", "Monthly Summary", "RptKerala"},
+        {"TN", 1, "MMM/yyyy", "Monthly Summary", "RptMadurai"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.state) + " " + c.option);
+        ReportStation s{QLatin1String(c.state), c.madurai};
+        s.test("S1", kDay, "PASS");
+        s.ctx.reportPickerFormat = QLatin1String(c.format);
+        s.ctx.reportOption = QLatin1String(c.option);
+        auto* screen = new reports::Frmdailyrep(s.ctx);
+        s.frame.push(screen, nullptr);
+        s.control<QDateEdit>("DTPicker1")->setDate(kDay);
+        s.control("DTPicker1")->setFocus();
+        s.key(Qt::Key_Return);
+        auto* ok = s.control<QPushButton>("OKButton");
+        ASSERT_EQ(QApplication::focusWidget(), ok);
+        if (!*c.layout) s.prompter.expectMessage("No Data");
+        s.key(Qt::Key_Return);
+        report::ReportViewer* window = reportWindow(s);
+        EXPECT_TRUE(s.prompter.allConsumed());
+        if (!*c.layout) {
+            EXPECT_EQ(window, nullptr);
+            continue;
+        }
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->layout().name(), QLatin1String(c.layout));
+        closeWindow(s, window);
+        EXPECT_TRUE(ok->isEnabled());
+    }
+}
+
+TEST(FrmYearlyTest, AsksForTheYearThenShowsTheFinancialStatement) {
+    ReportStation s{"MH"};
+    s.test("Y1", QDate(2009, 3, 31), "FAIL");
+    s.frame.push(new reports::FrmYearly(s.ctx), nullptr);
+    auto* years = s.control<QComboBox>("Combo1");
+    EXPECT_EQ(years->itemText(0), "2003");
+    EXPECT_EQ(years->itemText(years->count() - 1), "2024"); // up to the current year
+    s.prompter.expectMessage("Select the year");
+    s.control<QPushButton>("Cmdok")->click();
+    EXPECT_TRUE(s.prompter.allConsumed());
+    EXPECT_EQ(QApplication::focusWidget(), years);
+    years->setCurrentIndex(years->findText("2008"));
+    s.key(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), s.control("Option1"));
+    EXPECT_TRUE(s.control<QRadioButton>("Option1")->isChecked());
+    s.key(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), s.control("Cmdok"));
+    s.key(Qt::Key_Return);
+    report::ReportViewer* window = reportWindow(s);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->layout().name(), "RptYear");
+    EXPECT_EQ(captionOf(window, "Label72"), "2008 - 2009");
+    EXPECT_EQ(captionOf(window, "Label24"), "Mar2009");
+    EXPECT_EQ(captionOf(window, "Label67"), "0");
+    EXPECT_EQ(captionOf(window, "Label55"), "1"); // failed in March 2009
+    closeWindow(s, window);
+}
+
+TEST(FrmResultwiseTest, NoOptionListsTheAbortedTests) {
+    ReportStation s{"MH"};
+    s.test("A1", kDay, "ABORTED");
+    auto* screen = new reports::FrmResultwise(s.ctx);
+    s.frame.push(screen, nullptr);
+    EXPECT_EQ(screen->resultValue(), "ABORTED");
+    s.control<QPushButton>("CmdOk")->click();
+    report::ReportViewer* window = reportWindow(s);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->layout().name(), "RptResultdteSummary");
+    EXPECT_EQ(captionOf(window, "LbHead"), "SUMMARY OF VEHICLES ABORTED");
+    EXPECT_EQ(window->document().pageCount(), 1);
+    closeWindow(s, window);
+    screen->findChild<QRadioButton*>("OptFail")->click();
+    EXPECT_EQ(screen->resultValue(), "FAIL");
+}
+
+TEST(FrmFeeReportTest, DateWiseFeesOrNoDataAndTheYearlyPanel) {
+    ReportStation s{"MH"};
+    s.ctx.mainDb->exec("INSERT INTO vehicletype (VType, Fee) VALUES ('BUS', 200)");
+    s.frame.push(new reports::FrmFeeReport(s.ctx), nullptr);
+    auto* types = s.control<QComboBox>("CbType");
+    ASSERT_EQ(types->count(), 2);
+    EXPECT_EQ(types->itemText(1), "ALL");
+    // Date Wise → type list → From → To → OK.
+    s.control("OptDte")->setFocus();
+    s.key(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), types);
+    types->setCurrentIndex(1);
+    s.key(Qt::Key_Return);
+    s.key(Qt::Key_Return);
+    s.key(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), s.control("CmdOk"));
+    s.prompter.expectMessage("No Data");
+    s.key(Qt::Key_Return);
+    EXPECT_TRUE(s.prompter.allConsumed());
+
+    s.test("F1", kDay, "PASS");
+    auto* ok = s.control<QPushButton>("CmdOk");
+    ok->click();
+    report::ReportViewer* window = reportWindow(s);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->layout().name(), "RptFeeSummary");
+    EXPECT_EQ(captionOf(window, "LbCap"), "No. Of Vehicle Tested");
+    closeWindow(s, window);
+    EXPECT_TRUE(ok->isEnabled());
+
+    // Yearly: the OK button sends the focus back while no year is chosen.
+    s.control("OptYr")->setFocus();
+    s.key(Qt::Key_Return);
+    EXPECT_TRUE(s.control("Frame3")->isVisible());
+    EXPECT_FALSE(s.control("Frame2")->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), s.control("CbYr"));
+    s.control("Cmdok1")->setFocus();
+    s.clock.advance(1);
+    EXPECT_EQ(QApplication::focusWidget(), s.control("CbYr"));
+    auto* year = s.control<QComboBox>("CbYr");
+    year->setCurrentIndex(year->findText("2024"));
+    s.control<QPushButton>("Cmdok1")->click();
+    window = reportWindow(s);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->layout().name(), "RptFeeYrSummary");
+    EXPECT_EQ(captionOf(window, "LbYr"), "For the year : 2024 - 2025");
+    closeWindow(s, window);
 }
 
 } // namespace

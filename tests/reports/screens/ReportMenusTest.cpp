@@ -307,10 +307,12 @@ report::ReportViewer* reportWindow(ReportStation& s) {
 
 // Closes the report window as its Exit does: the screen under it comes back.
 void closeWindow(ReportStation& s, report::ReportViewer* w) {
-    if (s.frame.screens().contains(w))
+    if (s.frame.screens().contains(w)) {
         s.frame.closeScreen(w);
-    else
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    } else {
         delete w;
+    }
 }
 
 QString captionOf(report::ReportViewer* w, const char* control) {

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace fx::reports {
 
 namespace {
@@ -32,37 +34,40 @@ QStringList quoted(const QStringList& names) {
 
 DelhiCounts countDelhi(db::Connection& main, const QDate& from, const QDate& to, bool monthly) {
     DelhiCounts s;
-    const db::Params period{from, to};
-    db::Statement st = main.prepare(
-        QStringLiteral("SELECT vehicletype, count(*), sum(Result = 'PASS' AND cancel = '0'), "
-                       "sum(Result = 'FAIL' OR Result = 'ABORTED'), sum(Result <> 'PASS'), sum(cancel = '1') "
-                       "FROM reading WHERE Testdate BETWEEN ? AND ? GROUP BY vehicletype"));
-    st.bindAll(period);
+    // One pass over the period: the counts by type, the passed range and the cancelled serial numbers.
+    db::Statement st =
+        main.prepare(QStringLiteral("SELECT vehicletype, count(*), sum(Result = 'PASS' AND cancel = '0'), "
+                                    "sum(Result = 'FAIL' OR Result = 'ABORTED'), sum(Result <> 'PASS'), "
+                                    "min(CASE WHEN Result = 'PASS' AND cancel = '0' THEN Serialno END), "
+                                    "max(CASE WHEN Result = 'PASS' AND cancel = '0' THEN Serialno END), "
+                                    "group_concat(CASE WHEN cancel = '1' THEN Serialno END, char(31)) "
+                                    "FROM reading WHERE Testdate BETWEEN ? AND ? GROUP BY vehicletype"));
+    st.bindAll({from, to});
+    QString first, last;
+    QStringList cancelled;
     while (st.step()) {
         const int t = delhiTypeOf(st.value(0).toString());
         s.total[t] += st.value(1).toInt();
         s.passed[t] += st.value(2).toInt();
         // A daily summary counts every result but a pass as failed among Others.
         s.failed[t] += (t == kDelhiTypes && !monthly ? st.value(4) : st.value(3)).toInt();
-        s.cancelled += st.value(5).toInt();
+        if (!st.value(5).isNull()) {
+            const QString a = st.value(5).toString(), b = st.value(6).toString();
+            if (first.isNull() || a < first) first = a;
+            if (last.isNull() || b > last) last = b;
+        }
+        if (!st.value(7).isNull()) cancelled << st.value(7).toString().split(QChar(31));
     }
     for (int t = 0; t <= kDelhiTypes; ++t) {
         s.tot += s.total[t];
         s.totrej += s.failed[t];
         s.totpass += s.passed[t];
     }
-    const db::Row range = main.first(
-        QStringLiteral("SELECT min(Serialno), max(Serialno) FROM reading WHERE Testdate BETWEEN ? AND ? "
-                       "AND Result = 'PASS' AND cancel = '0'"),
-        period);
-    s.passList = range.value(0).isNull() ? QStringLiteral("-")
-                                         : range.text(0) + QStringLiteral("  to  ") + range.text(1);
-    QStringList cancelled;
-    for (const db::Row& r : main.query(
-             QStringLiteral("SELECT Serialno FROM reading WHERE Testdate BETWEEN ? AND ? AND cancel = '1' "
-                            "ORDER BY Serialno"),
-             period))
-        cancelled << r.text(0);
+    s.passList = first.isNull() ? QStringLiteral("-") : first + QStringLiteral("  to  ") + last;
+    // By serial number, as the database orders text.
+    std::sort(cancelled.begin(), cancelled.end(),
+              [](const QString& a, const QString& b) { return a.toUtf8() < b.toUtf8(); });
+    s.cancelled = int(cancelled.size());
     s.cancelList = cancelled.isEmpty() ? QStringLiteral("-") : cancelled.join(u',');
     return s;
 }

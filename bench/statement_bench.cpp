@@ -1,0 +1,209 @@
+// The yearly statement, the fee reports and the Delhi monthly summary on a station with years of tests
+// (FX_BENCH_TESTS, default 700 000), each next to its floor: one SQL aggregate query giving the same
+// numbers.
+//  - yearly statement of a financial year: the month counts, and the one page laid out with its chart;
+//  - financial-year fee statement: the month sums;
+//  - date-wise fee summary over the whole history: feesummary rebuilt and committed (one row per day);
+//  - Delhi monthly summary: the counts by type, the lists, delhisummary written and committed.
+#include "platform/db/Database.h"
+#include "platform/report/ReportDocument.h"
+#include "reports/DataEnvironment.h"
+#include "reports/StateStatements.h"
+#include "reports/YearLayouts.h"
+#include "reports/YearlySummaries.h"
+#include "store/StationCreation.h"
+#include "store/StationFolder.h"
+#include "store/StationProfile.h"
+
+#include "BenchFigures.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+struct Station {
+    QTemporaryDir dir;
+    std::unique_ptr<fx::StationFolder> folder;
+    fx::StationSettings settings;
+    std::unique_ptr<fx::db::Connection> main;
+    std::unique_ptr<fx::reports::DataEnvironment> env;
+    fx::StationProfile profile;
+    int tests = 0;
+};
+
+Station* g = nullptr;
+
+// From 2015 at about 190 tests a day: 700 000 tests are ten years.
+constexpr int kPerDay = 190;
+const fx::reports::ReportYear kYear{2016, true}; // April 2016 to March 2017, inside every history size
+const QDate kMay(2016, 5, 1);
+
+void fill(fx::db::Connection& db, int tests) {
+    db.exec(
+        QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+            "INSERT INTO reading (Jobno, Serialno, Customername, VehicleNo, make, model, vehicletype, "
+            "Testdate, Testtime, Validtill, Fee, Oavg, Kavg, Result, RecCount, cancel) "
+            "SELECT i, printf('DL%07d', i), 'OWNER ' || i, printf('DL01AB%05d', i % 90000), 'TATA', 'ACE', "
+            "CASE i % 6 WHEN 0 THEN 'BUS' WHEN 1 THEN 'TRUCK' WHEN 2 THEN 'TEMPO' WHEN 3 THEN 'CAR' "
+            "WHEN 4 THEN 'DELIVARYVAN' ELSE 'JEEP' END, "
+            "date('2015-01-01', '+' || (i / ?) || ' days'), '10:00:00', '2016-01-01', 100 + i % 3 * 50, "
+            "'12.5', "
+            "'0.5', CASE WHEN i % 9 = 0 THEN 'FAIL' WHEN i % 97 = 0 THEN 'ABORTED' ELSE 'PASS' END, 6, "
+            "CASE WHEN i % 50 = 0 THEN '1' ELSE '0' END FROM n"),
+        {tests, kPerDay});
+}
+
+void setUp() {
+    g = new Station;
+    g->tests = qEnvironmentVariableIntValue("FX_BENCH_TESTS");
+    if (g->tests <= 0) g->tests = 700000;
+    g->folder = std::make_unique<fx::StationFolder>(g->dir.path() + QStringLiteral("/station"));
+    fx::createStation(g->folder->root(), g->settings);
+    g->main = fx::db::Connection::open(g->folder->mainDb(), g->settings.databasePassword);
+    QElapsedTimer t;
+    t.start();
+    fill(*g->main, g->tests);
+    std::printf("statement bench: %d tests generated in %.1f s\n", g->tests, t.elapsed() / 1000.0);
+    g->env = std::make_unique<fx::reports::DataEnvironment>(*g->main);
+    g->profile.StationName = QStringLiteral("BENCH PUC CENTRE");
+}
+
+QDate historyEnd() {
+    return QDate(2015, 1, 1).addDays(g->tests / kPerDay);
+}
+
+void BM_YearlyCounts(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(fx::reports::yearlyCounts(*g->main, kYear).totalTested);
+}
+
+void BM_YearlyStatementPage(benchmark::State& state) {
+    const QDateTime now(QDate(2025, 1, 1), QTime(10, 0));
+    for (auto _ : state) {
+        auto l = fx::reports::RptYear();
+        fx::reports::FillYear(*l, *g->env, kYear, fx::reports::yearlyCounts(*g->main, kYear), g->profile,
+                              now.date());
+        benchmark::DoNotOptimize(fx::report::compose(*l, now).pageCount());
+        l->terminate();
+    }
+}
+
+// The floor of the yearly statement: tested, passed and failed per month in one aggregate.
+void BM_YearlyFloor(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            g->main
+                ->query(QStringLiteral(
+                            "SELECT strftime('%m', Testdate), count(*), sum(Result = 'PASS'), "
+                            "sum(Result = 'FAIL') FROM reading WHERE Testdate BETWEEN ? AND ? GROUP BY 1"),
+                        {kYear.first(), kYear.last()})
+                .size());
+}
+
+void BM_FeeYear(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(fx::reports::yearlyFees(*g->main, kYear).total);
+}
+
+void BM_FeeYearFloor(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            g->main
+                ->query(
+                    QStringLiteral("SELECT strftime('%m', Testdate), total(Fee) FROM reading WHERE Testdate "
+                                   "BETWEEN ? AND ? GROUP BY 1"),
+                    {kYear.first(), kYear.last()})
+                .size());
+}
+
+void BM_FeeReportAll(benchmark::State& state) {
+    int rows = 0;
+    for (auto _ : state)
+        rows = fx::reports::FEE_REPORT(*g->main, QDate(2015, 1, 1), historyEnd(), QStringLiteral("ALL"));
+    state.counters["rows"] = rows;
+}
+
+void BM_FeeReportFloor(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            g->main
+                ->query(QStringLiteral(
+                            "SELECT Testdate, count(*), total(Fee) FROM reading WHERE Testdate BETWEEN ? "
+                            "AND ? GROUP BY Testdate"),
+                        {QDate(2015, 1, 1), historyEnd()})
+                .size());
+}
+
+void BM_DelhiMonthly(benchmark::State& state) {
+    const QDate last = kMay.addDays(kMay.daysInMonth() - 1);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(fx::reports::writeDelhiSummary(*g->main, kMay, last, true).tot);
+}
+
+// The counting alone, without writing the table.
+void BM_DelhiCount(benchmark::State& state) {
+    const QDate last = kMay.addDays(kMay.daysInMonth() - 1);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(fx::reports::countDelhi(*g->main, kMay, last, true).tot);
+}
+
+// The floor: the counts by type in one aggregate query.
+void BM_DelhiFloor(benchmark::State& state) {
+    const QDate last = kMay.addDays(kMay.daysInMonth() - 1);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            g->main
+                ->query(QStringLiteral(
+                            "SELECT vehicletype, count(*), sum(Result = 'PASS' AND cancel = '0'), "
+                            "sum(Result = 'FAIL' OR Result = 'ABORTED'), sum(cancel = '1') FROM reading "
+                            "WHERE Testdate BETWEEN ? AND ? GROUP BY vehicletype"),
+                        {kMay, last})
+                .size());
+}
+
+BENCHMARK(BM_YearlyCounts)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_YearlyFloor)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_YearlyStatementPage)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FeeYear)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FeeYearFloor)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FeeReportAll)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FeeReportFloor)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DelhiMonthly)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_DelhiCount)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_DelhiFloor)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    setUp();
+    fx::bench::FigureReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto ms = [&](const char* n) { return reporter.ms(n); };
+    auto line = [&](const char* what, const char* figure, const char* floor) {
+        std::printf(
+            "%s on %d tests: %.1f ms; floor (one aggregate query of the same numbers) %.1f ms; ratio %.2f\n",
+            what, g->tests, ms(figure), ms(floor), fx::bench::ratio(ms(figure), ms(floor)));
+    };
+    line("yearly statement of a financial year (month counts)", "BM_YearlyCounts", "BM_YearlyFloor");
+    std::printf("yearly statement page with its chart laid out: %.1f ms\n", ms("BM_YearlyStatementPage"));
+    line("financial-year fee statement (month sums)", "BM_FeeYear", "BM_FeeYearFloor");
+    line("date-wise fee summary of the whole history (feesummary rebuilt, committed)", "BM_FeeReportAll",
+         "BM_FeeReportFloor");
+    line("Delhi monthly summary (counts, lists, delhisummary written)", "BM_DelhiMonthly", "BM_DelhiFloor");
+    std::printf("  of which counting %.1f ms, writing and committing delhisummary the rest\n",
+                ms("BM_DelhiCount"));
+    benchmark::Shutdown();
+    delete g;
+    return 0;
+}

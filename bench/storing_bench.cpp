@@ -12,8 +12,8 @@
 #include "testing/TestStore.h"
 
 #include "BenchFigures.h"
-#include "store/RecordSeal.h"
 #include "BenchReading.h"
+#include "store/RecordSeal.h"
 
 #include <benchmark/benchmark.h>
 
@@ -86,9 +86,14 @@ void writePhoto(Station& s) {
 
 void storingStep(benchmark::State& state, const QString& sealKey) {
     Station& s = *g_station;
-    const fx::StoreContext ctx{
-        *s.main, s.folder->imageDb(), s.settings.databasePassword, s.folder->photoDir(), s.profile, s.fees,
-        s.clock, sealKey};
+    const fx::StoreContext ctx{*s.main,
+                               s.folder->imageDb(),
+                               s.settings.databasePassword,
+                               s.folder->photoDir(),
+                               s.profile,
+                               s.fees,
+                               s.clock,
+                               sealKey};
     for (auto _ : state) {
         state.PauseTiming();
         writePhoto(s); // the camera's work, before the storing step

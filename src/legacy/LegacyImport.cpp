@@ -4,10 +4,10 @@
 #include "platform/db/Database.h"
 #include "platform/ui/Prompter.h"
 #include "store/LegacyFiles.h"
+#include "store/RecordSeal.h"
 #include "store/StationCreation.h"
 #include "store/StationFolder.h"
 #include "store/StationProfile.h"
-#include "store/RecordSeal.h"
 #include "store/Upgrade.h"
 
 #include <QDir>

@@ -34,8 +34,8 @@ bool OpenMeterPort(serial::Port& port, const PortConfig& cfg, Prompter& prompter
 
 Task<bool> IdentifyMeter(serial::Port& port, Clock& clock) {
     constexpr int kAttempts = 5, kPolls = 3, kReplyLength = 14; // "#MN" + 10 letters + terminator
-    port.setRThreshold(0); // no receive events while polling
-    QByteArray reply;      // the last reply read; it survives into the next attempt
+    port.setRThreshold(0);                                      // no receive events while polling
+    QByteArray reply; // the last reply read; it survives into the next attempt
     for (int attempt = 1; attempt <= kAttempts; ++attempt) {
         if (!port.portOpen()) co_return false;
         port.input();

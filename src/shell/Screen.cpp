@@ -1,8 +1,8 @@
 #include "shell/Screen.h"
 
-#include "station/AppContext.h"
 #include "shell/MDIForm1.h"
 #include "shell/ScreenHelpers.h"
+#include "station/AppContext.h"
 
 #include <QApplication>
 #include <QKeyEvent>

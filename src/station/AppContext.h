@@ -6,18 +6,20 @@
 #include "platform/db/Database.h"
 #include "platform/kiosk/Kiosk.h"
 #include "platform/serial/Port.h"
-#include "station/TrialValues.h"
 #include "platform/ui/Prompter.h"
-#include "store/StationFolder.h"
-#include "store/StationProfile.h"
 #include "station/PendingTest.h"
 #include "station/PositionRow.h"
+#include "station/TrialValues.h"
+#include "store/StationFolder.h"
+#include "store/StationProfile.h"
 
 #include <memory>
 
 namespace fx {
 
-namespace reports { class DataEnvironment; }  // report commands (src/reports)
+namespace reports {
+class DataEnvironment;
+} // namespace reports
 
 struct AppContext {
     AppContext(StationFolder f, StationSettings s, Clock& c, Prompter& p)
@@ -36,39 +38,47 @@ struct AppContext {
     VehicleCategories categories;
     FeeRow fees;
 
-    int serviceMode = 0;  // 0: gate opened with F1 (special options), 1: with Ctrl+Alt+W (service console)
-    int entryMode = 0;    // 0 normal test, 1 camera preview
+    int serviceMode = 0; // 0: gate opened with F1 (special options), 1: with Ctrl+Alt+W (service console)
+    int entryMode = 0;   // 0 normal test, 1 camera preview
     bool cameraReady = false;
 
     // Each subsystem adds its process-wide records below (trial values, pending test, position rows,
     // viewer mode and inputs), one member per line.
     TrialValues trialValues;
-    int viewerMode = 0;  // certificate viewer list: 1 date range, 2 vehicle number, 3 rejected list, 4 the test just done
-    QDate viewerFromDate;  // viewer modes 1 and 3
-    QDate viewerToDate;  // viewer modes 1 and 3
-    QString viewerVehicleNo;  // viewer mode 2
-    QString currentSerialNo;  // viewer mode 4: serial number of the test just completed or resumed
-    bool viewerCancellationList = false;  // Delhi viewer mode 3: cancelled tests instead of rejected ones
-    QString reportPickerFormat;  // the period screen opened from a report menu: "dd/MM/yyyy" days, "MMM/yyyy" months
-    QString reportOption;  // the report menu's option that opened a statement screen, by its caption ("Daily Summary")
-    QString reportPickerLabel;  // the single-month screen's label when the menu sets it ("Select the month"); empty: its own
-    std::unique_ptr<camera::CaptureSystem> cameras;  // the station's capture drivers (made on first use when empty)
-    bool videoFormatFlag = false;  // the next camera connection offers the format dialog (set by the camera selection)
-    PendingTest pendingTest;  // the entry screen's values at Save, read by the storing step
-    int bsFlag = 0;  // 1 "BSIII & before", 2 "BSIV & above": chooses the validity months of a pass
-    QString lastResult;  // Result of the test just stored, for the test-over screen
-    class MDIForm1* frame = nullptr;  // the main frame with the screen stack (none in logic tests)
-    int osClass = 0;  // which old station system this is (0 here: no kiosk measures)
-    KioskGuard kiosk;  // the kiosk measures taken at start-up, undone at exit
-    std::function<void()> loadSerialFormat;  // hook run right after LoadStationProfile at start-up
-    std::function<void()> loadPositionRows;  // hook: loads the pass and rejection certificate position rows
-    PositionRow certificatePositions;  // printersetting's row (pass certificate, photo boxes)
-    PositionRow rejCertificatePositions;  // rejprintersetting's row (rejection certificate)
-    std::function<std::unique_ptr<serial::Port>()> makeMeterPort;  // port control of a screen talking to the meter (empty: the system's)
-    std::shared_ptr<reports::DataEnvironment> dataEnvironment;  // DataEnvironment1 over mainDb (made once it is open)
-    int masterEditMode = 0;  // vehicle master: 0 none, 1 Add, 2 Modify, 3 Delete; set before FrmMaster opens
-    QString selectedMake;  // vehicle master: the row Modify and Delete work on
+    int viewerMode =
+        0; // certificate viewer list: 1 date range, 2 vehicle number, 3 rejected list, 4 the test just done
+    QDate viewerFromDate;                // viewer modes 1 and 3
+    QDate viewerToDate;                  // viewer modes 1 and 3
+    QString viewerVehicleNo;             // viewer mode 2
+    QString currentSerialNo;             // viewer mode 4: serial number of the test just completed or resumed
+    bool viewerCancellationList = false; // Delhi viewer mode 3: cancelled tests instead of rejected ones
+    QString reportPickerFormat; // the period screen opened from a report menu: "dd/MM/yyyy" days, "MMM/yyyy"
+                                // months
+    QString reportOption; // the report menu's option that opened a statement screen, by its caption ("Daily
+                          // Summary")
+    QString reportPickerLabel; // the single-month screen's label when the menu sets it ("Select the month");
+                               // empty: its own
+    std::unique_ptr<camera::CaptureSystem>
+        cameras; // the station's capture drivers (made on first use when empty)
+    bool videoFormatFlag =
+        false; // the next camera connection offers the format dialog (set by the camera selection)
+    PendingTest pendingTest; // the entry screen's values at Save, read by the storing step
+    int bsFlag = 0;          // 1 "BSIII & before", 2 "BSIV & above": chooses the validity months of a pass
+    QString lastResult;      // Result of the test just stored, for the test-over screen
+    class MDIForm1* frame = nullptr;        // the main frame with the screen stack (none in logic tests)
+    int osClass = 0;                        // which old station system this is (0 here: no kiosk measures)
+    KioskGuard kiosk;                       // the kiosk measures taken at start-up, undone at exit
+    std::function<void()> loadSerialFormat; // hook run right after LoadStationProfile at start-up
+    std::function<void()> loadPositionRows; // hook: loads the pass and rejection certificate position rows
+    PositionRow certificatePositions;       // printersetting's row (pass certificate, photo boxes)
+    PositionRow rejCertificatePositions;    // rejprintersetting's row (rejection certificate)
+    std::function<std::unique_ptr<serial::Port>()>
+        makeMeterPort; // port control of a screen talking to the meter (empty: the system's)
+    std::shared_ptr<reports::DataEnvironment>
+        dataEnvironment;    // DataEnvironment1 over mainDb (made once it is open)
+    int masterEditMode = 0; // vehicle master: 0 none, 1 Add, 2 Modify, 3 Delete; set before FrmMaster opens
+    QString selectedMake;   // vehicle master: the row Modify and Delete work on
     QString selectedModel;  // vehicle master: the row Modify and Delete work on
 };
 
-}  // namespace fx
+} // namespace fx

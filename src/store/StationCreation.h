@@ -1,4 +1,5 @@
-// Making a new, empty station folder: both encrypted databases (and their archive copies), photo folder, settings.
+// Making a new, empty station folder: both encrypted databases (and their archive copies), photo folder,
+// settings.
 #pragma once
 
 #include "platform/db/Database.h"
@@ -14,4 +15,4 @@ void createStation(const QString& dir, const StationSettings& settings = {});
 void createEmptyMainDatabase(db::Connection& main);
 void createEmptyImageDatabase(db::Connection& image);
 
-}  // namespace fx
+} // namespace fx

@@ -8,18 +8,34 @@ namespace fx {
 
 StationFolder::StationFolder(QString root) : m_root(QDir::cleanPath(QDir(root).absolutePath())) {}
 
-QString StationFolder::dataDir() const { return m_root + QStringLiteral("/data"); }
-QString StationFolder::trashDir() const { return m_root + QStringLiteral("/trash"); }
-QString StationFolder::photoDir() const { return m_root + QStringLiteral("/photo"); }
-QString StationFolder::mainDb() const { return dataDir() + QLatin1Char('/') + QLatin1String(kMainDbName); }
-QString StationFolder::imageDb() const { return dataDir() + QLatin1Char('/') + QLatin1String(kImageDbName); }
-QString StationFolder::trashMainDb() const { return trashDir() + QLatin1Char('/') + QLatin1String(kMainDbName); }
+QString StationFolder::dataDir() const {
+    return m_root + QStringLiteral("/data");
+}
+QString StationFolder::trashDir() const {
+    return m_root + QStringLiteral("/trash");
+}
+QString StationFolder::photoDir() const {
+    return m_root + QStringLiteral("/photo");
+}
+QString StationFolder::mainDb() const {
+    return dataDir() + QLatin1Char('/') + QLatin1String(kMainDbName);
+}
+QString StationFolder::imageDb() const {
+    return dataDir() + QLatin1Char('/') + QLatin1String(kImageDbName);
+}
+QString StationFolder::trashMainDb() const {
+    return trashDir() + QLatin1Char('/') + QLatin1String(kMainDbName);
+}
 QString StationFolder::trashImageDb() const {
     return trashDir() + QLatin1Char('/') + QLatin1String(kImageDbName);
 }
-QString StationFolder::iniPath() const { return m_root + QStringLiteral("/fumetrix.ini"); }
+QString StationFolder::iniPath() const {
+    return m_root + QStringLiteral("/fumetrix.ini");
+}
 
-QString StationFolder::defaultRoot() { return QDir::homePath() + QStringLiteral("/Fumetrix"); }
+QString StationFolder::defaultRoot() {
+    return QDir::homePath() + QStringLiteral("/Fumetrix");
+}
 
 StationSettings StationSettings::load(const QString& iniPath) {
     StationSettings s;
@@ -60,4 +76,4 @@ bool StationSettings::save(const QString& iniPath) const {
     return QFile::setPermissions(iniPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
-}  // namespace fx
+} // namespace fx

@@ -12,13 +12,13 @@ public:
     QString dataDir() const;
     QString trashDir() const;
     QString photoDir() const;
-    QString mainDb() const;        // data/Fumetrix.db
-    QString imageDb() const;       // data/imagestore.db
+    QString mainDb() const;  // data/Fumetrix.db
+    QString imageDb() const; // data/imagestore.db
     QString trashMainDb() const;
     QString trashImageDb() const;
-    QString iniPath() const;       // fumetrix.ini
+    QString iniPath() const; // fumetrix.ini
 
-    static QString defaultRoot();  // $HOME/Fumetrix
+    static QString defaultRoot(); // $HOME/Fumetrix
     static constexpr const char* kMainDbName = "Fumetrix.db";
     static constexpr const char* kImageDbName = "imagestore.db";
 
@@ -31,15 +31,15 @@ struct StationSettings {
     QString databasePassword = QStringLiteral("hiku&t");
     QString serviceCode = QStringLiteral("TEK WORP");
     QString defaultSpecialPassword = QStringLiteral("DOORKEEPER");
-    QString meterDevice;           // empty: the port number of the station profile
+    QString meterDevice; // empty: the port number of the station profile
     bool cameraTestPattern = false;
-    QString printFolder;           // empty: printer only
-    QString sealKey;               // signs every stored test (hex); made with the station or on its first start
+    QString printFolder; // empty: printer only
+    QString sealKey;     // signs every stored test (hex); made with the station or on its first start
     bool uniformCertificate = false; // P on the viewer prints the uniform certificate with its QR code
 
-    static StationSettings load(const QString& iniPath);  // missing keys keep their defaults
+    static StationSettings load(const QString& iniPath); // missing keys keep their defaults
     // Writes every key and makes the file readable by its owner only; false on failure.
     bool save(const QString& iniPath) const;
 };
 
-}  // namespace fx
+} // namespace fx

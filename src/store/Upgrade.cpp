@@ -269,17 +269,20 @@ void EnsureLookupIndexes(db::Connection& c, bool imageDatabase) {
     };
     static const char* const kImage[] = {"CREATE INDEX IF NOT EXISTS image1_jobno ON image1 (Jobno)"};
     if (imageDatabase) {
-        for (const char* sql : kImage) c.tryExec(QString::fromLatin1(sql));
+        for (const char* sql : kImage)
+            c.tryExec(QString::fromLatin1(sql));
     } else {
-        for (const char* sql : kMain) c.tryExec(QString::fromLatin1(sql));
+        for (const char* sql : kMain)
+            c.tryExec(QString::fromLatin1(sql));
     }
 }
 
 void EnsurePositionColumns(db::Connection& main) {
-    for (const char* tag :
-         {"Addressx", "Statex", "OTX", "PUCBACKGROUND", "PUCFOREGROUND", "FITNESSBACKGROUND", "FITNESSFOREGROUND"}) {
+    for (const char* tag : {"Addressx", "Statex", "OTX", "PUCBACKGROUND", "PUCFOREGROUND",
+                            "FITNESSBACKGROUND", "FITNESSFOREGROUND"}) {
         const QString column = QString::fromLatin1(tag);
-        if (main.probe(QStringLiteral("printersetting"), column) != ErrorKind::None) AddColumnUpgrade(main, column);
+        if (main.probe(QStringLiteral("printersetting"), column) != ErrorKind::None)
+            AddColumnUpgrade(main, column);
     }
     for (const char* tag : {"Addressx", "Statex", "OTX"}) {
         const QString column = QString::fromLatin1(tag);

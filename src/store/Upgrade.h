@@ -19,11 +19,11 @@ void RunStartupUpgrade(db::Connection& main, Prompter& prompter, StationProfile&
 // EXISTS, so older stations get them on their next start and later starts change nothing.
 void EnsureLookupIndexes(db::Connection& c, bool imageDatabase);
 
-// The columns the certificate position rows gained over the years (address, state, oil temperature and, in the
-// pass row, the four colours), added where missing, as loading the two rows does.
+// The columns the certificate position rows gained over the years (address, state, oil temperature and, in
+// the pass row, the four colours), added where missing, as loading the two rows does.
 void EnsurePositionColumns(db::Connection& main);
 
 // The upgrade steps of the main screen's load step (YrReg, RPMLIMITS, OthersTOT, Licdate, License_Number).
 void RunWelcomeUpgrade(db::Connection& main);
 
-}  // namespace fx
+} // namespace fx

@@ -3,10 +3,10 @@
 #include "store/RecordSeal.h"
 
 #include "masters/SerialFormat.h"
-#include "station/TrialValues.h"
 #include "platform/clock/Clock.h"
-#include "store/StationProfile.h"
 #include "station/PendingTest.h"
+#include "station/TrialValues.h"
+#include "store/StationProfile.h"
 #include "testing/PhotoFiles.h"
 #include "testing/PhotoStore.h"
 
@@ -214,10 +214,7 @@ StoreOutcome StoreTest(const StoreContext& ctx, PendingTest& pending, const Tria
         QString serialNo = pending.serialNo;
         if (delhi && !pass) {
             // Delhi numbers its rejections in a series of their own: "R", the prefix, then the count.
-            const qint64 rejected =
-                db.first(QString::fromLatin1(kRejectedCountSql))
-                    .value(0)
-                    .toLongLong();
+            const qint64 rejected = db.first(QString::fromLatin1(kRejectedCountSql)).value(0).toLongLong();
             if (const auto n = SerialNumberFor(ctx.profile, rejected + 1))
                 serialNo = QStringLiteral("R") + *n;
         }

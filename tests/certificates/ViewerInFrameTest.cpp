@@ -7,8 +7,8 @@
 
 #include <QAction>
 #include <QDir>
-#include <QTemporaryDir>
 #include <QListWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>

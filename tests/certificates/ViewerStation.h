@@ -4,10 +4,10 @@
 #include "ScriptedPrompter.h"
 #include "TempStation.h"
 #include "TestImages.h"
-#include "station/AppContext.h"
 #include "certificates/screens/FrmReportshow.h"
 #include "platform/report/ReportViewer.h"
 #include "reports/DataEnvironment.h"
+#include "station/AppContext.h"
 
 #include <QApplication>
 

@@ -45,7 +45,10 @@ TEST(VirtualClockTest, SingleShotIsDroppedWithItsContextAndZeroIntervalStops) {
     EXPECT_EQ(hits, 1);
     // A timer destroyed by its own callback is safe.
     auto self = clock.createTimer();
-    self->setCallback([&] { self.reset(); ++hits; });
+    self->setCallback([&] {
+        self.reset();
+        ++hits;
+    });
     self->start(10);
     clock.advance(50);
     EXPECT_EQ(hits, 2);

@@ -3,8 +3,8 @@
 
 #include "ScriptedPrompter.h"
 #include "TempStation.h"
-#include "station/AppContext.h"
 #include "shell/MDIForm1.h"
+#include "station/AppContext.h"
 
 #include <QSignalSpy>
 #include <QStringList>

@@ -228,8 +228,9 @@ TEST(Startup, ATestChangedOutsideTheProgramSinceTheLastStartIsReported) {
         seal::SealTest(s.station.main(), settings.sealKey, QLatin1String(serial));
     }
     s.station.main().exec("UPDATE reading SET Result = 'FAIL' WHERE Serialno = 'KL0002'");
-    s.prompter.expectMessage(QStringLiteral("1 stored test(s) were changed outside the program: their records no "
-                                            "longer verify. fumetrix --verify lists them."));
+    s.prompter.expectMessage(
+        QStringLiteral("1 stored test(s) were changed outside the program: their records no "
+                       "longer verify. fumetrix --verify lists them."));
     s.start();
     EXPECT_TRUE(s.prompter.allConsumed());
     EXPECT_EQ(s.topName(), QStringLiteral("FrmWelcome"));

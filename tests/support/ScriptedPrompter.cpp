@@ -5,7 +5,8 @@
 namespace fx::test {
 
 ScriptedPrompter::~ScriptedPrompter() {
-    for (const Step& s : m_script) ADD_FAILURE() << "expected prompt never shown: " << s.text.toStdString();
+    for (const Step& s : m_script)
+        ADD_FAILURE() << "expected prompt never shown: " << s.text.toStdString();
 }
 
 ScriptedPrompter& ScriptedPrompter::expectMessage(const QString& text) {
@@ -43,8 +44,8 @@ void ScriptedPrompter::runAction(const QString& text) {
 void ScriptedPrompter::message(const QString& text, PromptIcon icon) {
     m_shown.push_back({Prompt::Message, text, icon});
     runAction(text);
-    if (m_allowMessages && (m_script.empty() || m_script.front().kind != Prompt::Message ||
-                            m_script.front().text != text))
+    if (m_allowMessages &&
+        (m_script.empty() || m_script.front().kind != Prompt::Message || m_script.front().text != text))
         return;
     take(Prompt::Message, text);
 }
@@ -64,8 +65,9 @@ std::optional<QString> ScriptedPrompter::input(const QString& prompt, const QStr
 
 QStringList ScriptedPrompter::shownTexts() const {
     QStringList out;
-    for (const Prompt& p : m_shown) out << p.text;
+    for (const Prompt& p : m_shown)
+        out << p.text;
     return out;
 }
 
-}  // namespace fx::test
+} // namespace fx::test

@@ -55,4 +55,4 @@ private:
     bool m_allowMessages = false;
 };
 
-}  // namespace fx::test
+} // namespace fx::test

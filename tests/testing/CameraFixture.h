@@ -3,8 +3,8 @@
 
 #include "ScriptedPrompter.h"
 #include "TempStation.h"
-#include "station/AppContext.h"
 #include "platform/camera/TestPatternCamera.h"
+#include "station/AppContext.h"
 
 #include <gtest/gtest.h>
 

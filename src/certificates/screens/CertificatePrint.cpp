@@ -1,9 +1,9 @@
 #include "certificates/screens/CertificatePrint.h"
 
 #include "certificates/RptCertificate.h"
+#include "certificates/UniformCertificate.h"
 #include "certificates/screens/PrePrintedPrint.h"
 #include "certificates/screens/StatePrint.h"
-#include "certificates/UniformCertificate.h"
 #include "platform/report/ReportViewer.h"
 #include "platform/report/ReportWindowHost.h"
 #include "shell/MDIForm1.h"

@@ -1,8 +1,8 @@
 #include "masters/screens/FrmLastSno.h"
 
-#include "station/AppContext.h"
 #include "masters/screens/EnterKeys.h"
 #include "shell/ScreenHelpers.h"
+#include "station/AppContext.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -24,7 +24,7 @@ public:
             m_timer.stop();
             return;
         }
-        m_timer.setSingleShot(false);  // single-shot is handled by fire() so stop() is seen consistently
+        m_timer.setSingleShot(false); // single-shot is handled by fire() so stop() is seen consistently
         m_timer.start(intervalMs);
     }
     void stop() override { m_timer.stop(); }
@@ -43,13 +43,19 @@ QElapsedTimer& monotonic() {
     return t;
 }
 
-}  // namespace
+} // namespace
 
-QDateTime RealClock::now() const { return QDateTime::currentDateTime(); }
+QDateTime RealClock::now() const {
+    return QDateTime::currentDateTime();
+}
 
-qint64 RealClock::tickMs() const { return monotonic().elapsed(); }
+qint64 RealClock::tickMs() const {
+    return monotonic().elapsed();
+}
 
-std::unique_ptr<ClockTimer> RealClock::createTimer() { return std::make_unique<RealTimer>(); }
+std::unique_ptr<ClockTimer> RealClock::createTimer() {
+    return std::make_unique<RealTimer>();
+}
 
 void RealClock::singleShot(int ms, QObject* context, std::function<void()> fn) {
     if (context)
@@ -94,12 +100,17 @@ public:
 VirtualClock::VirtualClock(QDateTime start) : m_start(std::move(start)) {}
 
 VirtualClock::~VirtualClock() {
-    for (VirtualTimer* t : m_timers) t->m_clock = nullptr;
+    for (VirtualTimer* t : m_timers)
+        t->m_clock = nullptr;
 }
 
-QDateTime VirtualClock::now() const { return m_start.addMSecs(m_elapsed); }
+QDateTime VirtualClock::now() const {
+    return m_start.addMSecs(m_elapsed);
+}
 
-void VirtualClock::setNow(const QDateTime& t) { m_start = t.addMSecs(-m_elapsed); }
+void VirtualClock::setNow(const QDateTime& t) {
+    m_start = t.addMSecs(-m_elapsed);
+}
 
 std::unique_ptr<ClockTimer> VirtualClock::createTimer() {
     auto t = std::make_unique<VirtualTimer>(this);
@@ -107,7 +118,9 @@ std::unique_ptr<ClockTimer> VirtualClock::createTimer() {
     return t;
 }
 
-void VirtualClock::registerTimer(VirtualTimer* t) { m_timers.push_back(t); }
+void VirtualClock::registerTimer(VirtualTimer* t) {
+    m_timers.push_back(t);
+}
 
 void VirtualClock::unregisterTimer(VirtualTimer* t) {
     m_timers.erase(std::remove(m_timers.begin(), m_timers.end(), t), m_timers.end());
@@ -134,7 +147,8 @@ void VirtualClock::advance(qint64 ms) {
         VirtualTimer* next = nullptr;
         for (VirtualTimer* t : m_timers) {
             if (!t->m_active || t->m_due > target) continue;
-            if (!next || t->m_due < next->m_due || (t->m_due == next->m_due && t->m_seq < next->m_seq)) next = t;
+            if (!next || t->m_due < next->m_due || (t->m_due == next->m_due && t->m_seq < next->m_seq))
+                next = t;
         }
         if (!next) break;
         if (next->m_due > m_elapsed) m_elapsed = next->m_due;
@@ -145,8 +159,8 @@ void VirtualClock::advance(qint64 ms) {
     // Spent one-shots are dropped by the outermost call only, outside any callback of theirs.
     if (--m_depth == 0)
         m_oneShots.erase(std::remove_if(m_oneShots.begin(), m_oneShots.end(),
-                                    [](const std::unique_ptr<ClockTimer>& t) { return !t->isActive(); }),
-                     m_oneShots.end());
+                                        [](const std::unique_ptr<ClockTimer>& t) { return !t->isActive(); }),
+                         m_oneShots.end());
     QCoreApplication::processEvents();
 }
 
@@ -175,8 +189,8 @@ bool VirtualClock::runUntil(const std::function<bool()>& pred, qint64 maxMs) {
 }
 
 int VirtualClock::activeTimerCount() const {
-    return static_cast<int>(std::count_if(m_timers.begin(), m_timers.end(),
-                                          [](const VirtualTimer* t) { return t->m_active; }));
+    return static_cast<int>(
+        std::count_if(m_timers.begin(), m_timers.end(), [](const VirtualTimer* t) { return t->m_active; }));
 }
 
-}  // namespace fx
+} // namespace fx

@@ -3,8 +3,8 @@
 
 #include <QDate>
 #include <QDateTime>
-#include <QPointer>
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -94,4 +94,4 @@ private:
     int m_depth = 0;
 };
 
-}  // namespace fx
+} // namespace fx

@@ -31,8 +31,8 @@ public:
     std::function<void(QWidget*, QWidget*)> show;
     std::function<void(QWidget*)> registerWindow;
     std::function<void(QWidget*)> unregisterWindow;
-    // Empty: the window closes itself. A host whose show puts windows on a frame's screen stack sets it, so the
-    // frame gives the opener back.
+    // Empty: the window closes itself. A host whose show puts windows on a frame's screen stack sets it, so
+    // the frame gives the opener back.
     std::function<void(QWidget*)> closeWindow;
 
     void showReportWindow(QWidget* w, QWidget* opener) override {

@@ -20,4 +20,4 @@ public:
     virtual std::optional<QString> input(const QString& prompt, const QString& defaultText = {}) = 0;
 };
 
-}  // namespace fx
+} // namespace fx

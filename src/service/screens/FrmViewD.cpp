@@ -212,7 +212,8 @@ void FrmViewD::deleteCurrent() {
     const int row = m_grid->currentIndex().row();
     const QString serial = m_model->serialAt(row);
     try {
-        DeleteArchivedTest(WorkingPair(ctx().folder), ArchivePair(ctx().folder), ctx().settings.databasePassword, serial);
+        DeleteArchivedTest(WorkingPair(ctx().folder), ArchivePair(ctx().folder),
+                           ctx().settings.databasePassword, serial);
         m_model->refresh();
     } catch (const db::DbError& e) {
         ctx().prompter.message(e.message(), PromptIcon::Error);

@@ -1,6 +1,5 @@
 #include "shell/screens/FrmBlack.h"
 
-#include "station/AppContext.h"
 #include "platform/kiosk/Kiosk.h"
 #include "reports/DataEnvironment.h"
 #include "shell/MDIForm1.h"
@@ -8,6 +7,7 @@
 #include "shell/ScreenHelpers.h"
 #include "shell/screens/FrmIniError.h"
 #include "shell/screens/FrmWelcome.h"
+#include "station/AppContext.h"
 #include "store/Databases.h"
 #include "store/RecordSeal.h"
 #include "store/Upgrade.h"
@@ -69,10 +69,11 @@ void FrmBlack::runStartup() {
     if (frame()) frame()->replace(this, welcome);
     welcome->startPromptCycle();
     if (altered > 0)
-        c.prompter.message(QStringLiteral("%1 stored test(s) were changed outside the program: their records no "
-                                          "longer verify. fumetrix --verify lists them.")
-                               .arg(altered),
-                           PromptIcon::Warning);
+        c.prompter.message(
+            QStringLiteral("%1 stored test(s) were changed outside the program: their records no "
+                           "longer verify. fumetrix --verify lists them.")
+                .arg(altered),
+            PromptIcon::Warning);
 }
 
 } // namespace fx

@@ -1,12 +1,12 @@
 #include "shell/screens/FrmWelcome.h"
 
-#include "station/AppContext.h"
 #include "shell/DesktopShortcut.h"
 #include "shell/MDIForm1.h"
 #include "shell/ScreenHelpers.h"
 #include "shell/ScreenNames.h"
 #include "shell/screens/FrmPassword.h"
 #include "shell/screens/Shutdown.h"
+#include "station/AppContext.h"
 #include "store/Upgrade.h"
 
 #include <QCoreApplication>

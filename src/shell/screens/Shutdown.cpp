@@ -1,8 +1,8 @@
 #include "shell/screens/Shutdown.h"
 
-#include "station/AppContext.h"
 #include "shell/MDIForm1.h"
 #include "shell/ScreenHelpers.h"
+#include "station/AppContext.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

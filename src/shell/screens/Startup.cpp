@@ -1,8 +1,8 @@
 #include "shell/screens/Startup.h"
 
-#include "station/AppContext.h"
 #include "shell/MDIForm1.h"
 #include "shell/screens/FrmBlack.h"
+#include "station/AppContext.h"
 
 namespace fx {
 

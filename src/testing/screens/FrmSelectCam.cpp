@@ -1,7 +1,7 @@
 #include "testing/screens/FrmSelectCam.h"
 
-#include "station/AppContext.h"
 #include "shell/MDIForm1.h"
+#include "station/AppContext.h"
 #include "testing/CameraChoice.h"
 #include "testing/screens/FrmEntry.h"
 

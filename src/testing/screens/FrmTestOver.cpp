@@ -1,9 +1,9 @@
 #include "testing/screens/FrmTestOver.h"
 
-#include "station/AppContext.h"
 #include "shell/MDIForm1.h"
 #include "shell/ScreenHelpers.h"
 #include "shell/ScreenNames.h"
+#include "station/AppContext.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 #include "testing/screens/MeterPort.h"
 
-#include "station/AppContext.h"
 #include "platform/serial/SystemPort.h"
+#include "station/AppContext.h"
 
 namespace fx {
 

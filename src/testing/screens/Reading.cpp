@@ -1,9 +1,9 @@
 #include "testing/screens/Reading.h"
 
-#include "station/AppContext.h"
 #include "meter/CommunicationLink.h"
 #include "shell/MDIForm1.h"
 #include "shell/ScreenHelpers.h"
+#include "station/AppContext.h"
 #include "testing/screens/FrmEntry.h"
 #include "testing/screens/MeterPort.h"
 #include "testing/screens/TestRunScreens.h"

@@ -29,7 +29,7 @@ TEST(DisplayFormat, FormatsTheValuesLayoutsPrint) {
         {"2.456", "#0.00", "2.46"},
         {0.456, "#.00", ".46"},
         {5.3, "00.0", "05.3"},
-        {5.25, "#00.0", "05.3"},  // halves round away from zero
+        {5.25, "#00.0", "05.3"}, // halves round away from zero
         {2.675, "#0.00", "2.68"},
         {-0.125, "#0.00", "-0.13"},
         {-1.5, "#0.00", "-1.50"},

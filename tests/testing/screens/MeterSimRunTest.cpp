@@ -3,10 +3,10 @@
 #include "TempStation.h"
 #include "TestRunFixture.h"
 
-#include "station/AppContext.h"
 #include "platform/camera/TestPatternCamera.h"
 #include "shell/MDIForm1.h"
 #include "shell/screens/FrmWelcome.h"
+#include "station/AppContext.h"
 #include "store/StationProfile.h"
 #include "testing/screens/TestRunScreens.h"
 

@@ -5,9 +5,9 @@
 #include "ColumnCheck.h"
 #include "ScriptedPrompter.h"
 #include "TempStation.h"
-#include "station/AppContext.h"
 #include "platform/serial/FakePort.h"
 #include "shell/MDIForm1.h"
+#include "station/AppContext.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 #pragma once
 
 #include "TempStation.h"
-#include "station/TrialValues.h"
 #include "platform/clock/Clock.h"
-#include "store/StationProfile.h"
 #include "station/PendingTest.h"
+#include "station/TrialValues.h"
+#include "store/StationProfile.h"
 #include "testing/TestStore.h"
 
 #include <gtest/gtest.h>

@@ -50,5 +50,52 @@ TEST(SealedRecord, AStationSetToTheUniformCertificatePrintsItForPassAndRejection
     }
 }
 
+TEST(SealedRecord, CancellingOnTheViewerIsNotAnAlteration) {
+    ViewerStation s(QStringLiteral("DL"));
+    s.ctx.settings.sealKey = seal::NewSealKey();
+    s.insertReading({{"Serialno", "D1"}, {"Testdate", QDate(2024, 1, 15)}, {"Fee", 100}});
+    seal::SealTest(s.main(), s.ctx.settings.sealKey, QStringLiteral("D1"));
+    auto v = s.open(4, QStringLiteral("D1"));
+    s.prompter.expectMessage("Test cancelled");
+    QTest::keyClick(v->findChild<QWidget*>(QStringLiteral("List1")), Qt::Key_C, Qt::ControlModifier);
+    s.clock.advance(2500);
+    EXPECT_TRUE(s.prompter.allConsumed());
+    EXPECT_EQ(s.main().first("SELECT cancel FROM reading WHERE Serialno = 'D1'").text(0),
+              QStringLiteral("1"));
+    EXPECT_EQ(seal::CheckTest(s.main(), s.ctx.settings.sealKey, QStringLiteral("D1")),
+              seal::SealState::Valid);
+    EXPECT_FALSE(v->findChild<QWidget*>(QStringLiteral("LbAltered"))->isVisible());
+}
+
+TEST(SealedRecord, TheViewerMarksAnAlteredTestAndPrintsItOnlyWhenConfirmed) {
+    ViewerStation s(QStringLiteral("MH"));
+    s.ctx.settings.sealKey = seal::NewSealKey();
+    for (const char* serial : {"M1", "M2"}) {
+        s.insertReading({{"Serialno", serial}, {"Result", "FAIL"}});
+        seal::SealTest(s.main(), s.ctx.settings.sealKey, QLatin1String(serial));
+    }
+    s.main().exec("UPDATE reading SET Result = 'PASS' WHERE Serialno = 'M2'"); // outside the program
+    const QString question =
+        QStringLiteral("RECORD ALTERED: this test was changed outside the program after it "
+                       "was stored. Print its certificate anyway?");
+    {
+        auto v = s.open(4, QStringLiteral("M1"));
+        EXPECT_FALSE(v->findChild<QWidget*>(QStringLiteral("LbAltered"))->isVisible());
+        QTest::keyClick(v.get(), Qt::Key_P); // no question: the scripted prompter fails on any
+        ASSERT_NE(reportWindow(), nullptr);
+        delete reportWindow();
+    }
+    auto v = s.open(4, QStringLiteral("M2"));
+    EXPECT_TRUE(v->findChild<QWidget*>(QStringLiteral("LbAltered"))->isVisible());
+    s.prompter.expectQuestion(question, false);
+    QTest::keyClick(v.get(), Qt::Key_P);
+    EXPECT_EQ(reportWindow(), nullptr);
+    s.prompter.expectQuestion(question, true);
+    QTest::keyClick(v.get(), Qt::Key_P);
+    EXPECT_TRUE(s.prompter.allConsumed());
+    ASSERT_NE(reportWindow(), nullptr);
+    delete reportWindow();
+}
+
 } // namespace
 } // namespace fx::test

@@ -6,6 +6,7 @@
 #include "platform/report/DisplayFormat.h"
 #include "platform/ui/Fonts.h"
 #include "station/AppContext.h"
+#include "store/RecordSeal.h"
 
 #include <QApplication>
 #include <QDir>
@@ -180,6 +181,11 @@ void FrmReportshow::buildControls() {
     m_lbCancel =
         makeLabel(this, QStringLiteral("LbCancel"), QStringLiteral("Press \"Ctrl +C\" to Cancel report"));
     m_lbCancel->setGeometry(670, 690, 330, 24);
+    // A test whose stored record no longer matches its seal was changed outside the program.
+    m_lbAltered = makeLabel(this, QStringLiteral("LbAltered"), QStringLiteral("RECORD ALTERED"));
+    m_lbAltered->setGeometry(670, 20, 330, 30);
+    m_lbAltered->setStyleSheet(QStringLiteral("QLabel { color: red; font-weight: bold; font-size: 18pt; }"));
+    m_lbAltered->hide();
 
     m_cmdTN = new QPushButton(QStringLiteral("Create File"), this);
     m_cmdTN->setObjectName(QStringLiteral("CmdTN"));
@@ -282,6 +288,16 @@ void FrmReportshow::showRecord() {
     m_lbKavg->setText(report::formatValue(value(QStringLiteral("Kavg")), QStringLiteral("#0.00")));
     m_lbRes->setText(text("Result"));
     m_txtRemarks->setText(text("Remarks"));
+    m_altered = false;
+    if (m_record && m_ctx.mainDb && !m_ctx.settings.sealKey.isEmpty()) {
+        try {
+            m_altered = seal::CheckTest(*m_ctx.mainDb, m_ctx.settings.sealKey, m_record->serial) ==
+                        seal::SealState::Altered;
+        } catch (const db::DbError&) {
+            // A station whose seal tables are not there yet: nothing is signed, nothing to show.
+        }
+    }
+    m_lbAltered->setVisible(m_altered);
 
     VisibleCheck();
     m_recCount = m_record ? m_record->recCount : 0;
@@ -381,6 +397,14 @@ void FrmReportshow::onPrint() {
         m_ctx.prompter.message(QStringLiteral("Cannot print on cancelled certificate"), PromptIcon::Error);
         return;
     }
+    if (m_altered) {
+        const QPointer<FrmReportshow> self(this);
+        const bool anyway = m_ctx.prompter.ask(
+            QStringLiteral("RECORD ALTERED: this test was changed outside the program after it was stored. "
+                           "Print its certificate anyway?"),
+            PromptIcon::Warning);
+        if (!self || !anyway) return;
+    }
     try {
         PrintCertificate(m_ctx, sheet, this);
     } catch (const db::DbError& e) {
@@ -395,7 +419,7 @@ void FrmReportshow::onCancel() {
     if (m_state != QLatin1String("DL") && m_state != QLatin1String("GJ")) return;
     CancelOutcome outcome = CancelOutcome::NoRecord;
     try {
-        outcome = cancelTest(*m_ctx.mainDb, listedSerial());
+        outcome = cancelTest(*m_ctx.mainDb, listedSerial(), m_ctx.settings.sealKey);
     } catch (const db::DbError& e) {
         m_ctx.prompter.message(e.message(), PromptIcon::Error);
         return;
@@ -474,7 +498,7 @@ void FrmReportshow::onEdit() {
     m_txtRemarks->setEnabled(false);
     if (m_record && m_ctx.mainDb) {
         try {
-            saveRemarks(*m_ctx.mainDb, listedSerial(), m_txtRemarks->text());
+            saveRemarks(*m_ctx.mainDb, listedSerial(), m_txtRemarks->text(), m_ctx.settings.sealKey);
         } catch (const db::DbError& e) {
             m_ctx.prompter.message(e.message(), PromptIcon::Error);
         }

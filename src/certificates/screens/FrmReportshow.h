@@ -105,6 +105,8 @@ private:
     QLabel* m_label28 = nullptr;
     QLabel* m_label29 = nullptr;
     QLabel* m_lbCancel = nullptr;
+    QLabel* m_lbAltered = nullptr; // "RECORD ALTERED": the shown test's seal does not verify
+    bool m_altered = false;
     QPushButton* m_cmdTN = nullptr;
     QWidget* m_picBihar = nullptr;
     std::unique_ptr<ClockTimer> m_timer1;

@@ -1,5 +1,7 @@
 #include "testing/screens/FrmTestOver.h"
 
+#include "store/RecordSeal.h"
+
 #include "shell/MDIForm1.h"
 #include "shell/ScreenHelpers.h"
 #include "shell/ScreenNames.h"
@@ -86,8 +88,11 @@ void FrmTestOver::onContinue() {
     AppContext& c = ctx();
     if (c.mainDb) {
         try {
+            db::Transaction t(*c.mainDb);
             c.mainDb->exec(QStringLiteral("UPDATE reading SET PrePrintedNo = ? WHERE Serialno = ?"),
                            {m_txtPrintedNo->text().trimmed(), c.currentSerialNo});
+            seal::ResealTest(*c.mainDb, c.settings.sealKey, c.currentSerialNo); // the program's own change
+            t.commit();
         } catch (const db::DbError& e) {
             // The number is on the form already: the operator must know it did not reach the record.
             const QPointer<FrmTestOver> self(this);

@@ -17,6 +17,7 @@ struct PendingTest {
     QString model;
     QString colour;
     QString operatorName;
+    QString ownerMobile; // ten digits; empty where the station does not ask for it
     QString vehicleType;
     QString yearOfRegistration; // the date picker's value in its display format ("yyyy", "MMM,yyyy",
                                 // "dd/MM/yyyy")

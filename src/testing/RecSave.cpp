@@ -38,4 +38,11 @@ void RecSave(PendingTest& pending, const QString& kmsText, const QString& typedE
     pending.oLimit = limits.oLimit;
 }
 
+bool ValidOwnerMobile(const QString& number) {
+    if (number.size() != 10) return false;
+    for (QChar c : number)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+    return number.at(0) >= QLatin1Char('6');
+}
+
 } // namespace fx

@@ -24,4 +24,7 @@ double LeadingNumber(const QString& text);
 void RecSave(PendingTest& pending, const QString& kmsText, const QString& typedEngineType, int bsIndex,
              const StationProfile& profile, const VehicleCategories& cats);
 
+// The owner's mobile number as the uniform certificate needs it: ten digits, the first 6, 7, 8 or 9.
+bool ValidOwnerMobile(const QString& number);
+
 } // namespace fx

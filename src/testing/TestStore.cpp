@@ -163,6 +163,7 @@ Columns readingColumns(const PendingTest& p, const QString& serialNo, const Tria
     c.emplace_back(QStringLiteral("BHAddress3"), p.address3);
     c.emplace_back(QStringLiteral("OLIMIT"), NumberText(p.oLimit));
     c.emplace_back(QStringLiteral("KLIMIT"), NumberText(p.kLimit));
+    c.emplace_back(QStringLiteral("OwnerMobile"), p.ownerMobile);
     return c;
 }
 

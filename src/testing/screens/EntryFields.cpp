@@ -3,6 +3,7 @@
 #include "shell/ScreenHelpers.h"
 #include "station/AppContext.h"
 #include "testing/EntryLookups.h"
+#include "testing/RecSave.h"
 #include "testing/screens/FrmEntry.h"
 #include "testing/screens/PickList.h"
 
@@ -154,8 +155,10 @@ bool FrmEntry::onEnter(QWidget* field) {
         else if (state == QLatin1String("BH"))
             m_txtLine[0]->setFocus();
         else
-            m_save->setFocus();
+            (m_txtMobile ? static_cast<QWidget*>(m_txtMobile) : m_save)->setFocus();
     } else if (field == m_txtEngineType || field == m_txtLine[2] || field == m_cbBS) {
+        (m_txtMobile ? static_cast<QWidget*>(m_txtMobile) : m_save)->setFocus();
+    } else if (m_txtMobile && field == m_txtMobile) {
         m_save->setFocus();
     } else if (field == m_txtLine[0]) {
         m_txtLine[1]->setFocus();
@@ -195,7 +198,8 @@ bool FrmEntry::onEscape(QWidget* field) {
         back = m_cbYr;
     } else if (field == m_txtTestedBy) {
         back = m_txtColor;
-    } else if (field == m_txtEngineType || field == m_txtLine[0] || field == m_cbBS) {
+    } else if (field == m_txtEngineType || field == m_txtLine[0] || field == m_cbBS ||
+               (m_txtMobile && field == m_txtMobile)) {
         back = m_txtTestedBy;
     } else if (field == m_txtLine[1]) {
         back = m_txtLine[0];
@@ -432,6 +436,14 @@ bool FrmEntry::CheckFields() {
         }
     if (m_cbBS->currentIndex() < 0) {
         m_cbBS->setFocus();
+        return false;
+    }
+    if (m_txtMobile && !ValidOwnerMobile(m_txtMobile->text())) {
+        const QPointer<FrmEntry> self(this);
+        m_ctx.prompter.message(
+            QStringLiteral("Enter the owner's mobile number: ten digits, the first 6, 7, 8 or 9"),
+            PromptIcon::Error);
+        if (self) m_txtMobile->setFocus();
         return false;
     }
     return true;

@@ -138,6 +138,7 @@ void FrmEntry::fillPending() {
     p.model = m_txtModel->text();
     p.colour = m_txtColor->text();
     p.operatorName = m_txtTestedBy->text();
+    p.ownerMobile = m_txtMobile ? m_txtMobile->text() : QString();
     p.vehicleType = m_cbType->currentText();
     p.yearOfRegistration = QLocale::c().toString(m_cbYr->date(), m_cbYr->displayFormat());
     p.address1 = m_txtLine[0]->text();

@@ -191,6 +191,12 @@ void FrmEntry::buildFields() {
     m_txtTestedBy = textBox(f, QStringLiteral("TxtTestedBy"), 20, 10);
     caption(f, QStringLiteral("Bharat stage"), 11);
     m_cbBS = field(new QComboBox(f), QStringLiteral("CbBS"), 11);
+    // The uniform certificate carries the owner's mobile number; other stations do not ask for it.
+    if (m_ctx.settings.uniformCertificate) {
+        caption(f, QStringLiteral("Owner Mobile"), 12);
+        m_txtMobile = textBox(f, QStringLiteral("TxtMobile"), 10, 12);
+        FilterText(m_txtMobile, {DigitsOnlyKey});
+    }
 
     auto* engineLayout = new QHBoxLayout(m_engineFrame);
     m_txtEngineType = new QLineEdit(m_engineFrame);

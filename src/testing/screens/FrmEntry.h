@@ -159,6 +159,7 @@ private:
     QDateEdit* m_cbYr = nullptr;
     QLineEdit* m_txtColor = nullptr;
     QLineEdit* m_txtTestedBy = nullptr;
+    QLineEdit* m_txtMobile = nullptr; // "Owner Mobile", on a station printing the uniform certificate
     QComboBox* m_cbBS = nullptr;
     QLineEdit* m_txtEngineType = nullptr;
     QLineEdit* m_txtLine[3] = {nullptr, nullptr, nullptr};

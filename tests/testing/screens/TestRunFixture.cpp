@@ -68,7 +68,9 @@ void FillEntryFromKeyboard(int bsIndex) {
     for (int i = 0; i <= bsIndex; ++i)
         key(Qt::Key_Down);
     key(Qt::Key_Return);
-    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("CmdSave"));
+    // "Save" next, or first the owner's mobile number on a station printing the uniform certificate.
+    const QString next = QApplication::focusWidget()->objectName();
+    EXPECT_TRUE(next == QLatin1String("CmdSave") || next == QLatin1String("TxtMobile")) << next.toStdString();
 }
 
 TestRun::TestRun() {

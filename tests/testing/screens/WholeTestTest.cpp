@@ -456,3 +456,33 @@ TEST_F(TestRun, BiharGoesOnToTheFitnessScreenAndWithoutItBackToTheMainScreen) {
 
 } // namespace
 } // namespace fx::test
+
+namespace fx::test {
+namespace {
+
+// A station printing the uniform certificate asks for the owner's mobile number after the last field,
+// refuses one that is not a mobile number, and stores it with the test.
+TEST_F(TestRun, AUniformCertificateStationAsksForTheOwnersMobileAndStoresIt) {
+    ctx.settings.uniformCertificate = true;
+    ASSERT_NE(reachEntryScreen(), nullptr);
+    fillEntry();
+    ASSERT_EQ(focused()->objectName(), QStringLiteral("TxtMobile"));
+    type(QStringLiteral("5123456789"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(focused()->objectName(), QStringLiteral("CmdSave"));
+    prompter.expectMessage(
+        QStringLiteral("Enter the owner's mobile number: ten digits, the first 6, 7, 8 or 9"));
+    key(Qt::Key_Return);
+    EXPECT_TRUE(prompter.allConsumed());
+    ASSERT_EQ(focused()->objectName(), QStringLiteral("TxtMobile"));
+    control<QLineEdit>("TxtMobile")->clear();
+    type(QStringLiteral("98765x43210")); // the letter never gets in
+    key(Qt::Key_Return);
+    save();
+    deliver(exampleBlock());
+    expectStoredAndOver();
+    EXPECT_EQ(station.main().first("SELECT OwnerMobile FROM reading").text(0), QStringLiteral("9876543210"));
+}
+
+} // namespace
+} // namespace fx::test

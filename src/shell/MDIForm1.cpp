@@ -46,7 +46,11 @@ MDIForm1::MDIForm1(Clock& clock, QWidget* parent) : QMainWindow(parent), m_clock
     });
 }
 
-MDIForm1::~MDIForm1() = default;
+MDIForm1::~MDIForm1() {
+    // The screens and report windows are children and go after this frame's own members: a report window's
+    // "destroyed" must not reach the half-destroyed frame then.
+    if (m_report) disconnect(m_report, &QObject::destroyed, this, nullptr);
+}
 
 void MDIForm1::start() {
     // Without a window manager a full-screen window keeps its own size: take the screen's first.

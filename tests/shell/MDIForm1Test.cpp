@@ -108,6 +108,21 @@ TEST_F(FrameTest, ExitItemClosesTheRegisteredReportWindow) {
     EXPECT_EQ(frame.topScreen(), owner);
 }
 
+// The report window is one of the frame's children and goes after the frame's own members: its going must not
+// reach the half-destroyed frame (the program's end with a report window open).
+TEST(FrameEnd, FrameDestroyedWithAReportWindowOpen) {
+    VirtualClock clock;
+    auto* frame = new MDIForm1(clock);
+    auto* owner = new QWidget;
+    frame->push(owner);
+    auto* report = new QWidget;
+    frame->push(report, owner);
+    frame->registerReportWindow(report);
+    QPointer<QWidget> gone = report;
+    delete frame;
+    EXPECT_TRUE(gone.isNull());
+}
+
 // Every test's screens are new; a picture kept for one of them is never drawn again, and Qt would keep its
 // name for good (memory grew with every test).
 TEST_F(FrameTest, KeepsNoPicturesOfClosedScreens) {

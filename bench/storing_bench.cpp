@@ -99,7 +99,7 @@ void storingStep(benchmark::State& state, const QString& sealKey) {
         writePhoto(s); // the camera's work, before the storing step
         s.pending.serialNo = QStringLiteral("S%1").arg(++s.next);
         state.ResumeTiming();
-        const fx::StoreOutcome out = fx::StoreTest(ctx, s.pending, s.trials, 1);
+        const fx::StoreOutcome out = fx::StoreTest(ctx, s.pending, s.trials, fx::BsFlag::BsIIIAndBefore);
         if (!out.ok) state.SkipWithError(out.error.toStdString().c_str());
     }
 }
@@ -139,7 +139,7 @@ void delhiRejection(benchmark::State& state, Station& s) {
         writePhoto(s);
         s.pending.serialNo = QStringLiteral("D%1").arg(++s.next);
         state.ResumeTiming();
-        const fx::StoreOutcome out = fx::StoreTest(ctx, s.pending, failed, 1);
+        const fx::StoreOutcome out = fx::StoreTest(ctx, s.pending, failed, fx::BsFlag::BsIIIAndBefore);
         if (!out.ok) state.SkipWithError(out.error.toStdString().c_str());
     }
     s.profile.StateCode = QStringLiteral("KA");

@@ -2,16 +2,20 @@
 #pragma once
 
 #include "platform/db/Database.h"
+#include "station/Modes.h"
 
 #include <QDate>
 #include <QStringList>
 
 namespace fx::cert {
 
-enum ViewerMode { kDateRange = 1, kVehicleNumber = 2, kRejectedList = 3, kJustCompleted = 4 };
+inline constexpr ViewerMode kDateRange = ViewerMode::DateRange;
+inline constexpr ViewerMode kVehicleNumber = ViewerMode::VehicleNumber;
+inline constexpr ViewerMode kRejectedList = ViewerMode::RejectedList;
+inline constexpr ViewerMode kJustCompleted = ViewerMode::JustCompleted;
 
 struct ViewerQuery {
-    int mode = kJustCompleted;
+    ViewerMode mode = kJustCompleted;
     QDate from, to;                // modes 1 and 3, both days included
     QString vehicleNo;             // mode 2
     QString currentSerial;         // mode 4

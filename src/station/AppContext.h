@@ -7,6 +7,7 @@
 #include "platform/kiosk/Kiosk.h"
 #include "platform/serial/Port.h"
 #include "platform/ui/Prompter.h"
+#include "station/Modes.h"
 #include "station/PendingTest.h"
 #include "station/PositionRow.h"
 #include "station/TrialValues.h"
@@ -38,18 +39,17 @@ struct AppContext {
     VehicleCategories categories;
     FeeRow fees;
 
-    int serviceMode = 0; // 0: gate opened with F1 (special options), 1: with Ctrl+Alt+W (service console)
-    int entryMode = 0;   // 0 normal test, 1 camera preview
+    ServiceMode serviceMode = ServiceMode::SpecialOptions;
+    EntryMode entryMode = EntryMode::NormalTest;
     bool cameraReady = false;
 
     // Each subsystem adds its process-wide records below (trial values, pending test, position rows,
     // viewer mode and inputs), one member per line.
     TrialValues trialValues;
-    int viewerMode =
-        0; // certificate viewer list: 1 date range, 2 vehicle number, 3 rejected list, 4 the test just done
-    QDate viewerFromDate;                // viewer modes 1 and 3
-    QDate viewerToDate;                  // viewer modes 1 and 3
-    QString viewerVehicleNo;             // viewer mode 2
+    ViewerMode viewerMode = ViewerMode::None; // which list the certificate viewer opens with
+    QDate viewerFromDate;                     // viewer modes 1 and 3
+    QDate viewerToDate;                       // viewer modes 1 and 3
+    QString viewerVehicleNo;                  // viewer mode 2
     QString currentSerialNo;             // viewer mode 4: serial number of the test just completed or resumed
     bool viewerCancellationList = false; // Delhi viewer mode 3: cancelled tests instead of rejected ones
     QString reportPickerFormat; // the period screen opened from a report menu: "dd/MM/yyyy" days, "MMM/yyyy"
@@ -62,9 +62,9 @@ struct AppContext {
         cameras; // the station's capture drivers (made on first use when empty)
     bool videoFormatFlag =
         false; // the next camera connection offers the format dialog (set by the camera selection)
-    PendingTest pendingTest; // the entry screen's values at Save, read by the storing step
-    int bsFlag = 0;          // 1 "BSIII & before", 2 "BSIV & above": chooses the validity months of a pass
-    QString lastResult;      // Result of the test just stored, for the test-over screen
+    PendingTest pendingTest;                // the entry screen's values at Save, read by the storing step
+    BsFlag bsFlag = BsFlag::None;           // the test's Bharat stage: chooses the validity months of a pass
+    QString lastResult;                     // Result of the test just stored, for the test-over screen
     class MDIForm1* frame = nullptr;        // the main frame with the screen stack (none in logic tests)
     int osClass = 0;                        // which old station system this is (0 here: no kiosk measures)
     KioskGuard kiosk;                       // the kiosk measures taken at start-up, undone at exit

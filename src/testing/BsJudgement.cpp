@@ -11,10 +11,10 @@ BsLimits BsLimitsFor(int bsIndex) {
     return {1.62, 50};
 }
 
-int BsFlagFor(const QString& bsText) {
-    if (bsText == QLatin1String("BSIII & before")) return 1;
-    if (bsText == QLatin1String("BSIV & above")) return 2;
-    return 0;
+BsFlag BsFlagFor(const QString& bsText) {
+    if (bsText == QLatin1String("BSIII & before")) return BsFlag::BsIIIAndBefore;
+    if (bsText == QLatin1String("BSIV & above")) return BsFlag::BsIVAndAbove;
+    return BsFlag::None;
 }
 
 QString JudgeAverageK(double avgK, double kLimit) {

@@ -1,6 +1,8 @@
 // The Bharat-stage judgement: the limits of the chosen stage and the verdict on the average K-value.
 #pragma once
 
+#include "station/Modes.h"
+
 #include <QString>
 
 namespace fx {
@@ -19,8 +21,8 @@ struct BsLimits {
 // BSIII & before: 2.45 / 65; anything else (BSIV & above, or nothing chosen): 1.62 / 50.
 BsLimits BsLimitsFor(int bsIndex);
 
-// BsFlag of the test: 1 for "BSIII & before", 2 for "BSIV & above", 0 for any other text.
-int BsFlagFor(const QString& bsText);
+// The test's stage from the box's text; None for any other text.
+BsFlag BsFlagFor(const QString& bsText);
 
 // "PASS" when avgK is at or below the limit (the limit itself passes), else "FAIL". A test aborted at the
 // meter (average 999) is always above the limit.

@@ -197,7 +197,7 @@ QString NumberText(double v) {
     return QString::number(v, 'g', 12);
 }
 
-StoreOutcome StoreTest(const StoreContext& ctx, PendingTest& pending, const TrialValues& tv, int bsFlag) {
+StoreOutcome StoreTest(const StoreContext& ctx, PendingTest& pending, const TrialValues& tv, BsFlag bsFlag) {
     StoreOutcome out;
     db::Connection& db = ctx.main;
     const QDateTime now = ctx.clock.now();
@@ -227,7 +227,8 @@ StoreOutcome StoreTest(const StoreContext& ctx, PendingTest& pending, const Tria
                               QStringLiteral("The serial number %1 is already stored for another test: this "
                                              "test was not stored.")
                                   .arg(serialNo));
-        const int months = bsFlag == 1 ? ctx.profile.ValidityMonthsBS3 : ctx.profile.ValidityMonthsBS4;
+        const int months =
+            bsFlag == BsFlag::BsIIIAndBefore ? ctx.profile.ValidityMonthsBS3 : ctx.profile.ValidityMonthsBS4;
         const QString validTill =
             pass ? ValidityDate(today, months).toString(Qt::ISODate) : QStringLiteral("*****");
         insertReading(db, readingColumns(pending, serialNo, tv, now, validTill));

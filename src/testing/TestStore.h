@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/db/Database.h"
+#include "station/Modes.h"
 
 #include <QDate>
 #include <QString>
@@ -44,7 +45,7 @@ inline constexpr auto kRejectedCountSql = "SELECT count(*) FROM reading WHERE Re
 // number; on failure nothing at all is written (no fee, no row, no photo, counters as they were), pending is
 // unchanged and the photo files stay, so the operator can try again. A serial number that is already in
 // reading is refused the same way (the counters are not what they should be).
-StoreOutcome StoreTest(const StoreContext& ctx, PendingTest& pending, const TrialValues& tv, int bsFlag);
+StoreOutcome StoreTest(const StoreContext& ctx, PendingTest& pending, const TrialValues& tv, BsFlag bsFlag);
 
 // Validity end of a pass: this year, this month + months, today's day - 1, with calendar overflow
 // (day 0 is the last day of the month before; days and months beyond the end run on).

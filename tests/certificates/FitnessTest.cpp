@@ -128,7 +128,7 @@ TEST_F(FitnessTest, SaveStoresTheRowAndOpensTheViewerOnTheTest) {
     child<QCheckBox>(f, "Check1_0")->setChecked(true);  // item 1, fitment
     child<QCheckBox>(f, "Check1_74")->setChecked(true); // item 15, test
     child<QCheckBox>(f, "Check1_16")->setChecked(true); // item 2, make/tyre/rating
-    s.ctx.viewerMode = 1;
+    s.ctx.viewerMode = ViewerMode::DateRange;
     child<QPushButton>(f, "CmdSave")->setFocus();
     QTest::keyClick(f->focusWidget(), Qt::Key_Return);
 
@@ -152,8 +152,8 @@ TEST_F(FitnessTest, SaveStoresTheRowAndOpensTheViewerOnTheTest) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     auto* viewer = qobject_cast<cert::FrmReportshow*>(frame.topScreen());
     ASSERT_NE(viewer, nullptr);
-    EXPECT_EQ(s.ctx.viewerMode, 4);
-    EXPECT_EQ(viewer->mode(), 4);
+    EXPECT_EQ(s.ctx.viewerMode, ViewerMode::JustCompleted);
+    EXPECT_EQ(viewer->mode(), ViewerMode::JustCompleted);
     EXPECT_EQ(frame.openerOf(viewer), mainScreen);
     EXPECT_FALSE(frame.screens().contains(f));
     EXPECT_EQ(viewer->findChild<QListWidget*>(QStringLiteral("List1"))->item(0)->text(), "BH100");

@@ -26,7 +26,7 @@ TEST(ViewerInFrameTest, OpensByNameShowsTheCertificateOnTopAndGivesTheOpenerBack
     frame.push(opener);
 
     s.insertReading({{"Serialno", "F1"}, {"Result", "PASS"}});
-    s.ctx.viewerMode = 4;
+    s.ctx.viewerMode = ViewerMode::JustCompleted;
     s.ctx.currentSerialNo = QStringLiteral("F1");
     ASSERT_TRUE(frame.openScreen(QString::fromLatin1(screens::kViewer), opener));
     auto* viewer = qobject_cast<cert::FrmReportshow*>(frame.topScreen());

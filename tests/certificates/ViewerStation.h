@@ -49,7 +49,8 @@ struct ViewerStation {
                      {serial, QStringLiteral("photo/%1.jpg").arg(serial), jpeg});
     }
     std::unique_ptr<cert::FrmReportshow> open(int mode, const QString& serial = {}) {
-        ctx.viewerMode = mode;
+        ctx.viewerMode =
+            static_cast<ViewerMode>(mode); // the list numbers: 1 date range ... 4 the test just done
         ctx.currentSerialNo = serial;
         auto screen = std::make_unique<cert::FrmReportshow>(ctx);
         screen->show();

@@ -62,7 +62,7 @@ protected:
                                        {QStringLiteral("/dev/ttyUSB0"), 0}});
         };
     }
-    void openEditor(int serviceMode, const char* state = "KL") {
+    void openEditor(ServiceMode serviceMode, const char* state = "KL") {
         station.setCustomer("StateCode", QLatin1String(state));
         loadProfile();
         ctx.serviceMode = serviceMode;
@@ -90,7 +90,7 @@ protected:
 };
 
 TEST_F(Profile, FromTheMasterMenuThePasswordAndPortStayAsStored) {
-    openEditor(0);
+    openEditor(ServiceMode::SpecialOptions);
     EXPECT_FALSE(child<QWidget>("FraPassword")->isVisible());
     EXPECT_FALSE(child<QWidget>("FraPort")->isVisible());
     EXPECT_FALSE(child<QWidget>("TxtAuthorisationNo")->isVisible());
@@ -110,7 +110,7 @@ TEST_F(Profile, FromTheMasterMenuThePasswordAndPortStayAsStored) {
 }
 
 TEST_F(Profile, PortListOffersPortsThatAreThereAndKeepsAMissingStoredPort) {
-    openEditor(1);
+    openEditor(ServiceMode::ServiceConsole);
     auto* ports = child<QComboBox>("Combo1");
     QStringList offered;
     for (int i = 0; i < ports->count(); ++i)
@@ -150,7 +150,7 @@ TEST_F(Profile, StateVariantsLabelTheirBoxesAndSaveThem) {
         SCOPED_TRACE(c.state);
         station.setCustomer("bmtc", 0);
         ctx.profile.BmtcAfterTest = 0; // read at start-up, not by the profile load
-        openEditor(0, c.state);
+        openEditor(ServiceMode::SpecialOptions, c.state);
         EXPECT_EQ(child<QLabel>("LbCode")->text(), QLatin1String(c.codeLabel));
         EXPECT_EQ(child<QLineEdit>("TxtAuthorisationNo")->isVisible(), c.authLabel != nullptr);
         EXPECT_EQ(child<QLabel>("LbAuthorisation")->isVisible(), c.authLabel != nullptr);
@@ -171,7 +171,7 @@ TEST_F(Profile, StateVariantsLabelTheirBoxesAndSaveThem) {
 }
 
 TEST_F(Profile, ChoosingKarnatakaShowsItsDataEntryFrame) {
-    openEditor(0);
+    openEditor(ServiceMode::SpecialOptions);
     auto* code = child<QComboBox>("CbCode");
     EXPECT_EQ(code->currentText(), QStringLiteral("KL"));
     EXPECT_FALSE(child<QWidget>("FraDataEntry")->isVisible());
@@ -180,7 +180,7 @@ TEST_F(Profile, ChoosingKarnatakaShowsItsDataEntryFrame) {
 }
 
 TEST_F(Profile, DateFormatsShowTodayAndTheStoredOneIsChosen) {
-    openEditor(0);
+    openEditor(ServiceMode::SpecialOptions);
     auto* formats = child<QComboBox>("CbFormat");
     ASSERT_EQ(formats->count(), 22);
     EXPECT_EQ(formats->itemText(0), QStringLiteral("31/01/24"));
@@ -200,7 +200,7 @@ TEST_F(Profile, DateFormatsShowTodayAndTheStoredOneIsChosen) {
 }
 
 TEST_F(Profile, EnterWalksTheFieldsAndEscWalksBack) {
-    openEditor(1, "TN");
+    openEditor(ServiceMode::ServiceConsole, "TN");
     const QStringList order{"TxtName",    "TxtAddress",     "TxtAddress1", "TxtState",
                             "CbCode",     "TxtPhoneno",     "TxtCode",     "TxtAuthorisationNo",
                             "CbValidity", "CmbBharatStage", "CbFormat",    "Textlicnum",
@@ -225,7 +225,7 @@ TEST_F(Profile, EnterWalksTheFieldsAndEscWalksBack) {
 
 TEST_F(Profile, UnchangedTamilNaduProfileWritesOnlyTheRtoChoice) {
     station.setCustomer("DteFormat", "none of the list");
-    openEditor(0, "TN");
+    openEditor(ServiceMode::SpecialOptions, "TN");
     choose("OptYes1");
     pressOk(false); // nothing else changed: no question
     EXPECT_EQ(customer("Madurai").toInt(), 1);

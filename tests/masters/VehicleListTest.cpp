@@ -106,7 +106,7 @@ TEST_F(VehicleList, LongListRepeatsTheColumnHeadsOnEveryPage) {
 TEST_F(VehicleList, ListScreenPrintsTheStationsCategoriesAndShowsTheList) {
     station.setCustomer("StateCode", "DL");
     loadProfile();
-    ctx.serviceMode = 1;
+    ctx.serviceMode = ServiceMode::ServiceConsole;
     ctx.settings.printFolder = out.filePath("printed");
     QDir().mkpath(ctx.settings.printFolder);
     open(names::kVehicleList, "CmdView");

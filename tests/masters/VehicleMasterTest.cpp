@@ -218,7 +218,7 @@ TEST_F(VehicleMaster, MakesWithQuotesMatchExactlyAndDeleteReloadsTheMenu) {
 
 TEST_F(VehicleMaster, ServiceConsoleChooserHandsTheRowToTheEditorAndGetsItsButtonBack) {
     setState("KL");
-    ctx.serviceMode = 1;
+    ctx.serviceMode = ServiceMode::ServiceConsole;
     addRow("BAJAJ", "RE", "3WHEELER", "CAR");
     // The console's Modify and Delete open the same chooser; the editor works in the mode of the button.
     for (const auto& [button, deleting] : {std::pair{"CmdModify", false}, std::pair{"CmdDelete", true}}) {

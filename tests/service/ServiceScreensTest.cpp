@@ -47,7 +47,7 @@ struct Console : ServiceStation {
             return p;
         };
         ctx.profile.MeterSerialNo = QStringLiteral("SM-4471");
-        ctx.serviceMode = 1;
+        ctx.serviceMode = ServiceMode::ServiceConsole;
         console = std::make_unique<service::FrmService>(ctx);
         console->show();
     }
@@ -133,7 +133,7 @@ TEST(ServiceConsole, TheExitTabAsksAndNoLeavesNoButtonFrame) {
     EXPECT_TRUE(c.frameShown("Frame2"));
     c.prompter.expectQuestion(QStringLiteral("Are you sure want to exit?"), true);
     tabs->setCurrentIndex(3);
-    EXPECT_EQ(c.ctx.serviceMode, 0);
+    EXPECT_EQ(c.ctx.serviceMode, ServiceMode::SpecialOptions);
     EXPECT_FALSE(c.console->isVisible());
 }
 

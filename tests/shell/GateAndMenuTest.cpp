@@ -19,9 +19,9 @@ using test::ShellStation;
 const QString kInvalid = QStringLiteral("Invalid Password");
 
 // Opens the gate from the main screen, types the text and presses ENTER.
-void tryGate(ShellStation& s, int serviceMode, const QString& typed) {
+void tryGate(ShellStation& s, ServiceMode serviceMode, const QString& typed) {
     if (s.topName() != QStringLiteral("FrmPassword")) {
-        if (serviceMode == 0)
+        if (serviceMode == ServiceMode::SpecialOptions)
             QTest::keyClick(s.top(), Qt::Key_F1);
         else
             QTest::keyClick(s.top(), Qt::Key_W, Qt::ControlModifier | Qt::AltModifier);
@@ -36,16 +36,20 @@ void tryGate(ShellStation& s, int serviceMode, const QString& typed) {
 
 TEST(PasswordGate, EachModeTakesOnlyItsOwnSecret) {
     struct Case {
-        int mode;
+        ServiceMode mode;
         const char* typed;
         const char* opens; // nullptr: "Invalid Password" and the gate stays
     };
     const Case cases[] = {
-        {0, "doorkeeper", "FrmMenu"},                           // the default special password, in lower case
-        {0, "DOORKEEPER", "FrmMenu"}, {0, "tek worp", nullptr}, // the access code does not open the menu
-        {0, "DOORKEEPE", nullptr},    {1, "tek worp", "FrmService"}, {1, "TEK WORP", "FrmService"},
-        {1, "DOORKEEPER", nullptr}, // the special password does not open the service console
-        {1, "TEKWORP", nullptr},
+        {ServiceMode::SpecialOptions, "doorkeeper", "FrmMenu"}, // the default special password, in lower case
+        {ServiceMode::SpecialOptions, "DOORKEEPER", "FrmMenu"},
+        {ServiceMode::SpecialOptions, "tek worp", nullptr}, // the access code does not open the menu
+        {ServiceMode::SpecialOptions, "DOORKEEPE", nullptr},
+        {ServiceMode::ServiceConsole, "tek worp", "FrmService"},
+        {ServiceMode::ServiceConsole, "TEK WORP", "FrmService"},
+        {ServiceMode::ServiceConsole, "DOORKEEPER",
+         nullptr}, // the special password does not open the service console
+        {ServiceMode::ServiceConsole, "TEKWORP", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -69,12 +73,12 @@ TEST(PasswordGate, WrongPasswordAnyNumberOfTimesThenTheRightOne) {
     s.start();
     for (int i = 0; i < 4; ++i) {
         s.prompter.expectMessage(kInvalid);
-        tryGate(s, 0, QStringLiteral("guess%1").arg(i));
+        tryGate(s, ServiceMode::SpecialOptions, QStringLiteral("guess%1").arg(i));
         ASSERT_EQ(s.topName(), QStringLiteral("FrmPassword"));
         EXPECT_TRUE(s.control<QLineEdit>(QStringLiteral("Text1"))->text().isEmpty());
     }
     EXPECT_EQ(s.prompter.shown().back().icon, PromptIcon::Information);
-    tryGate(s, 0, QStringLiteral("Doorkeeper"));
+    tryGate(s, ServiceMode::SpecialOptions, QStringLiteral("Doorkeeper"));
     EXPECT_EQ(s.topName(), QStringLiteral("FrmMenu"));
 }
 
@@ -104,10 +108,10 @@ TEST(PasswordGate, StoredPasswordFormsAtTheGate) {
         const QString before = storedNow();
         s.start();
         s.prompter.expectMessage(kInvalid);
-        tryGate(s, 0, QString::fromLatin1(c.wrong));
+        tryGate(s, ServiceMode::SpecialOptions, QString::fromLatin1(c.wrong));
         EXPECT_EQ(s.topName(), QStringLiteral("FrmPassword"));
         EXPECT_EQ(storedNow(), before); // a wrong password changes nothing
-        tryGate(s, 0, QString::fromLatin1(c.right));
+        tryGate(s, ServiceMode::SpecialOptions, QString::fromLatin1(c.right));
         EXPECT_EQ(s.topName(), QStringLiteral("FrmMenu"));
 
         // The first entry with an old plain value replaces it by its salted hash; a hash and the empty
@@ -157,7 +161,7 @@ TEST(SpecialOptions, ButtonsFollowTheScreensThatExistAndReportPicksTheMenuByStat
         s.fake(QString::fromLatin1(screens::kSettingMenu));
         s.station.setCustomer(QStringLiteral("StateCode"), QString::fromLatin1(c.state));
         s.start();
-        tryGate(s, 0, QStringLiteral("DOORKEEPER"));
+        tryGate(s, ServiceMode::SpecialOptions, QStringLiteral("DOORKEEPER"));
         ASSERT_EQ(s.topName(), QStringLiteral("FrmMenu"));
         QWidget* menu = s.top();
         auto button = [&](const char* n) { return menu->findChild<QPushButton*>(QString::fromLatin1(n)); };
@@ -189,7 +193,7 @@ TEST(SpecialOptions, AMenuLeftInsideItsPleaseWaitOpensNoReportMenu) {
     s.fake(QString::fromLatin1(screens::kReportMenu));
     s.station.setCustomer(QStringLiteral("StateCode"), QStringLiteral("TN"));
     s.start();
-    tryGate(s, 0, QStringLiteral("DOORKEEPER"));
+    tryGate(s, ServiceMode::SpecialOptions, QStringLiteral("DOORKEEPER"));
     ASSERT_EQ(s.topName(), QStringLiteral("FrmMenu"));
     QWidget* menu = s.top();
     menu->findChild<QPushButton*>(QStringLiteral("CmdReport"))->click();
@@ -205,7 +209,7 @@ TEST(SpecialOptions, ReportStaysDisabledWithoutTheStatesMenu) {
     s.fake(QString::fromLatin1(screens::kReportMenu));
     s.station.setCustomer(QStringLiteral("StateCode"), QStringLiteral("DL"));
     s.start();
-    tryGate(s, 0, QStringLiteral("DOORKEEPER"));
+    tryGate(s, ServiceMode::SpecialOptions, QStringLiteral("DOORKEEPER"));
     ASSERT_EQ(s.topName(), QStringLiteral("FrmMenu"));
     EXPECT_FALSE(s.control<QPushButton>(QStringLiteral("CmdReport"))->isEnabled());
 }

@@ -52,7 +52,7 @@ TEST(MainScreen, AccessCodeGateLeavesThePromptsRunning) {
     EXPECT_EQ(s.topName(), QStringLiteral("FrmWelcome")); // with Shift it is not the service key
     QTest::keyClick(s.top(), Qt::Key_W, Qt::ControlModifier | Qt::AltModifier);
     ASSERT_EQ(s.topName(), QStringLiteral("FrmPassword"));
-    EXPECT_EQ(s.ctx->serviceMode, 1);
+    EXPECT_EQ(s.ctx->serviceMode, ServiceMode::ServiceConsole);
     EXPECT_TRUE(s.frame->find<FrmWelcome>()->isHidden());
     EXPECT_TRUE(s.frame->find<FrmWelcome>()->promptCycleRunning());
 }
@@ -61,14 +61,14 @@ TEST(MainScreen, EnterClearsTheLastTestAndHandsOverToTheTestRun) {
     ShellStation s;
     s.fake(QString::fromLatin1(screens::kStartTest));
     s.start();
-    s.ctx->entryMode = 1;
+    s.ctx->entryMode = EntryMode::CameraPreview;
     s.ctx->trialValues.Opacity[3] = 41.5;
     s.ctx->trialValues.AvgK = 1.2;
     s.ctx->trialValues.RecCount = 6;
     s.ctx->trialValues.Result = QStringLiteral("FAIL");
     s.ctx->trialValues.TargetIdleRpm = QStringLiteral("0700");
     QTest::keyClick(s.top(), Qt::Key_Return);
-    EXPECT_EQ(s.ctx->entryMode, 0);
+    EXPECT_EQ(s.ctx->entryMode, EntryMode::NormalTest);
     EXPECT_EQ(s.ctx->trialValues.Opacity[3], 0);
     EXPECT_EQ(s.ctx->trialValues.AvgK, 0);
     EXPECT_EQ(s.ctx->trialValues.RecCount, -1);
@@ -124,7 +124,7 @@ TEST(MainScreen, TamilNaduPreviousJobResumesTheLastTest) {
             EXPECT_TRUE(s.opened.isEmpty());
             EXPECT_EQ(s.topName(), QStringLiteral("FrmWelcome"));
         } else {
-            EXPECT_EQ(s.ctx->viewerMode, 4);
+            EXPECT_EQ(s.ctx->viewerMode, ViewerMode::JustCompleted);
             EXPECT_EQ(s.opened, QStringList{QString::fromLatin1(screens::kViewer)});
         }
     }

@@ -86,22 +86,23 @@ TEST_F(EntryCameraTest, KeralaPreviewsAt265By190AndOtherStatesAtThePhotoSize) {
 TEST_F(EntryCameraTest, ConnectFailures) {
     struct Case {
         const char* what;
-        int entryMode;
+        EntryMode entryMode;
         int cameraIndex;
         int photoWidthTwips;
         QString message; // empty: none
         bool unloads;
     } cases[] = {
-        {"driver does not connect, test", 0, 5, 4300, {}, true},
-        {"driver does not connect, preview", 1, 5, 4300,
+        {"driver does not connect, test", EntryMode::NormalTest, 5, 4300, {}, true},
+        {"driver does not connect, preview", EntryMode::CameraPreview, 5, 4300,
          QStringLiteral("Ensure that the camera is connected"), true},
-        {"no capture window", 0, 0, 0, QStringLiteral("could not create capture window"), false},
+        {"no capture window", EntryMode::NormalTest, 0, 0, QStringLiteral("could not create capture window"),
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ctx.entryMode = c.entryMode;
         ctx.profile.CameraIndex = c.cameraIndex;
-        ctx.videoFormatFlag = c.entryMode == 1;
+        ctx.videoFormatFlag = c.entryMode == EntryMode::CameraPreview;
         ctx.cameraReady = true;
         if (!c.message.isEmpty()) prompter.expectMessage(c.message);
         bool unloaded = false;
@@ -116,7 +117,7 @@ TEST_F(EntryCameraTest, ConnectFailures) {
         clock.advance(FrmEntry::kUnloadDelayMs);
         EXPECT_EQ(unloaded, c.unloads);
         if (unloaded) {
-            EXPECT_EQ(ctx.entryMode, 0);
+            EXPECT_EQ(ctx.entryMode, EntryMode::NormalTest);
         }
         flushDeletes();
     }
@@ -136,7 +137,7 @@ TEST_F(EntryCameraTest, LoadingForATestEmptiesThePhotoFolder) {
 }
 
 TEST_F(EntryCameraTest, PreviewModeHidesTheEntryFramesAndKeepsTheFocusOnExit) {
-    ctx.entryMode = 1;
+    ctx.entryMode = EntryMode::CameraPreview;
     FrmEntry* entry = loadEntry();
     entry->show();
     entry->activateWindow();

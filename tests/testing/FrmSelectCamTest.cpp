@@ -21,7 +21,7 @@ class FrmSelectCamTest : public CameraFixture {
 protected:
     FrmSelectCamTest() {
         ctx.frame = &frame;
-        ctx.serviceMode = 1;
+        ctx.serviceMode = ServiceMode::ServiceConsole;
         frame.resize(1024, 768);
         frame.setVisible(true);
         frame.activateWindow();
@@ -82,7 +82,7 @@ TEST_F(FrmSelectCamTest, ChoosingTheSecondDriverStoresIndexOneAndOpensThePreview
 
     EXPECT_EQ(storedCameraIndex().toInt(), 1);
     EXPECT_EQ(ctx.profile.CameraIndex, 1);
-    EXPECT_EQ(ctx.entryMode, 1);
+    EXPECT_EQ(ctx.entryMode, EntryMode::CameraPreview);
     EXPECT_TRUE(ctx.cameraReady);
     EXPECT_FALSE(ctx.videoFormatFlag);
     FrmEntry* preview = sel->preview();
@@ -101,7 +101,7 @@ TEST_F(FrmSelectCamTest, ChoosingTheSecondDriverStoresIndexOneAndOpensThePreview
     flushDeletes();
     EXPECT_TRUE(selGone.isNull());
     EXPECT_TRUE(previewGone.isNull());
-    EXPECT_EQ(ctx.entryMode, 0);
+    EXPECT_EQ(ctx.entryMode, EntryMode::NormalTest);
     EXPECT_TRUE(console->isEnabled());
     EXPECT_TRUE(cameraButton->isEnabled());
     EXPECT_TRUE(cameraButton->hasFocus());

@@ -153,7 +153,7 @@ TEST_F(PhotoStoreTest, NoFrameMeansProblemSavingFrameAndNoFiles) {
     entry->load();
     entry->Disconnect_camera();
     EXPECT_FALSE(entry->findChild<QWidget*>(QStringLiteral("Frame2"))->isVisibleTo(entry));
-    EXPECT_EQ(ctx.entryMode, 0);
+    EXPECT_EQ(ctx.entryMode, EntryMode::NormalTest);
 
     prompter.expectMessage(QStringLiteral("Problem saving frame"));
     EXPECT_EQ(test::finish(clock, entry->camera().TempImageSave(QStringLiteral("18"))), false);

@@ -36,7 +36,7 @@ public:
     const std::optional<ViewerRecord>& record() const { return m_record; }
     const QImage& photo() const { return m_photo; }
     const KeralaLastFive& keralaArrays() const { return m_kerala; }
-    int mode() const { return m_query.mode; }
+    ViewerMode mode() const { return m_query.mode; }
 
     // The photo box's size in twips (the pass certificate's photo size).
     QSize photoTwips() const { return m_photoTwips; }

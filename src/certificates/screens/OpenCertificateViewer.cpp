@@ -14,7 +14,7 @@ namespace fx::cert {
 FrmReportshow* openCertificateViewer(AppContext& ctx, QWidget* opener) {
     auto* viewer = new FrmReportshow(ctx);
     MDIForm1* frame = ctx.frame;
-    const int mode = ctx.viewerMode;
+    const ViewerMode mode = ctx.viewerMode;
     QObject::connect(viewer, &FrmReportshow::closed, viewer, [viewer, frame, mode] {
         if (!frame) {
             viewer->close();

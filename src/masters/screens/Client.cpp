@@ -53,7 +53,7 @@ void selectText(QComboBox* box, const QString& text) {
 
 Client::Client(AppContext& ctx, QWidget* parent) : Screen(ctx, QStringLiteral("Client"), parent) {
     setWindowTitle(QStringLiteral("Customer History"));
-    m_service = ctx.serviceMode == 1;
+    m_service = ctx.serviceMode == ServiceMode::ServiceConsole;
     build();
     applyButtonConventions();
     listPorts();

@@ -238,7 +238,8 @@ void ReportMenu::okMenu() {
         if (m_options[i] == m_chosen && m_actions[i]) m_actions[i]();
 }
 
-void ReportMenu::showDatePanel(const QString& title, RecordList list, int mode, bool cancellationList) {
+void ReportMenu::showDatePanel(const QString& title, RecordList list, ViewerMode mode,
+                               bool cancellationList) {
     m_list = list;
     m_mode = mode;
     m_cancellationList = cancellationList;
@@ -309,7 +310,7 @@ void ReportMenu::okVehicle() {
         m_vehicles->setFocus();
         return;
     }
-    ctx().viewerMode = 2;
+    ctx().viewerMode = ViewerMode::VehicleNumber;
     ctx().viewerVehicleNo = vno;
     ctx().viewerCancellationList = false;
     openScreen(fx::screens::kViewer);
@@ -380,10 +381,16 @@ FrmReport::FrmReport(AppContext& ctx) : ReportMenu(ctx, QString::fromLatin1(fx::
         QStringLiteral("Frame1"),
         {
             {"OptDteReport", "DateWise Report",
-             [this] { showDatePanel(QStringLiteral("DATE WISE REPORT"), RecordList::DateRange, 1); }},
+             [this] {
+                 showDatePanel(QStringLiteral("DATE WISE REPORT"), RecordList::DateRange,
+                               ViewerMode::DateRange);
+             }},
             {"OptVno", "Vehicle Number wise Report", [this] { showVehiclePanel(); }},
             {"OptRejected", "Rejected List",
-             [this] { showDatePanel(QStringLiteral("REJECTED LIST"), RecordList::Rejected, 3); }},
+             [this] {
+                 showDatePanel(QStringLiteral("REJECTED LIST"), RecordList::Rejected,
+                               ViewerMode::RejectedList);
+             }},
             {"OptDteSummary", "DateWise Summary", [this] { openPeriodScreen(screens::kDaily, kDayFormat); }},
             {"OptMonthlySummary", "Monthly Summary",
              [this, singleMonth] {
@@ -400,7 +407,9 @@ FrmReport::FrmReport(AppContext& ctx) : ReportMenu(ctx, QString::fromLatin1(fx::
 FrmDelhiReport::FrmDelhiReport(AppContext& ctx)
     : ReportMenu(ctx, QString::fromLatin1(fx::screens::kDelhiReportMenu), false) {
     const auto dates = [this](const char* title, RecordList list, bool cancelled = false) {
-        return [this, title, list, cancelled] { showDatePanel(QLatin1String(title), list, 3, cancelled); };
+        return [this, title, list, cancelled] {
+            showDatePanel(QLatin1String(title), list, ViewerMode::RejectedList, cancelled);
+        };
     };
     const auto period = [this](const char* format, const char* label = "") {
         return [this, format, label] { openPeriodScreen(screens::kDailyRep, format, QLatin1String(label)); };
@@ -409,7 +418,10 @@ FrmDelhiReport::FrmDelhiReport(AppContext& ctx)
         QStringLiteral("Frame4"),
         {
             {"OptDteReport", "DateWise Report",
-             [this] { showDatePanel(QStringLiteral("DATE WISE REPORT"), RecordList::DateRange, 1); }},
+             [this] {
+                 showDatePanel(QStringLiteral("DATE WISE REPORT"), RecordList::DateRange,
+                               ViewerMode::DateRange);
+             }},
             {"OptVno", "Vehicle Number wise Report", [this] { showVehiclePanel(); }},
             {"OptRejected", "Rejected List", dates("REJECTED LIST", RecordList::DelhiRejected)},
             {"OptCnl", "Cancellation List", dates("CANCELLED LIST", RecordList::DelhiCancelled, true)},
@@ -422,21 +434,24 @@ FrmDelhiReport::FrmDelhiReport(AppContext& ctx)
         });
     // Never offered on the Delhi panel.
     findChild<QRadioButton*>(QStringLiteral("OptMonthlyReport"))->hide();
-    QFrame* karnataka = addMenuPanel(
-        QStringLiteral("Frame_KA"),
-        {
-            {"OptDteReport1", "DateWise Report",
-             [this] { showDatePanel(QStringLiteral("DATE WISE REPORT"), RecordList::DateRange, 1); }},
-            {"OptVno1", "Vehicle Number wise Report", [this] { showVehiclePanel(); }},
-            {"OptRejected1", "Rejected List", dates("REJECTED LIST", RecordList::DelhiRejected)},
-            {"OptDailyReport1", "Daily Report", period(kDayFormat)},
-            {"OptMonthlyReport1", "Monthly Report", period(kMonthFormat)},
-            {"OptRejReport1", "Rejected Report", period(kDayFormat)},
-            {"OptDailySummary1", "Daily Summary", period(kDayFormat)},
-            {"OptMonthlySummary1", "Monthly Summary", period(kMonthFormat, "Select the month")},
-            {"OptYrSummary1", "Yearly Summary", [this] { openScreen(screens::kYearly); }},
-            {"OptFeeSummary1", "Fees Summary", [this] { openScreen(screens::kFeeReport); }},
-        });
+    QFrame* karnataka =
+        addMenuPanel(QStringLiteral("Frame_KA"),
+                     {
+                         {"OptDteReport1", "DateWise Report",
+                          [this] {
+                              showDatePanel(QStringLiteral("DATE WISE REPORT"), RecordList::DateRange,
+                                            ViewerMode::DateRange);
+                          }},
+                         {"OptVno1", "Vehicle Number wise Report", [this] { showVehiclePanel(); }},
+                         {"OptRejected1", "Rejected List", dates("REJECTED LIST", RecordList::DelhiRejected)},
+                         {"OptDailyReport1", "Daily Report", period(kDayFormat)},
+                         {"OptMonthlyReport1", "Monthly Report", period(kMonthFormat)},
+                         {"OptRejReport1", "Rejected Report", period(kDayFormat)},
+                         {"OptDailySummary1", "Daily Summary", period(kDayFormat)},
+                         {"OptMonthlySummary1", "Monthly Summary", period(kMonthFormat, "Select the month")},
+                         {"OptYrSummary1", "Yearly Summary", [this] { openScreen(screens::kYearly); }},
+                         {"OptFeeSummary1", "Fees Summary", [this] { openScreen(screens::kFeeReport); }},
+                     });
     finishLayout(ctx.profile.StateCode.trimmed() == QLatin1String("KA") ? karnataka : delhi);
 }
 

@@ -4,6 +4,7 @@
 
 #include "reports/ReportPeriod.h"
 #include "shell/Screen.h"
+#include "station/Modes.h"
 
 #include <functional>
 #include <vector>
@@ -39,7 +40,7 @@ protected:
     void finishLayout(QFrame* menuPanel);
 
     // What the options do.
-    void showDatePanel(const QString& title, RecordList list, int mode, bool cancellationList = false);
+    void showDatePanel(const QString& title, RecordList list, ViewerMode mode, bool cancellationList = false);
     void showVehiclePanel();
     // A period screen of its own (FrmDaily, Frmdailyrep, ...), told its picker format first.
     void openPeriodScreen(const char* screen, const char* pickerFormat, const QString& label = {});
@@ -72,7 +73,7 @@ private:
     QPushButton *m_ok1 = nullptr, *m_cancel1 = nullptr;
     QFrame* m_wait = nullptr;
     RecordList m_list = RecordList::DateRange;
-    int m_mode = 1;
+    ViewerMode m_mode = ViewerMode::DateRange;
     bool m_cancellationList = false;
 
     QFrame* m_vehiclePanel = nullptr;

@@ -213,8 +213,8 @@ void FrmService::showTab(int index) {
 void FrmService::openScreen(const QString& screen, QPushButton* from) {
     MDIForm1* f = frame();
     if (!f || m_unloaded) return;
-    ctx().serviceMode = 1; // the screen comes back to the console when it closes
-    from->setFocus();      // the frame gives the focus back to this button
+    ctx().serviceMode = ServiceMode::ServiceConsole; // the screen comes back to the console when it closes
+    from->setFocus();                                // the frame gives the focus back to this button
     f->openScreen(screen, this);
 }
 
@@ -224,7 +224,7 @@ void FrmService::askExit() {
     if (!self || m_unloaded || !yes) return; // No: no button frame until another tab is chosen
     m_unloaded = true;
     stopCalibration();
-    ctx().serviceMode = 0;
+    ctx().serviceMode = ServiceMode::SpecialOptions;
     closeSelf();
 }
 

@@ -99,14 +99,14 @@ bool FrmPassword::eventFilter(QObject* watched, QEvent* e) {
 void FrmPassword::enter() {
     AppContext& c = ctx();
     const QString typed = m_text->text();
-    if (c.serviceMode == 0 &&
+    if (c.serviceMode == ServiceMode::SpecialOptions &&
         SpecialPasswordMatches(typed, c.profile.SpecialPassword, c.settings.defaultSpecialPassword)) {
         // An older station's plain password is kept as a hash from its first use on.
         if (c.mainDb) ReplaceLegacyPassword(*c.mainDb, c.profile, typed);
         if (frame()) frame()->replace(this, new FrmMenu(c));
         return;
     }
-    if (c.serviceMode == 1 && typed.toUpper() == c.settings.serviceCode.toUpper()) {
+    if (c.serviceMode == ServiceMode::ServiceConsole && typed.toUpper() == c.settings.serviceCode.toUpper()) {
         MDIForm1* f = frame();
         if (!f) return;
         const QString console = QString::fromLatin1(screens::kServiceConsole);

@@ -130,7 +130,7 @@ void FrmWelcome::previousJobCheck() {
     if (c.profile.StateCode != QLatin1String("TN") || c.profile.PreviousJob != 1 || !c.mainDb) return;
     if (!c.prompter.ask(QStringLiteral("Previous Job Not Completed.Resume old job ?"), PromptIcon::Question))
         return;
-    c.viewerMode = 4;
+    c.viewerMode = ViewerMode::JustCompleted;
     db::Row last;
     try {
         // The last serial number in the order the list is sorted in.
@@ -151,11 +151,11 @@ bool FrmWelcome::previewKey(QKeyEvent* e) {
         startTest();
         return true;
     case Qt::Key_F1:
-        openGate(0);
+        openGate(ServiceMode::SpecialOptions);
         return true;
     case Qt::Key_W:
         if (mods == (Qt::ControlModifier | Qt::AltModifier)) {
-            openGate(1);
+            openGate(ServiceMode::ServiceConsole);
             return true;
         }
         return false;
@@ -169,15 +169,16 @@ bool FrmWelcome::previewKey(QKeyEvent* e) {
 
 void FrmWelcome::startTest() {
     AppContext& c = ctx();
-    c.entryMode = 0;
+    c.entryMode = EntryMode::NormalTest;
     c.trialValues.reset();
     if (frame()) frame()->openScreen(QString::fromLatin1(screens::kStartTest), this);
 }
 
-void FrmWelcome::openGate(int serviceMode) {
+void FrmWelcome::openGate(ServiceMode serviceMode) {
     AppContext& c = ctx();
     c.serviceMode = serviceMode;
-    if (serviceMode == 0) m_promptTimer->stop(); // the access-code gate lets the prompts run on
+    if (serviceMode == ServiceMode::SpecialOptions)
+        m_promptTimer->stop(); // the access-code gate lets the prompts run on
     if (frame()) frame()->push(new FrmPassword(c), this, MDIForm1::OpenerMode::Hide);
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "shell/Screen.h"
+#include "station/Modes.h"
 
 #include <array>
 #include <memory>
@@ -40,7 +41,7 @@ private:
     void refreshStationLabels();
     void previousJobCheck();
     void startTest();
-    void openGate(int serviceMode);
+    void openGate(ServiceMode serviceMode);
     void askExit();
 
     QLabel* m_name;

@@ -308,7 +308,7 @@ void FrmEntry::layoutFrames() {
 }
 
 void FrmEntry::load() {
-    m_preview = m_ctx.entryMode == 1;
+    m_preview = m_ctx.entryMode == EntryMode::CameraPreview;
     layoutFrames();
     QSettings userSettings;
     const auto outcome = m_camera->ConnectCamera(ReadDriverOffset(userSettings));
@@ -418,7 +418,7 @@ void FrmEntry::FieldEnable() {
 
 void FrmEntry::Disconnect_camera() {
     m_camera->Disconnect_camera();
-    m_ctx.entryMode = 0;
+    m_ctx.entryMode = EntryMode::NormalTest;
     m_frame2->hide();
 }
 
@@ -427,7 +427,7 @@ void FrmEntry::releaseCamera() {
     m_unloadTimer->stop();
     m_timeTimer->stop();
     m_camera->Disconnect_camera();
-    m_ctx.entryMode = 0;
+    m_ctx.entryMode = EntryMode::NormalTest;
 }
 
 void FrmEntry::unload(QWidget* next) {

@@ -91,7 +91,7 @@ void FrmSelectCam::ok() {
     } catch (const db::DbError& e) {
         c.prompter.message(e.message(), PromptIcon::Error);
     }
-    c.entryMode = 1;
+    c.entryMode = EntryMode::CameraPreview;
     c.videoFormatFlag = true;
 
     auto* entry = new FrmEntry(c, parentWidget());
@@ -125,7 +125,7 @@ void FrmSelectCam::unload() {
     if (m_preview) m_preview->unload();
     QAbstractButton* button = cameraSettingButton(m_opener);
     // The service console keeps its "&Camera Setting" disabled while this screen is open.
-    if (ctx().serviceMode == 1) {
+    if (ctx().serviceMode == ServiceMode::ServiceConsole) {
         if (m_opener) m_opener->setEnabled(true);
         if (button) button->setEnabled(true);
     }

@@ -104,7 +104,7 @@ void FrmTestOver::onContinue() {
     m_frame1->hide();
     m_label2->show();
     if (fitnessFollows()) {
-        c.viewerMode = 4;
+        c.viewerMode = ViewerMode::JustCompleted;
         leave();
         return;
     }
@@ -125,7 +125,7 @@ bool FrmTestOver::fitnessFollows() const {
 }
 
 void FrmTestOver::showReport() {
-    ctx().viewerMode = 4;
+    ctx().viewerMode = ViewerMode::JustCompleted;
     m_timer1->start(0);
     leave();
 }

@@ -53,7 +53,7 @@ PhotoCapture::Outcome PhotoCapture::ConnectCamera(int driverOffset) {
 
     m_session = cameras().connectDriver(driverOffset + m_ctx.profile.CameraIndex, m_window);
     if (!m_session) {
-        if (m_ctx.entryMode == 1)
+        if (m_ctx.entryMode == EntryMode::CameraPreview)
             m_ctx.prompter.message(QStringLiteral("Ensure that the camera is connected"), PromptIcon::Error);
         m_ctx.videoFormatFlag = false;
         m_ctx.cameraReady = false;

@@ -31,7 +31,7 @@ TEST_F(ViewerAfterTest, ListsTheNewTestWithItsValuesPhotoAndResult) {
     ASSERT_TRUE(clock.advanceUntil([this] { return topName() == QLatin1String("FrmReportshow"); }, 5000));
     auto* viewer = qobject_cast<cert::FrmReportshow*>(frame.topScreen());
     ASSERT_NE(viewer, nullptr);
-    EXPECT_EQ(viewer->mode(), 4);
+    EXPECT_EQ(viewer->mode(), ViewerMode::JustCompleted);
 
     auto* list = control<QListWidget>("List1");
     ASSERT_EQ(list->count(), 1);

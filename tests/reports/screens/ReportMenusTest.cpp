@@ -30,7 +30,7 @@ namespace {
 
 struct Opened {
     QString screen;
-    int mode = 0;
+    ViewerMode mode = ViewerMode::None;
     QDate from, to;
     QString vehicle, pickerFormat, pickerLabel;
     bool cancelled = false;
@@ -129,7 +129,7 @@ TEST(ReportMenus, RejectedListOfAnAbortedOnlyDayDependsOnTheMenu) {
         if (general) {
             ASSERT_EQ(s.opened.size(), 1u);
             EXPECT_EQ(s.opened[0].screen, "FrmReportshow");
-            EXPECT_EQ(s.opened[0].mode, 3);
+            EXPECT_EQ(s.opened[0].mode, ViewerMode::RejectedList);
             EXPECT_EQ(s.opened[0].from, kDay); // From = To: that day
             EXPECT_EQ(s.opened[0].to, kDay);
         } else {
@@ -151,7 +151,7 @@ TEST(ReportMenus, DelhiCancellationListAndTheStatesPanels) {
     dl.control<QDateEdit>("DTPicker1")->setDate(kDay);
     dl.control<QPushButton>("CmdOk1")->click();
     ASSERT_EQ(dl.opened.size(), 1u);
-    EXPECT_EQ(dl.opened[0].mode, 3);
+    EXPECT_EQ(dl.opened[0].mode, ViewerMode::RejectedList);
     EXPECT_TRUE(dl.opened[0].cancelled);
     EXPECT_EQ(dl.opened[0].from, kDay);
     EXPECT_EQ(dl.opened[0].to, QDate(2024, 3, 20));
@@ -238,7 +238,7 @@ TEST(ReportMenus, KeysHighlightAndPickerLimits) {
     EXPECT_EQ(QApplication::focusWidget(), s.control("CmdOk2"));
     s.key(Qt::Key_Return);
     ASSERT_EQ(s.opened.size(), 1u);
-    EXPECT_EQ(s.opened[0].mode, 2);
+    EXPECT_EQ(s.opened[0].mode, ViewerMode::VehicleNumber);
     EXPECT_EQ(s.opened[0].vehicle, "TN09AB1234");
     s.frame.closeScreen(s.frame.topScreen());
     vno->setFocus();

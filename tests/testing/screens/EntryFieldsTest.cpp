@@ -287,7 +287,7 @@ TEST_F(EntryFields, EscOnTheCustomerNameAsksToQuitTheTest) {
     key(Qt::Key_Escape);
     EXPECT_TRUE(prompter.allConsumed());
     EXPECT_EQ(frame.topScreen(), static_cast<QWidget*>(welcome));
-    EXPECT_EQ(ctx.entryMode, 0);
+    EXPECT_EQ(ctx.entryMode, EntryMode::NormalTest);
 }
 
 } // namespace

@@ -115,9 +115,9 @@ TEST_F(TestRun, FromEnterToTheStoredRecordWithEveryColumnFeesMasterPhotoAndCount
     EXPECT_EQ(control<QLabel>("Label2")->text(), FrmTestOver::kGenerating);
     clock.advance(FrmTestOver::kReportDelayMs);
     EXPECT_EQ(opened, QStringList{"FrmReportshow"});
-    EXPECT_EQ(ctx.viewerMode, 4);
+    EXPECT_EQ(ctx.viewerMode, ViewerMode::JustCompleted);
     EXPECT_EQ(ctx.currentSerialNo, QStringLiteral("KA0042"));
-    EXPECT_EQ(ctx.entryMode, 0);
+    EXPECT_EQ(ctx.entryMode, EntryMode::NormalTest);
 }
 
 TEST_F(TestRun, TheBharatStageLimitDecidesAndTheLimitItselfPasses) {
@@ -182,7 +182,7 @@ TEST_F(TestRun, EscDuringTheExchangeStoresNothingAndMovesNoCounter) {
         EXPECT_EQ(customerValue("testcount"), 41);
         EXPECT_EQ(customerValue("jobcount"), 17);
         EXPECT_EQ(station.main().first("SELECT count(*) FROM feesummary").value(0).toInt(), 0);
-        EXPECT_EQ(ctx.entryMode, 0);
+        EXPECT_EQ(ctx.entryMode, EntryMode::NormalTest);
         meterAnswers = true;
     }
 }
@@ -438,7 +438,7 @@ TEST_F(TestRun, BiharGoesOnToTheFitnessScreenAndWithoutItBackToTheMainScreen) {
     expectStoredAndOver();
     clock.advance(FrmTestOver::kReportDelayMs);
     EXPECT_EQ(opened, QStringList{"FrmFitness"});
-    EXPECT_EQ(ctx.viewerMode, 4);
+    EXPECT_EQ(ctx.viewerMode, ViewerMode::JustCompleted);
 
     // A frame without the fitness screen shows the main screen, the test left in the context.
     MDIForm1 bare(clock);

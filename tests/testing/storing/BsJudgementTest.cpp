@@ -42,8 +42,8 @@ TEST(BsJudgement, SummaryLineAndFlag) {
     tv.AvgK = 999;
     ApplyBsJudgement(tv, kBsIIIAndBefore);
     EXPECT_EQ(JudgementSummary(tv), QStringLiteral("FAIL  OPA : 999    K-Val : 999"));
-    EXPECT_EQ(BsFlagFor(QStringLiteral("BSIII & before")), 1);
-    EXPECT_EQ(BsFlagFor(QStringLiteral("BSIV & above")), 2);
+    EXPECT_EQ(BsFlagFor(QStringLiteral("BSIII & before")), BsFlag::BsIIIAndBefore);
+    EXPECT_EQ(BsFlagFor(QStringLiteral("BSIV & above")), BsFlag::BsIVAndAbove);
 }
 
 TEST(RecSave, CompletesThePendingTestFromTheEntryScreen) {

@@ -45,7 +45,7 @@ protected:
     FeeRow fees;
     PendingTest pending;
     TrialValues trials;
-    int bsFlag = 1;
+    BsFlag bsFlag = BsFlag::BsIIIAndBefore;
 };
 
 } // namespace fx::test

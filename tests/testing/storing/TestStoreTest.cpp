@@ -189,7 +189,7 @@ TEST_F(StoringStep, RpmLimitOfTheRecordWhenTheMeterGaveNoVehicleClass) {
 }
 
 TEST_F(StoringStep, ValidityUsesTheMonthsOfTheBharatStage) {
-    bsFlag = 2; // BSIV: 6 months
+    bsFlag = BsFlag::BsIVAndAbove; // 6 months
     clock.setNow(QDateTime(QDate(2024, 3, 1), QTime(8, 0)));
     ASSERT_TRUE(store().ok);
     EXPECT_EQ(station.main().first("SELECT Validtill FROM reading").text(0), QStringLiteral("2024-08-31"));

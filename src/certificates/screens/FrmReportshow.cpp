@@ -88,7 +88,18 @@ void FrmReportshow::buildControls() {
     m_list->setGeometry(20, 40, 150, 580);
     connect(m_list, &QListWidget::currentRowChanged, this, &FrmReportshow::showEntry);
 
-    // Vehicle data.
+    buildVehicleFrame();
+    buildPhotoAndRemarks();
+    buildReadingFrame();
+    buildFooter();
+
+    // Grey "Cmd" buttons; the whole screen's keys come to the form first.
+    applyButtonConventions();
+    enableKeyPreview();
+}
+
+// Frame2: the vehicle's data, a caption and its value on each row.
+void FrmReportshow::buildVehicleFrame() {
     m_frame2 = new QGroupBox(this);
     m_frame2->setObjectName(QStringLiteral("Frame2"));
     m_frame2->setGeometry(190, 20, 400, 270);
@@ -109,8 +120,10 @@ void FrmReportshow::buildControls() {
     m_lbTime = addPair(7, QStringLiteral("Test Time"), QStringLiteral("LbTime"));
     m_lbChassis = addPair(8, QStringLiteral("Chassis No."), QStringLiteral("LbChassis"));
     m_lbEngNo = addPair(9, QStringLiteral("Engine No."), QStringLiteral("LbEngNo"));
+}
 
-    // Photo, sized as the pass certificate prints it.
+// The photo, sized as the pass certificate prints it, and below it the remarks with their Edit button.
+void FrmReportshow::buildPhotoAndRemarks() {
     m_image = makeLabel(this, QStringLiteral("Image1"));
     m_image->setGeometry(610, 30, px(m_photoTwips.width()), px(m_photoTwips.height()));
     m_image->setFrameShape(QFrame::Box);
@@ -131,8 +144,10 @@ void FrmReportshow::buildControls() {
     gr->addWidget(m_cmdEdit, 0, 1);
     m_frameRemarks->hide();
     connect(m_cmdEdit, &QPushButton::clicked, this, &FrmReportshow::onEdit);
+}
 
-    // Trial readings.
+// Frame1: the trial readings, a row for each of the ten trials, then the averages and the result.
+void FrmReportshow::buildReadingFrame() {
     m_frame1 = new QGroupBox(QStringLiteral("Test Reading"), this);
     m_frame1->setObjectName(QStringLiteral("Frame1"));
     m_frame1->setGeometry(190, 300, 820, 330);
@@ -166,7 +181,10 @@ void FrmReportshow::buildControls() {
     g1->addWidget(makeLabel(m_frame1, {}, QStringLiteral("Result")), kTrialRows + 1, 3);
     m_lbRes = makeLabel(m_frame1, QStringLiteral("LbRes"));
     g1->addWidget(m_lbRes, kTrialRows + 1, 4);
+}
 
+// Validity and fee, the key hints, the altered-record mark, Tamil Nadu's button and Bihar's wait panel.
+void FrmReportshow::buildFooter() {
     makeLabel(this, {}, QStringLiteral("Valid Till"))->setGeometry(190, 640, 90, 24);
     m_lbValid = makeLabel(this, QStringLiteral("LbValiddte"));
     m_lbValid->setGeometry(285, 640, 150, 24);
@@ -200,10 +218,6 @@ void FrmReportshow::buildControls() {
     wait->setGeometry(10, 25, 280, 30);
     wait->setAlignment(Qt::AlignCenter);
     m_picBihar->hide();
-
-    // Grey "Cmd" buttons; the whole screen's keys come to the form first.
-    applyButtonConventions();
-    enableKeyPreview();
 }
 
 void FrmReportshow::applyStationRules() {

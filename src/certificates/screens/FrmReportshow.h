@@ -51,6 +51,10 @@ protected:
 
 private:
     void buildControls();
+    void buildVehicleFrame();
+    void buildPhotoAndRemarks();
+    void buildReadingFrame();
+    void buildFooter();
     void applyStationRules();
     void fillList();
     void showEntry(int row);

@@ -6,7 +6,7 @@
 #include "meter/CommunicationLink.h"
 #include "meter/EntryLink.h"
 #include "meter/Telegrams.h"
-#include "platform/serial/FakePort.h"
+#include "serial/FakePort.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // keyboard and the buttons as a service engineer does, on virtual time.
 #include "ServiceStation.h"
 
-#include "platform/serial/FakePort.h"
+#include "serial/FakePort.h"
 #include "service/screens/FrmCleanup.h"
 #include "service/screens/FrmSerialCheck.h"
 #include "service/screens/FrmService.h"

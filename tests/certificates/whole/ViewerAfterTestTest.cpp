@@ -1,5 +1,5 @@
 // A whole test from ENTER on the main screen, then the viewer the test-over screen opens on it.
-#include "TestRunFixture.h"
+#include "testrun/TestRunFixture.h"
 
 #include "certificates/screens/FrmReportshow.h"
 #include "certificates/screens/OpenCertificateViewer.h"

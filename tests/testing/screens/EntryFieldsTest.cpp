@@ -1,6 +1,6 @@
 // The entry screen's fields as the operator works them: enabling, the fill from an earlier test, the focus
 // rules, the pick list, the placeholders and the check at Save.
-#include "TestRunFixture.h"
+#include "testrun/TestRunFixture.h"
 
 #include "shell/screens/FrmWelcome.h"
 #include "testing/screens/FrmEntry.h"

@@ -1,7 +1,7 @@
 // One whole test on the real clock over a pseudo-terminal, with meter-sim as the meter.
 #include "ScriptedPrompter.h"
 #include "TempStation.h"
-#include "TestRunFixture.h"
+#include "testrun/TestRunFixture.h"
 
 #include "platform/camera/TestPatternCamera.h"
 #include "shell/MDIForm1.h"

@@ -1,6 +1,6 @@
 // The communication screen: the port, the polling until the meter answers, Ctrl+R, the ways back to the
 // main screen, and the hand-over when the camera is not ready.
-#include "TestRunFixture.h"
+#include "testrun/TestRunFixture.h"
 
 #include "meter/CommunicationLink.h"
 #include "shell/screens/FrmWelcome.h"

@@ -1,6 +1,6 @@
 // The test run on a station whose tables are not as a new station has them: an empty position table, and
 // counters that cannot be read.
-#include "TestRunFixture.h"
+#include "testrun/TestRunFixture.h"
 
 #include "shell/screens/FrmWelcome.h"
 #include "testing/screens/FrmEntry.h"

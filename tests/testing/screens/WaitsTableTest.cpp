@@ -1,7 +1,7 @@
 // Every wait of the test run, interrupted at that moment: the screen is closed, the operator presses ESC, or
 // the meter's line goes away. Nothing of the interrupted step runs afterwards, nothing is stored, the
 // counters stay, and the main screen has the focus again.
-#include "TestRunFixture.h"
+#include "testrun/TestRunFixture.h"
 
 #include "meter/Telegrams.h"
 #include "shell/screens/FrmWelcome.h"

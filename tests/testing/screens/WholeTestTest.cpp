@@ -1,7 +1,7 @@
 // A whole test from ENTER on the main screen to the stored record, and the ways it can end early.
 #include "../FullDisk.h"
-#include "TestRunFixture.h"
 #include "platform/camera/TestPatternCamera.h"
+#include "testrun/TestRunFixture.h"
 
 #include "shell/ScreenHelpers.h"
 #include "shell/screens/FrmWelcome.h"

@@ -5,7 +5,7 @@
 #include "ColumnCheck.h"
 #include "ScriptedPrompter.h"
 #include "TempStation.h"
-#include "platform/serial/FakePort.h"
+#include "serial/FakePort.h"
 #include "shell/MDIForm1.h"
 #include "station/AppContext.h"
 

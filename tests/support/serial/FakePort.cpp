@@ -1,4 +1,4 @@
-#include "platform/serial/FakePort.h"
+#include "serial/FakePort.h"
 
 namespace fx::serial {
 

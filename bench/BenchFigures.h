@@ -16,8 +16,10 @@ public:
     FigureReporter() : ConsoleReporter(OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
-            if (r.iterations > 0)
+            if (r.iterations > 0) {
                 m_ms[r.benchmark_name()] = r.real_accumulated_time * 1e3 / double(r.iterations);
+                m_cpuMs[r.benchmark_name()] = r.cpu_accumulated_time * 1e3 / double(r.iterations);
+            }
         ConsoleReporter::ReportRuns(runs);
     }
     // Milliseconds per iteration of the first run whose name starts with `name`; 0 when none ran.

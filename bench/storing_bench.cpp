@@ -182,6 +182,12 @@ int main(int argc, char** argv) {
         "Delhi storing of a rejection (counting the earlier ones), %d tests stored: %.2f ms; floor (the "
         "same on an empty station): %.2f ms; ratio %.2f (goal: within 2)\n",
         kStoredTests, delhi, delhiEmpty, fx::bench::ratio(delhi, delhiEmpty));
+    const double delhiCpu = reporter.cpuMs("BM_DelhiRejection/"),
+                 delhiEmptyCpu = reporter.cpuMs("BM_DelhiRejectionEmptyStation");
+    std::printf(
+        "  the same in processor time (without the waits for the disk): %.2f ms; empty station %.2f ms; "
+        "ratio %.2f\n",
+        delhiCpu, delhiEmptyCpu, fx::bench::ratio(delhiCpu, delhiEmptyCpu));
     benchmark::Shutdown();
     delete g_station;
     delete g_empty;

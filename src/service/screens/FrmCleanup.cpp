@@ -97,29 +97,14 @@ void FrmCleanup::ok() {
         return;
     }
     if (!self) return;
-    std::unique_ptr<TestMover> mover;
-    QVector<qint64> ids;
-    try {
-        mover = std::make_unique<TestMover>(WorkingPair(ctx().folder), ArchivePair(ctx().folder),
-                                            ctx().settings.databasePassword);
-        ids = mover->testsBetween(m_from->date(), m_to->date());
-    } catch (const db::DbError& e) {
-        p.message(e.message(), PromptIcon::Error);
-        return;
-    }
-    if (ids.isEmpty()) {
-        p.message(QStringLiteral("No Data Found"), PromptIcon::Information);
-        if (self) leave();
-        return;
-    }
-    m_run = new MoveRun(ctx().clock, std::move(mover), std::move(ids), this);
-    m_progress->setRange(0, m_run->total());
-    m_progress->setValue(0);
-    m_progress->show();
+    const MoveStart started = PrepareMoveRun(ctx(), WorkingPair(ctx().folder), ArchivePair(ctx().folder),
+                                             m_from->date(), m_to->date(), this, m_progress, m_run);
+    if (!self) return;
+    if (started == MoveStart::NoData) leave();
+    if (started != MoveStart::Started) return;
     m_ok->setEnabled(false);
     m_cancel->setEnabled(false);
     setFocus();
-    connect(m_run, &MoveRun::progress, m_progress, &QProgressBar::setValue);
     connect(m_run, &MoveRun::finished, this, &FrmCleanup::finish);
     m_run->start();
 }
@@ -129,14 +114,7 @@ void FrmCleanup::finish(int moved, int total, bool stopped, const QString& error
     m_run = nullptr;
     m_progress->hide();
     const QPointer<FrmCleanup> self(this);
-    Prompter& p = ctx().prompter;
-    if (!error.isEmpty())
-        p.message(error, PromptIcon::Error);
-    else if (stopped)
-        p.message(QStringLiteral("Data Cleared: %1 of %2 tests moved").arg(moved).arg(total),
-                  PromptIcon::Information);
-    else
-        p.message(QStringLiteral("Data Cleared"), PromptIcon::Information);
+    TellMoveEnd(ctx().prompter, QStringLiteral("Data Cleared"), moved, total, stopped, error);
     if (self) leave();
 }
 

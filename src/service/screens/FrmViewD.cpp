@@ -233,29 +233,14 @@ void FrmViewD::restore() {
         return;
     }
     if (!self) return;
-    std::unique_ptr<TestMover> mover;
-    QVector<qint64> ids;
-    try {
-        mover = std::make_unique<TestMover>(ArchivePair(ctx().folder), WorkingPair(ctx().folder),
-                                            ctx().settings.databasePassword);
-        ids = mover->testsBetween(m_from->date(), m_to->date());
-    } catch (const db::DbError& e) {
-        p.message(e.message(), PromptIcon::Error);
-        return;
-    }
-    if (ids.isEmpty()) {
-        p.message(QStringLiteral("No Data Found"), PromptIcon::Information);
-        if (self) closeDateFrame();
-        return;
-    }
-    m_run = new MoveRun(ctx().clock, std::move(mover), std::move(ids), this);
-    m_progress->setRange(0, m_run->total());
-    m_progress->setValue(0);
-    m_progress->show();
+    const MoveStart started = PrepareMoveRun(ctx(), ArchivePair(ctx().folder), WorkingPair(ctx().folder),
+                                             m_from->date(), m_to->date(), this, m_progress, m_run);
+    if (!self) return;
+    if (started == MoveStart::NoData) closeDateFrame();
+    if (started != MoveStart::Started) return;
     m_ok->setEnabled(false);
     m_cancel->setEnabled(false);
     setFocus();
-    connect(m_run, &MoveRun::progress, m_progress, &QProgressBar::setValue);
     connect(m_run, &MoveRun::finished, this, &FrmViewD::restored);
     m_run->start();
 }
@@ -267,14 +252,7 @@ void FrmViewD::restored(int moved, int total, bool stopped, const QString& error
     m_ok->setEnabled(true);
     m_cancel->setEnabled(true);
     const QPointer<FrmViewD> self(this);
-    Prompter& p = ctx().prompter;
-    if (!error.isEmpty())
-        p.message(error, PromptIcon::Error);
-    else if (stopped)
-        p.message(QStringLiteral("Data Restore: %1 of %2 tests moved").arg(moved).arg(total),
-                  PromptIcon::Information);
-    else
-        p.message(QStringLiteral("Data Restore"), PromptIcon::Information);
+    TellMoveEnd(ctx().prompter, QStringLiteral("Data Restore"), moved, total, stopped, error);
     if (!self) return;
     m_model->refresh();
     closeDateFrame();

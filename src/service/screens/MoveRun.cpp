@@ -1,6 +1,9 @@
 #include "service/screens/MoveRun.h"
 
 #include "platform/clock/Clock.h"
+#include "station/AppContext.h"
+
+#include <QProgressBar>
 
 namespace fx::service {
 
@@ -34,6 +37,41 @@ void MoveRun::step() {
         return;
     }
     m_clock.singleShot(0, this, [this] { step(); });
+}
+
+MoveStart PrepareMoveRun(AppContext& ctx, const DatabasePair& from, const DatabasePair& to,
+                         const QDate& first, const QDate& last, QObject* owner, QProgressBar* bar,
+                         MoveRun*& run) {
+    run = nullptr;
+    std::unique_ptr<TestMover> mover;
+    QVector<qint64> ids;
+    try {
+        mover = std::make_unique<TestMover>(from, to, ctx.settings.databasePassword);
+        ids = mover->testsBetween(first, last);
+    } catch (const db::DbError& e) {
+        ctx.prompter.message(e.message(), PromptIcon::Error);
+        return MoveStart::Failed;
+    }
+    if (ids.isEmpty()) {
+        ctx.prompter.message(QStringLiteral("No Data Found"), PromptIcon::Information);
+        return MoveStart::NoData;
+    }
+    run = new MoveRun(ctx.clock, std::move(mover), std::move(ids), owner);
+    bar->setRange(0, run->total());
+    bar->setValue(0);
+    bar->show();
+    QObject::connect(run, &MoveRun::progress, bar, &QProgressBar::setValue);
+    return MoveStart::Started;
+}
+
+void TellMoveEnd(Prompter& p, const QString& done, int moved, int total, bool stopped, const QString& error) {
+    if (!error.isEmpty())
+        p.message(error, PromptIcon::Error);
+    else if (stopped)
+        p.message(done + QStringLiteral(": %1 of %2 tests moved").arg(moved).arg(total),
+                  PromptIcon::Information);
+    else
+        p.message(done, PromptIcon::Information);
 }
 
 } // namespace fx::service

@@ -9,9 +9,15 @@
 
 #include <memory>
 
+class QDate;
+class QProgressBar;
+class QString;
+
 namespace fx {
 class Clock;
-}
+class Prompter;
+struct AppContext;
+} // namespace fx
 
 namespace fx::service {
 
@@ -40,5 +46,18 @@ private:
     int m_moved = 0;
     bool m_stopRequested = false;
 };
+
+enum class MoveStart { Started, NoData, Failed };
+
+// Finds the tests of [first, last] in `from` and prepares their move to `to` in a run owned by `owner`, its
+// progress shown on `bar` (set in `run` when Started; start() it). A database error or a period without tests
+// is told to the operator: the owner may be gone after that box.
+MoveStart PrepareMoveRun(AppContext& ctx, const DatabasePair& from, const DatabasePair& to,
+                         const QDate& first, const QDate& last, QObject* owner, QProgressBar* bar,
+                         MoveRun*& run);
+
+// Tells the operator how a run ended: `done` when every test moved, "`done`: N of M tests moved" when it was
+// stopped, or the error that stopped it.
+void TellMoveEnd(Prompter& p, const QString& done, int moved, int total, bool stopped, const QString& error);
 
 } // namespace fx::service

@@ -42,6 +42,7 @@ int RunVerify(const QString& stationDir, std::FILE* out, std::FILE* err) {
         list(out, "deleted", r.missing);
         list(out, "put in outside the program", r.inserted);
         list(out, "chain broken at", r.breaks);
+        if (r.endCut) std::fprintf(out, "%-28s %s\n", "chain end", "CUT: the newest signed tests are gone");
         std::fprintf(out, "%s\n", r.clean() ? "all signed tests verify" : "RECORDS ALTERED");
         return r.clean() ? 0 : 1;
     } catch (const db::DbError& e) {

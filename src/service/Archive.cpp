@@ -125,6 +125,7 @@ void ResetJobNumber(const DatabasePair& working, const DatabasePair& archive, co
     // A new history starts a new chain of seals.
     if (c->hasTable(QStringLiteral("testseal"))) c->exec(QStringLiteral("DELETE FROM main.testseal"));
     if (c->hasTable(QStringLiteral("sealstate"))) c->exec(QStringLiteral("DELETE FROM main.sealstate"));
+    if (c->hasTable(QStringLiteral("sealhead"))) c->exec(QStringLiteral("DELETE FROM main.sealhead"));
     tx.commit();
 }
 

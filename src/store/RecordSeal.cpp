@@ -78,6 +78,26 @@ QByteArray tagOf(const QString& key, qint64 seq, const QString& serial, const db
     return hmac(key, m);
 }
 
+QByteArray headTagOf(const QString& key, qint64 seq, const QString& link) {
+    return hmac(key,
+                "H" + QByteArray::number(kVersion) + '|' + QByteArray::number(seq) + '|' + link.toLatin1());
+}
+
+// The newest seal of the chain is the one its signed head names: no test was cut off the chain's end (the
+// newest tests deleted with their seals).
+bool headHolds(db::Connection& main, const QString& key) {
+    const db::Row last =
+        main.first(QStringLiteral("SELECT Seq, Link FROM testseal WHERE Ver > 0 ORDER BY Seq DESC LIMIT 1"));
+    const db::Row head = main.hasTable(QStringLiteral("sealhead"))
+                             ? main.first(QStringLiteral("SELECT Seq, Link, Tag FROM sealhead"))
+                             : db::Row();
+    if (head.isEmpty() || last.isEmpty()) return head.isEmpty() && last.isEmpty();
+    const qint64 seq = last.value(0).toLongLong();
+    const QString link = last.text(1);
+    return head.value(0).toLongLong() == seq && head.text(1) == link &&
+           head.text(2).toLatin1() == headTagOf(key, seq, link);
+}
+
 struct SealRow {
     qint64 seq = 0;
     QString serial;
@@ -119,6 +139,22 @@ const QStringList& SealedColumns() {
           << "OLIMIT"
           << "KLIMIT"
           << "OwnerMobile";
+        // Every trial's speeds, time and oil temperature and the engine's limits are evidence as much as the
+        // smoke values.
+        c << "EngType";
+        for (const char* prefix : {"ir", "mr", "tm", "OT"})
+            for (int i = 1; i <= 10; ++i)
+                c << QLatin1String(prefix) + QString::number(i);
+        c << "SpecOT"
+          << "SpecIr"
+          << "SpecMr"
+          << "RPMLIMITS"
+          << "Grade"
+          << "Catalyst"
+          << "VHMODE"
+          << "BHAddress1"
+          << "BHAddress2"
+          << "BHAddress3";
         return c;
     }();
     return cols;
@@ -143,6 +179,8 @@ void EnsureSealTables(db::Connection& main) {
     }
     if (!main.hasTable(QStringLiteral("sealstate")))
         main.exec(schema::createSql(schema::table(QStringLiteral("sealstate"))));
+    if (!main.hasTable(QStringLiteral("sealhead")))
+        main.exec(schema::createSql(schema::table(QStringLiteral("sealhead"))));
     main.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS testseal_serialno ON testseal (Serialno)"));
     main.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS testseal_seq ON testseal (Seq)"));
     if (t) t->commit();
@@ -161,6 +199,10 @@ void SealTest(db::Connection& main, const QString& key, const QString& serialNo)
     main.exec(QStringLiteral(
                   "INSERT INTO testseal (Seq, Serialno, Ver, Link, Tag, Archived) VALUES (?, ?, ?, ?, ?, 0)"),
               {seq, serialNo, kVersion, link, tag});
+    if (!main.hasTable(QStringLiteral("sealhead"))) return;
+    main.exec(QStringLiteral("DELETE FROM sealhead"));
+    main.exec(QStringLiteral("INSERT INTO sealhead (Seq, Link, Tag) VALUES (?, ?, ?)"),
+              {seq, link, QString::fromLatin1(headTagOf(key, seq, link))});
 }
 
 void ResealTest(db::Connection& main, const QString& key, const QString& serialNo) {
@@ -232,6 +274,7 @@ ChainReport VerifyChain(db::Connection& main, db::Connection* archive, const QSt
         if (!tagMatches(main, QStringLiteral("main"), key, s, &found))
             (found ? rep.altered : rep.missing) << s.serial;
     }
+    rep.endCut = !headHolds(main, key);
     return rep;
 }
 
@@ -258,6 +301,8 @@ int VerifyNewSeals(db::Connection& main, const QString& key) {
         checked = s.seq;
         previous = s.link;
     }
+    // Tests cut off the chain's end are told at every start, until the chain is whole again.
+    if (!headHolds(main, key)) ++bad;
     if (!fresh.isEmpty()) {
         db::Transaction t(main);
         main.exec(QStringLiteral("DELETE FROM sealstate"));

@@ -52,8 +52,9 @@ struct ChainReport {
     QStringList inserted;  // tests with no seal, put in outside the program
     QStringList missing;   // sealed tests that are gone (deleted outside the program)
     QStringList breaks;    // serial numbers at which the chain does not continue
+    bool endCut = false;   // the newest signed tests are gone with their seals (the chain ends too early)
     bool clean() const {
-        return altered.isEmpty() && inserted.isEmpty() && missing.isEmpty() && breaks.isEmpty();
+        return altered.isEmpty() && inserted.isEmpty() && missing.isEmpty() && breaks.isEmpty() && !endCut;
     }
 };
 // The whole chain and every test. `archive` (may be null) is the archive's test database, where the

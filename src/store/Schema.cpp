@@ -260,6 +260,11 @@ QVector<Table> build() {
     t << Table{QStringLiteral("sealstate"),
                Db::Main,
                {{QStringLiteral("CheckedSeq"), kInt}, {QStringLiteral("CheckedLink"), kText}}};
+    // The chain's newest seal, itself signed, so that tests cut off the chain's end are found too.
+    t << Table{
+        QStringLiteral("sealhead"),
+        Db::Main,
+        {{QStringLiteral("Seq"), kInt}, {QStringLiteral("Link"), kText}, {QStringLiteral("Tag"), kText}}};
     t << printersetting() << rejprintersetting();
     t << Table{QStringLiteral("image1"),
                Db::Image,

@@ -83,6 +83,11 @@ TEST(RecordSeal, WhatIsDoneOutsideTheProgramIsFound) {
          &seal::ChainReport::altered,
          {1},
          {1}},
+        {"a trial's engine speed edited",
+         "UPDATE reading SET mr3 = 2500 WHERE Serialno = '%1'",
+         &seal::ChainReport::altered,
+         {1},
+         {1}},
         {"a test deleted from the middle with its seal",
          "DELETE FROM reading WHERE Serialno = '%1'; DELETE FROM testseal WHERE Serialno = '%1'",
          &seal::ChainReport::breaks,
@@ -164,6 +169,29 @@ TEST(RecordSeal, TheStartUpCheckGoesOnFromWhereItStopped) {
     EXPECT_EQ(seal::VerifyNewSeals(s.st.main(), s.key), 1);
     EXPECT_EQ(seal::VerifyNewSeals(s.st.main(), s.key), 0); // already looked at; --verify still finds it
     EXPECT_EQ(seal::VerifyChain(s.st.main(), nullptr, s.key).altered, QStringList{"MH20240005"});
+}
+
+TEST(RecordSeal, TestsCutOffTheChainsEndAreFound) {
+    SealedStation s(4);
+    s.st.reopen();
+    EXPECT_EQ(seal::VerifyNewSeals(s.st.main(), s.key), 0);
+    s.st.close();
+    // The newest two tests and their seals, after the start-up check had seen them.
+    outsideEdit(s.st,
+                QStringLiteral("DELETE FROM reading WHERE Serialno IN ('%1', '%2'); DELETE FROM testseal "
+                               "WHERE Serialno IN ('%1', '%2')")
+                    .arg(s.serials.at(2), s.serials.at(3)));
+    const seal::ChainReport r = s.verify();
+    EXPECT_TRUE(r.endCut);
+    EXPECT_FALSE(r.clean());
+    EXPECT_TRUE(r.breaks.isEmpty() && r.missing.isEmpty() && r.altered.isEmpty());
+    s.st.reopen();
+    EXPECT_EQ(seal::VerifyNewSeals(s.st.main(), s.key), 1);
+    s.st.close();
+    // The head cannot be moved back by hand: its own tag does not verify.
+    outsideEdit(s.st, QStringLiteral(
+                          "UPDATE sealhead SET Seq = 2, Link = (SELECT Link FROM testseal WHERE Seq = 2)"));
+    EXPECT_TRUE(s.verify().endCut);
 }
 
 } // namespace

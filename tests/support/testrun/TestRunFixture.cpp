@@ -4,6 +4,7 @@
 #include "platform/camera/TestPatternCamera.h"
 #include "shell/ScreenNames.h"
 #include "shell/screens/FrmWelcome.h"
+#include "store/RecordSeal.h"
 #include "store/StationProfile.h"
 #include "testing/screens/FrmEntry.h"
 #include "testing/screens/FrmTestOver.h"
@@ -76,6 +77,7 @@ void FillEntryFromKeyboard(int bsIndex) {
 TestRun::TestRun() {
     ctx.mainDb = db::Connection::open(station.folder().mainDb(), station.settings().databasePassword);
     ctx.frame = &frame;
+    ctx.settings.sealKey = seal::NewSealKey(); // as a created station has: every stored test is signed
     station.setCustomer({{"StateCode", "KA"}, {"testcount", 41}, {"jobcount", 17}, {"CertFormat", 0}});
     for (const auto& [name, fee] : std::vector<std::pair<const char*, int>>{
              {"2Wheeler", 50}, {"3Wheeler", 60}, {"4Wheeler", 100}, {"Bus", 150}})

@@ -5,6 +5,7 @@
 
 #include "shell/ScreenHelpers.h"
 #include "shell/screens/FrmWelcome.h"
+#include "store/RecordSeal.h"
 #include "testing/screens/FrmEntry.h"
 #include "testing/screens/FrmTestOver.h"
 #include "testing/screens/PhotoCapture.h"
@@ -324,6 +325,11 @@ TEST_F(TestRun, ThePrePrintedNumberIsAskedAfterAPassOnStationeryOnly) {
             key(Qt::Key_Return);
             EXPECT_EQ(station.main().first("SELECT PrePrintedNo FROM reading").text(0),
                       QStringLiteral("123456"));
+        }
+        {
+            // Signed when stored, and signed again with its pre-printed number.
+            const QString serial = station.main().first("SELECT Serialno FROM reading").text(0);
+            EXPECT_EQ(seal::CheckTest(station.main(), ctx.settings.sealKey, serial), seal::SealState::Valid);
         }
         clock.advance(FrmTestOver::kReportDelayMs);
         EXPECT_EQ(opened, QStringList{"FrmReportshow"});

@@ -15,8 +15,6 @@ struct VehicleCategories;
 
 namespace masters {
 
-enum class MasterEditMode { None, Add, Modify, Delete };
-
 struct MasterRow {
     QString make, model, category, delCat;
 };

@@ -75,10 +75,10 @@ struct AppContext {
     std::function<std::unique_ptr<serial::Port>()>
         makeMeterPort; // port control of a screen talking to the meter (empty: the system's)
     std::shared_ptr<reports::DataEnvironment>
-        dataEnvironment;    // DataEnvironment1 over mainDb (made once it is open)
-    int masterEditMode = 0; // vehicle master: 0 none, 1 Add, 2 Modify, 3 Delete; set before FrmMaster opens
-    QString selectedMake;   // vehicle master: the row Modify and Delete work on
-    QString selectedModel;  // vehicle master: the row Modify and Delete work on
+        dataEnvironment; // DataEnvironment1 over mainDb (made once it is open)
+    MasterEditMode masterEditMode = MasterEditMode::None; // set before the vehicle master's editor opens
+    QString selectedMake;                                 // vehicle master: the row Modify and Delete work on
+    QString selectedModel;                                // vehicle master: the row Modify and Delete work on
 };
 
 } // namespace fx

@@ -31,4 +31,7 @@ enum class BsFlag {
     BsIVAndAbove = 2,   // "BSIV & above"
 };
 
+// What the vehicle master's editor is opened for; set before it opens, cleared by the master menu's Cancel.
+enum class MasterEditMode { None, Add, Modify, Delete };
+
 } // namespace fx

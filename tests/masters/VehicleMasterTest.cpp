@@ -245,7 +245,7 @@ TEST_F(VehicleMaster, ServiceConsoleChooserHandsTheRowToTheEditorAndGetsItsButto
         settle();
     }
     // The console's Add opens the editor by name for a new row.
-    ctx.masterEditMode = int(masters::MasterEditMode::Delete);
+    ctx.masterEditMode = MasterEditMode::Delete;
     open(names::kMaster, "CmdAdd");
     EXPECT_TRUE(child<QLineEdit>("TxtVmake")->isEnabled());
     EXPECT_FALSE(child<QPushButton>("CmdOk")->isEnabled());

@@ -16,8 +16,6 @@
 
 namespace fx {
 
-using masters::MasterEditMode;
-
 namespace {
 
 // Makes and models: capitals, digits and letters (a quote or other sign never reaches the box).
@@ -32,8 +30,7 @@ constexpr int kBoxLength = 26;
 } // namespace
 
 FrmMaster::FrmMaster(AppContext& ctx, QWidget* parent)
-    : Screen(ctx, QStringLiteral("FrmMaster"), parent),
-      m_mode(static_cast<MasterEditMode>(ctx.masterEditMode)) {
+    : Screen(ctx, QStringLiteral("FrmMaster"), parent), m_mode(ctx.masterEditMode) {
     setWindowTitle(QStringLiteral("Vehicle Master"));
     auto* frame = new QGroupBox(QStringLiteral("Vehicle Master"), this);
     frame->setObjectName(QStringLiteral("Frame1"));

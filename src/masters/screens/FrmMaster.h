@@ -3,6 +3,7 @@
 
 #include "masters/VehicleMaster.h"
 #include "shell/Screen.h"
+#include "station/Modes.h"
 
 #include <functional>
 
@@ -19,14 +20,14 @@ public:
     // Works in the mode and on the row set in the context (masterEditMode, selectedMake/selectedModel).
     explicit FrmMaster(AppContext& ctx, QWidget* parent = nullptr);
 
-    masters::MasterEditMode mode() const { return m_mode; }
+    MasterEditMode mode() const { return m_mode; }
     // The control of the opener that gets the focus back when this screen closes (nullptr: the one that
     // had it when the screen opened).
     std::function<QWidget*()> focusBack;
 
 signals:
     // Emitted just before the screen closes; `deleted` tells a row was deleted.
-    void closing(masters::MasterEditMode mode, bool deleted);
+    void closing(MasterEditMode mode, bool deleted);
 
 private:
     void placeList(QLineEdit* under, const QStringList& entries);
@@ -40,7 +41,7 @@ private:
     void remove();
     void finish();
 
-    masters::MasterEditMode m_mode;
+    MasterEditMode m_mode;
     QString m_storedCategory;
     bool m_deleted = false;
     QLineEdit* m_make;

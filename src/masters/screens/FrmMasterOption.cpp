@@ -17,8 +17,6 @@
 
 namespace fx {
 
-using masters::MasterEditMode;
-
 FrmMasterOption::FrmMasterOption(AppContext& ctx, QWidget* parent)
     : Screen(ctx, QStringLiteral("FrmMasterOption"), parent) {
     setWindowTitle(QStringLiteral("OPTIONS"));
@@ -78,7 +76,7 @@ FrmMasterOption::FrmMasterOption(AppContext& ctx, QWidget* parent)
     m_add->setFocus();
 
     connect(m_add, &QPushButton::clicked, this, [this] {
-        this->ctx().masterEditMode = int(MasterEditMode::Add);
+        this->ctx().masterEditMode = MasterEditMode::Add;
         openMaster();
     });
     connect(m_mod, &QPushButton::clicked, this, [this] { choose(MasterEditMode::Modify); });
@@ -120,7 +118,7 @@ void FrmMasterOption::masterClosed(MasterEditMode, bool deleted) {
 }
 
 void FrmMasterOption::choose(MasterEditMode mode) {
-    ctx().masterEditMode = int(mode);
+    ctx().masterEditMode = mode;
     m_buttons->hide();
     m_chooser->show();
     reloadMakes();
@@ -171,9 +169,9 @@ void FrmMasterOption::ok() {
 void FrmMasterOption::cancel() {
     m_chooser->hide();
     m_buttons->show();
-    const auto mode = static_cast<MasterEditMode>(ctx().masterEditMode);
+    const auto mode = ctx().masterEditMode;
     (mode == MasterEditMode::Delete ? m_del : m_mod)->setFocus();
-    ctx().masterEditMode = int(MasterEditMode::None);
+    ctx().masterEditMode = MasterEditMode::None;
 }
 
 void FrmMasterOption::view() {

@@ -4,6 +4,7 @@
 
 #include "masters/VehicleMaster.h"
 #include "shell/Screen.h"
+#include "station/Modes.h"
 
 class QComboBox;
 class QGroupBox;
@@ -19,7 +20,7 @@ public:
 
 private:
     void openMaster();
-    void choose(masters::MasterEditMode mode);
+    void choose(MasterEditMode mode);
     void reloadMakes();
     void modelEntered();
     void okEntered();
@@ -29,7 +30,7 @@ private:
     void closeList();
     void openNamed(const char* name);
     void exitMenu();
-    void masterClosed(masters::MasterEditMode mode, bool deleted);
+    void masterClosed(MasterEditMode mode, bool deleted);
 
     QGroupBox* m_buttons;
     QGroupBox* m_chooser;

@@ -32,14 +32,14 @@ void RegisterMasterScreens(AppContext& ctx, MDIForm1& frame) {
     add<FrmMasterOption>(ctx, frame, kMasterMenu);
     // By name the editor is opened for a new row (the master menu opens it itself for Modify and Delete).
     frame.registerScreen(QString::fromLatin1(kMaster), [&ctx, &frame](QWidget* opener) {
-        ctx.masterEditMode = int(masters::MasterEditMode::Add);
+        ctx.masterEditMode = MasterEditMode::Add;
         frame.push(new FrmMaster(ctx), opener);
     });
     // The console's Modify and Delete both open the chooser: the button that has the focus tells which.
     frame.registerScreen(QString::fromLatin1(kService1), [&ctx, &frame](QWidget* opener) {
         const QWidget* button = opener ? opener->focusWidget() : nullptr;
         const bool del = button && button->objectName().startsWith(QLatin1String("CmdDel"));
-        ctx.masterEditMode = int(del ? masters::MasterEditMode::Delete : masters::MasterEditMode::Modify);
+        ctx.masterEditMode = del ? MasterEditMode::Delete : MasterEditMode::Modify;
         frame.push(new FrmService1(ctx), opener);
     });
     add<FrmVehicleList>(ctx, frame, kVehicleList);

@@ -22,7 +22,7 @@ void SeperateDataTenTrials(benchmark::State& state) {
     for (auto _ : state) {
         tv.reset();
         rs.receiveText = block;
-        benchmark::DoNotOptimize(fx::meter::SEPERATE_DATA(rs, tv).status);
+        benchmark::DoNotOptimize(fx::meter::SEPERATE_DATA(rs, tv).decoded);
     }
     // 10 bits a character (start, 8 data, stop) at 4800 baud.
     const double lineNs = block.size() * 10.0 / 4800.0 * 1e9;

@@ -18,9 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto check = [](bool ok) {
         if (!ok) std::abort();
     };
-    check(out.status == 0 || out.status == 1);
     check(rs.receiveText.size() <= 1);
-    check(rs.FormatErrorCount == before + (out.status == 0 ? 1 : 0));
+    check(rs.FormatErrorCount == before + (out.decoded ? 0 : 1));
     check(!(out.sendResendRequest && out.errorMessage));
     for (int i = 0; i < fx::TrialValues::kTrials; ++i) {
         check(tv.Opacity[i] >= 0 && tv.Opacity[i] <= 99.9);

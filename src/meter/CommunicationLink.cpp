@@ -52,7 +52,7 @@ Task<> CommunicationLink::decodeBlock() {
     const qsizetype length = m_state.receiveText.size();
     const std::optional<DecodeOutcome> out = decodeReceived();
     if (!out) co_return;
-    if (out->status == 1 && length > 20 && m_state.FormatErrorCount < 6) {
+    if (out->decoded && length > 20 && m_state.FormatErrorCount < 6) {
         co_await QueryVehicleClass(m_port, m_clock, m_tv);
         emit blockAccepted();
     }

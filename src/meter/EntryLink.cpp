@@ -67,7 +67,7 @@ Task<> EntryLink::judge() {
     const std::shared_ptr<bool> alive = m_alive;
     const qsizetype length = text.size();
     const std::optional<DecodeOutcome> out = decodeReceived();
-    if (!out || out->status != 1) co_return;
+    if (!out || !out->decoded) co_return;
     emit blockDecoded();
     if (!*alive) co_return;
     if (length > 20 && m_state.FormatErrorCount < 6) {

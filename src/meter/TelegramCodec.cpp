@@ -197,7 +197,7 @@ DecodeOutcome SEPERATE_DATA(ReceiveState& state, TrialValues& tv) {
     state.telegram = tel.toByteArray();
     state.code = tel.first(std::min<qsizetype>(2, tel.size())).toByteArray();
     text = text.mid(pos);
-    out.status = 1;
+    out.decoded = true;
     return out;
 }
 

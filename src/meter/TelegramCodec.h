@@ -23,7 +23,7 @@ struct ReceiveState {
 
 // What the screen has to do after a parse.
 struct DecodeOutcome {
-    int status = 0;                      // 1 decoded, 0 rejected
+    bool decoded = false;                // false: the buffer was rejected
     bool sendResendRequest = false;      // write "QRD"
     std::optional<QString> summary;      // show at once in the message label
     std::optional<QString> errorMessage; // show in a box with the error icon

@@ -20,7 +20,7 @@ TEST(MeterModel, GeneratedBlocksDecodeConsistently) {
         rs.receiveText = meter.newBlock();
         TrialValues tv;
         tv.reset();
-        ASSERT_EQ(meter::SEPERATE_DATA(rs, tv).status, 1);
+        ASSERT_TRUE(meter::SEPERATE_DATA(rs, tv).decoded);
         SCOPED_TRACE(trials);
         EXPECT_EQ(tv.RecCount, 10 - trials);
         EXPECT_EQ(tv.TargetIdleRpm, "0750");
@@ -52,10 +52,10 @@ TEST(MeterModel, MisbehaviourOptions) {
     TrialValues tv;
     tv.reset();
     rs.receiveText = meter.newBlock();
-    EXPECT_EQ(meter::SEPERATE_DATA(rs, tv).status, 0); // the garbled block
-    rs.receiveText = meter.command("QRD").reply;       // sent again, clean
+    EXPECT_FALSE(meter::SEPERATE_DATA(rs, tv).decoded); // the garbled block
+    rs.receiveText = meter.command("QRD").reply;        // sent again, clean
     const meter::DecodeOutcome out = meter::SEPERATE_DATA(rs, tv);
-    EXPECT_EQ(out.status, 1);
+    EXPECT_TRUE(out.decoded);
     EXPECT_EQ(*out.summary, "TEST ABORTED");
 }
 

@@ -35,7 +35,7 @@ TEST(TelegramCodec, ExampleBlockDecodesToTheMetersValues) {
     TrialValues tv = freshValues();
     const Parsed p = parse(exampleBlock(), tv);
 
-    EXPECT_EQ(p.out.status, 1);
+    EXPECT_TRUE(p.out.decoded);
     EXPECT_FALSE(p.out.sendResendRequest);
     EXPECT_FALSE(p.out.errorMessage);
     ASSERT_TRUE(p.out.summary);
@@ -95,7 +95,7 @@ TEST(TelegramCodec, TrialTelegramFieldsTable) {
         tv.OilTemp[0] = 99;
         const Parsed p = parse(block({"PT02705415481", c.tr}), tv);
         SCOPED_TRACE(c.tr);
-        EXPECT_EQ(p.out.status, 1);
+        EXPECT_TRUE(p.out.decoded);
         EXPECT_DOUBLE_EQ(tv.Opacity[0], c.opacity);
         EXPECT_DOUBLE_EQ(tv.KValue[0], c.k);
         EXPECT_EQ(tv.IdleRpm[0], c.idle);
@@ -156,7 +156,7 @@ TEST(TelegramCodec, ShortTelegramsGiveEmptyTargets) {
     tv.TargetOilTemp = "050";
     tv.TargetMaxRpm = 2000;
     const Parsed p = parse(block({"PT", "TS0", "TA012034", "AR123", "TR01"}), tv);
-    EXPECT_EQ(p.out.status, 1);
+    EXPECT_TRUE(p.out.decoded);
     EXPECT_EQ(tv.TargetOilTemp, "");
     EXPECT_EQ(tv.TargetIdleRpm, "");
     EXPECT_EQ(tv.TargetMaxRpm, 0);
@@ -186,7 +186,7 @@ TEST(TelegramCodec, BlockWithoutBothAveragesIsRejected) {
         SCOPED_TRACE(c.telegrams.join(' ').toStdString());
         TrialValues tv = freshValues();
         const Parsed p = parse(block(c.telegrams), tv, 2);
-        EXPECT_EQ(p.out.status, c.accepted ? 1 : 0);
+        EXPECT_EQ(p.out.decoded, c.accepted);
         EXPECT_EQ(p.out.sendResendRequest, !c.accepted);
         EXPECT_EQ(p.state.FormatErrorCount, c.accepted ? 2 : 3);
         if (!c.accepted) {
@@ -225,7 +225,7 @@ TEST(TelegramCodec, CharacterCheckTable) {
         TrialValues tv = freshValues();
         const Parsed p = parse(c.text, tv);
         SCOPED_TRACE(c.text.toStdString());
-        EXPECT_EQ(p.out.status, c.accepted ? 1 : 0);
+        EXPECT_EQ(p.out.decoded, c.accepted);
         EXPECT_EQ(p.out.sendResendRequest, !c.accepted);
         EXPECT_EQ(p.state.FormatErrorCount, c.accepted ? 0 : 1);
         if (!c.accepted) {
@@ -244,7 +244,7 @@ TEST(TelegramCodec, FiveResendRequestsThenTheErrorBox) {
         state.receiveText = bad;
         const DecodeOutcome out = SEPERATE_DATA(state, tv);
         SCOPED_TRACE(n);
-        EXPECT_EQ(out.status, 0);
+        EXPECT_FALSE(out.decoded);
         EXPECT_EQ(state.FormatErrorCount, n);
         EXPECT_EQ(out.sendResendRequest, n <= 5);
         if (n <= 5) {

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMap>
+#include <QPointer>
 #include <QTest>
 
 namespace fx {
@@ -56,6 +57,42 @@ TEST(Startup, InitialisingScreenThenTheMainScreenWithTheStationLabels) {
     const QString link = QDir(QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME")))
                              .filePath(QStringLiteral("applications/%1.desktop").arg(exe));
     EXPECT_TRUE(QFile::exists(link)) << link.toStdString();
+}
+
+// The start-up's waits end with their screen: the frame's first second, the initialising screen's 500 ms and
+// the main screen's prompt cycle go no further once the frame or the screen is gone.
+TEST(Startup, AStartUpScreenClosedInsideItsWaitGoesNoFurther) {
+    {
+        ShellStation s;
+        s.frame->start();
+        s.clock.advance(500);
+        s.frame.reset(); // the program ends inside the frame's first second
+        s.clock.advance(2000);
+        EXPECT_FALSE(s.ctx->mainDb);
+    }
+    {
+        ShellStation s;
+        s.frame->start();
+        s.clock.advance(1200);
+        ASSERT_EQ(s.topName(), QStringLiteral("FrmBlack"));
+        s.frame->closeScreen(s.top());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // gone inside the wait
+        s.clock.advance(1000);
+        EXPECT_TRUE(s.frame->screens().isEmpty());
+        EXPECT_FALSE(s.ctx->mainDb); // the databases were never opened
+        EXPECT_TRUE(s.prompter.allConsumed());
+    }
+    {
+        ShellStation s;
+        s.start();
+        ASSERT_EQ(s.topName(), QStringLiteral("FrmWelcome"));
+        QPointer<QWidget> welcome = s.top();
+        s.frame->closeScreen(welcome);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(welcome.isNull());
+        s.clock.advance(3000); // its prompt cycle's timer went with it
+        EXPECT_TRUE(s.frame->screens().isEmpty());
+    }
 }
 
 // The real start-up screens on a station of an older release: what the initialising screen and the main

@@ -107,7 +107,8 @@ TEST_F(UniformPrint, APassAndARejectionCarryTheirDetailsInTheQrCode) {
                          {"KLIMIT", "2.45"},
                          {"OLIMIT", "65"},
                          {"EngNo", c.engine},
-                         {"Chassisno", c.chassis}});
+                         {"Chassisno", c.chassis},
+                         {"OwnerMobile", "9876543210"}});
         QImage page;
         const QString pdf = print(QLatin1String(c.serial), &page);
         ASSERT_FALSE(page.isNull());
@@ -126,6 +127,8 @@ TEST_F(UniformPrint, APassAndARejectionCarryTheirDetailsInTheQrCode) {
         ASSERT_TRUE(text.ok());
         const QString all = text.text(1);
         EXPECT_TRUE(all.contains(QLatin1String(c.title)));
+        EXPECT_TRUE(all.contains(QStringLiteral("Owner Mobile :"))) << all.toStdString();
+        EXPECT_TRUE(all.contains(QStringLiteral("9876543210")));
         EXPECT_TRUE(all.contains(cert::MaskToLastFour(QLatin1String(c.engine)))) << all.toStdString();
         EXPECT_TRUE(all.contains(cert::MaskToLastFour(QLatin1String(c.chassis))));
         EXPECT_FALSE(QLatin1String(c.engine).size() > 4 && all.contains(QLatin1String(c.engine)));

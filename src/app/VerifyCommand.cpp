@@ -38,6 +38,7 @@ int RunVerify(const QString& stationDir, std::FILE* out, std::FILE* err) {
         std::fprintf(out, "%-28s %d\n", "tests", r.tests);
         std::fprintf(out, "%-28s %d\n", "unsigned (stored before)", r.unsignedTests);
         std::fprintf(out, "%-28s %d\n", "archived", r.archived);
+        std::fprintf(out, "%-28s %d\n", "deleted from the archive", r.purged);
         list(out, "altered", r.altered);
         list(out, "deleted", r.missing);
         list(out, "put in outside the program", r.inserted);

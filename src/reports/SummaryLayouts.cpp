@@ -1,11 +1,14 @@
 #include "reports/SummaryLayouts.h"
 
 #include "reports/DataEnvironment.h"
+#include "reports/LayoutParts.h"
 #include "store/StationProfile.h"
 
 #include <QLocale>
 
 namespace fx::reports {
+
+using namespace parts;
 
 namespace {
 
@@ -13,34 +16,13 @@ using report::Control;
 using report::Section;
 using report::SectionKind;
 
-QFont sized(QFont f, int pt, bool bold = false) {
-    f.setPointSize(pt);
-    f.setBold(bold);
-    return f;
-}
-
 QString dmy(const QDate& d) {
-    return QLocale::c().toString(d, QStringLiteral("dd/MM/yyyy"));
-}
-QString c(const QDate& d, const char* pattern) {
-    return QLocale::c().toString(d, QLatin1String(pattern));
+    return dateText(d, "dd/MM/yyyy");
 }
 
 // Station name and address lines at the top of a portrait summary, centred.
 void stationLines(Section& h, int top, const QFont& base) {
-    const char* names[] = {"LbCname", "LbAddress1", "LbAddress2", "LbState"};
-    for (int i = 0; i < 4; ++i) {
-        Control& c = h.addLabel(QLatin1String(names[i]), QString(), 600, top + i * 300, 10700, 280);
-        c.alignment = Qt::AlignHCenter;
-        c.font = sized(base, i == 0 ? 12 : 10, i == 0);
-    }
-}
-
-void setStation(report::Layout& l, const StationProfile& s) {
-    l.setCaption(QStringLiteral("LbCname"), s.StationName);
-    l.setCaption(QStringLiteral("LbAddress1"), s.AddressLine1);
-    l.setCaption(QStringLiteral("LbAddress2"), s.AddressLine2);
-    l.setCaption(QStringLiteral("LbState"), s.StateName);
+    centredLines(h, {"LbCname", "LbAddress1", "LbAddress2", "LbState"}, 600, top, 10700, base);
 }
 
 } // namespace
@@ -117,8 +99,8 @@ void FillDailySummary(report::Layout& l, DataEnvironment& env, const ReportPerio
     l.setCaption(QStringLiteral("LbDte"), QStringLiteral("Report Date : ") + dmy(now.date()));
     setStation(l, s);
     if (p.monthMode) {
-        l.setCaption(QStringLiteral("LbDte1"), QStringLiteral("From : ") + c(p.from, "MMMM") +
-                                                   QStringLiteral("      To : ") + c(p.to, "MMMM"));
+        l.setCaption(QStringLiteral("LbDte1"), QStringLiteral("From : ") + dateText(p.from, "MMMM") +
+                                                   QStringLiteral("      To : ") + dateText(p.to, "MMMM"));
         l.setCaption(QStringLiteral("Label1"), QStringLiteral("Monthly Summary"));
     } else if (p.from == p.to) {
         l.setCaption(QStringLiteral("LbDte1"), QStringLiteral("Date : ") + dmy(p.from));
@@ -235,13 +217,13 @@ void FillWBDailySummary(report::Layout& l, DataEnvironment& env, const ReportPer
     QString reportFor;
     if (p.monthMode)
         reportFor = p.from.month() == p.to.month() && p.from.year() == p.to.year()
-                        ? QStringLiteral("Report for the month of ") + c(p.from, "MMM/yyyy")
-                        : QStringLiteral("Report for the month from ") + c(p.from, "MMM/yyyy") +
-                              QStringLiteral(" To ") + c(p.to, "MMM/yyyy");
+                        ? QStringLiteral("Report for the month of ") + dateText(p.from, "MMM/yyyy")
+                        : QStringLiteral("Report for the month from ") + dateText(p.from, "MMM/yyyy") +
+                              QStringLiteral(" To ") + dateText(p.to, "MMM/yyyy");
     else
-        reportFor = p.from == p.to ? QStringLiteral("Report For ") + c(p.from, "dd/MMM/yyyy")
-                                   : QStringLiteral("Report For From ") + c(p.from, "dd/MMM/yyyy") +
-                                         QStringLiteral(" To ") + c(p.to, "dd/MMM/yyyy");
+        reportFor = p.from == p.to ? QStringLiteral("Report For ") + dateText(p.from, "dd/MMM/yyyy")
+                                   : QStringLiteral("Report For From ") + dateText(p.from, "dd/MMM/yyyy") +
+                                         QStringLiteral(" To ") + dateText(p.to, "dd/MMM/yyyy");
     l.setCaption(QStringLiteral("LbReportFor"), reportFor);
 }
 
@@ -330,9 +312,9 @@ void FillGJSum(report::Layout& l, DataEnvironment& env, const ReportPeriod& p, c
     QString date;
     if (p.monthMode)
         date = p.from.month() == p.to.month()
-                   ? QStringLiteral("For Month Of : ") + c(p.from, "MMMM,yyyy")
-                   : QStringLiteral("For Month From  : ") + c(p.from, "MMMM,yyyy") +
-                         QStringLiteral("      To   ") + c(p.to, "MMMM,yyyy");
+                   ? QStringLiteral("For Month Of : ") + dateText(p.from, "MMMM,yyyy")
+                   : QStringLiteral("For Month From  : ") + dateText(p.from, "MMMM,yyyy") +
+                         QStringLiteral("      To   ") + dateText(p.to, "MMMM,yyyy");
     else
         date = p.from == p.to ? QStringLiteral("Report date : ") + dmy(p.from)
                               : QStringLiteral("Report date : From  ") + dmy(p.from) +

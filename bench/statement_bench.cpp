@@ -11,73 +11,35 @@
 #include "reports/StateStatements.h"
 #include "reports/YearLayouts.h"
 #include "reports/YearlySummaries.h"
-#include "store/StationCreation.h"
-#include "store/StationFolder.h"
 #include "store/StationProfile.h"
 
 #include "BenchFigures.h"
+#include "StatementStation.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <memory>
 
 namespace {
 
-struct Station {
-    QTemporaryDir dir;
-    std::unique_ptr<fx::StationFolder> folder;
-    fx::StationSettings settings;
-    std::unique_ptr<fx::db::Connection> main;
-    std::unique_ptr<fx::reports::DataEnvironment> env;
-    fx::StationProfile profile;
-    int tests = 0;
-};
+fx::bench::StatementStation* g = nullptr;
 
-Station* g = nullptr;
-
-// From 2015 at about 190 tests a day: 700 000 tests are ten years.
-constexpr int kPerDay = 190;
 const fx::reports::ReportYear kYear{2016, true}; // April 2016 to March 2017, inside every history size
 const QDate kMay(2016, 5, 1);
 
-void fill(fx::db::Connection& db, int tests) {
-    db.exec(
-        QStringLiteral(
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-            "INSERT INTO reading (Jobno, Serialno, Customername, VehicleNo, make, model, vehicletype, "
-            "Testdate, Testtime, Validtill, Fee, Oavg, Kavg, Result, RecCount, cancel) "
-            "SELECT i, printf('DL%07d', i), 'OWNER ' || i, printf('DL01AB%05d', i % 90000), 'TATA', 'ACE', "
-            "CASE i % 6 WHEN 0 THEN 'BUS' WHEN 1 THEN 'TRUCK' WHEN 2 THEN 'TEMPO' WHEN 3 THEN 'CAR' "
-            "WHEN 4 THEN 'DELIVARYVAN' ELSE 'JEEP' END, "
-            "date('2015-01-01', '+' || (i / ?) || ' days'), '10:00:00', '2016-01-01', 100 + i % 3 * 50, "
-            "'12.5', "
-            "'0.5', CASE WHEN i % 9 = 0 THEN 'FAIL' WHEN i % 97 = 0 THEN 'ABORTED' ELSE 'PASS' END, 6, "
-            "CASE WHEN i % 50 = 0 THEN '1' ELSE '0' END FROM n"),
-        {tests, kPerDay});
-}
-
 void setUp() {
-    g = new Station;
-    g->tests = qEnvironmentVariableIntValue("FX_BENCH_TESTS");
-    if (g->tests <= 0) g->tests = 700000;
-    g->folder = std::make_unique<fx::StationFolder>(g->dir.path() + QStringLiteral("/station"));
-    fx::createStation(g->folder->root(), g->settings);
-    g->main = fx::db::Connection::open(g->folder->mainDb(), g->settings.databasePassword);
-    QElapsedTimer t;
-    t.start();
-    fill(*g->main, g->tests);
-    std::printf("statement bench: %d tests generated in %.1f s\n", g->tests, t.elapsed() / 1000.0);
-    g->env = std::make_unique<fx::reports::DataEnvironment>(*g->main);
-    g->profile.StationName = QStringLiteral("BENCH PUC CENTRE");
+    g = new fx::bench::StatementStation(
+        "statement bench", "DL",
+        "CASE i % 6 WHEN 0 THEN 'BUS' WHEN 1 THEN 'TRUCK' WHEN 2 THEN 'TEMPO' WHEN 3 THEN 'CAR' WHEN 4 THEN "
+        "'DELIVARYVAN' ELSE 'JEEP' END",
+        "100 + i % 3 * 50");
 }
 
 QDate historyEnd() {
-    return QDate(2015, 1, 1).addDays(g->tests / kPerDay);
+    return g->historyEnd();
 }
 
 void BM_YearlyCounts(benchmark::State& state) {

@@ -8,68 +8,28 @@
 #include "reports/DataEnvironment.h"
 #include "reports/GujaratSummary.h"
 #include "reports/SummaryLayouts.h"
-#include "store/StationCreation.h"
-#include "store/StationFolder.h"
 #include "store/StationProfile.h"
 
 #include "BenchFigures.h"
+#include "StatementStation.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <memory>
 
 namespace {
 
-struct Station {
-    QTemporaryDir dir;
-    std::unique_ptr<fx::StationFolder> folder;
-    fx::StationSettings settings;
-    std::unique_ptr<fx::db::Connection> main;
-    std::unique_ptr<fx::reports::DataEnvironment> env;
-    fx::StationProfile profile;
-    int tests = 0;
-};
-
-Station* g = nullptr;
-
-// From 2015 at about 190 tests a day: 700 000 tests are ten years.
-constexpr int kPerDay = 190;
-const QDate kFirstDay(2015, 1, 1);
-
-void fill(fx::db::Connection& db, int tests) {
-    // One statement generates the history; a loop of inserts would take longer than the measurements.
-    db.exec(
-        QStringLiteral(
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-            "INSERT INTO reading (Jobno, Serialno, Customername, VehicleNo, make, model, vehicletype, "
-            "Testdate, "
-            "Testtime, Validtill, Fee, Oavg, Kavg, Result, RecCount, cancel) "
-            "SELECT i, printf('GJ%07d', i), 'OWNER ' || i, printf('GJ01AB%05d', i % 90000), 'TATA', 'ACE', "
-            "CASE i % 5 WHEN 0 THEN '2W' WHEN 1 THEN '3W' WHEN 2 THEN '4W' WHEN 3 THEN '6W' ELSE 'BUS' END, "
-            "date('2015-01-01', '+' || (i / ?) || ' days'), '10:00:00', '2016-01-01', 150, '12.5', '0.5', "
-            "CASE WHEN i % 9 = 0 THEN 'FAIL' WHEN i % 97 = 0 THEN 'ABORTED' ELSE 'PASS' END, 6, "
-            "CASE WHEN i % 50 = 0 THEN '1' ELSE '0' END FROM n"),
-        {tests, kPerDay});
-}
+fx::bench::StatementStation* g = nullptr;
+const QDate kFirstDay = fx::bench::StatementStation::kFirstDay;
 
 void setUp() {
-    g = new Station;
-    g->tests = qEnvironmentVariableIntValue("FX_BENCH_TESTS");
-    if (g->tests <= 0) g->tests = 700000;
-    g->folder = std::make_unique<fx::StationFolder>(g->dir.path() + QStringLiteral("/station"));
-    fx::createStation(g->folder->root(), g->settings);
-    g->main = fx::db::Connection::open(g->folder->mainDb(), g->settings.databasePassword);
-    QElapsedTimer t;
-    t.start();
-    fill(*g->main, g->tests);
-    std::printf("summary bench: %d tests generated in %.1f s\n", g->tests, t.elapsed() / 1000.0);
-    g->env = std::make_unique<fx::reports::DataEnvironment>(*g->main);
-    g->profile.StationName = QStringLiteral("BENCH PUC CENTRE");
+    g = new fx::bench::StatementStation(
+        "summary bench", "GJ",
+        "CASE i % 5 WHEN 0 THEN '2W' WHEN 1 THEN '3W' WHEN 2 THEN '4W' WHEN 3 THEN '6W' ELSE 'BUS' END",
+        "150");
 }
 
 // The first month and the first year of the history (the history's busy days are all alike).

@@ -31,44 +31,74 @@ QString simPath() {
            QStringLiteral("/bin/meter-sim");
 }
 
-TEST(MeterSimRun, AWholeTestOverAPseudoTerminal) {
-    ASSERT_TRUE(QFileInfo(simPath()).isExecutable()) << simPath().toStdString();
+// meter-sim on a pseudo-terminal of its own and a Kerala station whose meter is that line, on the real clock,
+// with the main frame and the main screen up.
+struct PtyStation {
     QTemporaryDir dir;
-    const QString link = dir.filePath(QStringLiteral("meter-%1.pty").arg(QCoreApplication::applicationPid()));
     QProcess sim;
-    sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    // A block one second after every identification: one for the communication screen, one for the test.
-    sim.start(simPath(), {"--link", link, "--quiet", "--auto-result", "1", "--k", "1.20,1.30,1.25"});
-    ASSERT_TRUE(sim.waitForStarted(5000));
-    for (int i = 0; i < 100 && !QFileInfo::exists(link); ++i)
-        sim.waitForReadyRead(50);
-    ASSERT_TRUE(QFileInfo::exists(link));
-
-    StationSettings settings;
-    settings.meterDevice = link;
-    TempStation station(settings);
-    station.setCustomer({{"StateCode", "KL"}, {"testcount", 0}, {"jobcount", 0}, {"baudrate", 1}});
-    station.main().exec(
-        "INSERT INTO vehicletype VALUES ('2Wheeler', 50), ('3Wheeler', 60), ('4Wheeler', 100)");
+    std::unique_ptr<TempStation> station;
     RealClock clock;
     ScriptedPrompter prompter;
-    AppContext ctx(station.folder(), station.settings(), clock, prompter);
-    ctx.mainDb = db::Connection::open(station.folder().mainDb(), settings.databasePassword);
-    LoadStationProfile(*ctx.mainDb, ctx.profile);
-    ctx.profile.SerialPrefix = QStringLiteral("KL");
-    ctx.profile.SerialDigits = 4;
-    ctx.profile.TesterName = QStringLiteral("SURESH");
-    ctx.cameras = std::make_unique<camera::TestPatternSystem>(clock);
-    {
-        MDIForm1 frame(clock);
-        ctx.frame = &frame;
-        RegisterTestRunScreens(ctx, frame);
+    std::unique_ptr<AppContext> ctx;
+
+    ~PtyStation() {
+        if (sim.state() == QProcess::NotRunning) return;
+        sim.terminate();
+        if (!sim.waitForFinished(3000)) sim.kill();
+    }
+
+    // Starts meter-sim with `args` and makes the station; false when the simulator did not come up.
+    bool start(const QString& name, const QStringList& args) {
+        if (!QFileInfo(simPath()).isExecutable()) return false;
+        const QString link =
+            dir.filePath(QStringLiteral("%1-%2.pty").arg(name).arg(QCoreApplication::applicationPid()));
+        sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        sim.start(simPath(), QStringList{"--link", link, "--quiet"} + args);
+        if (!sim.waitForStarted(5000)) return false;
+        for (int i = 0; i < 100 && !QFileInfo::exists(link); ++i)
+            sim.waitForReadyRead(50);
+        if (!QFileInfo::exists(link)) return false;
+
+        StationSettings settings;
+        settings.meterDevice = link;
+        station = std::make_unique<TempStation>(settings);
+        station->setCustomer({{"StateCode", "KL"}, {"testcount", 0}, {"jobcount", 0}, {"baudrate", 1}});
+        station->main().exec(
+            "INSERT INTO vehicletype VALUES ('2Wheeler', 50), ('3Wheeler', 60), ('4Wheeler', 100)");
+        ctx = std::make_unique<AppContext>(station->folder(), station->settings(), clock, prompter);
+        ctx->mainDb = db::Connection::open(station->folder().mainDb(), settings.databasePassword);
+        LoadStationProfile(*ctx->mainDb, ctx->profile);
+        ctx->profile.SerialPrefix = QStringLiteral("KL");
+        ctx->profile.SerialDigits = 4;
+        ctx->profile.TesterName = QStringLiteral("SURESH");
+        ctx->cameras = std::make_unique<camera::TestPatternSystem>(clock);
+        return true;
+    }
+
+    // The frame shown and active, with the main screen on it.
+    FrmWelcome* show(MDIForm1& frame) {
+        ctx->frame = &frame;
+        RegisterTestRunScreens(*ctx, frame);
         frame.resize(1280, 900);
         frame.show();
         QApplication::setActiveWindow(&frame);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
-        auto* welcome = new FrmWelcome(ctx);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&frame));
+        auto* welcome = new FrmWelcome(*ctx);
         frame.push(welcome);
+        return welcome;
+    }
+};
+
+TEST(MeterSimRun, AWholeTestOverAPseudoTerminal) {
+    PtyStation p;
+    // A block one second after every identification: one for the communication screen, one for the test.
+    ASSERT_TRUE(p.start(QStringLiteral("meter"), {"--auto-result", "1", "--k", "1.20,1.30,1.25"}))
+        << simPath().toStdString();
+    TempStation& station = *p.station;
+    ScriptedPrompter& prompter = p.prompter;
+    {
+        MDIForm1 frame(p.clock);
+        FrmWelcome* welcome = p.show(frame);
         auto top = [&frame] { return frame.topScreen() ? frame.topScreen()->objectName() : QString(); };
         auto waitFor = [](const std::function<bool()>& pred, int maxMs) {
             return QTest::qWaitFor(pred, maxMs);
@@ -98,8 +128,6 @@ TEST(MeterSimRun, AWholeTestOverAPseudoTerminal) {
     EXPECT_EQ(r.value(4).toInt(), 7); // three trials
     EXPECT_EQ(r.text(5), QStringLiteral("300"));
     EXPECT_EQ(station.image().first("SELECT Jobno FROM image1").text(0), QStringLiteral("KL0001"));
-    sim.terminate();
-    if (!sim.waitForFinished(3000)) sim.kill();
 }
 
 // Processor time this process has used, user and system, in seconds.
@@ -113,45 +141,17 @@ double cpuSeconds() {
 TEST(MeterSimRun, TheMeterLineThatHangsUpTakesTheLostMeterPathWithoutSpinning) {
     // meter-sim ends (the line hangs up: reads give end of file or an error, the line stays readable)
     // while the communication screen polls, and while the entry screen waits for the block.
-    ASSERT_TRUE(QFileInfo(simPath()).isExecutable()) << simPath().toStdString();
     for (const bool onEntry : {false, true}) {
         SCOPED_TRACE(onEntry ? "entry screen waits for the block" : "communication screen polls");
-        QTemporaryDir dir;
-        const QString link = dir.filePath(
-            QStringLiteral("hup-%1-%2.pty").arg(QCoreApplication::applicationPid()).arg(onEntry));
-        QProcess sim;
-        sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        sim.start(simPath(), {"--link", link, "--quiet", "--answer-from", onEntry ? "1" : "1000"});
-        ASSERT_TRUE(sim.waitForStarted(5000));
-        for (int i = 0; i < 100 && !QFileInfo::exists(link); ++i)
-            sim.waitForReadyRead(50);
-        ASSERT_TRUE(QFileInfo::exists(link));
-
-        StationSettings settings;
-        settings.meterDevice = link;
-        TempStation station(settings);
-        station.setCustomer({{"StateCode", "KL"}, {"testcount", 0}, {"jobcount", 0}, {"baudrate", 1}});
-        station.main().exec(
-            "INSERT INTO vehicletype VALUES ('2Wheeler', 50), ('3Wheeler', 60), ('4Wheeler', 100)");
-        RealClock clock;
-        ScriptedPrompter prompter;
-        AppContext ctx(station.folder(), station.settings(), clock, prompter);
-        ctx.mainDb = db::Connection::open(station.folder().mainDb(), settings.databasePassword);
-        LoadStationProfile(*ctx.mainDb, ctx.profile);
-        ctx.profile.SerialPrefix = QStringLiteral("KL");
-        ctx.profile.SerialDigits = 4;
-        ctx.profile.TesterName = QStringLiteral("SURESH");
-        ctx.cameras = std::make_unique<camera::TestPatternSystem>(clock);
+        PtyStation p;
+        ASSERT_TRUE(p.start(QStringLiteral("hup-%1").arg(onEntry), {"--answer-from", onEntry ? "1" : "1000"}))
+            << simPath().toStdString();
+        TempStation& station = *p.station;
+        ScriptedPrompter& prompter = p.prompter;
+        QProcess& sim = p.sim;
         {
-            MDIForm1 frame(clock);
-            ctx.frame = &frame;
-            RegisterTestRunScreens(ctx, frame);
-            frame.resize(1280, 900);
-            frame.show();
-            QApplication::setActiveWindow(&frame);
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
-            auto* welcome = new FrmWelcome(ctx);
-            frame.push(welcome);
+            MDIForm1 frame(p.clock);
+            FrmWelcome* welcome = p.show(frame);
             auto top = [&frame] { return frame.topScreen() ? frame.topScreen()->objectName() : QString(); };
 
             QTest::keyClick(welcome, Qt::Key_Return);

@@ -5,6 +5,7 @@
 // colours). Goal: within 2x of the empty station.
 #include "BenchFigures.h"
 #include "ScreenStation.h"
+#include "shell/ScreenNames.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -50,6 +51,23 @@ Figures measure(int storedTests, int rounds) {
     return {median(enter), median(typing)};
 }
 
+// The viewer opened on a date range holding every stored test (the report menu's widest choice): from the
+// opening to its list filled and the first record shown.
+double viewerOnTheWholeHistory(int storedTests) {
+    fx::bench::ScreenStation station(storedTests);
+    station.ctx->viewerMode = fx::ViewerMode::DateRange;
+    station.ctx->viewerFromDate = QDate(2016, 1, 1);
+    station.ctx->viewerToDate = QDate(2030, 12, 31);
+    QElapsedTimer t;
+    t.start();
+    if (!station.frame->openScreen(QString::fromLatin1(fx::screens::kViewer), station.frame->topScreen()))
+        fx::bench::ScreenStation::fail("no viewer");
+    QCoreApplication::processEvents(); // the list laid out and painted
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    if (station.topName() != QLatin1String("FrmReportshow")) fx::bench::ScreenStation::fail("no viewer");
+    return ms;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -67,5 +85,9 @@ int main(int argc, char** argv) {
         "typing through the entry fields to Save, %d tests stored: %.1f ms; floor (the same on an empty "
         "station): %.1f ms; ratio %.2f (goal: within 2)\n",
         n, full.typingMs, empty.typingMs, fx::bench::ratio(full.typingMs, empty.typingMs));
+    const double viewer = viewerOnTheWholeHistory(n), viewerEmpty = viewerOnTheWholeHistory(0);
+    std::printf("viewer on a date range of all %d tests, list filled and first record shown: %.1f ms; on an "
+                "empty station %.1f ms\n",
+                n, viewer, viewerEmpty);
     return 0;
 }

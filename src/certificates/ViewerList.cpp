@@ -42,9 +42,12 @@ QStringList ViewerSerials(db::Connection& main, const ViewerQuery& q, const QStr
 }
 
 void sortAsText(QStringList& serials) {
-    std::stable_sort(serials.begin(), serials.end(), [](const QString& a, const QString& b) {
+    const auto before = [](const QString& a, const QString& b) {
         return QString::compare(a, b, Qt::CaseInsensitive) < 0;
-    });
+    };
+    // The database's order already is this order for serial numbers in one case: nothing to move then.
+    if (std::is_sorted(serials.begin(), serials.end(), before)) return;
+    std::stable_sort(serials.begin(), serials.end(), before);
 }
 
 } // namespace fx::cert

@@ -36,8 +36,9 @@ TestMover::TestMover(const DatabasePair& from, const DatabasePair& to, const QSt
     m_db->attach(to.image, QStringLiteral("dst_img"), key);
     // The look-ups of every move: a test's photos by serial number, the tests of a date range.
     m_db->exec(QStringLiteral("CREATE INDEX IF NOT EXISTS src_img.image1_jobno ON image1 (Jobno)"));
-    m_db->exec(QStringLiteral("CREATE INDEX IF NOT EXISTS main.reading_period ON reading "
-                              "(Testdate, Result, vehicletype, cancel, Fee)"));
+    m_db->exec(QStringLiteral("DROP INDEX IF EXISTS main.reading_period"));
+    m_db->exec(QStringLiteral("CREATE INDEX IF NOT EXISTS main.reading_dated ON reading "
+                              "(Testdate, Result, vehicletype, cancel, Fee, Serialno)"));
     alignColumns(QStringLiteral("main"), QStringLiteral("dst"), QStringLiteral("reading"));
     alignColumns(QStringLiteral("src_img"), QStringLiteral("dst_img"), QStringLiteral("image1"));
     m_readingColumns = columnList(QStringLiteral("main"), QStringLiteral("reading"));

@@ -250,13 +250,17 @@ void RunStartupUpgrade(db::Connection& main, Prompter& prompter, StationProfile&
 }
 
 void EnsureLookupIndexes(db::Connection& c, bool imageDatabase) {
-    // The period look-ups of the lists and summaries read the result, class, cancel flag and fee from the
-    // date index itself. No index starts with Result: without statistics SQLite 3.15 would pick it for
-    // every "Result = ?" and scan most of the table.
+    // The period look-ups of the lists and summaries read the result, class, cancel flag, fee and serial
+    // number from the date index itself (the viewer's list of a date range reads no rows at all). An older
+    // station's plain date index, and its date index without the serial number, give way to it. No index
+    // starts with Result: without statistics SQLite 3.15 would pick it for every "Result = ?" and scan most
+    // of the table.
     static const char* const kMain[] = {
         "CREATE INDEX IF NOT EXISTS reading_serialno ON reading (Serialno)",
         "DROP INDEX IF EXISTS reading_testdate",
-        "CREATE INDEX IF NOT EXISTS reading_period ON reading (Testdate, Result, vehicletype, cancel, Fee)",
+        "DROP INDEX IF EXISTS reading_period",
+        "CREATE INDEX IF NOT EXISTS reading_dated ON reading (Testdate, Result, vehicletype, cancel, Fee, "
+        "Serialno)",
         "CREATE INDEX IF NOT EXISTS reading_vehicleno ON reading (VehicleNo)",
         // The entry screen's pick lists of earlier customers and colours.
         "CREATE INDEX IF NOT EXISTS reading_customername ON reading (Customername)",

@@ -263,9 +263,12 @@ TEST_F(SummaryReports, PeriodQueriesUseTheCoveringDateIndex) {
     // as covering for a column past the table's 63rd, so a query reading `cancel` still visits the rows.)
     EXPECT_TRUE(plan("SELECT vehicletype, Result, count(*), sum(Fee) FROM reading WHERE Testdate BETWEEN ? "
                      "AND ? GROUP BY 1, 2")
-                    .contains("COVERING INDEX reading_period"));
+                    .contains("COVERING INDEX reading_dated"));
     EXPECT_TRUE(plan("SELECT 1 FROM reading WHERE Testdate BETWEEN ? AND ? AND Result = 'FAIL' LIMIT 1")
-                    .contains("reading_period"));
+                    .contains("reading_dated"));
+    // The viewer's list of a date range comes from the index alone too.
+    EXPECT_TRUE(plan("SELECT Serialno FROM reading WHERE Testdate BETWEEN ? AND ? ORDER BY Serialno")
+                    .contains("COVERING INDEX reading_dated"));
     // (The partial index of the rejections serves only queries that say "Result <> 'PASS'" themselves.)
     for (const auto& r : station.main().query("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND "
                                               "sql NOT LIKE '%WHERE Result <> ''PASS''%'"))
@@ -276,15 +279,17 @@ TEST_F(SummaryReports, PeriodQueriesUseTheCoveringDateIndex) {
 
     // An older station's plain date index gives way to the covering one.
     fx::db::Connection& db = station.main();
-    db.exec("DROP INDEX reading_period");
+    db.exec("DROP INDEX reading_dated");
     db.exec("CREATE INDEX reading_testdate ON reading (Testdate)");
+    db.exec("CREATE INDEX reading_period ON reading (Testdate, Result, vehicletype, cancel, Fee)");
     fx::EnsureLookupIndexes(db, false);
     const auto names =
         db.query("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'reading'");
     QStringList indexes;
     for (const auto& r : names)
         indexes << r.text(0);
-    EXPECT_TRUE(indexes.contains("reading_period"));
+    EXPECT_TRUE(indexes.contains("reading_dated"));
+    EXPECT_FALSE(indexes.contains("reading_period"));
     EXPECT_FALSE(indexes.contains("reading_testdate"));
 }
 

@@ -86,6 +86,8 @@ void FrmReportshow::buildControls() {
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("List1"));
     m_list->setGeometry(20, 40, 150, 580);
+    // One row height: a date range of years lists in a fraction of a second instead of measuring every row.
+    m_list->setUniformItemSizes(true);
     connect(m_list, &QListWidget::currentRowChanged, this, &FrmReportshow::showEntry);
 
     buildVehicleFrame();

@@ -53,6 +53,7 @@ FrmMaster::FrmMaster(AppContext& ctx, QWidget* parent)
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("List1"));
     m_list->setFocusPolicy(Qt::NoFocus);
+    m_list->setUniformItemSizes(true); // makes and models in one font: no measuring of every row
     m_list->hide();
     auto* outer = new QVBoxLayout(this);
     outer->addWidget(frame);

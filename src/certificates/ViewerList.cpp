@@ -33,9 +33,12 @@ QStringList ViewerSerials(db::Connection& main, const ViewerQuery& q, const QStr
     default:
         return {};
     }
+    // Straight from the statement: years of tests are hundreds of thousands of serial numbers.
     QStringList serials;
-    for (const db::Row& r : main.query(sql, params))
-        serials << r.text(0);
+    db::Statement st = main.prepare(sql);
+    st.bindAll(params);
+    while (st.step())
+        serials << st.value(0).toString();
     if (q.mode == kJustCompleted && serials.size() > 1) serials = serials.mid(0, 1);
     sortAsText(serials);
     return serials;

@@ -120,7 +120,7 @@ void ResetJobNumber(const DatabasePair& working, const DatabasePair& archive, co
     c->exec(QStringLiteral("DELETE FROM main.reading"));
     c->exec(QStringLiteral("DELETE FROM img.image1"));
     c->exec(QStringLiteral("DELETE FROM main.dailyfee"));
-    c->exec(QStringLiteral("UPDATE main.customer SET testcount = 0"));
+    c->exec(QStringLiteral("UPDATE main.customer SET testcount = 0, RejCount = 0")); // both series restart
     c->exec(QStringLiteral("DELETE FROM arc.reading"));
     c->exec(QStringLiteral("DELETE FROM arc_img.image1"));
     // A new history starts a new chain of seals.

@@ -75,6 +75,8 @@ Table customer() {
     add(c, QStringLiteral("VALIDITYPERIOD"), kReal);
     addAll(c, {"DteFormat", "Licdate", "License_Number", "serialno", "Centervalidity"}, kText);
     addAll(c, {"Madurai", "baudrate", "bmtc", "jobcount", "BSIV_VALIDITY"}, kReal);
+    // The highest number Delhi's rejection series has given (see the storing step).
+    add(c, QStringLiteral("RejCount"), kReal);
     return {QStringLiteral("customer"), Db::Main, c};
 }
 

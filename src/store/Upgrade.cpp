@@ -241,6 +241,9 @@ void RunStartupUpgrade(db::Connection& main, Prompter& prompter, StationProfile&
         AddColumnUpgrade(main, QString::fromLatin1(tag));
     // The owner's mobile number of the uniform certificate: tests from before have none.
     addColumn(main, reading, QStringLiteral("OwnerMobile"), value(QString()));
+    // Delhi's rejection series goes on from the highest number it has given; a station from before starts
+    // from its count.
+    addColumn(main, QStringLiteral("customer"), QStringLiteral("RejCount"), value(0));
     EnsureLookupIndexes(main, false);
     try {
         seal::EnsureSealTables(main);

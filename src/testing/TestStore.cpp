@@ -214,10 +214,17 @@ StoreOutcome StoreTest(const StoreContext& ctx, PendingTest& pending, const Tria
 
         QString serialNo = pending.serialNo;
         if (delhi && !pass) {
-            // Delhi numbers its rejections in a series of their own: "R", the prefix, then the count.
+            // Delhi numbers its rejections in a series of their own: "R", the prefix, then the count of the
+            // rejections stored. Tests moved to the archive leave the count behind, so the series goes on
+            // from the highest number it has given when that is higher: a number is never given twice.
             const qint64 rejected = db.first(QString::fromLatin1(kRejectedCountSql)).value(0).toLongLong();
-            if (const auto n = SerialNumberFor(ctx.profile, rejected + 1))
+            const qint64 given =
+                db.first(QStringLiteral("SELECT COALESCE(RejCount, 0) FROM customer")).value(0).toLongLong();
+            const qint64 next = std::max(rejected, given) + 1;
+            if (const auto n = SerialNumberFor(ctx.profile, next)) {
                 serialNo = QStringLiteral("R") + *n;
+                db.exec(QStringLiteral("UPDATE customer SET RejCount = ?"), {next});
+            }
         }
         // Two tests under one serial number would share a certificate and a photo: the counters or the
         // database are not what they should be, and nothing of this test is written.

@@ -254,6 +254,28 @@ TEST_F(DelhiStoring, RejectionsAreNumberedInTheirOwnSeriesAndMoveNoCounter) {
     }
 }
 
+// Clean-up moves old tests to the archive, so fewer rejections are left to count: the series goes on from
+// its highest number instead of giving one again (the second would be refused as stored already).
+TEST_F(DelhiStoring, RejectionsMovedAwayDoNotBringTheirNumbersBack) {
+    const auto storeRejection = [this] {
+        trials.Result = QStringLiteral("FAIL");
+        pending.serialNo = QStringLiteral("DL10042");
+        writePhoto("x");
+        const StoreOutcome out = store();
+        EXPECT_TRUE(out.ok) << out.error.toStdString();
+        return out.serialNo;
+    };
+    EXPECT_EQ(storeRejection(), QStringLiteral("RDL10001"));
+    EXPECT_EQ(storeRejection(), QStringLiteral("RDL10002"));
+    EXPECT_EQ(storeRejection(), QStringLiteral("RDL10003"));
+    station.main().exec("DELETE FROM reading WHERE Serialno IN ('RDL10001', 'RDL10002')"); // archived
+    EXPECT_EQ(storeRejection(), QStringLiteral("RDL10004"));
+    EXPECT_EQ(storeRejection(), QStringLiteral("RDL10005"));
+    // A station whose count is ahead of the series (rejections from before it numbered them) keeps counting.
+    storeNonPassRows(4);
+    EXPECT_EQ(storeRejection(), QStringLiteral("RDL10008"));
+}
+
 TEST_F(DelhiStoring, PassCountsTheTestOnlyAndSkipsTheDailyTypeCounts) {
     pending.serialNo = QStringLiteral("DL10042");
     ASSERT_TRUE(store().ok);

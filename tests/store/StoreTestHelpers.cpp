@@ -1,5 +1,6 @@
 #include "StoreTestHelpers.h"
 
+#include "OlderLayout.h"
 #include "ScriptedPrompter.h"
 #include "store/Schema.h"
 #include "store/Upgrade.h"
@@ -8,58 +9,16 @@
 
 namespace fx::test {
 
-namespace {
-
-const QStringList kNewReading = [] {
-    QStringList l{"Grade",      "Catalyst",   "cancel", "VHMODE", "BHAddress1",
-                  "BHAddress2", "BHAddress3", "OLIMIT", "KLIMIT", "RPMLIMITS"};
-    for (int n = 1; n <= 10; ++n)
-        l << QStringLiteral("OT%1").arg(n);
-    return l;
-}();
-const QStringList kNewCustomer{"Centervalidity", "Madurai",  "baudrate", "bmtc",          "jobcount",
-                               "DteFormat",      "serialno", "Licdate",  "License_Number"};
-const QStringList kNewPositions{"Addressx", "Addressy", "ChkAddress", "Statex", "Statey",
-                                "ChkState", "OTX",      "OTY",        "ChkOT"};
-const QStringList kNewPrinter =
-    kNewPositions + QStringList{"RPMLIMITX",     "RPMLIMITY",         "ChkRPMLIMIT",      "PUCBACKGROUND",
-                                "PUCFOREGROUND", "FITNESSBACKGROUND", "FITNESSFOREGROUND"};
-const QStringList kNewDelhi{"OthersTOT", "OthersPass", "OthersFail"};
-const QStringList kAbsentTables{"Fitness", "version", "GJ_SUM", "repmad", "vehicletype", "feesummary"};
-
-QStringList dropped(const QString& table) {
-    if (table == QLatin1String("reading")) return kNewReading;
-    if (table == QLatin1String("customer")) return kNewCustomer;
-    if (table == QLatin1String("printersetting")) return kNewPrinter;
-    if (table == QLatin1String("rejprintersetting")) return kNewPositions;
-    if (table == QLatin1String("DelhiSummary")) return kNewDelhi;
-    return {};
-}
-
-void insert(db::Connection& c, const QString& table, const QStringList& cols, const db::Params& values) {
-    QStringList q, marks;
-    for (const QString& col : cols) {
-        q << db::quoteIdent(col);
-        marks << QStringLiteral("?");
-    }
-    c.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-               .arg(db::quoteIdent(table), q.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-           values);
-}
-
-} // namespace
+using older::insert;
 
 void makeOldMainDatabase(TempStation& st) {
     st.close();
     QFile::remove(st.folder().mainDb());
     auto c = db::Connection::create(st.folder().mainDb(), st.settings().databasePassword);
     for (const schema::Table& t : schema::tables()) {
-        if (t.db != schema::Db::Main || kAbsentTables.contains(t.name)) continue;
-        const QStringList drop = dropped(t.name);
-        QStringList cols;
-        for (const schema::Column& col : t.columns)
-            if (!drop.contains(col.name, Qt::CaseInsensitive))
-                cols << db::quoteIdent(col.name) + QLatin1Char(' ') + col.type;
+        if (t.db != schema::Db::Main || older::absentTables().contains(t.name)) continue;
+        const QStringList cols =
+            older::columnDefinitions(t, [](const schema::Column& col) { return col.type; });
         c->exec(QStringLiteral("CREATE TABLE %1 (%2)")
                     .arg(db::quoteIdent(t.name), cols.join(QStringLiteral(", "))));
     }

@@ -1,5 +1,7 @@
 #include "OldLayoutStation.h"
 
+#include "OlderLayout.h"
+
 #include "store/Schema.h"
 
 #include <QDate>
@@ -13,32 +15,8 @@ namespace {
 
 const QString kKey = QStringLiteral("old");
 
-const QStringList kNewReading = [] {
-    QStringList l{"Grade",      "Catalyst",   "cancel", "VHMODE", "BHAddress1",
-                  "BHAddress2", "BHAddress3", "OLIMIT", "KLIMIT", "RPMLIMITS"};
-    for (int n = 1; n <= 10; ++n)
-        l << QStringLiteral("OT%1").arg(n);
-    return l;
-}();
-const QStringList kNewCustomer{"Centervalidity", "Madurai",  "baudrate", "bmtc",          "jobcount",
-                               "DteFormat",      "serialno", "Licdate",  "License_Number"};
-const QStringList kNewPositions{"Addressx", "Addressy", "ChkAddress", "Statex", "Statey",
-                                "ChkState", "OTX",      "OTY",        "ChkOT"};
-const QStringList kNewPrinter =
-    kNewPositions + QStringList{"RPMLIMITX",     "RPMLIMITY",         "ChkRPMLIMIT",      "PUCBACKGROUND",
-                                "PUCFOREGROUND", "FITNESSBACKGROUND", "FITNESSFOREGROUND"};
-const QStringList kNewDelhi{"OthersTOT", "OthersPass", "OthersFail"};
-const QStringList kAbsentTables{"Fitness",     "version",    "GJ_SUM",     "repmad",
-                                "vehicletype", "feesummary", "tempreading"};
-
-QStringList dropped(const QString& table) {
-    if (table == QLatin1String("reading")) return kNewReading;
-    if (table == QLatin1String("customer")) return kNewCustomer;
-    if (table == QLatin1String("printersetting")) return kNewPrinter;
-    if (table == QLatin1String("rejprintersetting")) return kNewPositions;
-    if (table == QLatin1String("DelhiSummary")) return kNewDelhi;
-    return {};
-}
+// The old program's folder also predates the Kerala work table.
+const QStringList kAbsentTables = older::absentTables() + QStringList{"tempreading"};
 
 // The Jet type the old file had for a column of our description.
 QString jetType(const QString& table, const schema::Column& c) {
@@ -66,25 +44,9 @@ jet::Type typeOfDeclared(const QString& declared) {
     return T::Text;
 }
 
-void insert(db::Connection& c, const QString& table, const QStringList& cols, const db::Params& values) {
-    QStringList q, marks;
-    for (const QString& col : cols) {
-        q << db::quoteIdent(col);
-        marks << QStringLiteral("?");
-    }
-    c.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-               .arg(db::quoteIdent(table), q.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-           values);
-}
-
 // The columns of the old layout of a table, with their Jet types.
 QStringList oldColumns(const schema::Table& t) {
-    const QStringList drop = dropped(t.name);
-    QStringList cols;
-    for (const schema::Column& col : t.columns)
-        if (!drop.contains(col.name, Qt::CaseInsensitive))
-            cols << db::quoteIdent(col.name) + QLatin1Char(' ') + jetType(t.name, col);
-    return cols;
+    return older::columnDefinitions(t, [&t](const schema::Column& col) { return jetType(t.name, col); });
 }
 
 std::unique_ptr<db::Connection> createFile(const QString& path, schema::Db which) {
@@ -155,21 +117,24 @@ void fillPhotos(db::Connection& c, int first, int count) {
 }
 
 void fillMain(db::Connection& c, const OldLayoutOptions& o, int firstTest, int tests) {
-    insert(c, QStringLiteral("customer"),
-           {"StationName", "Address1", "CentreCode", "CommPort", "testcount", "StateCode", "Password",
-            "PREVIOUSJOB", "VALIDITYPERIOD", "BSIV_VALIDITY"},
-           {QStringLiteral("OLD STATION"), QStringLiteral("MG ROAD"), QStringLiteral("C17"), 2, o.testCount,
-            QStringLiteral("KA"), QStringLiteral("SECRET"), 0, 6.0, 12.0});
-    insert(c, QStringLiteral("serialno"), {"ScodeFlag", "CcodeFlag", "YearFlag", "Digits"}, {1, 0, 1, 6.0});
-    insert(c, QStringLiteral("printersetting"), {"Jobnox", "Orientation"}, {1000, 1});
-    insert(c, QStringLiteral("rejprintersetting"), {"Jobnox", "Orientation"}, {1200, 1});
-    insert(c, QStringLiteral("DelhiSummary"), {"BUSTOT"}, {3.0});
-    insert(c, QStringLiteral("fee"), {"Fee2W", "Fee3W", "Fee4W", "FeeOther", "FeeBus"},
-           {50.0, 60.0, 70.0, 0.0, 90.0});
-    insert(c, QStringLiteral("master"), {"Make", "Model", "Category", "DelCat"},
-           {QStringLiteral("TATA"), QStringLiteral("407"), QStringLiteral("LMV"), QStringLiteral("4W")});
-    insert(c, QStringLiteral("dailyfee"), {"dte", "FeeTotal", "Count2W", "Count3W", "Count4W", "CountBus"},
-           {jetDays(2024, 1, 31), 200.0, 0.0, 0.0, 2.0, 0.0});
+    older::insert(c, QStringLiteral("customer"),
+                  {"StationName", "Address1", "CentreCode", "CommPort", "testcount", "StateCode", "Password",
+                   "PREVIOUSJOB", "VALIDITYPERIOD", "BSIV_VALIDITY"},
+                  {QStringLiteral("OLD STATION"), QStringLiteral("MG ROAD"), QStringLiteral("C17"), 2,
+                   o.testCount, QStringLiteral("KA"), QStringLiteral("SECRET"), 0, 6.0, 12.0});
+    older::insert(c, QStringLiteral("serialno"), {"ScodeFlag", "CcodeFlag", "YearFlag", "Digits"},
+                  {1, 0, 1, 6.0});
+    older::insert(c, QStringLiteral("printersetting"), {"Jobnox", "Orientation"}, {1000, 1});
+    older::insert(c, QStringLiteral("rejprintersetting"), {"Jobnox", "Orientation"}, {1200, 1});
+    older::insert(c, QStringLiteral("DelhiSummary"), {"BUSTOT"}, {3.0});
+    older::insert(c, QStringLiteral("fee"), {"Fee2W", "Fee3W", "Fee4W", "FeeOther", "FeeBus"},
+                  {50.0, 60.0, 70.0, 0.0, 90.0});
+    older::insert(
+        c, QStringLiteral("master"), {"Make", "Model", "Category", "DelCat"},
+        {QStringLiteral("TATA"), QStringLiteral("407"), QStringLiteral("LMV"), QStringLiteral("4W")});
+    older::insert(c, QStringLiteral("dailyfee"),
+                  {"dte", "FeeTotal", "Count2W", "Count3W", "Count4W", "CountBus"},
+                  {jetDays(2024, 1, 31), 200.0, 0.0, 0.0, 2.0, 0.0});
     fillReadings(c, firstTest, tests);
 }
 

@@ -1,0 +1,66 @@
+// What a station of an older release lacks, for the tests that build one: the columns each table has gained
+// since, and the tables added since. The upgrade tests and the import's old-layout station both start here.
+#pragma once
+
+#include "platform/db/Database.h"
+#include "store/Schema.h"
+
+#include <QStringList>
+
+#include <functional>
+
+namespace fx::test::older {
+
+inline QStringList droppedColumns(const QString& table) {
+    static const QStringList reading = [] {
+        QStringList l{"Grade",      "Catalyst",   "cancel", "VHMODE", "BHAddress1",
+                      "BHAddress2", "BHAddress3", "OLIMIT", "KLIMIT", "RPMLIMITS"};
+        for (int n = 1; n <= 10; ++n)
+            l << QStringLiteral("OT%1").arg(n);
+        return l;
+    }();
+    static const QStringList customer{"Centervalidity", "Madurai",  "baudrate", "bmtc",          "jobcount",
+                                      "DteFormat",      "serialno", "Licdate",  "License_Number"};
+    static const QStringList positions{"Addressx", "Addressy", "ChkAddress", "Statex", "Statey",
+                                       "ChkState", "OTX",      "OTY",        "ChkOT"};
+    static const QStringList printer =
+        positions + QStringList{"RPMLIMITX",     "RPMLIMITY",         "ChkRPMLIMIT",      "PUCBACKGROUND",
+                                "PUCFOREGROUND", "FITNESSBACKGROUND", "FITNESSFOREGROUND"};
+    static const QStringList delhi{"OthersTOT", "OthersPass", "OthersFail"};
+    if (table == QLatin1String("reading")) return reading;
+    if (table == QLatin1String("customer")) return customer;
+    if (table == QLatin1String("printersetting")) return printer;
+    if (table == QLatin1String("rejprintersetting")) return positions;
+    if (table == QLatin1String("DelhiSummary")) return delhi;
+    return {};
+}
+
+inline const QStringList& absentTables() {
+    static const QStringList tables{"Fitness", "version", "GJ_SUM", "repmad", "vehicletype", "feesummary"};
+    return tables;
+}
+
+// The older layout's column definitions of one of our tables, each declared with the type `typeOf` gives.
+inline QStringList columnDefinitions(const schema::Table& t,
+                                     const std::function<QString(const schema::Column&)>& typeOf) {
+    const QStringList drop = droppedColumns(t.name);
+    QStringList cols;
+    for (const schema::Column& col : t.columns)
+        if (!drop.contains(col.name, Qt::CaseInsensitive))
+            cols << db::quoteIdent(col.name) + QLatin1Char(' ') + typeOf(col);
+    return cols;
+}
+
+inline void insert(db::Connection& c, const QString& table, const QStringList& cols,
+                   const db::Params& values) {
+    QStringList q, marks;
+    for (const QString& col : cols) {
+        q << db::quoteIdent(col);
+        marks << QStringLiteral("?");
+    }
+    c.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+               .arg(db::quoteIdent(table), q.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+           values);
+}
+
+} // namespace fx::test::older

@@ -1,7 +1,9 @@
-// Small pieces the summary layouts share: fonts, the station lines, C-locale date texts and amounts.
+// Small pieces the summary layouts share: binding a command, fonts, the station lines, C-locale date texts
+// and amounts.
 #pragma once
 
 #include "platform/report/ReportLayout.h"
+#include "reports/DataEnvironment.h"
 #include "store/StationProfile.h"
 
 #include <QDate>
@@ -10,6 +12,15 @@
 #include <cmath>
 
 namespace fx::reports::parts {
+
+// The layout bound to the named command, its recordset closed so that it is read afresh with the parameters
+// the caller sets next.
+inline Command& boundTo(report::Layout& l, DataEnvironment& env, const char* name) {
+    Command& cmd = env.command(QLatin1String(name));
+    cmd.close();
+    l.bind(cmd);
+    return cmd;
+}
 
 inline QFont sized(QFont f, int pt, bool bold = false) {
     f.setPointSize(pt);

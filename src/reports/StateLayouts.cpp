@@ -12,11 +12,9 @@ using report::SectionKind;
 
 namespace {
 
-Command& boundTo(report::Layout& l, DataEnvironment& env, const char* name) {
-    Command& cmd = env.command(QLatin1String(name));
-    if (cmd.name() != QLatin1String("KA_Summary")) cmd.close();
-    l.bind(cmd);
-    return cmd;
+// The state lists' layouts read the recordset selectStateList has just opened, not a second query.
+void boundToStateList(report::Layout& l, DataEnvironment& env) {
+    l.bind(env.command(QStringLiteral("KA_Summary")));
 }
 
 std::unique_ptr<report::Layout> landscape(const char* name, const char* command, int pt) {
@@ -134,7 +132,7 @@ std::unique_ptr<report::Layout> RptDelhi() {
 
 void FillDelhi(report::Layout& l, DataEnvironment& env, const QDate& day, const StationProfile& s,
                const QDate& today) {
-    boundTo(l, env, "KA_Summary");
+    boundToStateList(l, env);
     l.setCaption(QStringLiteral("LbTdte"), QStringLiteral("TEST DATE : ") + dateText(day, "dd/MM/yyyy"));
     l.setCaption(QStringLiteral("LbRdte"), QStringLiteral("REPORT DATE : ") + dateText(today, "dd/MM/yyyy"));
     l.setCaption(QStringLiteral("LbCname"), QStringLiteral("( ") + s.StationName + QStringLiteral(" )"));
@@ -192,7 +190,7 @@ std::unique_ptr<report::Layout> RptKA_report() {
 
 void FillKAReport(report::Layout& l, DataEnvironment& env, const QDate& picked, bool monthMode, bool rejected,
                   const StationProfile& s, const QDateTime& now) {
-    boundTo(l, env, "KA_Summary");
+    boundToStateList(l, env);
     for (const char* c : {"Label14", "Text13", "Line3", "Line33"})
         l.setVisible(QLatin1String(c), !rejected);
     if (rejected)

@@ -91,11 +91,9 @@ std::unique_ptr<report::Layout> RptDailySummary() {
 
 void FillDailySummary(report::Layout& l, DataEnvironment& env, const ReportPeriod& p, const StationProfile& s,
                       const QDateTime& now) {
-    Command& cmd = env.command(QStringLiteral("Grouping_by_dte_and_result"));
-    cmd.close();
+    Command& cmd = boundTo(l, env, "Grouping_by_dte_and_result");
     cmd.setParameter(0, p.from);
     cmd.setParameter(1, p.to);
-    l.bind(cmd);
     l.setCaption(QStringLiteral("LbDte"), QStringLiteral("Report Date : ") + dmy(now.date()));
     setStation(l, s);
     if (p.monthMode) {
@@ -202,11 +200,9 @@ std::unique_ptr<report::Layout> RptWBDailySummary() {
 
 void FillWBDailySummary(report::Layout& l, DataEnvironment& env, const ReportPeriod& p,
                         const StationProfile& s, const QDateTime& now) {
-    Command& cmd = env.command(QStringLiteral("Dailysummary1"));
-    cmd.close();
+    Command& cmd = boundTo(l, env, "Dailysummary1");
     cmd.setParameter(0, p.from);
     cmd.setParameter(1, p.to);
-    l.bind(cmd);
     const QLocale en = QLocale::c();
     l.setCaption(QStringLiteral("LbDte"), en.toString(now.date(), QStringLiteral("dddd,MMMM dd,yyyy")));
     l.setCaption(QStringLiteral("LbTme"), en.toString(now.time(), QStringLiteral("hh:mm:ss AP")));
@@ -302,9 +298,7 @@ std::unique_ptr<report::Layout> RptGJ_Sum() {
 
 void FillGJSum(report::Layout& l, DataEnvironment& env, const ReportPeriod& p, const StationProfile& s,
                int cancelled) {
-    Command& cmd = env.command(QStringLiteral("GJ_SUM"));
-    cmd.close();
-    l.bind(cmd);
+    boundTo(l, env, "GJ_SUM");
     setStation(l, s);
     l.setCaption(QStringLiteral("LbCode"), s.CentreCode);
     if (report::Control* c = l.control(QStringLiteral("Label5")))

@@ -29,13 +29,6 @@ QStringList monthCaptions(const ReportYear& y) {
     return out;
 }
 
-Command& boundTo(report::Layout& l, DataEnvironment& env, const char* name) {
-    Command& cmd = env.command(QLatin1String(name));
-    cmd.close();
-    l.bind(cmd);
-    return cmd;
-}
-
 } // namespace
 
 QString properCase(const QString& text) {

@@ -57,7 +57,7 @@ void SaveFitness(db::Connection& main, const FitnessEntry& e) {
     QStringList columns;
     db::Params values;
     const auto put = [&columns, &values](const QString& column, const QVariant& v) {
-        columns << db::quoteIdent(column);
+        columns << column;
         values << v;
     };
     put(QStringLiteral("jobno"), e.jobNo);
@@ -74,12 +74,7 @@ void SaveFitness(db::Connection& main, const FitnessEntry& e) {
     }
     put(QStringLiteral("LetterNo"), e.letterNo);
     put(QStringLiteral("LetterValid"), e.letterValid);
-    QStringList marks;
-    for (int i = 0; i < columns.size(); ++i)
-        marks << QStringLiteral("?");
-    main.exec(QStringLiteral("INSERT INTO Fitness (%1) VALUES (%2)")
-                  .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-              values);
+    main.exec(db::insertSql(QStringLiteral("Fitness"), columns), values);
 }
 
 db::Row LoadFitness(db::Connection& main, const QString& serial) {

@@ -178,14 +178,7 @@ void SavePositionRow(db::Connection& main, const QString& table, const QHash<QSt
             sets << db::quoteIdent(n) + QStringLiteral(" = ?");
         main.exec(QStringLiteral("UPDATE %1 SET %2").arg(t, sets.join(QStringLiteral(", "))), params);
     } else {
-        QStringList quoted, marks;
-        for (const QString& n : names) {
-            quoted << db::quoteIdent(n);
-            marks << QStringLiteral("?");
-        }
-        main.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(t, quoted.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                  params);
+        main.exec(db::insertSql(table, names), params);
     }
     tx.commit();
 }

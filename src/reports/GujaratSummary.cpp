@@ -88,11 +88,7 @@ bool GJ_SUMMARY(db::Connection& main, const QDate& from, const QDate& to, Gujara
         const QVector<db::Row> first = main.query(QStringLiteral("SELECT rowid FROM GJ_SUM LIMIT 1"));
         QStringList marks;
         if (first.isEmpty()) {
-            for (int i = 0; i < columns.size(); ++i)
-                marks << QStringLiteral("?");
-            main.exec(QStringLiteral("INSERT INTO GJ_SUM (%1) VALUES (%2)")
-                          .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                      values);
+            main.exec(db::insertSql(QStringLiteral("GJ_SUM"), columns), values);
         } else {
             for (const QString& c : columns)
                 marks << c + QStringLiteral(" = ?");

@@ -16,13 +16,6 @@ int delhiTypeOf(const QString& vehicleType) {
     return kDelhiTypes;
 }
 
-QString placeholders(int n) {
-    QStringList marks;
-    for (int i = 0; i < n; ++i)
-        marks << QStringLiteral("?");
-    return marks.join(QStringLiteral(", "));
-}
-
 QStringList quoted(const QStringList& names) {
     QStringList out;
     for (const QString& n : names)
@@ -90,9 +83,7 @@ DelhiCounts writeDelhiSummary(db::Connection& main, const QDate& from, const QDa
            << s.passed[kDelhiTypes] << s.failed[kDelhiTypes];
     db::Transaction t(main);
     main.exec(QStringLiteral("DELETE FROM DelhiSummary"));
-    main.exec(QStringLiteral("INSERT INTO DelhiSummary (%1) VALUES (%2)")
-                  .arg(quoted(columns).join(QStringLiteral(", ")), placeholders(int(columns.size()))),
-              values);
+    main.exec(db::insertSql(QStringLiteral("DelhiSummary"), columns), values);
     t.commit();
     return s;
 }
@@ -164,9 +155,7 @@ MaduraiTotals fillRepmad(db::Connection& main, int year, int month) {
     const QStringList columns = schema::table(QStringLiteral("repmad")).columnNames();
     db::Transaction t(main);
     main.exec(QStringLiteral("DELETE FROM repmad"));
-    db::Statement ins =
-        main.prepare(QStringLiteral("INSERT INTO repmad (%1) VALUES (%2)")
-                         .arg(quoted(columns).join(QStringLiteral(", ")), placeholders(int(columns.size()))));
+    db::Statement ins = main.prepare(db::insertSql(QStringLiteral("repmad"), columns));
     for (int i = 0; i < 31; ++i) {
         const Day& d = days[i];
         db::Params v{i + 1};

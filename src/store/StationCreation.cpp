@@ -22,19 +22,15 @@ using Values = QHash<QString, QVariant>;
 // One row into a table of the description; columns not given stay Null.
 void insertRow(db::Connection& c, const QString& tableName, const Values& values) {
     const schema::Table& t = schema::table(tableName);
-    QStringList cols, marks;
+    QStringList cols;
     db::Params params;
     for (const schema::Column& col : t.columns) {
         const auto it = values.constFind(col.name);
         if (it == values.constEnd()) continue;
-        cols << db::quoteIdent(col.name);
-        marks << QStringLiteral("?");
+        cols << col.name;
         params << *it;
     }
-    c.exec(
-        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-            .arg(db::quoteIdent(t.name), cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-        params);
+    c.exec(db::insertSql(t.name, cols), params);
 }
 
 // The profile's defaults, both counters at 0 and an empty password column (the installation default applies).

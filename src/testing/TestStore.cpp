@@ -169,15 +169,13 @@ Columns readingColumns(const PendingTest& p, const QString& serialNo, const Tria
 
 // Columns by name: on an upgraded station the later columns sit wherever the upgrade appended them.
 void insertReading(db::Connection& db, const Columns& columns) {
-    QStringList names, marks;
+    QStringList names;
     db::Params values;
     for (const auto& [name, value] : columns) {
-        names << db::quoteIdent(name);
-        marks << QStringLiteral("?");
+        names << name;
         values << value;
     }
-    db.exec(QStringLiteral("INSERT INTO reading (%1) VALUES (%2)").arg(names.join(u','), marks.join(u',')),
-            values);
+    db.exec(db::insertSql(QStringLiteral("reading"), names), values);
 }
 
 } // namespace

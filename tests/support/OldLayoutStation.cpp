@@ -66,13 +66,7 @@ void fillReadings(db::Connection& c, int first, int count) {
                            "vehicletype", "Testdate", "Testtime",     "Validtill", "Fee",      "O1",
                            "K1",          "Oavg",     "Kavg",         "Result",    "RecCount", "SpecOT",
                            "ir1",         "mr1",      "tm1"};
-    QStringList q, marks;
-    for (const QString& col : cols) {
-        q << db::quoteIdent(col);
-        marks << QStringLiteral("?");
-    }
-    db::Statement ins = c.prepare(QStringLiteral("INSERT INTO reading (%1) VALUES (%2)")
-                                      .arg(q.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
+    db::Statement ins = c.prepare(db::insertSql(QStringLiteral("reading"), cols));
     const QDate day0(2024, 1, 31);
     for (int n = first; n < first + count; ++n) {
         const QDate d = day0.addDays((n - 1) / 2);

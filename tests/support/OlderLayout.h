@@ -53,14 +53,7 @@ inline QStringList columnDefinitions(const schema::Table& t,
 
 inline void insert(db::Connection& c, const QString& table, const QStringList& cols,
                    const db::Params& values) {
-    QStringList q, marks;
-    for (const QString& col : cols) {
-        q << db::quoteIdent(col);
-        marks << QStringLiteral("?");
-    }
-    c.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-               .arg(db::quoteIdent(table), q.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-           values);
+    c.exec(db::insertSql(table, cols), values);
 }
 
 } // namespace fx::test::older

@@ -95,16 +95,13 @@ qint64 TempStation::insertReading(const QHash<QString, QVariant>& values) {
     };
     for (auto it = values.constBegin(); it != values.constEnd(); ++it)
         v.insert(it.key(), it.value());
-    QStringList cols, marks;
+    QStringList cols;
     db::Params params;
     for (auto it = v.constBegin(); it != v.constEnd(); ++it) {
-        cols << db::quoteIdent(it.key());
-        marks << QStringLiteral("?");
+        cols << it.key();
         params << it.value();
     }
-    m_main->exec(QStringLiteral("INSERT INTO reading (%1) VALUES (%2)")
-                     .arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                 params);
+    m_main->exec(db::insertSql(QStringLiteral("reading"), cols), params);
     return m_main->lastInsertRowId();
 }
 

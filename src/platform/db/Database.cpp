@@ -397,4 +397,14 @@ QString quoteIdent(const QString& name) {
     return QLatin1Char('`') + n + QLatin1Char('`');
 }
 
+QString insertSql(const QString& table, const QStringList& columns) {
+    QStringList names, marks;
+    for (const QString& c : columns) {
+        names << quoteIdent(c);
+        marks << QStringLiteral("?");
+    }
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(quoteIdent(table), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+}
+
 } // namespace fx::db

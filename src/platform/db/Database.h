@@ -156,5 +156,7 @@ private:
 
 // Quotes an identifier for SQL text (backticks) (table and column names come only from our own schema).
 QString quoteIdent(const QString& name);
+// "INSERT INTO t (a, b) VALUES (?, ?)": the table and the columns quoted, a placeholder for each column.
+QString insertSql(const QString& table, const QStringList& columns);
 
 } // namespace fx::db

@@ -6,6 +6,7 @@
 #include "app/VerifyCommand.h"
 #include "platform/clock/Clock.h"
 #include "platform/files/OwnerOnly.h"
+#include "platform/report/PageCheck.h"
 #include "platform/ui/Fonts.h"
 #include "shell/MDIForm1.h"
 #include "shell/QtPrompter.h"
@@ -95,6 +96,7 @@ int main(int argc, char** argv) {
         ctx.settings.sealKey = fx::seal::NewSealKey();
         if (!ctx.settings.save(folder.iniPath())) ctx.settings.sealKey.clear();
     }
+    if (ctx.settings.pageCheck) fx::report::setPageCheckEnabled(true);
     fx::MDIForm1 frame(clock);
     prompter.setParent(&frame);
     fx::InstallStartup(ctx, frame);

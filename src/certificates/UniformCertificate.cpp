@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QRegularExpression>
 
+#include <cmath>
+
 namespace fx::cert {
 
 namespace {
@@ -212,6 +214,16 @@ std::unique_ptr<report::Layout> RptUniformCertificate() {
     return l;
 }
 
+QString EmissionNorms(const QString& kLimit) {
+    // The test was judged against its Bharat stage's K limit, which the test keeps (the Grade column
+    // is an old column that holds "0").
+    bool ok = false;
+    const long long hundredths = std::llround(kLimit.trimmed().toDouble(&ok) * 100.0);
+    if (ok && hundredths == 245) return QStringLiteral("BSIII & before");
+    if (ok && hundredths == 162) return QStringLiteral("BSIV & above");
+    return QStringLiteral("-");
+}
+
 void UniformCertificate(report::Layout& layout, const ViewerRecord& record, const QImage& photo,
                         const StationProfile& profile) {
     const bool pass = record.result == QLatin1String("PASS");
@@ -228,8 +240,8 @@ void UniformCertificate(report::Layout& layout, const ViewerRecord& record, cons
     layout.setCaption(QStringLiteral("LbCentre"),
                       QStringLiteral("PUC Centre Code : ") + profile.CentreCode.trimmed());
     layout.setCaption(QStringLiteral("txtFuel"), QStringLiteral("Diesel"));
-    layout.setCaption(QStringLiteral("txtNorms"), record.text(QStringLiteral("Grade")).trimmed());
     const QString kLimit = record.kLimit.trimmed();
+    layout.setCaption(QStringLiteral("txtNorms"), EmissionNorms(kLimit));
     const QString oLimit = record.text(QStringLiteral("OLIMIT")).trimmed();
     layout.setCaption(QStringLiteral("LbKLimit"), kLimit);
     layout.setCaption(QStringLiteral("LbOLimit"), oLimit);

@@ -33,6 +33,10 @@ QHash<QString, QString> ParseUniformQrText(const QString& text);
 QImage QrImage(const QString& text, int modulePixels = 8);
 
 std::unique_ptr<report::Layout> RptUniformCertificate();
+
+// The emission norms the test was judged by, from the K limit it kept: "BSIII & before", "BSIV & above",
+// or "-" for a limit of neither stage (a test from before the limits were kept).
+QString EmissionNorms(const QString& kLimit);
 // Fills the layout for the record: the form's wording for a pass or a rejection, the station, the masked
 // numbers, the mobile number, the photo and the QR code. The layout's rows come from the Certificate command.
 void UniformCertificate(report::Layout& layout, const ViewerRecord& record, const QImage& photo,

@@ -49,6 +49,7 @@ StationSettings StationSettings::load(const QString& iniPath) {
     s.printFolder = ini.value(QStringLiteral("print/folder"), s.printFolder).toString();
     s.sealKey = ini.value(QStringLiteral("seal/key"), s.sealKey).toString();
     s.uniformCertificate = ini.value(QStringLiteral("certificate/uniform"), s.uniformCertificate).toBool();
+    s.pageCheck = ini.value(QStringLiteral("report/page_check"), s.pageCheck).toBool();
     return s;
 }
 

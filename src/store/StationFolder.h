@@ -36,6 +36,7 @@ struct StationSettings {
     QString printFolder; // empty: printer only
     QString sealKey;     // signs every stored test (hex); made with the station or on its first start
     bool uniformCertificate = false; // P on the viewer prints the uniform certificate with its QR code
+    bool pageCheck = false; // report/page_check: the report engine warns of what a page would print wrongly
 
     static StationSettings load(const QString& iniPath); // missing keys keep their defaults
     // Writes every key and makes the file readable by its owner only; false on failure.

@@ -89,11 +89,13 @@ TEST_F(UniformPrint, APassAndARejectionCarryTheirDetailsInTheQrCode) {
         const char* engine;
         const char* chassis;
         const char* title;
+        const char* kLimit;
+        const char* norms;
     };
     const Case cases[] = {
         {"KA20240007", "PASS", "2025-01-14", "1.23", "EN4471234", "MA3CHASSIS9876",
-         "POLLUTION UNDER CONTROL CERTIFICATE"},
-        {"KA20240008", "FAIL", "", "2.71", "AB1", "CH12", "REJECTION SLIP"},
+         "POLLUTION UNDER CONTROL CERTIFICATE", "2.45", "BSIII & before"},
+        {"KA20240008", "FAIL", "", "2.71", "AB1", "CH12", "REJECTION SLIP", "1.62", "BSIV & above"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.serial);
@@ -104,7 +106,7 @@ TEST_F(UniformPrint, APassAndARejectionCarryTheirDetailsInTheQrCode) {
                          {"Validtill", c.valid},
                          {"Result", c.result},
                          {"Kavg", c.kavg},
-                         {"KLIMIT", "2.45"},
+                         {"KLIMIT", c.kLimit},
                          {"OLIMIT", "65"},
                          {"EngNo", c.engine},
                          {"Chassisno", c.chassis},
@@ -120,7 +122,7 @@ TEST_F(UniformPrint, APassAndARejectionCarryTheirDetailsInTheQrCode) {
         EXPECT_EQ(f.value("VU"), QLatin1String(c.valid));
         EXPECT_EQ(f.value("RS"), QLatin1String(c.result));
         EXPECT_EQ(f.value("K"), QLatin1String(c.kavg));
-        EXPECT_EQ(f.value("KL"), QStringLiteral("2.45"));
+        EXPECT_EQ(f.value("KL"), QLatin1String(c.kLimit));
         EXPECT_EQ(f.value("CC"), QStringLiteral("KA-0042"));
 
         const PdfText text = PdfText::read(pdf);
@@ -128,6 +130,8 @@ TEST_F(UniformPrint, APassAndARejectionCarryTheirDetailsInTheQrCode) {
         const QString all = text.text(1);
         EXPECT_TRUE(all.contains(QLatin1String(c.title)));
         EXPECT_TRUE(all.contains(QStringLiteral("Owner Mobile :"))) << all.toStdString();
+        EXPECT_TRUE(all.contains(QStringLiteral("Emission norms : ") + QLatin1String(c.norms)))
+            << all.toStdString();
         EXPECT_TRUE(all.contains(QStringLiteral("9876543210")));
         EXPECT_TRUE(all.contains(cert::MaskToLastFour(QLatin1String(c.engine)))) << all.toStdString();
         EXPECT_TRUE(all.contains(cert::MaskToLastFour(QLatin1String(c.chassis))));

@@ -7,6 +7,8 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("FX_SOURCE_DIR")) qputenv("FX_SOURCE_DIR", FX_SOURCE_DIR_PATH);
     if (qEnvironmentVariableIsEmpty("FX_BINARY_DIR")) qputenv("FX_BINARY_DIR", FX_BINARY_DIR_PATH);
+    // The report engine checks every page it composes and warns of what would print wrongly.
+    if (qEnvironmentVariableIsEmpty("FX_PAGE_CHECK")) qputenv("FX_PAGE_CHECK", "1");
     // No test prints on the machine's own printers: unless a test starts its private print system (which
     // points CUPS_SERVER at itself), the print system is one that is not there, so printing takes the
     // program's no-printer path.

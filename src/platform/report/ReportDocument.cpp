@@ -1,6 +1,7 @@
 #include "platform/report/ReportDocument.h"
 
 #include "platform/report/DisplayFormat.h"
+#include "platform/report/PageCheck.h"
 #include "platform/report/TextFit.h"
 
 #include <QLocale>
@@ -47,6 +48,8 @@ public:
         m_doc.pageSize = l.paperOr(defaultPaper);
         m_doc.sizeTwips = l.pageSizeTwips(defaultPaper);
         m_doc.printedAt = at;
+        m_doc.paperNamed = l.paper.has_value();
+        m_doc.printableMargin = l.printableMargin;
         m_levels = l.groupLevels();
         for (int i = 0; i < m_levels; ++i) {
             m_groupHeaders.push_back(l.section(SectionKind::GroupHeader, i));
@@ -304,6 +307,7 @@ private:
             it.wordWrap = c.wordWrap;
             it.shape = c.shape;
             it.sizeMode = c.sizeMode;
+            it.printsOver = c.printsOver;
             bool data = true;
             switch (c.kind) {
             case ControlKind::Label:
@@ -426,7 +430,9 @@ Document compose(Layout& layout, const ReportData& data, const QDateTime& printe
     layout.initialize();
     Composer c(layout, data, printedAt, defaultPaper);
     c.step(c.total());
-    return c.take();
+    Document doc = c.take();
+    checkComposed(doc);
+    return doc;
 }
 
 Document compose(Layout& layout, const QDateTime& printedAt, const QPageSize& defaultPaper) {
@@ -454,7 +460,9 @@ int Composition::total() const {
     return m_composer->total();
 }
 Document Composition::take() {
-    return m_composer->take();
+    Document doc = m_composer->take();
+    checkComposed(doc);
+    return doc;
 }
 
 QString Document::expand(const QString& text, int index) const {
@@ -474,7 +482,9 @@ void Document::paintPage(int index, QPainter& p) const {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    for (const PageItem& it : pages[index].items) {
+    const Page& page = pages[index];
+    for (int i : paintOrder(page)) {
+        const PageItem& it = page.items[i];
         const QRectF r(it.rect);
         QPen border(it.borderColor, it.borderWidth);
         border.setCapStyle(Qt::FlatCap);

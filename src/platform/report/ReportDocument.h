@@ -30,6 +30,7 @@ struct PageItem {
     QImage picture;
     PictureSizeMode sizeMode = PictureSizeMode::Stretch;
     BarChart chart;
+    bool printsOver = false; // the control's mark: it means to print over what lies beneath
 };
 
 struct Page {
@@ -43,10 +44,13 @@ public:
     QPageSize pageSize = QPageSize(QPageSize::A4);
     QSize sizeTwips;
     QDateTime printedAt; // "%D" and "%T"
+    bool paperNamed = true;                      // false: laid out on the printer's default paper
+    int printableMargin = kPrintableMarginTwips; // the layout's, for the page check
     QVector<Page> pages;
 
     int pageCount() const { return int(pages.size()); }
-    // Paints page `index` (0-based) with the painter's coordinates in twips.
+    // Paints page `index` (0-based) with the painter's coordinates in twips: lines, shapes and pictures
+    // first, then the texts (paintOrder in PageCheck.h).
     void paintPage(int index, QPainter& p) const;
     // Paints page `index` onto a device of `dotsPerInch` whose origin is the paper's corner.
     void render(int index, QPainter& p, double dotsPerInch) const;

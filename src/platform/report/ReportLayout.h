@@ -22,6 +22,8 @@ namespace fx::report {
 constexpr int kTwipsPerInch = 1440;
 constexpr int kTwipsPerCm = 567;
 constexpr int kTwipsPerPoint = 20;
+// A printer cannot print closer than this to the paper's edge: 5 mm.
+constexpr int kPrintableMarginTwips = 283;
 
 // The font family every layout names: it has the rupee and degree signs and is installed with the program.
 inline constexpr const char* kReportFontFamily = "DejaVu Sans";
@@ -84,6 +86,9 @@ struct Control {
     PictureSizeMode sizeMode = PictureSizeMode::Stretch;
 
     BarChart chart; // charts: filled by code, like a label's caption
+
+    // Meant to print over what lies beneath it (a caption on the photo): the page check lets it overlap.
+    bool printsOver = false;
 };
 
 class Section {
@@ -138,8 +143,12 @@ public:
     QString dataMember;
 
     Orientation orientation = Orientation::Portrait;
-    // The paper the layout is made for; none: the printer's default paper.
-    std::optional<QPageSize> paper;
+    // The paper the layout is made for: A4 unless the layout names another. Every layout prints on its own
+    // paper whatever the printer's default is; none (only for a test of that) takes the printer's.
+    std::optional<QPageSize> paper = QPageSize(QPageSize::A4);
+    // How near the paper's edge anything may print: a printer's unprintable border. A sheet drawn into a
+    // picture (not printed as it stands) sets 0, so only what runs off the sheet is found.
+    int printableMargin = kPrintableMarginTwips;
     int leftMargin = 0, topMargin = 0, rightMargin = 0, bottomMargin = 0; // twips
     // The layout's paper, else the given one.
     QPageSize paperOr(const QPageSize& fallback) const { return paper ? *paper : fallback; }

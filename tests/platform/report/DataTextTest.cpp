@@ -185,18 +185,23 @@ TEST_F(DataText, PageFooterSumsTheRowsOfItsPage) {
     EXPECT_EQ(item(doc, "SumPage", 2)->rect.top(), 16838 - 800 + 100);
 }
 
-TEST_F(DataText, ALayoutNamesItsPaperOrTakesThePrintersDefault) {
+TEST_F(DataText, ALayoutPrintsOnItsOwnPaperWhateverThePrintersDefault) {
     Layout l("RptPaper");
     l.addSection(SectionKind::Detail, "Detail", 500).addLabel("LbX", "x", 100, 100, 500, 300);
     const QPageSize letter(QPageSize::Letter);
     Document doc = compose(l, ReportData::flat({makeRow({"a"}, {1})}), kAt, letter);
-    EXPECT_EQ(doc.pageSize.id(), QPageSize::Letter);
-    EXPECT_EQ(doc.sizeTwips, QSize(12240, 15840));
+    EXPECT_EQ(doc.pageSize.id(), QPageSize::A4);
+    EXPECT_EQ(doc.sizeTwips, QSize(11906, 16838));
     l.paper = QPageSize(QPageSize::Legal);
     l.orientation = Orientation::Landscape;
     doc = compose(l, ReportData::flat({makeRow({"a"}, {1})}), kAt, letter);
     EXPECT_EQ(doc.pageSize.id(), QPageSize::Legal);
     EXPECT_EQ(doc.sizeTwips, QSize(20160, 12240));
+    // Only a layout that names none (the page check reports it) takes the printer's.
+    l.paper.reset();
+    doc = compose(l, ReportData::flat({makeRow({"a"}, {1})}), kAt, letter);
+    EXPECT_EQ(doc.pageSize.id(), QPageSize::Letter);
+    EXPECT_FALSE(doc.paperNamed);
 }
 
 // Laid out in steps, a report is the same document as laid out at once.

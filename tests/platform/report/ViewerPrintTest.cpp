@@ -284,7 +284,7 @@ std::unique_ptr<Layout> longList(int rows) {
 
 const PreparationPace kSlow{1000, 5, 10}; // 5 rows every 10 ms: 1000 rows take 2 s
 
-TEST_F(ReportOutput, APreparedReportShowsOnThePrintersPaperWithoutAProgressBoxWhenQuick) {
+TEST_F(ReportOutput, APreparedReportShowsOnItsOwnPaperOnALetterPrinterWithoutAProgressBoxWhenQuick) {
     printer.paper = QPageSize(QPageSize::Letter);
     QWidget opener;
     ReportViewer* shown = nullptr;
@@ -297,7 +297,7 @@ TEST_F(ReportOutput, APreparedReportShowsOnThePrintersPaperWithoutAProgressBoxWh
     clock.advance(1);
     ASSERT_TRUE(done);
     ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(shown->document().pageSize.id(), QPageSize::Letter);
+    EXPECT_EQ(shown->document().pageSize.id(), QPageSize::A4);
     EXPECT_EQ(shown->pageCount(), 3);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(opener.findChild<ReportPreparation*>(), nullptr);

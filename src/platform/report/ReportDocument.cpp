@@ -82,7 +82,10 @@ public:
         if (!m_finished) {
             m_finished = true;
             if (n > 0) closeGroups(n - 1, 0);
-            if (m_reportFooter) place(m_reportFooter, n ? &m_records[n - 1] : nullptr, 0, n);
+            if (m_reportFooter) {
+                keepFooterWithLastLines(m_reportFooter->height);
+                place(m_reportFooter, n ? &m_records[n - 1] : nullptr, 0, n);
+            }
             finishPage();
         }
         return true;
@@ -115,7 +118,54 @@ private:
             place(m_detail, &m_records[i], i, i + 1);
             if (m_pageFirst < 0) m_pageFirst = i;
             m_pageLast = i;
+            m_lastPlacedRecord = i;
         }
+    }
+
+    // A report footer (the signature, the totals) that no longer fits on the page does not go to the next
+    // page alone: the last body lines go with it. Those are the last section placed, or of a section that
+    // grew over the page its last kFooterKeepLines lines; nothing moves when that would leave the page
+    // empty or not fit the next one.
+    void keepFooterWithLastLines(int footerHeight) {
+        static constexpr int kFooterKeepLines = 2;
+        if (m_y + footerHeight <= bodyBottom() || !m_pageHasBody) return;
+        QVector<PageItem>& items = m_doc.pages.last().items;
+        const int first = std::clamp(m_lastPlacedItem, 0, int(items.size()));
+        std::vector<int> tops;
+        for (int i = first; i < items.size(); ++i) {
+            const ControlKind k = items[i].kind;
+            if (k == ControlKind::Label || k == ControlKind::TextBox || k == ControlKind::Function)
+                tops.push_back(items[i].rect.top());
+        }
+        std::sort(tops.begin(), tops.end());
+        tops.erase(std::unique(tops.begin(), tops.end()), tops.end());
+        const bool whole = int(tops.size()) <= kFooterKeepLines;
+        const int cut = whole ? m_lastPlacedTop : tops[tops.size() - kFooterKeepLines];
+        const int moved = m_y - cut;
+        const int room = bodyBottom() - m_layout.topMargin - (m_pageHeader ? m_pageHeader->height : 0);
+        if (moved <= 0 || moved + footerHeight > room) return;
+        QVector<PageItem> carried, kept;
+        for (int i = 0; i < items.size(); ++i)
+            (i >= first && items[i].rect.top() >= cut ? carried : kept).push_back(std::move(items[i]));
+        if (kept.isEmpty()) {
+            for (PageItem& it : carried) // the page would be left empty: put everything back
+                kept.push_back(std::move(it));
+            items = std::move(kept);
+            return;
+        }
+        items = std::move(kept);
+        // A whole detail record that moves prints on the next page's record range.
+        const int record =
+            whole && m_lastPlacedRecord >= 0 && m_lastPlacedRecord == m_pageLast ? m_pageLast : -1;
+        if (record >= 0) m_pageLast = m_pageFirst == record ? (m_pageFirst = -1) : record - 1;
+        newPage();
+        for (PageItem& it : carried) { // (`items` is the old page's, and may be stale after newPage)
+            it.rect.translate(0, m_y - cut);
+            m_doc.pages.last().items.push_back(std::move(it));
+        }
+        if (record >= 0) m_pageFirst = m_pageLast = record;
+        m_y += moved;
+        m_pageHasBody = true;
     }
 
     Section* visibleSection(SectionKind k) const {
@@ -226,6 +276,7 @@ private:
     void place(Section* s, const Record* rec, int a, int b, int keep = 0) {
         SectionItems built = items(s, rec, a, b);
         if (m_y + built.height + keep > bodyBottom() && m_pageHasBody && (!built.grew || keep > 0)) newPage();
+        markPlacement();
         if (m_y + built.height <= bodyBottom() || !built.grew) {
             putItems(built.items, m_y);
             m_y += built.height;
@@ -239,6 +290,7 @@ private:
             const int top = m_y + it.rect.top() - offset;
             if (top + it.rect.height() > bodyBottom() && (m_pageHasBody || it.rect.top() > offset)) {
                 newPage();
+                markPlacement();
                 offset = it.rect.top();
             }
             it.rect.translate(0, m_y - offset);
@@ -246,6 +298,13 @@ private:
             m_doc.pages.last().items.push_back(std::move(it));
         }
         m_y += built.height - offset;
+    }
+
+    // Where the section being placed starts on the current page (what a report footer may take along).
+    void markPlacement() {
+        m_lastPlacedItem = int(m_doc.pages.last().items.size());
+        m_lastPlacedTop = m_y;
+        m_lastPlacedRecord = -1;
     }
 
     void putItems(QVector<PageItem> list, int y) {
@@ -393,6 +452,7 @@ private:
     int m_y = 0, m_pageHeaderY = 0;
     bool m_pageHasBody = false, m_pageHeaderPlaced = false;
     int m_pageFirst = -1, m_pageLast = -1;
+    int m_lastPlacedItem = 0, m_lastPlacedTop = 0, m_lastPlacedRecord = -1;
     int m_next = 0;
     bool m_started = false, m_finished = false;
     std::unordered_map<const Control*, QFontMetricsF> m_metrics; // each control's font, measured once

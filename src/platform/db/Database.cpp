@@ -407,4 +407,26 @@ QString insertSql(const QString& table, const QStringList& columns) {
         .arg(quoteIdent(table), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
 }
 
+namespace {
+
+char16_t foldAscii(char16_t c) {
+    return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+}
+
+} // namespace
+
+bool sameText(QStringView a, QStringView b) {
+    if (a.size() != b.size()) return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (foldAscii(a[i].unicode()) != foldAscii(b[i].unicode())) return false;
+    return true;
+}
+
+QString noCaseKey(const QString& text) {
+    QString out = text;
+    for (QChar& c : out)
+        c = QChar(foldAscii(c.unicode()));
+    return out;
+}
+
 } // namespace fx::db

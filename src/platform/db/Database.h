@@ -159,4 +159,13 @@ QString quoteIdent(const QString& name);
 // "INSERT INTO t (a, b) VALUES (?, ?)": the table and the columns quoted, a placeholder for each column.
 QString insertSql(const QString& table, const QStringList& columns);
 
+// Stored text compares as the old database compared it, without regard to case: SQL puts kNoCase after a
+// comparison or grouping of stored text ("Result = 'PASS'" + kNoCase), code uses sameText and noCaseKey.
+// All of them fold the letters A-Z only, as SQLite's NOCASE does, so a count made in SQL and one made in
+// code agree.
+inline constexpr QLatin1String kNoCase(" COLLATE NOCASE");
+bool sameText(QStringView a, QStringView b);
+// The key that two texts share exactly when sameText holds (grouping and sorting in code).
+QString noCaseKey(const QString& text);
+
 } // namespace fx::db

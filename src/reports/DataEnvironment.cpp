@@ -30,7 +30,9 @@ QVariant Command::parameter(int pos) const {
 }
 
 QString Command::selectText() const {
-    if (m_kind == CommandKind::Table) return QStringLiteral("SELECT * FROM ") + db::quoteIdent(m_text);
+    // A table's rows in the order they were stored, as the old database gave them.
+    if (m_kind == CommandKind::Table)
+        return QStringLiteral("SELECT * FROM ") + db::quoteIdent(m_text) + QStringLiteral(" ORDER BY rowid");
     return m_text;
 }
 
@@ -51,14 +53,14 @@ const report::ReportData& Command::result() {
 
 QVector<report::RowGroup> groupRows(const QVector<db::Row>& rows, const QStringList& fields) {
     auto names = std::make_shared<const QStringList>(fields);
-    // Keyed by the field values as text; ISO dates sort as dates.
+    // Keyed by the field values as text without case; ISO dates sort as dates.
     std::map<QStringList, report::RowGroup> groups;
     for (const db::Row& r : rows) {
         QStringList key;
         QVector<QVariant> values;
         for (const QString& f : fields) {
             values << r.value(f);
-            key << r.text(f);
+            key << db::noCaseKey(r.text(f)); // "Pass" and "PASS" are one group
         }
         auto it = groups.find(key);
         if (it == groups.end()) it = groups.emplace(key, report::RowGroup{db::Row(names, values), {}}).first;
@@ -76,7 +78,7 @@ DataEnvironment::DataEnvironment(db::Connection& main) {
     const QString shapeSelect =
         QStringLiteral("Select serialno,vehicleno,make,model,oavg,validtill,testdate,result from reading "
                        "where testdate between ? "
-                       "and ?%1 order by serialno");
+                       "and ?%1 order by serialno, rowid");
     auto add = [&](QString name, K kind, QString text, int params, QStringList group = {}) {
         m_commands.push_back(std::make_unique<Command>(main, int(m_commands.size()) + 1, std::move(name),
                                                        kind, std::move(text), params, std::move(group)));
@@ -86,19 +88,21 @@ DataEnvironment::DataEnvironment(db::Connection& main) {
         {QStringLiteral("testdate"), QStringLiteral("result")});
     add(QStringLiteral("dbyr"), K::Table, QStringLiteral("Customer"), 0);
     add(QStringLiteral("FeeSummary"), K::Sql,
-        QStringLiteral("select * from feesummary where dte between ? and ?"), 2);
-    add(QStringLiteral("Resultdtewise_Grouping"), K::Shape, shapeSelect.arg(QStringLiteral(" and result=?")),
-        3, {QStringLiteral("Testdate"), QStringLiteral("Result")});
-    add(QStringLiteral("MasterList"), K::Sql, QStringLiteral("select * from master order by make"), 0);
+        QStringLiteral("select * from feesummary where dte between ? and ? order by rowid"), 2);
+    add(QStringLiteral("Resultdtewise_Grouping"), K::Shape,
+        shapeSelect.arg(QStringLiteral(" and result=?") + db::kNoCase), 3,
+        {QStringLiteral("Testdate"), QStringLiteral("Result")});
+    add(QStringLiteral("MasterList"), K::Sql,
+        QStringLiteral("select * from master order by make%1, rowid").arg(db::kNoCase), 0);
     add(QStringLiteral("Temp"), K::Sql,
-        QStringLiteral("select * from tempreading where testdate=? order by serialno"), 1);
+        QStringLiteral("select * from tempreading where testdate=? order by serialno, rowid"), 1);
     add(QStringLiteral("DelhiSummary"), K::Table, QStringLiteral("DelhiSummary"), 0);
     add(QStringLiteral("Kerala"), K::Table, QStringLiteral("Tempreading"), 0);
-    add(QStringLiteral("KA_Summary"), K::Sql, QStringLiteral("select * from reading"), 0);
+    add(QStringLiteral("KA_Summary"), K::Sql, QStringLiteral("select * from reading order by rowid"), 0);
     add(QStringLiteral("GJ_SUM"), K::Table, QStringLiteral("GJ_SUM"), 0);
     add(QStringLiteral("RepMadurai"), K::Table, QStringLiteral("repmad"), 0);
     add(QStringLiteral("Dailysummary1"), K::Sql,
-        QStringLiteral("select * from reading where testdate between ? and ?"), 2);
+        QStringLiteral("select * from reading where testdate between ? and ? order by rowid"), 2);
 }
 
 Command& DataEnvironment::command(int position) {

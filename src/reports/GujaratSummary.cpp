@@ -35,7 +35,7 @@ GujaratSummary countGujarat(db::Connection& main, const QDate& from, const QDate
         const QString serial = st.value(0).toString();
         const int cls = gujaratClassOf(st.value(1).toString());
         const QString cancel = st.value(2).toString().trimmed();
-        const bool pass = st.value(3).toString() == QLatin1String("PASS");
+        const bool pass = db::sameText(st.value(3).toString(), u"PASS");
         ++s.total[cls];
         // Exactly one of passed, cancelled, rejected; a cancelled pass counts as cancelled only.
         if (cancel == QLatin1String("0") && pass)

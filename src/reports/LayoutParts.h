@@ -2,6 +2,7 @@
 // and amounts.
 #pragma once
 
+#include "platform/report/DisplayFormat.h"
 #include "platform/report/ReportLayout.h"
 #include "reports/DataEnvironment.h"
 #include "store/StationProfile.h"
@@ -9,7 +10,7 @@
 #include <QDate>
 #include <QLocale>
 
-#include <cmath>
+#include <memory>
 
 namespace fx::reports::parts {
 
@@ -22,6 +23,19 @@ inline Command& boundTo(report::Layout& l, DataEnvironment& env, const char* nam
     return cmd;
 }
 
+// A new statement layout bound (by name) to `command`: on A4, the paper every statement was made for,
+// whatever the printer's default; the report font at `pt`; `margin` twips above and below the body.
+inline std::unique_ptr<report::Layout> statementLayout(const char* name, const char* command, int pt,
+                                                       int margin) {
+    auto l = std::make_unique<report::Layout>(QLatin1String(name));
+    l->paper = QPageSize(QPageSize::A4);
+    l->dataMember = QLatin1String(command);
+    l->defaultFont = QFont(QString::fromLatin1(report::kReportFontFamily), pt);
+    l->topMargin = margin;
+    l->bottomMargin = margin;
+    return l;
+}
+
 inline QFont sized(QFont f, int pt, bool bold = false) {
     f.setPointSize(pt);
     f.setBold(bold);
@@ -32,10 +46,11 @@ inline QString dateText(const QDate& d, const char* pattern) {
     return QLocale::c().toString(d, QLatin1String(pattern));
 }
 
-// An amount as the statements print it: whole rupees without decimals, otherwise two.
+// Money prints in rupees with two decimals on every statement, bound fields and sums alike ("1500.00",
+// "299.70"): a sum of fees in floating point would otherwise print as "299.70000000000005" or "1e+05".
+inline constexpr const char* kMoneyFormat = "0.00";
 inline QString amount(double v) {
-    return std::fabs(v - std::round(v)) < 1e-9 ? QString::number(qint64(std::round(v)))
-                                               : QString::number(v, 'f', 2);
+    return report::formatValue(v, QLatin1String(kMoneyFormat));
 }
 
 // Labels of `names` one under the other, centred across `width` from `left`; the first larger and bold.

@@ -15,10 +15,10 @@ bool listHasRows(db::Connection& main, RecordList list, const QDate& from, const
     case RecordList::DateRange:
         break;
     case RecordList::Rejected:
-        where = QStringLiteral(" AND Result IN ('FAIL', 'ABORTED')");
+        where = QStringLiteral(" AND Result%1 IN ('FAIL', 'ABORTED')").arg(db::kNoCase);
         break;
     case RecordList::DelhiRejected:
-        where = QStringLiteral(" AND Result = 'FAIL'");
+        where = QStringLiteral(" AND Result = 'FAIL'") + db::kNoCase;
         break;
     case RecordList::DelhiCancelled:
         where = QStringLiteral(" AND cancel = '1'");

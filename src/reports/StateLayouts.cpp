@@ -18,12 +18,7 @@ void boundToStateList(report::Layout& l, DataEnvironment& env) {
 }
 
 std::unique_ptr<report::Layout> landscape(const char* name, const char* command, int pt) {
-    auto l = std::make_unique<report::Layout>(QLatin1String(name));
-    l->dataMember = QLatin1String(command);
-    l->defaultFont = QFont(QString::fromLatin1(report::kReportFontFamily), pt);
-    l->topMargin = 500;
-    l->bottomMargin = 500;
-    return l;
+    return statementLayout(name, command, pt, 500);
 }
 
 // Landscape and running row numbers in Txtsno of the detail: the lists' own set-up.
@@ -63,17 +58,20 @@ void columnsOf(Section& ph, Section& d, const Column* cols, int n, int headTop, 
 bool selectStateList(DataEnvironment& env, StateList list, const QDate& from, const QDate& to) {
     static const char* const base = "SELECT * FROM reading WHERE Testdate BETWEEN ? AND ?";
     QString sql = QLatin1String(base);
+    // Each list says its order: the date index would otherwise give a day by result and class. "Table
+    // order" is the order the tests were stored in, the row id.
     switch (list) {
     case StateList::DelhiDay:
-        sql += QStringLiteral(" ORDER BY Testtime");
+        sql += QStringLiteral(" ORDER BY Testtime, rowid");
         break;
     case StateList::KarnatakaDay:
+        sql += QStringLiteral(" ORDER BY rowid");
         break;
     case StateList::KarnatakaRejects:
-        sql += QStringLiteral(" AND Result <> 'PASS'");
+        sql += QStringLiteral(" AND Result <> 'PASS'") + db::kNoCase + QStringLiteral(" ORDER BY rowid");
         break;
     case StateList::KarnatakaMonth:
-        sql += QStringLiteral(" ORDER BY Serialno");
+        sql += QStringLiteral(" ORDER BY Serialno, rowid");
         break;
     }
     Command& cmd = env.command(QStringLiteral("KA_Summary"));
@@ -209,11 +207,7 @@ void FillKAReport(report::Layout& l, DataEnvironment& env, const QDate& picked, 
 namespace {
 
 std::unique_ptr<report::Layout> delhiSummaryLayout(bool daily) {
-    auto l = std::make_unique<report::Layout>(QLatin1String(daily ? "RptDelDailysum" : "RptDelmonthlysum"));
-    l->dataMember = QStringLiteral("DelhiSummary");
-    l->defaultFont = QFont(QString::fromLatin1(report::kReportFontFamily), 10);
-    l->topMargin = 600;
-    l->bottomMargin = 600;
+    auto l = statementLayout(daily ? "RptDelDailysum" : "RptDelmonthlysum", "DelhiSummary", 10, 600);
     Section& h = l->addSection(SectionKind::ReportHeader, QStringLiteral("ReportHeader"), 2900);
     Control& title = h.addLabel(QStringLiteral("Label1"),
                                 daily ? QStringLiteral("DAILY REPORT OF POLLUTION CHECKING CENTRES")
@@ -308,11 +302,7 @@ void FillDelhiSummary(report::Layout& l, DataEnvironment& env, bool daily, const
 }
 
 std::unique_ptr<report::Layout> RptKerala() {
-    auto l = std::make_unique<report::Layout>(QStringLiteral("RptKerala"));
-    l->dataMember = QStringLiteral("Kerala");
-    l->defaultFont = QFont(QString::fromLatin1(report::kReportFontFamily), 9);
-    l->topMargin = 600;
-    l->bottomMargin = 600;
+    auto l = statementLayout("RptKerala", "Kerala", 9, 600);
     Section& h = l->addSection(SectionKind::ReportHeader, QStringLiteral("ReportHeader"), 2400);
     Control& title = h.addLabel(QStringLiteral("Label1"),
                                 QStringLiteral("Report to Regional Transport Officer"), 600, 50, 10700, 380);
@@ -362,11 +352,7 @@ void FillKerala(report::Layout& l, DataEnvironment& env, const QDate& picked, co
 }
 
 std::unique_ptr<report::Layout> RptMadurai() {
-    auto l = std::make_unique<report::Layout>(QStringLiteral("RptMadurai"));
-    l->dataMember = QStringLiteral("RepMadurai");
-    l->defaultFont = QFont(QString::fromLatin1(report::kReportFontFamily), 8);
-    l->topMargin = 400;
-    l->bottomMargin = 400;
+    auto l = statementLayout("RptMadurai", "RepMadurai", 8, 400);
     Section& h = l->addSection(SectionKind::ReportHeader, QStringLiteral("ReportHeader"), 1700);
     Control& title = h.addLabel(QStringLiteral("Label1"), QStringLiteral("VEHICLE EMISSION CHECK CENTRE"),
                                 500, 20, 10900, 340);

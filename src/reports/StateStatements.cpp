@@ -12,7 +12,7 @@ namespace {
 
 int delhiTypeOf(const QString& vehicleType) {
     for (int i = 0; i < kDelhiTypes; ++i)
-        if (vehicleType == QLatin1String(kDelhiTypeNames[i])) return i;
+        if (db::sameText(vehicleType, QString::fromLatin1(kDelhiTypeNames[i]))) return i;
     return kDelhiTypes;
 }
 
@@ -28,13 +28,15 @@ QStringList quoted(const QStringList& names) {
 DelhiCounts countDelhi(db::Connection& main, const QDate& from, const QDate& to, bool monthly) {
     DelhiCounts s;
     // One pass over the period: the counts by type, the passed range and the cancelled serial numbers.
+    // Types and results compare without case ("Bus" is a bus).
     db::Statement st =
-        main.prepare(QStringLiteral("SELECT vehicletype, count(*), sum(Result = 'PASS' AND cancel = '0'), "
-                                    "sum(Result = 'FAIL' OR Result = 'ABORTED'), sum(Result <> 'PASS'), "
-                                    "min(CASE WHEN Result = 'PASS' AND cancel = '0' THEN Serialno END), "
-                                    "max(CASE WHEN Result = 'PASS' AND cancel = '0' THEN Serialno END), "
+        main.prepare(QStringLiteral("SELECT vehicletype, count(*), sum(%1 = 'PASS' AND cancel = '0'), "
+                                    "sum(%1 = 'FAIL' OR %1 = 'ABORTED'), sum(%1 <> 'PASS'), "
+                                    "min(CASE WHEN %1 = 'PASS' AND cancel = '0' THEN Serialno END), "
+                                    "max(CASE WHEN %1 = 'PASS' AND cancel = '0' THEN Serialno END), "
                                     "group_concat(CASE WHEN cancel = '1' THEN Serialno END, char(31)) "
-                                    "FROM reading WHERE Testdate BETWEEN ? AND ? GROUP BY vehicletype"));
+                                    "FROM reading WHERE Testdate BETWEEN ? AND ? GROUP BY vehicletype%2")
+                         .arg(QStringLiteral("Result") + db::kNoCase, db::kNoCase));
     st.bindAll({from, to});
     QString first, last;
     QStringList cancelled;
@@ -134,7 +136,7 @@ MaduraiTotals fillRepmad(db::Connection& main, int year, int month) {
         Day& day = days[d.day() - 1];
         const QString serial = st.value(1).toString();
         const int cls = maduraiClassOf(st.value(2).toString());
-        if (st.value(3).toString() == QLatin1String("PASS")) {
+        if (db::sameText(st.value(3).toString(), u"PASS")) {
             ++day.pass[cls];
             day.passId = serial;
             ++out.passed;

@@ -28,11 +28,7 @@ void stationLines(Section& h, int top, const QFont& base) {
 } // namespace
 
 std::unique_ptr<report::Layout> RptDailySummary() {
-    auto l = std::make_unique<report::Layout>(QStringLiteral("RptDailySummary"));
-    l->dataMember = QStringLiteral("Grouping_by_dte_and_result");
-    l->defaultFont = QFont(QString::fromLatin1(report::kReportFontFamily), 9);
-    l->topMargin = 600;
-    l->bottomMargin = 600;
+    auto l = statementLayout("RptDailySummary", "Grouping_by_dte_and_result", 9, 600);
     Section& h = l->addSection(SectionKind::ReportHeader, QStringLiteral("ReportHeader"), 1900);
     Control& title =
         h.addLabel(QStringLiteral("Label1"), QStringLiteral("DAILY SUMMARY"), 600, 100, 10700, 380);
@@ -109,11 +105,7 @@ void FillDailySummary(report::Layout& l, DataEnvironment& env, const ReportPerio
 }
 
 std::unique_ptr<report::Layout> RptWBDailySummary() {
-    auto l = std::make_unique<report::Layout>(QStringLiteral("RptWBDailySummary"));
-    l->dataMember = QStringLiteral("Dailysummary1");
-    l->defaultFont = QFont(QString::fromLatin1(report::kReportFontFamily), 8);
-    l->topMargin = 500;
-    l->bottomMargin = 500;
+    auto l = statementLayout("RptWBDailySummary", "Dailysummary1", 8, 500);
     // Landscape and the row numbers come with Initialize, as the register's own set-up.
     l->onInitialize = [](report::Layout& x) {
         x.orientation = report::Orientation::Landscape;
@@ -224,11 +216,7 @@ void FillWBDailySummary(report::Layout& l, DataEnvironment& env, const ReportPer
 }
 
 std::unique_ptr<report::Layout> RptGJ_Sum() {
-    auto l = std::make_unique<report::Layout>(QStringLiteral("RptGJ_Sum"));
-    l->dataMember = QStringLiteral("GJ_SUM");
-    l->defaultFont = QFont(QString::fromLatin1(report::kReportFontFamily), 10);
-    l->topMargin = 600;
-    l->bottomMargin = 600;
+    auto l = statementLayout("RptGJ_Sum", "GJ_SUM", 10, 600);
     Section& h = l->addSection(SectionKind::ReportHeader, QStringLiteral("ReportHeader"), 2500);
     h.addLabel(QStringLiteral("Label2"), QStringLiteral("Centre License No.  :"), 600, 100, 2600, 280);
     h.addLabel(QStringLiteral("LbCode"), QStringLiteral("Code No. :"), 3250, 100, 4000, 280);

@@ -63,11 +63,7 @@ report::BarChart monthChart(const YearCounts& counts, bool financial) {
 }
 
 std::unique_ptr<report::Layout> RptYear() {
-    auto l = std::make_unique<report::Layout>(QStringLiteral("RptYear"));
-    l->dataMember = QStringLiteral("dbyr");
-    l->defaultFont = QFont(QString::fromLatin1(report::kReportFontFamily), 10);
-    l->topMargin = 600;
-    l->bottomMargin = 600;
+    auto l = statementLayout("RptYear", "dbyr", 10, 600);
     Section& h = l->addSection(SectionKind::ReportHeader, QStringLiteral("ReportHeader"), 1300);
     centredLines(h, {"Label73", "Label76", "Label77", "Label78"}, 600, 50, 10700, l->defaultFont);
 
@@ -143,11 +139,7 @@ void FillYear(report::Layout& l, DataEnvironment& env, const ReportYear& y, cons
 }
 
 std::unique_ptr<report::Layout> RptFeeSummary() {
-    auto l = std::make_unique<report::Layout>(QStringLiteral("RptFeeSummary"));
-    l->dataMember = QStringLiteral("FeeSummary");
-    l->defaultFont = QFont(QString::fromLatin1(report::kReportFontFamily), 10);
-    l->topMargin = 600;
-    l->bottomMargin = 600;
+    auto l = statementLayout("RptFeeSummary", "FeeSummary", 10, 600);
     Section& h = l->addSection(SectionKind::ReportHeader, QStringLiteral("ReportHeader"), 1800);
     Control& title =
         h.addLabel(QStringLiteral("Label1"), QStringLiteral("FEES SUMMARY"), 600, 50, 10700, 380);
@@ -170,15 +162,16 @@ std::unique_ptr<report::Layout> RptFeeSummary() {
                  QStringLiteral("dd/MM/yyyy"));
     d.addTextBox(QStringLiteral("txttype"), QStringLiteral("type"), 4200, 20, 2000, 280).alignment =
         Qt::AlignRight;
-    d.addTextBox(QStringLiteral("txtFee"), QStringLiteral("Fee"), 8000, 20, 2500, 280).alignment =
-        Qt::AlignRight;
+    d.addTextBox(QStringLiteral("txtFee"), QStringLiteral("Fee"), 8000, 20, 2500, 280,
+                 QLatin1String(kMoneyFormat))
+        .alignment = Qt::AlignRight;
 
     Section& f = l->addSection(SectionKind::ReportFooter, QStringLiteral("ReportFooter"), 600);
     f.addLine(QStringLiteral("LineTotal"), 550, 40, 10800, 0);
     bold(f.addLabel(QStringLiteral("Label4"), QStringLiteral("Total Amount: Rs"), 5000, 150, 2900, 300))
         .alignment = Qt::AlignRight;
     bold(f.addFunction(QStringLiteral("FnTotal"), QStringLiteral("Fee"), report::FunctionKind::Sum, 8000, 150,
-                       2500, 300))
+                       2500, 300, QLatin1String(kMoneyFormat)))
         .alignment = Qt::AlignRight;
     return l;
 }
@@ -198,11 +191,7 @@ void FillFeeSummary(report::Layout& l, DataEnvironment& env, const QDate& from, 
 }
 
 std::unique_ptr<report::Layout> RptFeeYrSummary() {
-    auto l = std::make_unique<report::Layout>(QStringLiteral("RptFeeYrSummary"));
-    l->dataMember = QStringLiteral("dbyr");
-    l->defaultFont = QFont(QString::fromLatin1(report::kReportFontFamily), 10);
-    l->topMargin = 600;
-    l->bottomMargin = 600;
+    auto l = statementLayout("RptFeeYrSummary", "dbyr", 10, 600);
     Section& h = l->addSection(SectionKind::ReportHeader, QStringLiteral("ReportHeader"), 2100);
     Control& title = h.addLabel(QStringLiteral("Label1"), QStringLiteral("FEE SUMMARY"), 600, 50, 10700, 380);
     title.font = sized(l->defaultFont, 14, true);
@@ -259,11 +248,7 @@ void FillFeeYrSummary(report::Layout& l, DataEnvironment& env, const ReportYear&
 }
 
 std::unique_ptr<report::Layout> RptResultdteSummary() {
-    auto l = std::make_unique<report::Layout>(QStringLiteral("RptResultdteSummary"));
-    l->dataMember = QStringLiteral("Resultdtewise_Grouping");
-    l->defaultFont = QFont(QString::fromLatin1(report::kReportFontFamily), 9);
-    l->topMargin = 600;
-    l->bottomMargin = 600;
+    auto l = statementLayout("RptResultdteSummary", "Resultdtewise_Grouping", 9, 600);
     Section& h = l->addSection(SectionKind::ReportHeader, QStringLiteral("ReportHeader"), 1900);
     Control& title =
         h.addLabel(QStringLiteral("LbHead"), QStringLiteral("SUMMARY BASED ON RESULT"), 600, 100, 10700, 380);

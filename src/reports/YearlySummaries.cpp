@@ -28,9 +28,11 @@ int indexOfIsoMonth(const QString& yearMonth, bool financial) {
 YearCounts yearlyCounts(db::Connection& main, const ReportYear& y) {
     YearCounts out;
     // One pass over the date index: it holds the date and the result of every test.
-    db::Statement st = main.prepare(QStringLiteral(
-        "SELECT substr(Testdate, 1, 7), count(*), sum(Result = 'PASS'), sum(Result = 'FAIL') FROM reading "
-        "WHERE Testdate BETWEEN ? AND ? GROUP BY substr(Testdate, 1, 7)"));
+    db::Statement st = main.prepare(
+        QStringLiteral(
+            "SELECT substr(Testdate, 1, 7), count(*), sum(Result = 'PASS'%1), sum(Result = 'FAIL'%1) "
+            "FROM reading WHERE Testdate BETWEEN ? AND ? GROUP BY substr(Testdate, 1, 7)")
+            .arg(db::kNoCase));
     st.bindAll({y.first(), y.last()});
     while (st.step()) {
         const int m = indexOfIsoMonth(st.value(0).toString(), y.financial);
@@ -76,7 +78,7 @@ int FEE_REPORT(db::Connection& main, const QDate& from, const QDate& to, const Q
     main.exec(QStringLiteral("INSERT INTO feesummary (dte, type, Fee) "
                              "SELECT Testdate, CAST(count(*) AS TEXT), total(Fee) FROM reading "
                              "WHERE Testdate BETWEEN ? AND ?%1 GROUP BY Testdate ORDER BY Testdate")
-                  .arg(all ? QString() : QStringLiteral(" AND vehicletype = ?")),
+                  .arg(all ? QString() : QStringLiteral(" AND vehicletype = ?") + db::kNoCase),
               params);
     const int rows = main.changes();
     if (rows == 0) return 0; // rolled back: the table stays as it was

@@ -93,6 +93,30 @@ TEST_F(DataEnvironmentTest, ResultShapeSelectsOneResult) {
     EXPECT_EQ(c.result().groups[0].children[0].text("Serialno"), "000003");
 }
 
+// The lists in the order the old database gave: the vehicle list by make without case, makes of one
+// spelling in the order they were stored; the register of a period in stored order, not the date index's.
+TEST_F(DataEnvironmentTest, ListsComeInAStatedOrder) {
+    fx::db::Connection& db = station.main();
+    for (const char* make : {"tata", "ASHOK", "Tata", "eicher", "TATA"})
+        db.exec("INSERT INTO master (Make, Model) VALUES (?, ?)", {make, QString(make) + " 1613"});
+    QStringList makes;
+    for (const auto& r : env.command("MasterList").result().rows)
+        makes << r.text("Make");
+    EXPECT_EQ(makes, QStringList({"ASHOK", "eicher", "tata", "Tata", "TATA"}));
+
+    const QDate day(2024, 3, 5);
+    reading("000003", day, "PASS");
+    reading("000001", day, "FAIL");
+    reading("000002", day, "ABORTED");
+    Command& c = env.command("Dailysummary1");
+    c.setParameter(0, day);
+    c.setParameter(1, day);
+    QStringList serials;
+    for (const auto& r : c.result().rows)
+        serials << r.text("Serialno");
+    EXPECT_EQ(serials, QStringList({"000003", "000001", "000002"}));
+}
+
 TEST_F(DataEnvironmentTest, ParametersAreValuesNeverStatementText) {
     reading("A'1", QDate(2024, 3, 5), "PASS");
     reading("000002", QDate(2024, 3, 5), "PASS");

@@ -5,6 +5,8 @@
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportPdf.h"
 #include "reports/DataEnvironment.h"
+#include "reports/GujaratSummary.h"
+#include "reports/ReportPeriod.h"
 #include "reports/StateLayouts.h"
 #include "reports/StateStatements.h"
 #include "reports/YearLayouts.h"
@@ -193,7 +195,7 @@ TEST_F(Statements, FeeReportOneRowPerDayInOneTransaction) {
     PdfText t = print(*l);
     for (const char* phrase :
          {"FEES SUMMARY", "No. Of Vehicle Tested", "From : 05/03/24", "To : 06/03/24",
-          "Report Date : 20/03/2024", "05/03/2024", "06/03/2024", "250", "Total Amount: Rs 300"})
+          "Report Date : 20/03/2024", "05/03/2024", "06/03/2024", "250.00", "Total Amount: Rs 300.00"})
         EXPECT_TRUE(t.find(QLatin1String(phrase))) << phrase << "\n" << t.text(1).toStdString();
 
     // One type: its rows only and its name in the heading.
@@ -202,12 +204,34 @@ TEST_F(Statements, FeeReportOneRowPerDayInOneTransaction) {
     FillFeeSummary(*l, env, {2024, 3, 5}, {2024, 3, 6}, "DELIVARY VAN", profile, kNow.date());
     t = print(*l);
     EXPECT_TRUE(t.find("No of Delivary Van Tested"));
-    EXPECT_TRUE(t.find("Total Amount: Rs 50"));
+    EXPECT_TRUE(t.find("Total Amount: Rs 50.00"));
     EXPECT_FALSE(t.find("No. Of Vehicle Tested"));
 
     // No test in the range: nothing to show, and the table as it was.
     EXPECT_EQ(FEE_REPORT(db(), {2023, 1, 1}, {2023, 12, 31}, "ALL"), 0);
     EXPECT_EQ(db().first("SELECT count(*) FROM feesummary").value(0).toInt(), 1);
+}
+
+// Money prints in rupees and paise on both fee reports: a day's sum in floating point does not print its
+// binary remainder ("299.70000000000005") nor an exponent ("1e+05").
+TEST_F(Statements, FeeReportsPrintMoneyWithTwoDecimals) {
+    for (int i = 0; i < 3; ++i)
+        test(QStringLiteral("P%1").arg(i), {2024, 3, 5}, "PASS", "CAR", 99.9);
+    test("P9", {2024, 3, 6}, "PASS", "CAR", 100000);
+    test("P8", {2024, 4, 2}, "PASS", "CAR", 200.5);
+    ASSERT_EQ(FEE_REPORT(db(), {2024, 3, 5}, {2024, 3, 6}, "ALL"), 2);
+    auto l = RptFeeSummary();
+    FillFeeSummary(*l, env, {2024, 3, 5}, {2024, 3, 6}, "ALL", profile, kNow.date());
+    PdfText t = print(*l);
+    EXPECT_EQ(rightOf(t, "05/03/2024"), "3 299.70");
+    EXPECT_EQ(rightOf(t, "06/03/2024"), "1 100000.00");
+    EXPECT_TRUE(t.find("Total Amount: Rs 100299.70")) << t.text(1).toStdString();
+
+    l = RptFeeYrSummary();
+    FillFeeYrSummary(*l, env, {2024, false}, yearlyFees(db(), {2024, false}), profile, kNow.date());
+    t = print(*l);
+    for (const char* phrase : {"March 100299.70", "April 200.50", "May 0.00", "Total Amount : Rs 100500.20"})
+        EXPECT_TRUE(t.find(QLatin1String(phrase))) << phrase << "\n" << t.text(1).toStdString();
 }
 
 TEST_F(Statements, AFailedFillLeavesEachWorkTableAsItWas) {
@@ -260,8 +284,8 @@ TEST_F(Statements, YearlyFeeStatementSumsByMonth) {
     auto l = RptFeeYrSummary();
     FillFeeYrSummary(*l, env, {2024, false}, cy, profile, kNow.date());
     PdfText t = print(*l);
-    for (const char* phrase : {"FEE SUMMARY", "For the year : 2024", "Total Amount : Rs 300", "January 100",
-                               "March 200", "Report Date:20/03/2024", "DELHI"})
+    for (const char* phrase : {"FEE SUMMARY", "For the year : 2024", "Total Amount : Rs 300.00",
+                               "January 100.00", "March 200.00", "Report Date:20/03/2024", "DELHI"})
         EXPECT_TRUE(t.find(QLatin1String(phrase))) << phrase << "\n" << t.text(1).toStdString();
     // Financial year 2023: December 2023 to March 2024, months named with their years.
     const YearFees fy = yearlyFees(db(), {2023, true});
@@ -269,8 +293,8 @@ TEST_F(Statements, YearlyFeeStatementSumsByMonth) {
     l = RptFeeYrSummary();
     FillFeeYrSummary(*l, env, {2023, true}, fy, profile, kNow.date());
     t = print(*l);
-    for (const char* phrase : {"For the year : 2023 - 2024", "April 2023", "December 2023 999",
-                               "January 2024 100", "March 2024 200", "Total Amount : Rs 1299"})
+    for (const char* phrase : {"For the year : 2023 - 2024", "April 2023", "December 2023 999.00",
+                               "January 2024 100.00", "March 2024 200.00", "Total Amount : Rs 1299.00"})
         EXPECT_TRUE(t.find(QLatin1String(phrase))) << phrase << "\n" << t.text(1).toStdString();
 }
 
@@ -341,6 +365,34 @@ TEST_F(Statements, DelhiSummaryCountsTypesOthersAndCancelledPasses) {
     EXPECT_TRUE(t.find("Others 4 2 1"));
 }
 
+// A report footer keeps with the report's last lines: however long the cancelled list, the signature is
+// never alone on a page (with about 150 cancelled certificates the list ends at the foot of page 1).
+TEST_F(Statements, DelhiSummarySignatureKeepsWithTheLastLines) {
+    writeDelhiSummary(db(), {2024, 5, 1}, {2024, 5, 31}, true);
+    QStringList serials;
+    for (int cancelled = 1; cancelled <= 175; ++cancelled) {
+        serials << QStringLiteral("DL07C%1").arg(cancelled + 1234500, 7, 10, QLatin1Char('0'));
+        if (cancelled < 135) continue;
+        SCOPED_TRACE(cancelled);
+        db().exec("UPDATE DelhiSummary SET FAILLIST = ?", {serials.join(u',')});
+        auto l = RptDelmonthlysum();
+        FillDelhiSummary(*l, env, false, {2024, 5, 10}, cancelled, profile);
+        const fx::report::Document doc = fx::report::compose(*l, kNow);
+        l->terminate();
+        int signature = -1, total = -1;
+        QString printed;
+        for (int p = 0; p < doc.pageCount(); ++p)
+            for (const auto& it : doc.pages[p].items) {
+                if (it.name == "Label9") signature = p;
+                if (it.name == "Label5") total = p;
+                if (it.name == "txtFAILLIST") printed += it.text;
+            }
+        ASSERT_GE(signature, 0);
+        EXPECT_EQ(signature, total);            // with the last line of the summary, never alone
+        EXPECT_EQ(printed, serials.join(u',')); // every number once, in order
+    }
+}
+
 TEST_F(Statements, KarnatakaAndDelhiListsFromTheChosenSelection) {
     const QDate day(2024, 3, 5);
     test("K1", day, "PASS");
@@ -376,9 +428,93 @@ TEST_F(Statements, KarnatakaAndDelhiListsFromTheChosenSelection) {
          {"DAILY REPORT FOR DIESEL VEHICLES", "( GREEN WAY PUC CENTRE )", "( DL-07-0042 )",
           "TEST DATE : 05/03/2024", "REPORT DATE : 20/03/2024", "Diesel"})
         EXPECT_TRUE(t.find(QLatin1String(phrase))) << phrase << "\n" << t.text(1).toStdString();
-    // Running numbers 1, 2, 3 in place of the serial number in the first column.
-    for (const char* n : {"1", "2", "3"})
-        EXPECT_TRUE(t.find(QLatin1String(n)));
+}
+
+// The first-column word on the line of each vehicle number, in the order the numbers come.
+QStringList numbersBeside(const PdfText& t, const QStringList& vehicles, int left) {
+    QStringList out;
+    for (const QString& v : vehicles) {
+        const auto hit = t.find(v);
+        QString n = QStringLiteral("(none)");
+        if (hit)
+            for (const auto& w : t.words(hit->page))
+                if (std::abs(w.box.center().y() - hit->box.center().y()) < 2 &&
+                    std::abs(w.box.left() - fx::test::twipsToPoints(left)) < 0.5)
+                    n = w.text;
+        out << n;
+    }
+    return out;
+}
+
+// The vehicle numbers in the order they print, page by page and top to bottom.
+QStringList printedOrder(const PdfText& t, const QString& prefix) {
+    QVector<fx::test::PdfWord> hits;
+    for (const auto& w : t.words())
+        if (w.text.startsWith(prefix)) hits << w;
+    std::stable_sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) {
+        return a.page != b.page ? a.page < b.page : a.box.top() < b.box.top();
+    });
+    QStringList out;
+    for (const auto& w : hits)
+        out << w.text;
+    return out;
+}
+
+// The old database gave a day's rows in the order they were stored; the date index gives them by result
+// and class. Each list keeps the stored order (the Delhi day by test time, then stored order), and numbers
+// its rows 1, 2, 3 down the first column.
+TEST_F(Statements, StateListsKeepTheStoredOrder) {
+    const QDate day(2024, 3, 5);
+    struct Row {
+        const char* serial;
+        const char* result;
+        const char* type;
+        QTime time;
+    } const rows[] = {
+        {"K5", "PASS", "TRUCK", QTime(9, 0)}, {"K2", "FAIL", "BUS", QTime(9, 0)},
+        {"K9", "PASS", "BUS", QTime(8, 30)},  {"K1", "ABORTED", "CAR", QTime(10, 0)},
+        {"K7", "FAIL", "CAR", QTime(9, 0)},
+    };
+    for (const Row& r : rows)
+        station.insertReading({{"Serialno", r.serial},
+                               {"Testdate", day},
+                               {"Testtime", r.time},
+                               {"Result", r.result},
+                               {"vehicletype", r.type},
+                               {"VehicleNo", QStringLiteral("KA01VN%1").arg(QLatin1String(r.serial))}});
+    const auto vehicles = [](std::initializer_list<const char*> serials) {
+        QStringList out;
+        for (const char* s : serials)
+            out << QStringLiteral("KA01VN%1").arg(QLatin1String(s));
+        return out;
+    };
+    struct Case {
+        StateList list;
+        QStringList order;
+    } const cases[] = {
+        {StateList::KarnatakaDay, vehicles({"K5", "K2", "K9", "K1", "K7"})},
+        {StateList::KarnatakaRejects, vehicles({"K2", "K1", "K7"})},
+        {StateList::KarnatakaMonth, vehicles({"K1", "K2", "K5", "K7", "K9"})},
+        {StateList::DelhiDay, vehicles({"K9", "K5", "K2", "K7", "K1"})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.list));
+        ASSERT_TRUE(
+            selectStateList(env, c.list, day, c.list == StateList::KarnatakaMonth ? day.addDays(20) : day));
+        const bool delhi = c.list == StateList::DelhiDay;
+        auto l = delhi ? RptDelhi() : RptKA_report();
+        if (delhi)
+            FillDelhi(*l, env, day, profile, kNow.date());
+        else
+            FillKAReport(*l, env, day, c.list == StateList::KarnatakaMonth,
+                         c.list == StateList::KarnatakaRejects, profile, kNow);
+        const PdfText t = print(*l);
+        EXPECT_EQ(printedOrder(t, "KA01VN"), c.order);
+        QStringList numbers;
+        for (int i = 1; i <= c.order.size(); ++i)
+            numbers << QString::number(i);
+        EXPECT_EQ(numbersBeside(t, c.order, 500), numbers);
+    }
 }
 
 TEST_F(Statements, KeralaListNumbersTheMonthsTestsBySerial) {
@@ -449,6 +585,65 @@ TEST_F(Statements, MaduraiStatementHasThirtyOneRowsAndCountsByClass) {
     EXPECT_EQ(none.passFirst, "----");
     EXPECT_EQ(none.rejLast, "----");
     EXPECT_EQ(db().first("SELECT count(*), total(Issued) FROM repmad").value(0).toInt(), 31);
+}
+
+} // namespace
+
+namespace {
+
+// The old database compared text without case: a station whose categories and results are spelt "Bus"
+// and "Pass" counts and filters them as "BUS" and "PASS", in every statement.
+TEST_F(Statements, StoredTextComparesWithoutCase) {
+    const QDate day(2024, 5, 10);
+    test("C1", day, "Pass", "Bus", 100);
+    test("C2", day, "FAIL", "bus", 200);
+    test("C3", day, "pass", "Delivaryvan", 50);
+    test("C4", day, "Aborted", "Tractor", 70);
+    test("C5", day, "PASS", "BUS", 30);
+
+    const DelhiCounts d = countDelhi(db(), day, day, true);
+    EXPECT_EQ(d.total[0], 3);  // every bus, whatever its spelling
+    EXPECT_EQ(d.passed[0], 2); // "Pass" passed
+    EXPECT_EQ(d.failed[0], 1);
+    EXPECT_EQ(d.total[4], 1);
+    EXPECT_EQ(d.passed[4], 1);
+    EXPECT_EQ(d.total[kDelhiTypes], 1); // only the tractor is Others
+    EXPECT_EQ(d.failed[kDelhiTypes], 1);
+    EXPECT_EQ(d.passList, "C1  to  C5");
+
+    // The fee report's type filter: one type is every spelling of it.
+    ASSERT_EQ(FEE_REPORT(db(), day, day, "BUS"), 1);
+    const fx::db::Row fee = db().first("SELECT type, Fee FROM feesummary");
+    EXPECT_EQ(fee.text(0), "3");
+    EXPECT_DOUBLE_EQ(fee.value(1).toDouble(), 330);
+
+    const YearCounts y = yearlyCounts(db(), {2024, false});
+    EXPECT_EQ(y.passed[4], 3);
+    EXPECT_EQ(y.failed[4], 1);
+    EXPECT_EQ(y.aborted[4], 1);
+
+    const MaduraiTotals m = fillRepmad(db(), 2024, 5);
+    EXPECT_EQ(m.passed, 3);
+    EXPECT_EQ(m.rejected, 2);
+    bool found = false;
+    EXPECT_EQ(countGujarat(db(), day, day, &found).totalPassed, 3);
+
+    // The result-wise summary of "PASS" lists every spelling of it.
+    Command& c = env.command("Resultdtewise_Grouping");
+    c.setParameter(0, day);
+    c.setParameter(1, day);
+    c.setParameter(2, QStringLiteral("PASS"));
+    const auto& passes = c.result();
+    ASSERT_EQ(passes.groups.size(), 1); // "Pass", "pass" and "PASS": one group of the day
+    EXPECT_EQ(passes.groups[0].children.size(), 3);
+    c.close();
+
+    // The Karnataka rejected list and the menus' check queries.
+    ASSERT_TRUE(selectStateList(env, StateList::KarnatakaRejects, day, day));
+    EXPECT_EQ(env.command("KA_Summary").recordCount(), 2);
+    test("C6", day.addDays(1), "Fail", "BUS");
+    EXPECT_TRUE(listHasRows(db(), RecordList::DelhiRejected, day.addDays(1), day.addDays(1)));
+    EXPECT_TRUE(listHasRows(db(), RecordList::Rejected, day.addDays(1), day.addDays(1)));
 }
 
 } // namespace

@@ -178,21 +178,14 @@ TEST_F(SummaryReports, GujaratSummaryPrintsEverySerialOfALongList) {
 TEST_F(SummaryReports, DateWiseSummaryGroupsByDayAndResult) {
     const QDate day(2024, 3, 5);
     // Enough rows that the list runs over pages.
+    station.main().begin();
     for (int i = 1; i <= 120; ++i)
         test(QString("S%1").arg(i, 4, 10, QChar('0')), day.addDays(i % 3), i % 4 ? "PASS" : "FAIL");
+    station.main().commit();
     auto l = RptDailySummary();
     FillDailySummary(*l, env, periodOf(day, day.addDays(2), false), profile, kNow);
     const fx::report::Document doc = fx::report::compose(*l, kNow);
     ASSERT_GE(doc.pageCount(), 2);
-    // No page ends on a group header.
-    for (int p = 0; p < doc.pageCount(); ++p) {
-        int headerBottom = -1, detailBottom = -1;
-        for (const auto& it : doc.pages[p].items) {
-            if (it.name == "txtTestdate") headerBottom = std::max(headerBottom, it.rect.top());
-            if (it.name == "txtSerialno") detailBottom = std::max(detailBottom, it.rect.top());
-        }
-        EXPECT_LT(headerBottom, detailBottom) << "page " << p + 1;
-    }
     const QString path = dir.filePath("daily.pdf");
     ASSERT_TRUE(fx::report::writePdf(doc, path));
     l->terminate();
@@ -220,11 +213,62 @@ TEST_F(SummaryReports, DateWiseSummaryGroupsByDayAndResult) {
     EXPECT_TRUE(m.find("To : March"));
 }
 
+// The pages that end on a group header: its last header lies below its last detail row.
+QStringList pagesEndingOnAHeader(const fx::report::Document& doc) {
+    QStringList out;
+    for (int p = 0; p < doc.pageCount(); ++p) {
+        int header = -1, detail = -1;
+        for (const auto& it : doc.pages[p].items) {
+            if (it.name == "txtTestdate") header = std::max(header, it.rect.top());
+            if (it.name == "txtSerialno") detail = std::max(detail, it.rect.top());
+        }
+        if (header > detail) out << QString::number(p + 1);
+    }
+    return out;
+}
+
+// A group header never stands alone at the foot of a page. The first group has as many rows as put the
+// second group's header where it fits but its first row does not: the same layout without the rule ends
+// the page on it.
+TEST_F(SummaryReports, DateWiseSummaryNeverEndsAPageOnAGroupHeader) {
+    const auto design = RptDailySummary();
+    auto height = [&](const char* section) { return design->section(section)->height; };
+    const int top = design->topMargin + height("ReportHeader") + height("PageHeader");
+    const int bottom = design->pageSizeTwips().height() - design->bottomMargin - height("PageFooter");
+    const int header = height("Dailysummary_Header"), row = height("Dailysummary_Detail");
+    const int first = (bottom - top - 2 * header) / row;
+    const QDate day(2024, 3, 1);
+    int n = 0;
+    station.main().begin();
+    for (int i = 0; i < first + 3; ++i)
+        test(QString("S%1").arg(++n, 4, 10, QChar('0')), day, i < first ? "FAIL" : "PASS");
+    station.main().commit();
+    auto compose = [&](bool keep) {
+        auto l = RptDailySummary();
+        FillDailySummary(*l, env, periodOf(day, day, false), profile, kNow);
+        l->section("Dailysummary_Header")->keepWithNext = keep;
+        const fx::report::Document doc = fx::report::compose(*l, kNow);
+        l->terminate();
+        return doc;
+    };
+    ASSERT_FALSE(pagesEndingOnAHeader(compose(false)).isEmpty()) << "no header falls at a page foot";
+    const fx::report::Document doc = compose(true);
+    EXPECT_EQ(pagesEndingOnAHeader(doc), QStringList());
+    // Every row still prints, once.
+    int rows = 0;
+    for (const auto& page : doc.pages)
+        for (const auto& it : page.items)
+            rows += it.name == "txtSerialno";
+    EXPECT_EQ(rows, n);
+}
+
 TEST_F(SummaryReports, WestBengalRegisterNumbersItsRowsInLandscape) {
     const QDate day(2024, 3, 5);
-    test("W9", day, "PASS");
+    // Stored out of the date index's order (result, then class): the register keeps the stored order.
+    test("W9", day, "PASS", "TRUCK");
     test("W3", day, "FAIL");
-    test("W5", day.addDays(1), "PASS");
+    test("W5", day, "PASS", "BUS");
+    test("W6", day.addDays(1), "PASS");
     auto l = RptWBDailySummary();
     FillWBDailySummary(*l, env, periodOf(day, day, false), profile, kNow);
     const PdfText pdf = print(*l);
@@ -232,18 +276,26 @@ TEST_F(SummaryReports, WestBengalRegisterNumbersItsRowsInLandscape) {
     for (const char* t :
          {"Daily Report For Diesel Vehicles", "GREEN WAY PUC CENTRE",
           "12 MG ROAD,NAVRANGPURA,GUJARAT,0791234567.", "Wednesday,March 20,2024", "03:04:05 PM",
-          "Report For 05/Mar/2024", "Total vehicles = 2", "Page No. 1 of 1", "Diesel"})
+          "Report For 05/Mar/2024", "Total vehicles = 3", "Page No. 1 of 1", "Diesel"})
         EXPECT_TRUE(pdf.find(QString::fromUtf8(t))) << t << " in " << pdf.text(1).toStdString();
-    const auto first = pdf.find("1."), second = pdf.find("2.");
-    ASSERT_TRUE(first && second);
-    EXPECT_NEAR(first->box.left(), twipsToPoints(500), 0.5);
-    EXPECT_FALSE(pdf.find("3."));
+    // Each row: its number in the first column, its serial number beside it, in the stored order.
+    const char* const stored[] = {"W9", "W3", "W5"};
+    double above = 0;
+    for (int i = 0; i < 3; ++i) {
+        const auto number = pdf.find(QString("%1.").arg(i + 1)), serial = pdf.find(stored[i]);
+        ASSERT_TRUE(number && serial) << stored[i];
+        EXPECT_NEAR(number->box.left(), twipsToPoints(500), 0.5);
+        EXPECT_NEAR(number->box.center().y(), serial->box.center().y(), 1) << stored[i];
+        EXPECT_GT(serial->box.top(), above) << stored[i];
+        above = serial->box.top();
+    }
+    EXPECT_FALSE(pdf.find("4."));
 
     auto months = RptWBDailySummary();
     FillWBDailySummary(*months, env, periodOf(QDate(2024, 2, 1), QDate(2024, 3, 1), true), profile, kNow);
     const PdfText m = print(*months);
     EXPECT_TRUE(m.find("Report for the month from Feb/2024 To Mar/2024"));
-    EXPECT_TRUE(m.find("Total vehicles = 3"));
+    EXPECT_TRUE(m.find("Total vehicles = 4"));
     auto none = RptWBDailySummary();
     FillWBDailySummary(*none, env, periodOf(QDate(2023, 1, 1), QDate(2023, 1, 1), false), profile, kNow);
     EXPECT_TRUE(print(*none).find("Total vehicles = 0"));

@@ -91,23 +91,62 @@ QVector<qint64> TestMover::testsBetween(const QDate& from, const QDate& to) {
 
 bool TestMover::move(qint64 rowid) {
     db::Transaction tx(*m_db);
-    const db::Row test =
-        m_db->first(QStringLiteral("SELECT Serialno FROM main.reading WHERE rowid = ?"), {rowid});
-    if (test.isEmpty()) return false;
-    const QVariant serial = test.value(0);
-    m_db->exec(QStringLiteral("INSERT INTO dst_img.image1 (%1) SELECT %1 FROM src_img.image1 WHERE Jobno = ?")
-                   .arg(m_imageColumns),
-               {serial});
-    m_db->exec(QStringLiteral("INSERT INTO dst.reading (%1) SELECT %1 FROM main.reading WHERE rowid = ?")
-                   .arg(m_readingColumns),
-               {rowid});
-    m_db->exec(QStringLiteral("DELETE FROM src_img.image1 WHERE Jobno = ?"), {serial});
-    m_db->exec(QStringLiteral("DELETE FROM main.reading WHERE rowid = ?"), {rowid});
+    const bool moved = moveOne(rowid);
+    tx.commit();
+    return moved;
+}
+
+TestMover::Chunk TestMover::moveChunk(const QVector<qint64>& ids, int first, int maxTests,
+                                      const std::function<bool()>& timeUp) {
+    Chunk c;
+    db::Transaction tx(*m_db);
+    for (int i = first; i < ids.size() && c.taken < maxTests; ++i) {
+        if (c.taken > 0 && timeUp && timeUp()) break;
+        if (moveOne(ids.at(i))) ++c.moved;
+        ++c.taken;
+    }
+    tx.commit();
+    return c;
+}
+
+namespace {
+
+db::Statement& ready(std::optional<db::Statement>& s, db::Connection& c, const QString& sql) {
+    if (!s) s.emplace(c.prepare(sql));
+    s->reset();
+    return *s;
+}
+
+void run(db::Statement& s) {
+    while (s.step()) {
+    }
+    s.reset();
+}
+
+} // namespace
+
+bool TestMover::moveOne(qint64 rowid) {
+    db::Statement& find =
+        ready(m_serialOf, *m_db, QStringLiteral("SELECT Serialno FROM main.reading WHERE rowid = ?"));
+    find.bind(1, rowid);
+    if (!find.step()) return false;
+    const QVariant serial = find.value(0);
+    find.reset();
+    run(ready(m_copyPhotos, *m_db,
+              QStringLiteral("INSERT INTO dst_img.image1 (%1) SELECT %1 FROM src_img.image1 WHERE Jobno = ?")
+                  .arg(m_imageColumns))
+            .bind(1, serial));
+    run(ready(m_copyTest, *m_db,
+              QStringLiteral("INSERT INTO dst.reading (%1) SELECT %1 FROM main.reading WHERE rowid = ?")
+                  .arg(m_readingColumns))
+            .bind(1, rowid));
+    run(ready(m_dropPhotos, *m_db, QStringLiteral("DELETE FROM src_img.image1 WHERE Jobno = ?"))
+            .bind(1, serial));
+    run(ready(m_dropTest, *m_db, QStringLiteral("DELETE FROM main.reading WHERE rowid = ?")).bind(1, rowid));
     if (m_sealsInSource)
         seal::SetSealPlace(*m_db, QStringLiteral("main"), serial.toString(), seal::SealPlace::Archive);
     if (m_sealsInTarget)
         seal::SetSealPlace(*m_db, QStringLiteral("dst"), serial.toString(), seal::SealPlace::Working);
-    tx.commit();
     return true;
 }
 

@@ -8,7 +8,9 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace fx {
 class StationFolder;
@@ -23,9 +25,13 @@ struct DatabasePair {
 DatabasePair WorkingPair(const StationFolder& folder);
 DatabasePair ArchivePair(const StationFolder& folder);
 
-// Moves tests with their photos from one pair to the other. Each test moves in one transaction over the
-// four attached files: its photo and row are copied and deleted together, so an interruption at any moment
-// leaves every test in exactly one of the pairs.
+// The chunks clean-up and restore move in: one transaction of at most this many tests, or about this long.
+constexpr int kMoveChunkTests = 200;
+constexpr int kMoveChunkMs = 40;
+
+// Moves tests with their photos from one pair to the other. A chunk of tests moves in one transaction over
+// the four attached files: each photo and row is copied and deleted with the rest of its chunk, so an
+// interruption at any moment leaves every test in exactly one of the pairs.
 class TestMover {
 public:
     // Opens the source's test database and attaches the other three files, all with the station's key.
@@ -40,11 +46,22 @@ public:
     // longer in the source. Throws db::DbError; nothing moved then.
     bool move(qint64 rowid);
 
+    // What one chunk did: row ids taken from the list, and how many of them were still there and moved.
+    struct Chunk {
+        int taken = 0, moved = 0;
+    };
+    // Moves ids[first...] in one transaction: at most `maxTests`, and no more once `timeUp()` says so (at
+    // least one is taken). Throws db::DbError; nothing of the chunk moved then.
+    Chunk moveChunk(const QVector<qint64>& ids, int first, int maxTests, const std::function<bool()>& timeUp);
+
 private:
+    bool moveOne(qint64 rowid);
     void alignColumns(const QString& fromSchema, const QString& toSchema, const QString& table);
     QString columnList(const QString& schema, const QString& table);
     std::unique_ptr<db::Connection> m_db;
     QString m_readingColumns, m_imageColumns;
+    // The statements of every move, prepared once (declared after the connection: they go first).
+    std::optional<db::Statement> m_serialOf, m_copyPhotos, m_copyTest, m_dropPhotos, m_dropTest;
     bool m_sealsInSource = false, m_sealsInTarget = false;
 };
 

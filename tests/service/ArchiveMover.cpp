@@ -1,10 +1,12 @@
-// Moves every test of a station folder into its archive, one transaction per test, and says so on each:
-// the process the kill test stops at random moments. Usage: archive-mover STATION_DIR KEY
+// Moves every test of a station folder into its archive in the chunks clean-up moves (one transaction each),
+// printing a line per test once its chunk is committed: the process the kill test stops at random moments.
+// Usage: archive-mover STATION_DIR KEY
 #include "service/Archive.h"
 #include "store/StationFolder.h"
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QElapsedTimer>
 
 #include <cstdio>
 
@@ -16,10 +18,15 @@ int main(int argc, char** argv) {
         fx::service::TestMover mover(fx::service::WorkingPair(folder), fx::service::ArchivePair(folder),
                                      QString::fromLocal8Bit(argv[2]));
         const QVector<qint64> ids = mover.testsBetween(QDate(2003, 1, 1), QDate(2100, 1, 1));
-        for (qint64 id : ids) {
-            mover.move(id);
-            std::printf("%lld\n", static_cast<long long>(id));
+        for (int next = 0; next < ids.size();) {
+            QElapsedTimer t;
+            t.start();
+            const auto chunk = mover.moveChunk(ids, next, fx::service::kMoveChunkTests,
+                                               [&t] { return t.elapsed() >= fx::service::kMoveChunkMs; });
+            for (int i = 0; i < chunk.taken; ++i)
+                std::printf("%lld\n", static_cast<long long>(ids.at(next + i)));
             std::fflush(stdout);
+            next += chunk.taken;
         }
     } catch (const fx::db::DbError& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));

@@ -110,8 +110,8 @@ TEST(Archive, ResetClearsTheHistoryKeepsTheJobCounterAndRestartsTheSerial) {
     EXPECT_EQ(counters.value(1).toInt(), 57);
 }
 
-// A process moving 1 000 tests is killed at random moments, several times over: afterwards every test is
-// in exactly one of the two pairs, with its photo, and all four files are sound.
+// A process moving 1 000 tests in chunks is killed at random moments, several times over: afterwards every
+// test is in exactly one of the two pairs, once, with its photo, and all four files are sound.
 TEST(Archive, AMoveKilledAtAnyMomentLosesAndDuplicatesNothing) {
     ServiceStation s;
     constexpr int kTests = 1000;
@@ -155,15 +155,19 @@ TEST(Archive, AMoveKilledAtAnyMomentLosesAndDuplicatesNothing) {
     EXPECT_EQ(working | archived, all);
     EXPECT_EQ(s.photos(s.working()), working);
     EXPECT_EQ(s.photos(s.archive()), archived);
-    EXPECT_EQ(int(s.serials(s.archive().main, s.key(), "SELECT Serialno FROM reading").size()) +
-                  int(working.size()),
-              kTests);
+    // The sets hide a row or photo that arrived twice: the counts do not.
+    const auto count = [&s](const QString& path, const char* table) {
+        auto c = db::Connection::open(path, s.key());
+        return c->first(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table))).value(0).toInt();
+    };
+    EXPECT_EQ(count(s.working().main, "reading"), working.size());
+    EXPECT_EQ(count(s.archive().main, "reading"), archived.size());
+    EXPECT_EQ(count(s.working().image, "image1"), working.size());
+    EXPECT_EQ(count(s.archive().image, "image1"), archived.size());
     for (const QString& f : {s.working().main, s.working().image, s.archive().main, s.archive().image}) {
         auto c = db::Connection::open(f, s.key());
         EXPECT_EQ(c->first("PRAGMA integrity_check").text(0), QStringLiteral("ok")) << f.toStdString();
     }
-    EXPECT_EQ(s.serials(s.archive().main, s.key(), "SELECT count(*) - count(DISTINCT Serialno) FROM reading"),
-              (QSet<QString>{"0"}));
 }
 
 } // namespace

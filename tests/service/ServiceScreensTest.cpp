@@ -227,10 +227,17 @@ TEST(PortCheck, ListsThePortsThatOpenOrAreInUseAndTalksToTheChosenOne) {
     EXPECT_FALSE(port->portOpen());
 }
 
-TEST(Cleanup, MovesTheRangeIntoTheArchiveAndEscStopsBetweenTests) {
+TEST(Cleanup, MovesTheRangeIntoTheArchiveInChunksAndEscStopsBetweenThem) {
     ServiceStation s;
-    for (int i = 0; i < 120; ++i)
-        s.addTest(QDate(2024, 1, 1 + i % 28), i % 3 != 0);
+    constexpr int kTests = 250;
+    {
+        db::Transaction tx(s.station.main());
+        db::Transaction ti(s.station.image());
+        for (int i = 0; i < kTests; ++i)
+            s.addTest(QDate(2024, 1, 1 + i % 28), i % 3 != 0);
+        ti.commit();
+        tx.commit();
+    }
     const QString outside = s.addTest(QDate(2024, 2, 10));
     {
         service::FrmCleanup screen(s.ctx);
@@ -240,11 +247,10 @@ TEST(Cleanup, MovesTheRangeIntoTheArchiveAndEscStopsBetweenTests) {
         s.prompter.expectQuestion(QStringLiteral("Do you want to clear data?"), true);
         child<QPushButton>(&screen, "CmdOk")->click();
         ASSERT_TRUE(screen.moving());
-        s.clock.advance(1); // one step of the run
+        s.clock.advance(1); // one step of the run: a full chunk (the virtual clock stands still meanwhile)
         const int moved = int(s.tests(s.archive()).size());
-        EXPECT_GT(moved, 0);
-        EXPECT_LT(moved, 120);
-        s.prompter.expectMessage(QStringLiteral("Data Cleared: %1 of 120 tests moved").arg(moved));
+        EXPECT_EQ(moved, 200);
+        s.prompter.expectMessage(QStringLiteral("Data Cleared: %1 of 250 tests moved").arg(moved));
         QTest::keyClick(&screen, Qt::Key_Escape);
         s.clock.advance(100);
         EXPECT_FALSE(screen.moving());
@@ -263,8 +269,8 @@ TEST(Cleanup, MovesTheRangeIntoTheArchiveAndEscStopsBetweenTests) {
         EXPECT_TRUE(s.prompter.allConsumed());
     }
     EXPECT_EQ(s.tests(s.working()), QSet<QString>{outside});
-    EXPECT_EQ(s.tests(s.archive()).size(), 120);
-    EXPECT_EQ(s.photos(s.archive()).size(), 80);
+    EXPECT_EQ(s.tests(s.archive()).size(), kTests);
+    EXPECT_EQ(s.photos(s.archive()).size(), kTests - (kTests + 2) / 3);
     {
         service::FrmCleanup screen(s.ctx);
         screen.show();
@@ -283,6 +289,7 @@ TEST(ArchiveViewer, ShowsDeletesRestoresAndEmpties) {
     const QString a = s.addTest(QDate(2024, 1, 5));
     const QString b = s.addTest(QDate(2024, 1, 6), false);
     const QString c = s.addTest(QDate(2024, 2, 7));
+    const QString e = s.addTest(QDate(2024, 2, 8));
     {
         service::TestMover m(s.working(), s.archive(), s.key());
         for (qint64 id : m.testsBetween(QDate(2024, 1, 1), QDate(2024, 3, 1)))
@@ -293,7 +300,7 @@ TEST(ArchiveViewer, ShowsDeletesRestoresAndEmpties) {
     auto* grid = child<QTableView>(&screen, "DataGrid1");
     auto* picture = child<QLabel>(&screen, "Picture1");
     auto* serial = child<QLabel>(&screen, "LbSno");
-    ASSERT_EQ(grid->model()->rowCount(), 3);
+    ASSERT_EQ(grid->model()->rowCount(), 4);
     EXPECT_EQ(grid->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Serialno"));
     EXPECT_EQ(grid->model()->index(0, 0).data().toString(), a);
     EXPECT_FALSE(picture->pixmap().isNull());
@@ -306,8 +313,17 @@ TEST(ArchiveViewer, ShowsDeletesRestoresAndEmpties) {
 
     grid->setFocus();
     QTest::keyClick(grid, Qt::Key_D, Qt::ControlModifier); // deletes it, no question asked
-    EXPECT_EQ(grid->model()->rowCount(), 2);
+    EXPECT_EQ(grid->model()->rowCount(), 3);
     EXPECT_FALSE(s.tests(s.archive()).contains(b));
+
+    // A test with a photo goes with its photo, and only its own.
+    grid->setCurrentIndex(grid->model()->index(1, 0));
+    ASSERT_EQ(serial->text(), c);
+    QTest::keyClick(grid, Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(s.tests(s.archive()), (QSet<QString>{a, e}));
+    EXPECT_EQ(s.photos(s.archive()), (QSet<QString>{a, e}));
+    EXPECT_EQ(serial->text(), e); // the row that took its place, with its photo
+    EXPECT_FALSE(picture->pixmap().isNull());
 
     // Restore January.
     child<QPushButton>(&screen, "CmdRestore")->click();
@@ -322,7 +338,7 @@ TEST(ArchiveViewer, ShowsDeletesRestoresAndEmpties) {
     EXPECT_TRUE(s.tests(s.working()).contains(a));
     EXPECT_TRUE(s.photos(s.working()).contains(a));
     EXPECT_EQ(grid->model()->rowCount(), 1);
-    EXPECT_EQ(grid->model()->index(0, 0).data().toString(), c);
+    EXPECT_EQ(grid->model()->index(0, 0).data().toString(), e);
 
     s.prompter.expectMessage(QStringLiteral("Data Removed"));
     child<QPushButton>(&screen, "CmdEmpty")->click();

@@ -54,7 +54,7 @@ FrmCleanup::FrmCleanup(AppContext& ctx, QWidget* parent) : Screen(ctx, QStringLi
 bool FrmCleanup::previewKey(QKeyEvent* e) {
     if (e->isAutoRepeat() && e->key() != Qt::Key_Up && e->key() != Qt::Key_Down) return false;
     if (m_run) {
-        // While tests move, ESC stops after the test in hand; nothing else acts.
+        // While tests move, ESC stops after the chunk in hand; nothing else acts.
         if (e->key() == Qt::Key_Escape) m_run->stop();
         return true;
     }

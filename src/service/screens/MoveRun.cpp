@@ -8,8 +8,10 @@
 namespace fx::service {
 
 namespace {
-constexpr int kSliceMs = 40;    // work per step, so keys and the progress bar keep up
-constexpr int kMaxPerStep = 50; // and never more tests than this in one step
+// Each step is one chunk, one transaction: few, large commits make the moving fast, and a step short enough
+// that keys and the progress bar keep up between two of them.
+constexpr int kSliceMs = kMoveChunkMs;
+constexpr int kMaxPerStep = kMoveChunkTests;
 } // namespace
 
 MoveRun::MoveRun(Clock& clock, std::unique_ptr<TestMover> mover, QVector<qint64> ids, QObject* owner)
@@ -21,15 +23,16 @@ void MoveRun::start() {
 
 void MoveRun::step() {
     const qint64 until = m_clock.tickMs() + kSliceMs;
-    try {
-        for (int n = 0; n < kMaxPerStep && !m_stopRequested && m_next < m_ids.size(); ++n) {
-            if (n > 0 && m_clock.tickMs() >= until) break;
-            if (m_mover->move(m_ids.at(m_next))) ++m_moved;
-            ++m_next;
+    if (!m_stopRequested && m_next < m_ids.size()) {
+        try {
+            const TestMover::Chunk c = m_mover->moveChunk(
+                m_ids, m_next, kMaxPerStep, [this, until] { return m_clock.tickMs() >= until; });
+            m_next += c.taken;
+            m_moved += c.moved;
+        } catch (const db::DbError& e) {
+            emit finished(m_moved, total(), false, e.message());
+            return;
         }
-    } catch (const db::DbError& e) {
-        emit finished(m_moved, total(), false, e.message());
-        return;
     }
     emit progress(m_moved, total());
     if (m_stopRequested || m_next >= m_ids.size()) {

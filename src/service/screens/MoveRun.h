@@ -1,6 +1,6 @@
-// Moving many tests between the working pair and the archive without holding up the screen: a few tests per
-// step, the next step a continuation of the screen that owns the run, so the progress shows, ESC can stop it
-// between two tests, and a screen that closes takes the run with it.
+// Moving many tests between the working pair and the archive without holding up the screen: a chunk of tests
+// per step in one transaction, the next step a continuation of the screen that owns the run, so the progress
+// shows, ESC can stop it between two chunks, and a screen that closes takes the run with it.
 #pragma once
 
 #include "service/Archive.h"
@@ -27,7 +27,7 @@ public:
     // Takes the mover and the row ids to move; nothing happens until start().
     MoveRun(Clock& clock, std::unique_ptr<TestMover> mover, QVector<qint64> ids, QObject* owner);
     void start();
-    // Ends the run after the test being moved (every test moved so far stays moved).
+    // Ends the run after the chunk being moved (every test moved so far stays moved).
     void stop() { m_stopRequested = true; }
     int total() const { return int(m_ids.size()); }
     int moved() const { return m_moved; }

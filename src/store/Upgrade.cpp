@@ -152,6 +152,17 @@ void ensureGujaratSummary(db::Connection& c) {
     }
 }
 
+// Every column the steps below add to `reading` (the main screen's RPMLIMITS too), in their order: added
+// in one transaction with one UPDATE, so the history is rewritten once rather than once per step.
+void addReadingColumns(db::Connection& c) {
+    QVector<NewColumn> group;
+    for (const AddedColumn& a : ReadingColumnsAdded())
+        group.push_back({a.name, a.value.isValid()         ? value(a.value)
+                                 : !a.fromColumn.isEmpty() ? fromColumn(a.fromColumn)
+                                                           : kNoFill});
+    addColumns(c, QStringLiteral("reading"), group);
+}
+
 // Category rows without a usable name (Null, empty or "0") are dropped.
 void cleanVehicleCategories(db::Connection& c) {
     const QStringList cols = c.columns(QStringLiteral("vehicletype"));
@@ -162,6 +173,25 @@ void cleanVehicleCategories(db::Connection& c) {
 }
 
 } // namespace
+
+const QVector<AddedColumn>& ReadingColumnsAdded() {
+    static const QVector<AddedColumn> columns = [] {
+        const QVariant zero = QStringLiteral("0");
+        QVector<AddedColumn> out{{QStringLiteral("Grade"), zero, {}}, {QStringLiteral("Catalyst"), {}, {}}};
+        // Old rows had one oil temperature for the test: each trial gets it.
+        for (int n = 1; n <= 10; ++n)
+            out.push_back({QStringLiteral("OT%1").arg(n), {}, QStringLiteral("SpecOT")});
+        out.push_back({QStringLiteral("cancel"), zero, {}});
+        out.push_back({QStringLiteral("VHMODE"), 0, {}});
+        for (const char* c : {"BHAddress1", "BHAddress2", "BHAddress3", "OLIMIT", "KLIMIT"})
+            out.push_back({QString::fromLatin1(c), zero, {}});
+        // The owner's mobile number of the uniform certificate: tests from before have none.
+        out.push_back({QStringLiteral("OwnerMobile"), QString(), {}});
+        out.push_back({QStringLiteral("RPMLIMITS"), QStringLiteral("-"), {}});
+        return out;
+    }();
+    return columns;
+}
 
 void AddColumnUpgrade(db::Connection& main, const QString& tag) {
     const QString reading = QStringLiteral("reading");
@@ -219,6 +249,7 @@ void RunStartupUpgrade(db::Connection& main, Prompter& prompter, StationProfile&
             prompter.message(e.message(), PromptIcon::Error);
         }
     }
+    addReadingColumns(main);
     addColumn(main, reading, QStringLiteral("Grade"), value(zero));
     addColumn(main, customer, QStringLiteral("Centervalidity"), value(zero));
     addColumn(main, reading, QStringLiteral("Catalyst"), kNoFill);

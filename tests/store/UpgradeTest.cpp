@@ -95,6 +95,21 @@ TEST(Upgrade, OldStationGainsEveryColumnWithDefaultsAndSecondStartChangesNothing
     EXPECT_EQ(test::fileBytes(st.folder().mainDb()), bytesBefore);
 }
 
+// The first start of an old station rewrites its history once, not once per column it adds.
+TEST(Upgrade, AnOldHistoryIsRewrittenInOnePass) {
+    test::TempStation st;
+    test::makeOldMainDatabase(st);
+    const int rows = st.main().first(QStringLiteral("SELECT count(*) FROM reading")).value(0).toInt();
+    ASSERT_GT(rows, 0);
+    st.main().exec(QStringLiteral("CREATE TEMP TABLE rewritten (n)"));
+    st.main().exec(QStringLiteral("CREATE TEMP TRIGGER reading_rewritten AFTER UPDATE ON main.reading "
+                                  "BEGIN INSERT INTO rewritten VALUES (1); END"));
+    StationProfile profile;
+    VehicleCategories cats;
+    test::runStart(st.main(), profile, cats);
+    EXPECT_EQ(st.main().first(QStringLiteral("SELECT count(*) FROM rewritten")).value(0).toInt(), rows);
+}
+
 TEST(Upgrade, NewStationIsAlreadyComplete) {
     test::TempStation st;
     const QByteArray before = test::fileBytes(st.folder().mainDb());

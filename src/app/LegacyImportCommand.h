@@ -23,6 +23,6 @@ bool IsTerminal(std::FILE* f);
 
 // Runs the import and prints the summary; returns the program's exit code (0 done, 1 refused or failed).
 int RunLegacyImport(const QString& oldFolder, const QString& stationDir, std::FILE* out, std::FILE* err,
-                    const legacy::Opener& open = jet::openMdb);
+                    const legacy::Opener& open = legacy::OpenInReader);
 
 } // namespace fx

@@ -5,14 +5,18 @@
 #include "platform/ui/Prompter.h"
 #include "store/LegacyFiles.h"
 #include "store/RecordSeal.h"
+#include "store/Schema.h"
 #include "store/StationCreation.h"
 #include "store/StationFolder.h"
 #include "store/StationProfile.h"
 #include "store/Upgrade.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSaveFile>
 #include <QTemporaryDir>
 
@@ -49,15 +53,46 @@ QString keyOf(const jet::Column& c, const jet::Cell& cell) {
     return c.name + QLatin1Char(' ') + v;
 }
 
-// One old table replaces the new station's table of that name: same columns in the same order, every row.
-void copyTable(jet::Table& src, db::Connection& dst, const Progress& base, DatabaseSummary& sum,
+// The columns the start-up upgrade would add to an old `reading`, with where each row's value comes from:
+// the copy writes them at once, so the upgrade has no pass over the history left to make.
+struct Appended {
+    QString name, type;
+    QVariant value; // when valid
+    int from = -1;  // else the old column it copies, when there is one
+};
+
+QVector<Appended> appendedColumns(const QString& table, const QVector<jet::Column>& cols) {
+    QVector<Appended> out;
+    if (table.compare(QLatin1String("reading"), Qt::CaseInsensitive) != 0) return out;
+    const auto indexOf = [&cols](const QString& name) {
+        for (int i = 0; i < cols.size(); ++i)
+            if (cols[i].name.compare(name, Qt::CaseInsensitive) == 0) return i;
+        return -1;
+    };
+    const schema::Table& reading = schema::table(QStringLiteral("reading"));
+    for (const AddedColumn& a : ReadingColumnsAdded()) {
+        if (indexOf(a.name) >= 0) continue;
+        out.push_back({a.name, reading.column(a.name).type, a.value,
+                       a.value.isValid() || a.fromColumn.isEmpty() ? -1 : indexOf(a.fromColumn)});
+    }
+    return out;
+}
+
+} // namespace
+
+void CopyTable(jet::Table& src, db::Connection& dst, const Progress& base, DatabaseSummary& sum,
                QVector<RowProblem>& problems, const ProgressFn& progress) {
     const QVector<jet::Column>& cols = src.columns();
+    const QVector<Appended> appended = appendedColumns(src.name(), cols);
     const QString table = db::quoteIdent(src.name());
     QStringList defs, marks;
     for (const jet::Column& c : cols) {
         const QString type = sqlTypeOf(c.type);
         defs << (type.isEmpty() ? db::quoteIdent(c.name) : db::quoteIdent(c.name) + QLatin1Char(' ') + type);
+        marks << QStringLiteral("?");
+    }
+    for (const Appended& a : appended) {
+        defs << db::quoteIdent(a.name) + QLatin1Char(' ') + a.type;
         marks << QStringLiteral("?");
     }
     dst.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(table));
@@ -69,6 +104,7 @@ void copyTable(jet::Table& src, db::Connection& dst, const Progress& base, Datab
     p.rowCount = src.rowCount();
     if (progress) progress(p);
     QVector<jet::Cell> row;
+    QVector<QVariant> values(cols.size());
     while (src.next(row)) {
         ++p.rows;
         for (int i = 0; i < cols.size(); ++i) {
@@ -78,6 +114,13 @@ void copyTable(jet::Table& src, db::Connection& dst, const Progress& base, Datab
                     {sum.name, src.name(), p.rows, keyOf(cols[0], row[0]), cols[i].name, v.problem});
             if (cols[i].type == jet::Type::OleObject && !v.value.isNull()) ++sum.photos;
             insert.bind(i + 1, v.value);
+            values[i] = v.value;
+        }
+        for (int i = 0; i < appended.size(); ++i) {
+            const Appended& a = appended[i];
+            insert.bind(int(cols.size()) + i + 1, a.value.isValid() ? a.value
+                                                  : a.from >= 0     ? values[a.from]
+                                                                    : QVariant());
         }
         insert.step();
         insert.reset();
@@ -95,6 +138,8 @@ void copyTable(jet::Table& src, db::Connection& dst, const Progress& base, Datab
     if (progress) progress(p);
 }
 
+namespace {
+
 // The station is built in a folder of its own that becomes the station only when it is complete, so its
 // files need no rollback journal on disk or a sync after each step: a stopped import is thrown away whole.
 std::unique_ptr<db::Connection> openStaged(const QString& path, const QString& key) {
@@ -104,10 +149,14 @@ std::unique_ptr<db::Connection> openStaged(const QString& path, const QString& k
     return c;
 }
 
-// Rewrites a finished file compactly (the upgrade's added columns grew every row) with a normal connection,
-// whose commit puts it on disk before it is moved into the station folder.
+// The staged files are written without syncing: one small transaction of a normal connection puts the
+// whole file on disk before it is moved into the station folder.
 void finish(const QString& path, const QString& key) {
-    db::Connection::open(path, key)->exec(QStringLiteral("VACUUM"));
+    auto c = db::Connection::open(path, key);
+    db::Transaction t(*c);
+    c->exec(QStringLiteral("PRAGMA user_version = 1"));
+    c->exec(QStringLiteral("PRAGMA user_version = 0"));
+    t.commit();
 }
 
 void copyDatabase(jet::Database& src, const Pair& pair, const QString& key, DatabaseSummary& sum,
@@ -120,18 +169,18 @@ void copyDatabase(jet::Database& src, const Pair& pair, const QString& key, Data
         try {
             table = src.table(tables[i]);
         } catch (const jet::Error& e) {
-            throw std::runtime_error(QStringLiteral("%1: table %2: %3")
-                                         .arg(pair.name, tables[i], QString::fromUtf8(e.what()))
-                                         .toStdString());
+            throw jet::Error(
+                QStringLiteral("table %1: %2").arg(tables[i], QString::fromUtf8(e.what())).toStdString());
         }
         Progress base;
         base.database = pair.name;
         base.table = tables[i];
         base.tableIndex = i + 1;
         base.tableCount = tables.size();
-        copyTable(*table, *dst, base, sum, problems, progress);
+        CopyTable(*table, *dst, base, sum, problems, progress);
     }
     t.commit();
+    sum.warnings = src.warnings();
 }
 
 // What a start of the program does to an old layout, done once here so the new station is current.
@@ -182,6 +231,15 @@ QString relative(const QString& root, const QString& path) {
     return QDir::fromNativeSeparators(QDir(root).relativeFilePath(path));
 }
 
+QString damaged(const QString& file, const QString& why) {
+    return QStringLiteral("%1 is damaged and cannot be read: %2; nothing was imported").arg(file, why);
+}
+
+constexpr char kWorkPrefix[] = ".fumetrix-import-";
+constexpr char kWorkLock[] = "import.lock";
+// A working folder without its lock file is an import's that died before taking it, once it is this old.
+constexpr qint64 kUnlockedStaleSecs = 60;
+
 } // namespace
 
 QString ImportSummary::text(int maxProblems) const {
@@ -193,10 +251,12 @@ QString ImportSummary::text(int maxProblems) const {
             continue;
         }
         out << QStringLiteral("  %1: tables %2, rows %3, photos %4")
-                   .arg(d.name)
-                   .arg(d.tables)
-                   .arg(d.rows)
-                   .arg(d.photos);
+                       .arg(d.name)
+                       .arg(d.tables)
+                       .arg(d.rows)
+                       .arg(d.photos) +
+                   (d.warnings > 0 ? QStringLiteral(" (%1 warnings of the reading library)").arg(d.warnings)
+                                   : QString());
     }
     if (problems.isEmpty()) {
         out << QStringLiteral("Every value was converted.");
@@ -228,6 +288,28 @@ QString ImportSummary::text(int maxProblems) const {
     return out.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
+void RemoveStaleImportFolders(const QString& parent) {
+    const QFileInfoList dirs =
+        QDir(parent).entryInfoList({QLatin1String(kWorkPrefix) + QLatin1Char('*')},
+                                   QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    for (const QFileInfo& d : dirs) {
+        const QString lockPath = QDir(d.absoluteFilePath()).filePath(QLatin1String(kWorkLock));
+        if (QFileInfo::exists(lockPath)) {
+            QLockFile lock(lockPath);
+            lock.setStaleLockTime(0);       // only an owner that is gone makes it stale, however long it runs
+            if (!lock.tryLock(0)) continue; // an import running now
+            lock.unlock();
+        } else if (d.lastModified().secsTo(QDateTime::currentDateTime()) < kUnlockedStaleSecs) {
+            continue;
+        }
+        QDir(d.absoluteFilePath()).removeRecursively();
+    }
+}
+
+std::unique_ptr<jet::Database> OpenInReader(const QString& path) {
+    return jet::openMdbInReader(path);
+}
+
 ImportSummary ImportLegacyStation(const QString& oldFolder, const QString& stationDir,
                                   const ProgressFn& progress, const Opener& open) {
     const LegacyFiles old = FindLegacyFiles(oldFolder);
@@ -239,6 +321,10 @@ ImportSummary ImportLegacyStation(const QString& oldFolder, const QString& stati
         if (QFileInfo::exists(p))
             throw std::runtime_error(("a station already exists in " + target.root()).toStdString());
 
+    const QString parent = QFileInfo(target.root()).absolutePath();
+    if (!QDir().mkpath(parent)) throw std::runtime_error(("cannot create folder " + parent).toStdString());
+    RemoveStaleImportFolders(parent);
+
     // Every old file must open before anything is made.
     const QString oldPaths[] = {old.main, old.image, old.trashMain, old.trashImage};
     std::vector<std::unique_ptr<jet::Database>> sources;
@@ -246,18 +332,21 @@ ImportSummary ImportLegacyStation(const QString& oldFolder, const QString& stati
         try {
             sources.push_back(path.isEmpty() ? nullptr : open(path));
         } catch (const jet::Error& e) {
-            throw std::runtime_error(QString::fromUtf8(e.what()).toStdString());
+            throw std::runtime_error(
+                damaged(relative(oldFolder, path), QString::fromUtf8(e.what())).toStdString());
         }
     }
 
     // The station is made in a hidden folder beside its own and moved in when it is complete: an import
     // that stops half-way (a fault, Ctrl+C, a power cut) never leaves a folder that looks like a station.
-    const QString parent = QFileInfo(target.root()).absolutePath();
-    if (!QDir().mkpath(parent)) throw std::runtime_error(("cannot create folder " + parent).toStdString());
-    QTemporaryDir work(parent + QStringLiteral("/.fumetrix-import-XXXXXX"));
+    // The folder of an import that died is cleared by the next one (above).
+    QTemporaryDir work(parent + QStringLiteral("/") + QLatin1String(kWorkPrefix) + QStringLiteral("XXXXXX"));
     if (!work.isValid())
         throw std::runtime_error(("cannot create a working folder in " + parent).toStdString());
-    const StationFolder staged(work.path());
+    QLockFile inUse(work.filePath(QLatin1String(kWorkLock)));
+    if (!inUse.tryLock(0))
+        throw std::runtime_error(("cannot create a working folder in " + parent).toStdString());
+    const StationFolder staged(work.filePath(QStringLiteral("station")));
     const StationSettings settings;
     createStation(staged.root(), settings);
 
@@ -270,12 +359,14 @@ ImportSummary ImportLegacyStation(const QString& oldFolder, const QString& stati
     ImportSummary sum;
     sum.oldFolder = QDir(oldFolder).absolutePath();
     sum.station = target.root();
+    QString reading; // the old file being read, for a message
     try {
         for (size_t i = 0; i < std::size(pairs); ++i) {
             const Pair& p = pairs[i];
             DatabaseSummary d;
             d.name = p.oldPath.isEmpty() ? p.name : relative(oldFolder, p.oldPath);
             d.oldPath = p.oldPath;
+            reading = d.name;
             if (sources[i])
                 copyDatabase(*sources[i], p, settings.databasePassword, d, sum.problems, progress);
             sources[i].reset();
@@ -288,6 +379,8 @@ ImportSummary ImportLegacyStation(const QString& oldFolder, const QString& stati
         }
     } catch (const db::DbError& e) {
         throw std::runtime_error(("the new station could not be written: " + e.message()).toStdString());
+    } catch (const jet::Error& e) {
+        throw std::runtime_error(damaged(reading, QString::fromUtf8(e.what())).toStdString());
     }
     QSaveFile report(summaryPath(staged));
     if (!report.open(QIODevice::WriteOnly) || report.write(sum.text().toUtf8()) < 0 || !report.commit())

@@ -3,6 +3,7 @@
 // start-up upgrade. The old files are only read.
 #pragma once
 
+#include "platform/db/Database.h"
 #include "platform/jet/JetReader.h"
 
 #include <QString>
@@ -40,7 +41,8 @@ struct DatabaseSummary {
     QString oldPath; // empty when the old folder does not have it
     int tables = 0;
     qint64 rows = 0;
-    qint64 photos = 0; // long binary values copied
+    qint64 photos = 0;   // long binary values copied
+    qint64 warnings = 0; // written by the reading library, counted
 };
 
 struct ImportSummary {
@@ -54,10 +56,24 @@ struct ImportSummary {
 
 using Opener = std::function<std::unique_ptr<jet::Database>(const QString& path)>;
 
+// The old files are read in a reader process of their own (see jet::openMdbInReader).
+std::unique_ptr<jet::Database> OpenInReader(const QString& path);
+
 // Makes the station DIR (as a new station is made; refused when DIR holds one already) and fills it from
 // the old program folder, whose data/Fumetrix.mdb must exist (the other three files are copied when there).
-// Writes the summary into DIR/legacy-import.txt too. Throws std::runtime_error, leaving no station behind.
+// Writes the summary into DIR/legacy-import.txt too. Throws std::runtime_error, leaving no station behind;
+// a damaged old file is named, with where its reading stopped.
 ImportSummary ImportLegacyStation(const QString& oldFolder, const QString& stationDir,
-                                  const ProgressFn& progress = {}, const Opener& open = jet::openMdb);
+                                  const ProgressFn& progress = {}, const Opener& open = OpenInReader);
+
+// Removes the hidden working folders (.fumetrix-import-*) in `parent` of imports that died; one of an
+// import running now stays.
+void RemoveStaleImportFolders(const QString& parent);
+
+// Copies one old table into `dst` in place of the new station's table of that name: its columns in their
+// order, every row. An old `reading` gets the columns the upgrade adds at once, filled as the upgrade fills
+// them, so the upgrade has no pass over the history left to make.
+void CopyTable(jet::Table& src, db::Connection& dst, const Progress& base, DatabaseSummary& sum,
+               QVector<RowProblem>& problems, const ProgressFn& progress = {});
 
 } // namespace fx::legacy

@@ -116,6 +116,7 @@ TEST(LegacyImportCommand, ImportsTheSampleThenRefusesASecondImport) {
                                 QStringLiteral("/tests/fixtures/legacy-mdb/V2000_with-password.mdb"),
                             old + QStringLiteral("/data/Fumetrix.mdb")));
     const QString station = tmp.filePath(QStringLiteral("station"));
+    qputenv("FX_MDB_READER", qgetenv("FX_BINARY_DIR") + "/bin/fumetrix-mdb-reader"); // this build's reader
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
     ASSERT_EQ(RunLegacyImport(old, station, out, err), 0);

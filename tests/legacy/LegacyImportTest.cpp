@@ -4,6 +4,7 @@
 #include "legacy/LegacyImport.h"
 #include "OldLayoutStation.h"
 #include "ScriptedPrompter.h"
+#include "TempStation.h"
 #include "store/Databases.h"
 #include "store/Schema.h"
 #include "store/StationFolder.h"
@@ -17,6 +18,9 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QLockFile>
+#include <QProcess>
+#include <QSysInfo>
 #include <QTemporaryDir>
 
 using namespace fx;
@@ -316,4 +320,161 @@ TEST(LegacyImport, SampleJetFilesImportTheirRowsWithDatesAndNumbers) {
     EXPECT_EQ(typed[0].values(), want);
     EXPECT_EQ(typed[1].text(6), QStringLiteral("1981-12-12"));
     EXPECT_EQ(typed[1].value(8), QVariant(qint64(0)));
+}
+
+namespace {
+
+// The import's reader process is the one this build made.
+class BuiltReader final : public ::testing::Environment {
+public:
+    void SetUp() override { qputenv("FX_MDB_READER", qgetenv("FX_BINARY_DIR") + "/bin/fumetrix-mdb-reader"); }
+};
+const auto* const kBuiltReader = ::testing::AddGlobalTestEnvironment(new BuiltReader);
+
+void writeScript(const QString& path, const QByteArray& text) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+    f.close();
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+QStringList entries(const QString& dir) {
+    QStringList l = QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    l.sort();
+    return l;
+}
+
+} // namespace
+
+// A damaged old file ends the import with a refusal that names the file and where its reading stopped,
+// whatever the reader does with it: nothing is left beside the old folder.
+TEST(LegacyImport, ADamagedOldFileIsNamedAndLeavesNothingBehind) {
+    const QString samples =
+        qEnvironmentVariable("FX_SOURCE_DIR") + QStringLiteral("/tests/fixtures/legacy-mdb/");
+    QTemporaryDir scripts;
+    // A reader that crashes after part of its stream, as libmdb does on some damaged pages.
+    const QString crashing = scripts.filePath(QStringLiteral("crashing-reader"));
+    writeScript(crashing,
+                "#!/bin/sh\n\"" + qgetenv("FX_MDB_READER") + "\" \"$@\" | head -c 2000\nkill -SEGV $$\n");
+    struct Case {
+        const char* name;
+        QString reader; // empty: the real one
+        int zeroPage;   // -1: none
+        const char* said[2];
+    } cases[] = {
+        {"a header that is no Jet header", {}, 0, {"data/Fumetrix.mdb is damaged", "nothing was imported"}},
+        {"a reader that crashes in a table",
+         crashing,
+         -1,
+         {"data/Fumetrix.mdb is damaged", "crashed (signal 11"}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Import im;
+        QDir().mkpath(im.old + QStringLiteral("/data"));
+        QByteArray file = bytes(samples + QStringLiteral("V2000_types.mdb"));
+        if (k.zeroPage >= 0)
+            std::fill(file.begin() + k.zeroPage * 4096, file.begin() + (k.zeroPage + 1) * 4096, 0);
+        QFile out(im.old + QStringLiteral("/data/Fumetrix.mdb"));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(file);
+        out.close();
+        const QByteArray realReader = qgetenv("FX_MDB_READER");
+        if (!k.reader.isEmpty()) qputenv("FX_MDB_READER", k.reader.toLocal8Bit());
+        try {
+            legacy::ImportLegacyStation(im.old, im.station);
+            ADD_FAILURE() << "imported";
+        } catch (const std::runtime_error& e) {
+            for (const char* s : k.said)
+                EXPECT_NE(std::string(e.what()).find(s), std::string::npos) << e.what();
+            if (!k.reader.isEmpty()) {
+                EXPECT_NE(std::string(e.what()).find("Table1"), std::string::npos) << e.what();
+            }
+        }
+        qputenv("FX_MDB_READER", realReader);
+        EXPECT_EQ(entries(im.dir.path()), QStringList{QStringLiteral("old")});
+    }
+}
+
+// The working folder of an import that died goes with the next import; one of an import running now stays.
+TEST(LegacyImport, TheNextImportRemovesAStaleWorkingFolder) {
+    Import im;
+    QDir().mkpath(im.old + QStringLiteral("/data"));
+    QFile(im.old + QStringLiteral("/data/Fumetrix.mdb")).open(QIODevice::WriteOnly);
+    const QString parent = im.dir.path();
+    const auto make = [&parent](const char* name) {
+        const QString d = parent + QLatin1Char('/') + QLatin1String(name);
+        QDir().mkpath(d + QStringLiteral("/station/data"));
+        QFile f(d + QStringLiteral("/station/data/Fumetrix.db"));
+        f.open(QIODevice::WriteOnly);
+        f.write("half a station");
+        return d;
+    };
+    // Died holding its lock: the owner named in it no longer runs.
+    const QString dead = make(".fumetrix-import-dead01");
+    {
+        QFile lock(dead + QStringLiteral("/import.lock"));
+        ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+        lock.write("2000000000\nfumetrix\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    }
+    // Died before taking it, long ago; and a folder just made by an import that is about to take it.
+    const QString old = make(".fumetrix-import-old001");
+    ASSERT_EQ(QProcess::execute(QStringLiteral("touch"),
+                                {QStringLiteral("-d"), QStringLiteral("2 hours ago"), old}),
+              0);
+    const QString fresh = make(".fumetrix-import-new001");
+    // Running now (this process holds its lock).
+    const QString live = make(".fumetrix-import-live01");
+    QLockFile held(live + QStringLiteral("/import.lock"));
+    ASSERT_TRUE(held.tryLock(0));
+
+    // Even an import that is refused at once clears them.
+    const auto refuse = [](const QString&) -> std::unique_ptr<jet::Database> { throw jet::Error("damaged"); };
+    EXPECT_THROW(legacy::ImportLegacyStation(im.old, im.station, {}, refuse), std::runtime_error);
+    EXPECT_FALSE(QFileInfo::exists(dead));
+    EXPECT_FALSE(QFileInfo::exists(old));
+    EXPECT_TRUE(QFileInfo::exists(fresh));
+    EXPECT_TRUE(QFileInfo::exists(live + QStringLiteral("/station/data/Fumetrix.db")));
+}
+
+// The old history is written at its final layout: the start-up upgrade finds every column it would add
+// already filled and makes no pass over the tests.
+TEST(LegacyImport, TheHistoryArrivesAtItsFinalLayout) {
+    QTemporaryDir dir;
+    test::makeOldLayoutStation(dir.path(), {.tests = 5, .photos = 0, .trash = false});
+    auto old = test::openOldLayoutFile(dir.filePath(QStringLiteral("data/Fumetrix.mdb")));
+    auto reading = old->table(QStringLiteral("reading"));
+    const int oldColumns = int(reading->columns().size());
+    test::TempStation st;
+    db::Connection& main = st.main();
+    legacy::DatabaseSummary sum;
+    QVector<legacy::RowProblem> problems;
+    legacy::CopyTable(*reading, main, {}, sum, problems);
+    EXPECT_EQ(sum.rows, 5);
+
+    // The added columns come after the old ones, in the order the upgrade adds them.
+    const QStringList cols = main.columns(QStringLiteral("reading"));
+    QStringList added;
+    for (const AddedColumn& a : ReadingColumnsAdded())
+        if (!cols.mid(0, oldColumns).contains(a.name, Qt::CaseInsensitive)) added << a.name;
+    EXPECT_EQ(cols.mid(oldColumns), added);
+    for (const db::Row& r : main.query(QStringLiteral("SELECT * FROM reading ORDER BY rowid"))) {
+        for (int n = 1; n <= 10; ++n)
+            EXPECT_EQ(r.value(QStringLiteral("OT%1").arg(n)), r.value(QStringLiteral("SpecOT")));
+        EXPECT_EQ(r.text(QStringLiteral("Grade")), QStringLiteral("0"));
+        EXPECT_TRUE(r.isNull(QStringLiteral("Catalyst")));
+        EXPECT_EQ(r.text(QStringLiteral("RPMLIMITS")), QStringLiteral("-"));
+        EXPECT_EQ(r.text(QStringLiteral("KLIMIT")), QStringLiteral("0"));
+    }
+
+    // The start-up and main-screen upgrades then have no test left to rewrite.
+    main.exec(QStringLiteral("CREATE TEMP TABLE rewritten (n)"));
+    main.exec(QStringLiteral("CREATE TEMP TRIGGER reading_rewritten AFTER UPDATE ON main.reading "
+                             "BEGIN INSERT INTO rewritten VALUES (1); END"));
+    test::ScriptedPrompter prompter;
+    StationProfile profile;
+    RunStartupUpgrade(main, prompter, profile);
+    RunWelcomeUpgrade(main);
+    EXPECT_EQ(main.first(QStringLiteral("SELECT count(*) FROM rewritten")).value(0).toInt(), 0);
 }

@@ -65,6 +65,8 @@ public:
     virtual QStringList tableNames() = 0;
     // Throws Error when the table cannot be read.
     virtual std::unique_ptr<Table> table(const QString& name) = 0;
+    // The warnings the reading library wrote so far (counted, not shown).
+    virtual qint64 warnings() const { return 0; }
 };
 
 class Error : public std::runtime_error {
@@ -76,5 +78,20 @@ public:
 // it is a field of the header that only Access itself checks. Throws Error when the file is missing or is
 // not a Jet database.
 std::unique_ptr<Database> openMdb(const QString& path);
+
+// The bounds of the reader process below.
+struct ReaderLimits {
+    QString program; // the reader program; empty: $FX_MDB_READER, else fumetrix-mdb-reader beside this one
+    int memoryMb = 1024;         // its address space (its resident size under a sanitizer)
+    int silenceMs = 20000;       // stopped when it sends nothing for this long
+    int cpuSeconds = 3600;       // of processor time in all
+    qint64 maxWarnings = 100000; // stopped when the reading library writes more warnings than this
+};
+
+// Opens an .mdb file as openMdb does, but reads it in a process of its own (fumetrix-mdb-reader) within
+// `limits`: a damaged file that makes the reading library crash, abort, loop or eat memory ends that process
+// only, and the reading throws Error saying so and where it stopped (the table and the last row read). The
+// tables come in the order tableNames() lists them; asking for one skips those before it.
+std::unique_ptr<Database> openMdbInReader(const QString& path, const ReaderLimits& limits = {});
 
 } // namespace fx::jet

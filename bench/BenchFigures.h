@@ -19,11 +19,18 @@ public:
             if (r.iterations > 0) {
                 m_ms[r.benchmark_name()] = r.real_accumulated_time * 1e3 / double(r.iterations);
                 m_cpuMs[r.benchmark_name()] = r.cpu_accumulated_time * 1e3 / double(r.iterations);
+                if (r.run_type == Run::RT_Iteration) {
+                    const double ms = r.real_accumulated_time * 1e3 / double(r.iterations);
+                    auto [it, fresh] = m_minMs.try_emplace(r.benchmark_name(), ms);
+                    if (!fresh && ms < it->second) it->second = ms;
+                }
             }
         ConsoleReporter::ReportRuns(runs);
     }
     // Milliseconds per iteration of the first run whose name starts with `name`; 0 when none ran.
     double ms(const std::string& name) const { return find(m_ms, name); }
+    // The least of the repetitions of the first benchmark whose name starts with `name`.
+    double minMs(const std::string& name) const { return find(m_minMs, name); }
     // The same in processor time: what the step itself costs, without the waits for the disk.
     double cpuMs(const std::string& name) const { return find(m_cpuMs, name); }
 
@@ -33,7 +40,7 @@ private:
             if (run.rfind(name, 0) == 0) return ms;
         return 0.0;
     }
-    std::map<std::string, double> m_ms, m_cpuMs;
+    std::map<std::string, double> m_ms, m_cpuMs, m_minMs;
 };
 
 inline double ratio(double figure, double floor) {

@@ -1,5 +1,6 @@
 #include "reports/DataEnvironment.h"
 
+#include <algorithm>
 #include <map>
 #include <stdexcept>
 
@@ -23,6 +24,9 @@ void Command::setParameter(int pos, const QVariant& value) {
         throw std::out_of_range("command " + m_name.toStdString() + " has no parameter " +
                                 std::to_string(pos));
     m_params[pos] = value;
+    // A recordset half read by readSlice was for the old value.
+    m_reading.reset();
+    m_readRows.clear();
 }
 
 QVariant Command::parameter(int pos) const {
@@ -37,9 +41,37 @@ QString Command::selectText() const {
 }
 
 void Command::open() {
+    close();
     const QVector<db::Row> rows = m_db.query(selectText(), m_params);
     m_result = m_kind == CommandKind::Shape ? report::ReportData::grouped(groupRows(rows, m_groupFields))
                                             : report::ReportData::flat(rows);
+}
+
+void Command::close() {
+    m_result.reset();
+    m_reading.reset();
+    m_readRows.clear();
+}
+
+bool Command::readSlice(int rows) {
+    if (m_result) return true;
+    if (!m_reading) {
+        m_reading.emplace(m_db.prepare(selectText()));
+        m_reading->bindAll(m_params);
+    }
+    for (int i = 0; i < std::max(rows, 1); ++i) {
+        if (!m_reading->step()) {
+            QVector<db::Row> all = std::move(m_readRows);
+            m_reading.reset();
+            m_readRows.clear();
+            m_result = m_kind == CommandKind::Shape
+                           ? report::ReportData::grouped(groupRows(all, m_groupFields))
+                           : report::ReportData::flat(std::move(all));
+            return true;
+        }
+        m_readRows.append(m_reading->row());
+    }
+    return false;
 }
 
 int Command::recordCount() {

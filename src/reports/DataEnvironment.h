@@ -44,12 +44,14 @@ public:
 
     // The recordset: open runs the statement with the parameters as they are now (reopening if open).
     void open();
-    void close() { m_result.reset(); }
+    void close();
     bool isOpen() const { return m_result.has_value(); }
     int recordCount();                  // opens a closed recordset first
     const report::ReportData& result(); // opens a closed recordset first
 
     report::ReportData fetch() override { return result(); }
+    // Opens the recordset `rows` rows at a time (the statement stays open in between); true once open.
+    bool readSlice(int rows) override;
     void release() override { close(); }
 
 private:
@@ -62,6 +64,8 @@ private:
     QVector<QVariant> m_params;
     QStringList m_groupFields;
     std::optional<report::ReportData> m_result;
+    std::optional<db::Statement> m_reading; // a recordset being opened by readSlice
+    QVector<db::Row> m_readRows;
 };
 
 class DataEnvironment {

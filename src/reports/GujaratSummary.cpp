@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace fx::reports {
 
 namespace {
@@ -22,45 +24,61 @@ int gujaratClassOf(const QString& vehicleType) {
     return 5;
 }
 
-GujaratSummary countGujarat(db::Connection& main, const QDate& from, const QDate& to, bool* found) {
-    GujaratSummary s;
-    QStringList passed, rejected, cancelled;
-    db::Statement st = main.prepare(QStringLiteral(
-        "SELECT Serialno, vehicletype, cancel, Result FROM reading WHERE Testdate BETWEEN ? AND ? "
-        "ORDER BY Serialno"));
-    st.bindAll({from, to});
-    bool any = false;
-    while (st.step()) {
-        any = true;
-        const QString serial = st.value(0).toString();
-        const int cls = gujaratClassOf(st.value(1).toString());
-        const QString cancel = st.value(2).toString().trimmed();
-        const bool pass = db::sameText(st.value(3).toString(), u"PASS");
-        ++s.total[cls];
+GujaratCount::GujaratCount(db::Connection& main, const QDate& from, const QDate& to)
+    : m_st(main.prepare(QStringLiteral(
+          "SELECT Serialno, vehicletype, cancel, Result FROM reading WHERE Testdate BETWEEN ? AND ? "
+          "ORDER BY Serialno"))) {
+    m_st.bindAll({from, to});
+}
+
+bool GujaratCount::step(int tests) {
+    for (int i = 0; !m_done && i < std::max(tests, 1); ++i) {
+        if (!m_st.step()) {
+            m_done = true;
+            break;
+        }
+        m_any = true;
+        const QString serial = m_st.value(0).toString();
+        const int cls = gujaratClassOf(m_st.value(1).toString());
+        const QString cancel = m_st.value(2).toString().trimmed();
+        const bool pass = db::sameText(m_st.value(3).toString(), u"PASS");
+        ++m_s.total[cls];
         // Exactly one of passed, cancelled, rejected; a cancelled pass counts as cancelled only.
         if (cancel == QLatin1String("0") && pass)
-            ++s.passed[cls];
+            ++m_s.passed[cls];
         else if (cancel == QLatin1String("1"))
-            ++s.cancelled[cls];
+            ++m_s.cancelled[cls];
         else
-            ++s.rejected[cls];
-        if (cancel == QLatin1String("0") && pass) passed << serial;
-        if (cancel == QLatin1String("0") && !pass) rejected << serial;
-        if (cancel == QLatin1String("1")) cancelled << serial;
+            ++m_s.rejected[cls];
+        if (cancel == QLatin1String("0") && pass) m_passed << serial;
+        if (cancel == QLatin1String("0") && !pass) m_rejected << serial;
+        if (cancel == QLatin1String("1")) m_cancelled << serial;
     }
-    if (found) *found = any;
+    return m_done;
+}
+
+GujaratSummary GujaratCount::summary() const {
+    GujaratSummary s = m_s;
     for (int c = 0; c < kGujaratClasses; ++c) {
         s.totalChecked += s.total[c];
         s.totalRejected += s.rejected[c];
         s.totalPassed += s.passed[c];
     }
-    s.totalCancelled = int(cancelled.size());
-    s.passList = listText(passed);
-    s.rejList = listText(rejected);
-    s.canList = listText(cancelled);
-    s.issuedList =
-        passed.isEmpty() ? QStringLiteral(" ") : passed.first() + QStringLiteral("   TO   ") + passed.last();
+    s.totalCancelled = int(m_cancelled.size());
+    s.passList = listText(m_passed);
+    s.rejList = listText(m_rejected);
+    s.canList = listText(m_cancelled);
+    s.issuedList = m_passed.isEmpty() ? QStringLiteral(" ")
+                                      : m_passed.first() + QStringLiteral("   TO   ") + m_passed.last();
     return s;
+}
+
+GujaratSummary countGujarat(db::Connection& main, const QDate& from, const QDate& to, bool* found) {
+    GujaratCount count(main, from, to);
+    while (!count.step(1000)) {
+    }
+    if (found) *found = count.found();
+    return count.summary();
 }
 
 bool GJ_SUMMARY(db::Connection& main, const QDate& from, const QDate& to, GujaratSummary* out) {
@@ -68,7 +86,11 @@ bool GJ_SUMMARY(db::Connection& main, const QDate& from, const QDate& to, Gujara
     const GujaratSummary s = countGujarat(main, from, to, &found);
     if (out) *out = s;
     if (!found) return false;
+    writeGujaratSum(main, s);
+    return true;
+}
 
+void writeGujaratSum(db::Connection& main, const GujaratSummary& s) {
     QStringList columns;
     db::Params values;
     for (int c = 0; c < kGujaratClasses; ++c) {
@@ -103,7 +125,6 @@ bool GJ_SUMMARY(db::Connection& main, const QDate& from, const QDate& to, Gujara
         main.rollback();
         throw;
     }
-    return true;
 }
 
 } // namespace fx::reports

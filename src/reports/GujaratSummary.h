@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
@@ -26,6 +27,26 @@ struct GujaratSummary {
 
 // Counts the tests of the period (both days inclusive); nullopt-like: `found` false when there is none.
 GujaratSummary countGujarat(db::Connection& main, const QDate& from, const QDate& to, bool* found);
+
+// The same count a slice of tests at a time, for a screen that shows its progress and can stop between
+// two slices (the statement stays open in between).
+class GujaratCount {
+public:
+    GujaratCount(db::Connection& main, const QDate& from, const QDate& to);
+    // Counts up to `tests` more; true when the period is counted.
+    bool step(int tests);
+    bool found() const { return m_any; }
+    GujaratSummary summary() const; // once counted
+
+private:
+    db::Statement m_st;
+    bool m_done = false, m_any = false;
+    GujaratSummary m_s;
+    QStringList m_passed, m_rejected, m_cancelled;
+};
+
+// Writes the summary into GJ_SUM (its first row, or a new one) in one transaction.
+void writeGujaratSum(db::Connection& main, const GujaratSummary& s);
 
 // GJ_SUMMARY: counts the period and writes GJ_SUM (its first row, or a new one) in one transaction.
 // False, and nothing written, when the period holds no test ("No data found").

@@ -192,16 +192,25 @@ std::unique_ptr<report::Layout> RptWBDailySummary() {
 
 void FillWBDailySummary(report::Layout& l, DataEnvironment& env, const ReportPeriod& p,
                         const StationProfile& s, const QDateTime& now) {
+    Command& cmd = BindWBDailySummary(l, env, p);
+    CaptionWBDailySummary(l, p, s, now, cmd.recordCount());
+}
+
+Command& BindWBDailySummary(report::Layout& l, DataEnvironment& env, const ReportPeriod& p) {
     Command& cmd = boundTo(l, env, "Dailysummary1");
     cmd.setParameter(0, p.from);
     cmd.setParameter(1, p.to);
+    return cmd;
+}
+
+void CaptionWBDailySummary(report::Layout& l, const ReportPeriod& p, const StationProfile& s,
+                           const QDateTime& now, int total) {
     const QLocale en = QLocale::c();
     l.setCaption(QStringLiteral("LbDte"), en.toString(now.date(), QStringLiteral("dddd,MMMM dd,yyyy")));
     l.setCaption(QStringLiteral("LbTme"), en.toString(now.time(), QStringLiteral("hh:mm:ss AP")));
     l.setCaption(QStringLiteral("LbCentre"), s.StationName + u'\n' + s.AddressLine1 + u',' + s.AddressLine2 +
                                                  u',' + s.StateName + u',' + s.PhoneNo + u'.');
-    l.setCaption(QStringLiteral("LbTot"),
-                 QStringLiteral("Total vehicles = ") + QString::number(cmd.recordCount()));
+    l.setCaption(QStringLiteral("LbTot"), QStringLiteral("Total vehicles = ") + QString::number(total));
     QString reportFor;
     if (p.monthMode)
         reportFor = p.from.month() == p.to.month() && p.from.year() == p.to.year()

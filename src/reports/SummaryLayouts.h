@@ -15,6 +15,7 @@ struct StationProfile;
 
 namespace fx::reports {
 
+class Command;
 class DataEnvironment;
 
 std::unique_ptr<report::Layout> RptDailySummary();
@@ -27,6 +28,11 @@ void FillDailySummary(report::Layout& l, DataEnvironment& env, const ReportPerio
                       const QDateTime& now);
 void FillWBDailySummary(report::Layout& l, DataEnvironment& env, const ReportPeriod& p,
                         const StationProfile& s, const QDateTime& now);
+// The same in two halves, so that a screen can read the register between them a slice at a time: the
+// binding (the command, closed, with the period set), then the captions with the register's row count.
+Command& BindWBDailySummary(report::Layout& l, DataEnvironment& env, const ReportPeriod& p);
+void CaptionWBDailySummary(report::Layout& l, const ReportPeriod& p, const StationProfile& s,
+                           const QDateTime& now, int total);
 // After GJ_SUMMARY wrote GJ_SUM: `cancelled` is the number of cancelled tests it counted.
 void FillGJSum(report::Layout& l, DataEnvironment& env, const ReportPeriod& p, const StationProfile& s,
                int cancelled);

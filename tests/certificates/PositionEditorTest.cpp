@@ -256,6 +256,8 @@ TEST_F(PositionEditorTest, SavingRefusesValuesOverTheLimitAndStoresTheRow) {
     EXPECT_TRUE(s.prompter.allConsumed());
     EXPECT_TRUE(editor->isEnabled());
     EXPECT_TRUE(w<QWidget>("CmdApply")->isEnabled());
+    EXPECT_EQ(focused(), "TxtVnoY") << "the box at fault takes the focus, the keyboard goes on from there";
+    EXPECT_EQ(w("TxtVnoY")->selectedText(), "11001");
     EXPECT_EQ(s.main().first("SELECT VehicleNoY FROM printersetting").value(0), 0) << "nothing written";
 
     type("TxtVnoY", "11000");
@@ -272,6 +274,24 @@ TEST_F(PositionEditorTest, SavingRefusesValuesOverTheLimitAndStoresTheRow) {
     EXPECT_EQ(r.value(3), 1) << "no orientation chosen stores portrait";
     EXPECT_EQ(s.ctx.certificatePositions("VehicleNoY"), 11000) << "the copy in memory is reloaded";
     EXPECT_TRUE(!editor || editor->isHidden()) << "the screen closes";
+}
+
+TEST_F(PositionEditorTest, ADatabaseErrorOnSavingIsToldAndTheFocusGoesBackToOk) {
+    open(false);
+    type("TxtVnoY", "900");
+    QTest::keyClick(w("TxtVnoY"), Qt::Key_Tab);
+    // The row cannot be written (as when the disk fails under the update).
+    s.main().exec(
+        "CREATE TRIGGER fail BEFORE UPDATE ON printersetting BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    s.prompter.allowMessages(true);
+    w<QPushButton>("CmdApply")->setFocus();
+    QTest::keyClick(w<QPushButton>("CmdApply"), Qt::Key_Return);
+    ASSERT_EQ(s.prompter.shown().size(), 1u);
+    EXPECT_EQ(s.prompter.shown()[0].icon, PromptIcon::Error);
+    EXPECT_TRUE(s.prompter.shown()[0].text.contains("disk full"));
+    EXPECT_TRUE(editor && editor->isVisible()) << "the screen stays for another try";
+    EXPECT_TRUE(editor->isEnabled());
+    EXPECT_EQ(focused(), "CmdApply");
 }
 
 TEST_F(PositionEditorTest, SavingStoresTheOrientationAndAddsTheRowToAnEmptyTable) {
@@ -310,16 +330,25 @@ TEST_F(PositionEditorTest, TheFrameOpensThemByNameAndCancelGivesTheFocusBack) {
     cert::RegisterPositionEditors(s.ctx, frame);
     auto* opener = new QWidget;
     auto* button = new QPushButton(opener);
+    auto* other = new QPushButton(opener);
+    other->move(0, 40);
     frame.push(opener);
     frame.show();
-    button->setFocus();
+    QApplication::setActiveWindow(&frame);
     for (const char* name : {"Printersetting", "RejPrintersetting"}) {
+        // The button that opened the editor, not just any control of the opener, takes the focus back.
+        QPushButton* from = name[0] == 'P' ? other : button;
+        from->setFocus();
         ASSERT_TRUE(frame.openScreen(QLatin1String(name), opener));
         ASSERT_EQ(frame.topScreen()->objectName(), name);
         EXPECT_FALSE(opener->isEnabled());
-        QTest::mouseClick(frame.topScreen()->findChild<QPushButton*>("CmdCnl"), Qt::LeftButton);
+        EXPECT_TRUE(frame.topScreen()->isAncestorOf(QApplication::focusWidget()));
+        QPushButton* cancel = frame.topScreen()->findChild<QPushButton*>("CmdCnl");
+        cancel->setFocus();
+        QTest::keyClick(cancel, Qt::Key_Return);
         EXPECT_EQ(frame.topScreen(), opener);
         EXPECT_TRUE(opener->isEnabled());
+        EXPECT_EQ(QApplication::focusWidget(), from) << name;
     }
     s.ctx.frame = nullptr;
 }

@@ -104,18 +104,73 @@ TEST(ServiceConsole, CalibrationShowsTheMetersValuesAndPrintsWhatIsShown) {
     EXPECT_EQ(int(c.port->writes().size()), written); // the loop is over
 }
 
-TEST(ServiceConsole, ACalibrationPortThatDoesNotOpenLeavesTheConsoleUsable) {
+TEST(ServiceConsole, ACalibrationPortThatDoesNotOpenLeavesTheConsoleAsItWasWithTheFocusBack) {
     Console c;
-    c.port->failNextOpen({serial::kPortInUse, QStringLiteral("busy")});
-    c.prompter.expectMessage(QStringLiteral("Port Already open"));
+    QApplication::setActiveWindow(c.console.get());
+    // A first check shows values and Print; the next ones must not show them behind a port error.
     c.button("CmdCalibration")->click();
-    EXPECT_TRUE(c.prompter.allConsumed());
-    EXPECT_FALSE(c.console->calibrating());
-    EXPECT_FALSE(c.frameShown("FrameCalib"));
-    EXPECT_TRUE(c.frameShown("Frame3"));
-    // The next try works.
+    c.port->deliver("#CR500120498119" + kTerm);
+    c.clock.advance(1000);
+    ASSERT_FALSE(c.button("CmdPrint")->isHidden());
+    c.button("CmdCalibExit")->click();
+
+    c.ctx.settings.meterDevice = QStringLiteral("/dev/ttyUSB7");
+    struct Case {
+        serial::PortError error;
+        const char* told;
+    } cases[] = {
+        {{serial::kPortInUse, QStringLiteral("busy")}, "Port Already open"},
+        {{serial::kInvalidPort, QStringLiteral("No such file or directory")},
+         "The meter port /dev/ttyUSB7 cannot be opened: No such file or directory"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.told);
+        bool calibShownBehind = true;
+        c.prompter.onShown(QLatin1String(k.told), [&] { calibShownBehind = c.frameShown("FrameCalib"); });
+        c.port->failNextOpen(k.error);
+        c.prompter.expectMessage(QLatin1String(k.told));
+        c.button("CmdCalibration")->setFocus();
+        QTest::keyClick(c.button("CmdCalibration"), Qt::Key_Return);
+        EXPECT_TRUE(c.prompter.allConsumed());
+        EXPECT_FALSE(calibShownBehind) << "the message shows over the Tools frame, not the old values";
+        EXPECT_FALSE(c.console->calibrating());
+        EXPECT_FALSE(c.frameShown("FrameCalib"));
+        EXPECT_TRUE(c.frameShown("Frame3"));
+        EXPECT_EQ(QApplication::focusWidget(), c.button("CmdCalibration"));
+    }
+    // The next try works, and starts without the last check's values.
     c.button("CmdCalibration")->click();
     EXPECT_TRUE(c.console->calibrating());
+    EXPECT_EQ(c.label("LbOpa1"), QString());
+    EXPECT_TRUE(c.button("CmdPrint")->isHidden());
+}
+
+TEST(ServiceConsole, ATabChosenDuringTheCalibrationShowsAloneAfterItsExitWithAButtonFocused) {
+    Console c;
+    QApplication::setActiveWindow(c.console.get());
+    auto* tabs = child<QTabBar>(c.console.get(), "SSTab1");
+    tabs->setCurrentIndex(2);
+    c.button("CmdCalibration")->setFocus();
+    QTest::keyClick(c.button("CmdCalibration"), Qt::Key_Return);
+    ASSERT_TRUE(c.console->calibrating());
+    tabs->setCurrentIndex(0);
+    EXPECT_TRUE(c.frameShown("FrameCalib")) << "the check runs on until its Exit";
+    EXPECT_FALSE(c.frameShown("Frame1"));
+    EXPECT_EQ(QApplication::focusWidget(), c.button("CmdCalibExit"));
+    QTest::keyClick(c.button("CmdCalibExit"), Qt::Key_Return);
+    EXPECT_FALSE(c.console->calibrating());
+    EXPECT_TRUE(c.frameShown("Frame1"));
+    EXPECT_FALSE(c.frameShown("Frame3")) << "the Tools frame does not come back over the chosen one";
+    EXPECT_FALSE(c.frameShown("FrameCalib"));
+
+    // Back on Tools, Exit gives the focus to the button that started the check.
+    tabs->setCurrentIndex(2);
+    c.button("CmdCalibration")->setFocus();
+    QTest::keyClick(c.button("CmdCalibration"), Qt::Key_Return);
+    QTest::keyClick(c.button("CmdCalibExit"), Qt::Key_Return);
+    EXPECT_TRUE(c.frameShown("Frame3"));
+    EXPECT_FALSE(c.frameShown("Frame1"));
+    EXPECT_EQ(QApplication::focusWidget(), c.button("CmdCalibration"));
 }
 
 TEST(ServiceConsole, TheExitTabAsksAndNoLeavesNoButtonFrame) {
@@ -225,6 +280,27 @@ TEST(PortCheck, ListsThePortsThatOpenOrAreInUseAndTalksToTheChosenOne) {
 
     child<QPushButton>(&screen, "CmdExit")->click();
     EXPECT_FALSE(port->portOpen());
+}
+
+// The clean-up and archive pickers take a typed date as typed, or refuse it; they never make another one.
+TEST(ServicePickers, ATypedDateIsTakenAsTypedOrRefused) {
+    ServiceStation s;
+    service::FrmCleanup cleanup(s.ctx);
+    service::FrmViewD viewer(s.ctx);
+    for (QWidget* screen : {static_cast<QWidget*>(&cleanup), static_cast<QWidget*>(&viewer)}) {
+        SCOPED_TRACE(screen->objectName().toStdString());
+        screen->show();
+        auto* from = child<QDateEdit>(screen, "DTPicker1");
+        from->setDate(QDate(2023, 3, 1)); // a year without 29 February showing while the day is typed
+        from->setFocus();
+        QTest::keyClicks(from, QStringLiteral("29/02/2024"));
+        EXPECT_EQ(from->date(), QDate(2024, 2, 29));
+        s.prompter.expectMessage(QStringLiteral("Invalid date"));
+        QTest::keyClicks(from, QStringLiteral("31/02/2024"));
+        EXPECT_TRUE(s.prompter.allConsumed());
+        EXPECT_EQ(from->date(), QDate(2024, 2, 29)) << "a refused date changes nothing";
+        screen->hide();
+    }
 }
 
 TEST(Cleanup, MovesTheRangeIntoTheArchiveInChunksAndEscStopsBetweenThem) {

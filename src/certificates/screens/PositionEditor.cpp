@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -134,6 +135,11 @@ PositionEditor::PositionEditor(AppContext& ctx, bool rejection, const QString& n
         connect(dialog, &QColorDialog::colorSelected, this, [chosen](const QColor& c) { chosen(c); });
         dialog->open(); // window-modal and answered by a signal: nothing waits here
     };
+    // The screen paints its own navy and every caption on it is white (the boxes keep their white face).
+    setBackground(QColor(0, 0, 64));
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, Qt::white);
+    setPalette(p);
     build();
     loadRow();
     connectAids();
@@ -469,10 +475,19 @@ void PositionEditor::pickColour(QPushButton* button, QString& held) {
 void PositionEditor::save() {
     setEnabled(false);
     m_cmdApply->setEnabled(false);
-    const auto refuse = [this](const QString& text, PromptIcon icon) {
+    // Disabling the screen took the focus away: a refusal gives it to the box at fault, or back to "&Ok".
+    const auto refuse = [this](const QString& text, PromptIcon icon, QLineEdit* atFault = nullptr) {
+        const QPointer<PositionEditor> self(this);
         ctx().prompter.message(text, icon);
+        if (!self) return;
         setEnabled(true);
         m_cmdApply->setEnabled(true);
+        if (atFault && atFault->isVisibleTo(this)) {
+            atFault->setFocus();
+            atFault->selectAll();
+        } else {
+            m_cmdApply->setFocus();
+        }
     };
     // The boxes in the order the operator walks them, then the rest.
     QVector<QLineEdit*> boxes;
@@ -483,7 +498,7 @@ void PositionEditor::save() {
     for (QLineEdit* b : boxes) {
         if (leadingNumber(b->text()) > kLimit) {
             refuse(QStringLiteral("Value of ") + b->objectName() + QStringLiteral(" greater than limit"),
-                   PromptIcon::Error);
+                   PromptIcon::Error, b);
             return;
         }
     }

@@ -30,6 +30,12 @@ class DataSource {
 public:
     virtual ~DataSource() = default;
     virtual ReportData fetch() = 0;
+    // Reads up to `rows` more rows ahead of fetch(), so a long read can be spread over continuations; true
+    // once fetch() has everything without reading. A source that reads at once is always done.
+    virtual bool readSlice(int rows) {
+        (void)rows;
+        return true;
+    }
     virtual void release() {}
 };
 

@@ -1,6 +1,8 @@
-// Preparing a report as a continuation of the screen that asked for it: the layout reads its data, is laid
-// out a slice at a time between window events, and then shows in the report window. A report that takes
-// longer than about a second shows a progress box; ESC there gives the report up cleanly.
+// Preparing a report as a continuation of the screen that asked for it, from its OK on: the screen's own
+// groundwork (counting, work tables, filling the layout), the reading of the layout's data and the laying
+// out of its pages all run a slice at a time between window events, and then the report shows in the report
+// window. A report that takes longer than about a second shows a progress box; ESC there gives it up cleanly
+// at the next slice.
 #pragma once
 
 #include "platform/report/ReportDocument.h"
@@ -25,6 +27,13 @@ struct PreparationPace {
     int sliceGapMs = 0;         // pause between two slices
 };
 
+// What a slice of groundwork says: call me again, here is the layout (in `layout`), or give the report up
+// (the groundwork told the operator why, e.g. "No data found").
+enum class Groundwork { More, Ready, GiveUp };
+// One slice of the work before the layout reads its data; a DbError or other exception it throws is told
+// to the operator and gives the report up.
+using GroundworkSlice = std::function<Groundwork(std::unique_ptr<Layout>& layout)>;
+
 class ReportPreparation final : public QObject {
     Q_OBJECT
 public:
@@ -36,6 +45,11 @@ public:
     static ReportPreparation* start(std::unique_ptr<Layout> layout, ReportServices services, QString record,
                                     QWidget* opener, std::function<void(ReportViewer*)> done = {},
                                     Pace pace = {});
+    // The same, with the screen's groundwork first: `work` is called as a continuation until it hands over
+    // the layout or gives up.
+    static ReportPreparation* start(GroundworkSlice work, ReportServices services, QString record,
+                                    QWidget* opener, std::function<void(ReportViewer*)> done = {},
+                                    Pace pace = {});
     ~ReportPreparation() override;
 
     // The progress box while it shows (tests press ESC on it); nullptr otherwise.
@@ -43,13 +57,19 @@ public:
     void cancel();
 
 private:
-    ReportPreparation(std::unique_ptr<Layout> layout, ReportServices services, QString record,
-                      QWidget* opener, std::function<void(ReportViewer*)> done, Pace pace);
+    ReportPreparation(GroundworkSlice work, ReportServices services, QString record, QWidget* opener,
+                      std::function<void(ReportViewer*)> done, Pace pace);
+    // Runs `slice` as the next continuation; a slice that throws is told and gives the report up.
+    void next(void (ReportPreparation::*slice)());
+    void groundwork();
     void readData();
     void step();
+    void checkProgress(int done, int total);
     void showProgress();
+    void giveUp();
     void finish(ReportViewer* shown);
 
+    GroundworkSlice m_work;
     std::unique_ptr<Layout> m_layout;
     ReportServices m_services;
     QString m_record;

@@ -7,6 +7,8 @@
 #include "reports/SummaryLayouts.h"
 #include "reports/screens/ReportMenu.h"
 #include "reports/screens/ReportScreenNames.h"
+#include "reports/screens/ScreenParts.h"
+#include "shell/TypedDate.h"
 #include "station/AppContext.h"
 
 #include <QApplication>
@@ -17,6 +19,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace fx::reports {
 
@@ -80,6 +84,7 @@ FrmDaily::FrmDaily(AppContext& ctx) : Screen(ctx, QString::fromLatin1(screens::k
     connect(m_ok, &QPushButton::clicked, this, &FrmDaily::ok);
     connect(m_cancel, &QPushButton::clicked, this, [this] { closeSelf(); });
     applyButtonConventions();
+    TypeDatesAsTyped(this, Screen::ctx().prompter);
     enableKeyPreview();
     m_from->setFocus();
 }
@@ -120,37 +125,61 @@ void FrmDaily::run() {
         done();
         return;
     }
-    std::unique_ptr<report::Layout> layout;
-    try {
-        if (state == QLatin1String("GJ")) {
-            GujaratSummary summary;
-            // The layout reads GJ_SUM through the same connection that wrote it: no pause is needed.
-            if (!GJ_SUMMARY(*c.mainDb, period.from, period.to, &summary)) {
-                done();
-                c.prompter.message(QStringLiteral("No data found"), PromptIcon::Information);
-                return;
+    const report::PreparationPace pace = parts::pace(c);
+    report::GroundworkSlice work;
+    if (state == QLatin1String("GJ")) {
+        // The period is counted a slice of tests at a time, then GJ_SUM is written; the layout reads it
+        // through the same connection that wrote it: no pause is needed.
+        auto count = std::make_shared<std::optional<GujaratCount>>();
+        work = [this, count, period, rows = pace.recordsPerSlice](std::unique_ptr<report::Layout>& out) {
+            AppContext& app = ctx();
+            if (!*count) count->emplace(*app.mainDb, period.from, period.to);
+            if (!(*count)->step(rows)) return report::Groundwork::More;
+            const GujaratSummary summary = (*count)->summary();
+            const bool found = (*count)->found();
+            count->reset(); // the reading statement closes before GJ_SUM is written
+            if (!found) {
+                app.prompter.message(QStringLiteral("No data found"), PromptIcon::Information);
+                return report::Groundwork::GiveUp;
             }
-            layout = RptGJ_Sum();
-            FillGJSum(*layout, *c.dataEnvironment, period, c.profile, summary.totalCancelled);
-        } else if (state == QLatin1String("WB")) {
-            layout = RptWBDailySummary();
-            FillWBDailySummary(*layout, *c.dataEnvironment, period, c.profile, c.clock.now());
-        } else {
-            layout = RptDailySummary();
-            FillDailySummary(*layout, *c.dataEnvironment, period, c.profile, c.clock.now());
-        }
-    } catch (const db::DbError& e) {
-        done();
-        c.prompter.message(e.message(), PromptIcon::Error);
-        return;
+            writeGujaratSum(*app.mainDb, summary);
+            out = RptGJ_Sum();
+            FillGJSum(*out, *app.dataEnvironment, period, app.profile, summary.totalCancelled);
+            return report::Groundwork::Ready;
+        };
+    } else if (state == QLatin1String("WB")) {
+        // The register's row count is its caption: the register is read a slice at a time first.
+        auto layout = std::make_shared<std::unique_ptr<report::Layout>>();
+        work = [this, layout, period, rows = pace.recordsPerSlice](std::unique_ptr<report::Layout>& out) {
+            AppContext& app = ctx();
+            if (!*layout) {
+                *layout = RptWBDailySummary();
+                BindWBDailySummary(**layout, *app.dataEnvironment, period);
+            }
+            Command& cmd = app.dataEnvironment->command(QStringLiteral("Dailysummary1"));
+            if (!cmd.readSlice(rows)) return report::Groundwork::More;
+            CaptionWBDailySummary(**layout, period, app.profile, app.clock.now(), cmd.recordCount());
+            out = std::move(*layout);
+            return report::Groundwork::Ready;
+        };
+    } else {
+        work = [this, period](std::unique_ptr<report::Layout>& out) {
+            AppContext& app = ctx();
+            out = RptDailySummary();
+            FillDailySummary(*out, *app.dataEnvironment, period, app.profile, app.clock.now());
+            return report::Groundwork::Ready;
+        };
     }
-    report::ReportPreparation::start(std::move(layout), cert::certificateServices(c), {}, this,
-                                     [this](report::ReportViewer*) { done(); });
+    report::ReportPreparation::start(
+        std::move(work), cert::certificateServices(c), {}, this, [this](report::ReportViewer*) { done(); },
+        pace);
 }
 
 void FrmDaily::done() {
     m_busy = false;
     m_wait->hide();
+    // The operator goes on from OK, which shows it has the focus again.
+    if (isVisible() && isEnabled()) m_ok->setFocus();
 }
 
 } // namespace fx::reports

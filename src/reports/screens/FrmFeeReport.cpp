@@ -6,6 +6,7 @@
 #include "reports/screens/ReportMenu.h"
 #include "reports/screens/ReportScreenNames.h"
 #include "reports/screens/ScreenParts.h"
+#include "shell/TypedDate.h"
 #include "station/AppContext.h"
 
 #include <QApplication>
@@ -89,6 +90,17 @@ FrmFeeReport::FrmFeeReport(AppContext& ctx) : Screen(ctx, QString::fromLatin1(sc
     outer->addWidget(m_yearPanel, 1, 0, Qt::AlignHCenter | Qt::AlignTop);
     m_yearPanel->hide();
 
+    // The chosen option of each pair shows yellow and italic, whether chosen by key, click or the code.
+    for (QRadioButton* o : {m_optDte, m_optYr})
+        connect(o, &QRadioButton::toggled, this, [this] {
+            highlight({m_optDte, m_optYr}, m_optYr->isChecked() ? m_optYr : m_optDte);
+        });
+    for (QRadioButton* o : {m_fyr, m_cyr})
+        connect(o, &QRadioButton::toggled, this, [this] {
+            highlight({m_fyr, m_cyr}, m_cyr->isChecked() ? m_cyr : m_fyr->isChecked() ? m_fyr : nullptr);
+        });
+    highlight({m_optDte, m_optYr}, m_optDte);
+    highlight({m_fyr, m_cyr}, m_fyr);
     connect(m_optDte, &QRadioButton::clicked, this, [this] { showPanel(false); });
     connect(m_optYr, &QRadioButton::clicked, this, [this] { showPanel(true); });
     connect(m_ok, &QPushButton::clicked, this, &FrmFeeReport::okDates);
@@ -99,6 +111,7 @@ FrmFeeReport::FrmFeeReport(AppContext& ctx) : Screen(ctx, QString::fromLatin1(sc
          {static_cast<QObject*>(m_to), static_cast<QObject*>(m_year), static_cast<QObject*>(m_ok1)})
         o->installEventFilter(this);
     applyButtonConventions();
+    TypeDatesAsTyped(this, Screen::ctx().prompter);
     enableKeyPreview();
     m_optDte->setFocus();
 }

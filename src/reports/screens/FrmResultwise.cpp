@@ -5,6 +5,7 @@
 #include "reports/screens/ReportMenu.h"
 #include "reports/screens/ReportScreenNames.h"
 #include "reports/screens/ScreenParts.h"
+#include "shell/TypedDate.h"
 #include "station/AppContext.h"
 
 #include <QApplication>
@@ -54,6 +55,7 @@ FrmResultwise::FrmResultwise(AppContext& ctx) : Screen(ctx, QString::fromLatin1(
     connect(m_ok, &QPushButton::clicked, this, &FrmResultwise::ok);
     connect(m_cancel, &QPushButton::clicked, this, [this] { closeSelf(); });
     applyButtonConventions();
+    TypeDatesAsTyped(this, Screen::ctx().prompter);
     enableKeyPreview();
     m_pass->setFocus();
 }

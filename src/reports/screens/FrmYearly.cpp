@@ -4,6 +4,7 @@
 #include "reports/YearLayouts.h"
 #include "reports/screens/ReportScreenNames.h"
 #include "reports/screens/ScreenParts.h"
+#include "shell/TypedDate.h"
 #include "station/AppContext.h"
 
 #include <QApplication>
@@ -56,6 +57,7 @@ FrmYearly::FrmYearly(AppContext& ctx) : Screen(ctx, QString::fromLatin1(screens:
     connect(m_ok, &QPushButton::clicked, this, &FrmYearly::ok);
     connect(m_cancel, &QPushButton::clicked, this, [this] { closeSelf(); });
     applyButtonConventions();
+    TypeDatesAsTyped(this, Screen::ctx().prompter);
     enableKeyPreview();
     m_years->setFocus();
 }

@@ -6,6 +6,7 @@
 #include "reports/screens/ReportMenu.h"
 #include "reports/screens/ReportScreenNames.h"
 #include "reports/screens/ScreenParts.h"
+#include "shell/TypedDate.h"
 #include "station/AppContext.h"
 
 #include <QApplication>
@@ -44,6 +45,7 @@ Frmdailyrep::Frmdailyrep(AppContext& ctx) : Screen(ctx, QString::fromLatin1(scre
     connect(m_ok, &QPushButton::clicked, this, &Frmdailyrep::ok);
     connect(m_cancel, &QPushButton::clicked, this, [this] { closeSelf(); });
     applyButtonConventions();
+    TypeDatesAsTyped(this, Screen::ctx().prompter);
     enableKeyPreview();
     m_date->setFocus();
 }

@@ -7,6 +7,7 @@
 #include "shell/MDIForm1.h"
 #include "shell/ScreenHelpers.h"
 #include "shell/ScreenNames.h"
+#include "shell/TypedDate.h"
 #include "station/AppContext.h"
 
 #include <QApplication>
@@ -124,22 +125,25 @@ void ReportMenu::finishLayout(QFrame* menuPanel) {
     buttons->addWidget(m_cancel);
     buttons->addStretch();
 
+    // Title, panel, buttons and wait panel stand in the middle of the screen, with equal room above and
+    // below.
     auto* grid = new QGridLayout(this);
-    grid->addWidget(title, 0, 0, Qt::AlignCenter);
-    int row = 1;
+    grid->addWidget(title, 1, 0, Qt::AlignCenter);
     for (QFrame* f : m_menuPanels) {
-        grid->addWidget(f, row, 0, Qt::AlignCenter);
+        grid->addWidget(f, 2, 0, Qt::AlignCenter);
         f->setVisible(f == menuPanel);
     }
-    grid->addLayout(buttons, 2, 0);
-    grid->addWidget(m_datePanel, 1, 0, Qt::AlignCenter);
-    grid->addWidget(m_vehiclePanel, 1, 0, Qt::AlignCenter);
-    if (m_wait) grid->addWidget(m_wait, 3, 0, Qt::AlignCenter);
-    grid->setRowStretch(3, 1);
+    grid->addLayout(buttons, 3, 0);
+    grid->addWidget(m_datePanel, 2, 0, Qt::AlignCenter);
+    grid->addWidget(m_vehiclePanel, 2, 0, Qt::AlignCenter);
+    if (m_wait) grid->addWidget(m_wait, 4, 0, Qt::AlignCenter);
+    grid->setRowStretch(0, 1);
+    grid->setRowStretch(5, 1);
 
     connect(m_ok, &QPushButton::clicked, this, &ReportMenu::okMenu);
     connect(m_cancel, &QPushButton::clicked, this, [this] { closeSelf(); });
     applyButtonConventions();
+    TypeDatesAsTyped(this, Screen::ctx().prompter);
     enableKeyPreview();
     for (QRadioButton* o : m_options)
         if (o->isChecked()) choose(o);

@@ -2,6 +2,7 @@
 
 #include "certificates/screens/CertificatePrint.h"
 #include "platform/report/ReportPreparation.h"
+#include "shell/MDIForm1.h"
 #include "shell/Screen.h"
 #include "station/AppContext.h"
 
@@ -9,8 +10,23 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QVariant>
 
 namespace fx::reports::parts {
+
+namespace {
+
+// The option's text, and a round mark that is filled yellow when the option is chosen: the style's own
+// mark is a faint grey dot on the navy.
+QString optionStyle(bool chosen) {
+    return QStringLiteral("QRadioButton { color: %1; }"
+                          "QRadioButton::indicator { width: 12px; height: 12px; border: 2px solid white;"
+                          " border-radius: 8px; background: #000040; }"
+                          "QRadioButton::indicator:checked { background: rgb(255, 255, 0); }")
+        .arg(chosen ? QStringLiteral("rgb(255, 255, 0)") : QStringLiteral("white"));
+}
+
+} // namespace
 
 QLabel* whiteLabel(QWidget* parent, const QString& name, const QString& text, int pt) {
     auto* l = new QLabel(text, parent);
@@ -36,7 +52,7 @@ QRadioButton* option(QWidget* parent, const QString& name, const QString& text) 
     QFont f = o->font();
     f.setPointSize(12);
     o->setFont(f);
-    o->setStyleSheet(QStringLiteral("color: white;"));
+    o->setStyleSheet(optionStyle(false));
     return o;
 }
 
@@ -54,16 +70,26 @@ void highlight(std::initializer_list<QRadioButton*> options, QRadioButton* chose
         f.setItalic(on);
         f.setBold(on && bold);
         o->setFont(f);
-        o->setStyleSheet(on ? QStringLiteral("color: rgb(255, 255, 0);") : QStringLiteral("color: white;"));
+        o->setStyleSheet(optionStyle(on));
     }
+}
+
+report::PreparationPace pace(const AppContext& ctx) {
+    report::PreparationPace p;
+    if (!ctx.frame) return p;
+    const QVariantList set = ctx.frame->property(kPaceProperty).toList();
+    if (set.size() == 3) p = {set[0].toInt(), set[1].toInt(), set[2].toInt()};
+    return p;
 }
 
 void showReport(AppContext& ctx, Screen* screen, std::unique_ptr<report::Layout> layout,
                 std::function<void()> done) {
-    report::ReportPreparation::start(std::move(layout), cert::certificateServices(ctx), {}, screen,
-                                     [done](report::ReportViewer*) {
-                                         if (done) done();
-                                     });
+    report::ReportPreparation::start(
+        std::move(layout), cert::certificateServices(ctx), {}, screen,
+        [done](report::ReportViewer*) {
+            if (done) done();
+        },
+        pace(ctx));
 }
 
 bool guarded(AppContext& ctx, const std::function<void()>& fill) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/report/ReportLayout.h"
+#include "platform/report/ReportPreparation.h"
 
 #include <QString>
 
@@ -31,6 +32,10 @@ QFrame* panel(QWidget* parent, const QString& name);
 // The chosen option yellow (bold too when `bold`) and italic, the others white and plain.
 void highlight(std::initializer_list<QRadioButton*> options, QRadioButton* chosen, bool bold = false);
 
+// The pace of report preparation: the engine's own, unless the main frame carries the property
+// kPaceProperty (progress after ms, rows per slice, gap ms): tests slow a report down to see its box.
+inline constexpr const char* kPaceProperty = "reportPace";
+report::PreparationPace pace(const AppContext& ctx);
 // Lays the layout out as a continuation of `screen` and shows it; `done` runs at the end either way.
 void showReport(AppContext& ctx, Screen* screen, std::unique_ptr<report::Layout> layout,
                 std::function<void()> done = {});

@@ -2,6 +2,7 @@
 
 #include "service/screens/DateRange.h"
 #include "service/screens/MoveRun.h"
+#include "shell/TypedDate.h"
 #include "station/AppContext.h"
 
 #include <QDateEdit>
@@ -44,6 +45,7 @@ FrmCleanup::FrmCleanup(AppContext& ctx, QWidget* parent) : Screen(ctx, QStringLi
     outer->addWidget(frame, 0, 0, Qt::AlignCenter);
 
     applyButtonConventions();
+    TypeDatesAsTyped(this, Screen::ctx().prompter);
     m_to->installEventFilter(this);
     connect(m_ok, &QPushButton::clicked, this, &FrmCleanup::ok);
     connect(m_cancel, &QPushButton::clicked, this, &FrmCleanup::leave);

@@ -88,9 +88,11 @@ void FrmSerialCheck::choosePort(int index) {
     const serial::PortError err = m_port->open();
     if (!err.ok()) {
         const QPointer<FrmSerialCheck> self(this);
-        ctx().prompter.message(err.code == serial::kPortInUse ? QStringLiteral("Comm port already open")
-                                                              : err.text,
-                               PromptIcon::Error);
+        ctx().prompter.message(
+            err.code == serial::kPortInUse
+                ? QStringLiteral("Comm port already open")
+                : QStringLiteral("The port %1 cannot be opened: %2").arg(m_port->deviceName(), err.text),
+            PromptIcon::Error);
         if (self) m_ports->setFocus();
         return;
     }

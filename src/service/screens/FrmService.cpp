@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -63,6 +64,11 @@ FrmService::FrmService(AppContext& ctx, QWidget* parent)
     for (const char* t : {"&Vehicle Specification", "&Default Setting", "&Tools", "E&xit"})
         m_tabs->addTab(QString::fromUtf8(t));
     m_tabs->setFocusPolicy(Qt::NoFocus);
+    // Grey tabs with black captions as the buttons have, the chosen one white, readable on the navy.
+    m_tabs->setStyleSheet(
+        QStringLiteral("QTabBar::tab { background: rgb(192, 192, 192); color: black; border: 1px solid white;"
+                       " padding: 6px 14px; }"
+                       "QTabBar::tab:selected { background: white; font-weight: bold; }"));
 
     for (int i = 0; i < 3; ++i)
         m_frames[i] = panel(this, QStringLiteral("Frame%1").arg(i + 1));
@@ -203,11 +209,30 @@ void FrmService::activated() {
 
 void FrmService::showTab(int index) {
     if (m_unloaded) return;
+    // The calibration frame stays on top until its Exit; the tab chosen meanwhile shows after it.
+    if (!m_calibrating) {
+        for (int i = 0; i < 3; ++i)
+            m_frames[i]->setVisible(i == index);
+        if (index == 0 && m_add->isEnabled()) m_add->setFocus();
+        if (index == 1 && m_camera->isEnabled()) m_camera->setFocus();
+    }
+    if (index == 3) askExit();
+}
+
+void FrmService::showChosenTab(QWidget* focus) {
+    const int index = m_tabs->currentIndex();
     for (int i = 0; i < 3; ++i)
         m_frames[i]->setVisible(i == index);
-    if (index == 0 && m_add->isEnabled()) m_add->setFocus();
-    if (index == 1 && m_camera->isEnabled()) m_camera->setFocus();
-    if (index == 3) askExit();
+    if (index < 0 || index > 2) return; // the Exit tab after No: no button frame
+    if (!focus || !m_frames[index]->isAncestorOf(focus) || !focus->isEnabled()) {
+        focus = nullptr;
+        for (QPushButton* b : m_frames[index]->findChildren<QPushButton*>())
+            if (b->isEnabled()) {
+                focus = b;
+                break;
+            }
+    }
+    if (focus) focus->setFocus();
 }
 
 void FrmService::openScreen(const QString& screen, QPushButton* from) {
@@ -251,32 +276,42 @@ void FrmService::resetJobNumber() {
 void FrmService::Calib_Print() {
     if (m_unloaded) return;
     stopCalibration(); // a second start begins afresh
-    for (QFrame* f : m_frames)
-        f->hide();
-    m_calibFrame->show();
-    m_calibFrame->raise();
+    QWidget* from = focusWidget();
     if (m_port->portOpen()) m_port->close();
     meter::setUpPort(*m_port, meter::portConfigFor(ctx().profile, ctx().settings));
     const serial::PortError err = m_port->open();
     if (!err.ok()) {
-        // The port is in use or missing: say so and leave the console as it was.
+        // The port is in use or missing: say so over the console as it was, and give the focus back.
         const QPointer<FrmService> self(this);
-        ctx().prompter.message(err.code == serial::kPortInUse ? QStringLiteral("Port Already open")
-                                                              : err.text,
+        const QPointer<QWidget> back(from);
+        ctx().prompter.message(err.code == serial::kPortInUse
+                                   ? QStringLiteral("Port Already open")
+                                   : QStringLiteral("The meter port %1 cannot be opened: %2")
+                                         .arg(m_port->deviceName(), err.text),
                                PromptIcon::Error);
-        if (!self) return;
-        m_calibFrame->hide();
-        m_frames[2]->show();
+        if (!self || m_unloaded) return;
+        showChosenTab(back);
         return;
     }
     m_port->setRtsEnable(true);
     m_port->setDtrEnable(false);
     m_port->setRThreshold(0);
+    // A new check shows no values of the last one, and nothing to print, until the meter sends its own.
     for (int i = 0; i < 2; ++i) {
         m_lbOpa[i]->clear();
         m_lbKval[i]->clear();
     }
     m_print->hide();
+    m_calibOpener = from;
+    // The check belongs to the Tools tab: its Exit comes back there unless another tab is chosen meanwhile.
+    {
+        const QSignalBlocker quiet(m_tabs);
+        m_tabs->setCurrentIndex(2);
+    }
+    for (QFrame* f : m_frames)
+        f->hide();
+    m_calibFrame->show();
+    m_calibFrame->raise();
     m_calibExit->setFocus();
     m_calibrating = true;
     m_reading = false;
@@ -328,7 +363,7 @@ void FrmService::stopCalibration() {
     m_calibFrame->hide();
     m_port->setRThreshold(5);
     if (m_port->portOpen()) m_port->close();
-    if (!m_unloaded) m_frames[2]->show();
+    if (!m_unloaded) showChosenTab(m_calibOpener);
 }
 
 bool FrmService::previewKey(QKeyEvent* e) {

@@ -6,6 +6,7 @@
 #include "shell/Screen.h"
 
 #include <QHash>
+#include <QPointer>
 
 #include <memory>
 
@@ -41,6 +42,8 @@ protected:
 private:
     QPushButton* addButton(QFrame* frame, const QString& name, const QString& text, const QString& screen);
     void showTab(int index);
+    // Shows the frame of the tab chosen and focuses `focus` when it is on it, else its first button.
+    void showChosenTab(QWidget* focus);
     void openScreen(const QString& screen, QPushButton* from);
     void updateButtons();
     void resetJobNumber();
@@ -59,6 +62,7 @@ private:
     QPushButton* m_calibExit = nullptr;
     QPushButton* m_add = nullptr;
     QPushButton* m_camera = nullptr;
+    QPointer<QWidget> m_calibOpener;      // the button that started the calibration check
     QHash<QPushButton*, QString> m_opens; // button → the screen it opens
     std::unique_ptr<serial::Port> m_port;
     std::unique_ptr<ClockTimer> m_poll;

@@ -4,6 +4,7 @@
 #include "service/ArchiveTests.h"
 #include "service/screens/DateRange.h"
 #include "service/screens/MoveRun.h"
+#include "shell/TypedDate.h"
 #include "station/AppContext.h"
 
 #include <QDateEdit>
@@ -58,9 +59,15 @@ FrmViewD::FrmViewD(AppContext& ctx, QWidget* parent) : Screen(ctx, QStringLitera
     const QDate today = ctx.clock.today();
     m_from = MakeDatePicker(m_dateFrame, QStringLiteral("DTPicker1"), today, kEarliestTestDate);
     m_to = MakeDatePicker(m_dateFrame, QStringLiteral("DTPicker2"), today, today);
-    dg->addWidget(new QLabel(QStringLiteral("From"), m_dateFrame), 0, 0);
+    auto* fromLabel = new QLabel(QStringLiteral("From"), m_dateFrame);
+    fromLabel->setObjectName(QStringLiteral("LbFrom"));
+    auto* toLabel = new QLabel(QStringLiteral("To"), m_dateFrame);
+    toLabel->setObjectName(QStringLiteral("LbTo"));
+    for (QLabel* l : {fromLabel, toLabel})
+        l->setStyleSheet(QStringLiteral("QLabel { color: white; }")); // on the navy of the frame
+    dg->addWidget(fromLabel, 0, 0);
     dg->addWidget(m_from, 0, 1);
-    dg->addWidget(new QLabel(QStringLiteral("To"), m_dateFrame), 1, 0);
+    dg->addWidget(toLabel, 1, 0);
     dg->addWidget(m_to, 1, 1);
     m_ok = new QPushButton(QStringLiteral("Ok"), m_dateFrame);
     m_ok->setObjectName(QStringLiteral("CmdOk"));
@@ -80,6 +87,7 @@ FrmViewD::FrmViewD(AppContext& ctx, QWidget* parent) : Screen(ctx, QStringLitera
     for (QPushButton* b : {m_restore, m_empty, m_exit, m_ok, m_cancel})
         b->setAutoDefault(true);
     applyButtonConventions();
+    TypeDatesAsTyped(this, Screen::ctx().prompter);
     connect(m_restore, &QPushButton::clicked, this, &FrmViewD::openDateFrame);
     connect(m_cancel, &QPushButton::clicked, this, &FrmViewD::closeDateFrame);
     connect(m_ok, &QPushButton::clicked, this, &FrmViewD::restore);

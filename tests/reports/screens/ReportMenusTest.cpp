@@ -10,13 +10,16 @@
 #include "reports/screens/Frmdailyrep.h"
 #include "reports/screens/RegisterReportScreens.h"
 #include "reports/screens/ReportScreenNames.h"
+#include "reports/screens/ScreenParts.h"
 #include "shell/MDIForm1.h"
+#include "shell/ScreenHelpers.h"
 #include "shell/ScreenNames.h"
 #include "station/AppContext.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialog>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -294,6 +297,80 @@ TEST(FrmDailyTest, EachStateGetsItsSummaryInTheReportWindow) {
     EXPECT_EQ(s.ctx.mainDb->first("SELECT count(*) FROM GJ_SUM").value(0).toInt(), 0);
 }
 
+void closeWindow(ReportStation& s, report::ReportViewer* w);
+QString captionOf(report::ReportViewer* w, const char* control);
+
+// The progress box of a preparation under way, or nullptr.
+QDialog* progressBox() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("FrmProgress") && w->isVisible())
+            return qobject_cast<QDialog*>(w);
+    return nullptr;
+}
+
+report::ReportViewer* shownReport(ReportStation& s) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* v = qobject_cast<report::ReportViewer*>(w)) return v;
+    for (QWidget* w : s.frame.screens())
+        if (auto* v = qobject_cast<report::ReportViewer*>(w)) return v;
+    return nullptr;
+}
+
+TEST(FrmDailyTest, TheProgressBoxCoversTheCountingAndReadingFromOkAndEscThereGivesItUp) {
+    struct Case {
+        const char* state;
+        const char* layout;
+        const char* caption; // a caption that only the whole count or read can give
+        const char* text;
+    } const cases[] = {{"GJ", "RptGJ_Sum", "", ""},
+                       {"WB", "RptWBDailySummary", "LbTot", "Total vehicles = 150"}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.state);
+        ReportStation s{QLatin1String(k.state)};
+        for (int i = 0; i < 150; ++i)
+            s.test(QStringLiteral("G%1").arg(i, 4, 10, QLatin1Char('0')), kDay, "PASS");
+        // One test per slice, 10 ms apart: the counting (or the register's reading) alone takes 1.5 s.
+        s.frame.setProperty(reports::parts::kPaceProperty, QVariantList{1000, 1, 10});
+        s.ctx.reportPickerFormat = "dd/MM/yyyy";
+        s.open(reports::screens::kDaily);
+        s.control<QDateEdit>("DTPicker1")->setDate(kDay);
+        s.key(Qt::Key_Return);
+        s.key(Qt::Key_Return);
+        auto* ok = s.control<QPushButton>("CmdOk");
+        ASSERT_EQ(QApplication::focusWidget(), ok);
+        s.key(Qt::Key_Return);
+        s.clock.advance(1100);
+        QDialog* box = progressBox();
+        ASSERT_NE(box, nullptr) << "the box shows while the tests are still being counted or read";
+        EXPECT_EQ(s.ctx.mainDb->first("SELECT count(*) FROM GJ_SUM").value(0).toInt(), 0);
+        QTest::keyClick(box, Qt::Key_Escape);
+        s.clock.advance(3000);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(progressBox(), nullptr);
+        EXPECT_EQ(shownReport(s), nullptr) << "given up: no report";
+        EXPECT_EQ(s.ctx.mainDb->first("SELECT count(*) FROM GJ_SUM").value(0).toInt(), 0)
+            << "nothing written by a counting given up";
+        EXPECT_FALSE(s.control("FrameWait")->isVisible());
+        // The operator goes on from OK, and sees it: the focus and its yellow are back.
+        EXPECT_EQ(QApplication::focusWidget(), ok);
+        EXPECT_EQ(ok->palette().color(QPalette::Button), kFocusFace);
+
+        // Left alone, the box shows during the count and the report follows.
+        s.key(Qt::Key_Return);
+        s.clock.advance(1100);
+        EXPECT_NE(progressBox(), nullptr);
+        s.clock.advance(3000);
+        report::ReportViewer* window = shownReport(s);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->layout().name(), QLatin1String(k.layout));
+        if (*k.caption) {
+            EXPECT_EQ(captionOf(window, k.caption), QLatin1String(k.text));
+        }
+        EXPECT_EQ(progressBox(), nullptr);
+        closeWindow(s, window);
+    }
+}
+
 // The report window a statement opened, once its preparation ran; nullptr when none.
 report::ReportViewer* reportWindow(ReportStation& s) {
     s.clock.advance(60);
@@ -459,6 +536,77 @@ TEST(FrmFeeReportTest, DateWiseFeesOrNoDataAndTheYearlyPanel) {
     EXPECT_EQ(window->layout().name(), "RptFeeYrSummary");
     EXPECT_EQ(captionOf(window, "LbYr"), "For the year : 2024 - 2025");
     closeWindow(s, window);
+}
+
+TEST(ReportMenus, TheMenuStandsInTheMiddleOfTheScreen) {
+    ReportStation s{"TN"};
+    QWidget* menu = s.open(fx::screens::kReportMenu);
+    QWidget* panel = s.control("Frame1");
+    ASSERT_TRUE(panel->isVisible());
+    const QRect r(panel->mapTo(menu, QPoint(0, 0)), panel->size());
+    const int middle = menu->height() / 2;
+    EXPECT_LT(std::abs(r.center().y() - middle), menu->height() / 8) << r.top() << ".." << r.bottom();
+}
+
+TEST(FrmFeeReportTest, TheChosenOptionsShowYellowAndItalicTheOthersWhite) {
+    ReportStation s{"MH"};
+    s.frame.push(new reports::FrmFeeReport(s.ctx), nullptr);
+    const auto chosen = [&](const char* name) {
+        auto* o = s.control<QRadioButton>(QLatin1String(name));
+        return o->palette().color(QPalette::WindowText) == QColor(255, 255, 0) && o->font().italic();
+    };
+    const auto plain = [&](const char* name) {
+        auto* o = s.control<QRadioButton>(QLatin1String(name));
+        return o->palette().color(QPalette::WindowText) == QColor(255, 255, 255) && !o->font().italic();
+    };
+    EXPECT_TRUE(chosen("OptDte"));
+    EXPECT_TRUE(plain("OptYr"));
+    s.control("OptYr")->setFocus();
+    s.key(Qt::Key_Return);
+    EXPECT_TRUE(chosen("OptYr"));
+    EXPECT_TRUE(plain("OptDte"));
+    EXPECT_TRUE(chosen("OptFyr"));
+    EXPECT_TRUE(plain("OptCyr"));
+    s.control("OptCyr")->setFocus();
+    s.key(Qt::Key_Space);
+    EXPECT_TRUE(chosen("OptCyr"));
+    EXPECT_TRUE(plain("OptFyr"));
+}
+
+TEST(ReportPickers, ATypedDateIsTakenAsTypedOrRefusedNeverChanged) {
+    ReportStation s{"MH"};
+    s.ctx.reportPickerFormat = "dd/MM/yyyy";
+    s.open(reports::screens::kDaily);
+    auto* from = s.control<QDateEdit>("DTPicker1");
+    struct Case {
+        const char* typed;
+        QDate taken; // invalid: refused, the date stays
+    } const cases[] = {
+        {"29/02/2024", QDate(2024, 2, 29)},
+        {"31/01/2024", QDate(2024, 1, 31)},
+        {"31/02/2024", {}},
+        {"29/02/2023", {}},
+        {"00/01/2024", {}},
+        {"01/04/2024", {}}, // after today
+        {"05/03/2024", QDate(2024, 3, 5)},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.typed);
+        from->setDate(QDate(2023, 3, 1));
+        from->setFocus();
+        if (!k.taken.isValid()) s.prompter.expectMessage("Invalid date");
+        QTest::keyClicks(from, QLatin1String(k.typed));
+        EXPECT_TRUE(s.prompter.allConsumed());
+        EXPECT_EQ(from->date(), k.taken.isValid() ? k.taken : QDate(2023, 3, 1));
+        EXPECT_EQ(QApplication::focusWidget(), from);
+    }
+    // Half a date left behind is no date either.
+    from->setFocus();
+    QTest::keyClicks(from, QStringLiteral("2902"));
+    s.prompter.expectMessage("Invalid date");
+    s.key(Qt::Key_Return);
+    EXPECT_TRUE(s.prompter.allConsumed());
+    EXPECT_EQ(from->date(), QDate(2024, 3, 5));
 }
 
 } // namespace

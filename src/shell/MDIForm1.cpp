@@ -2,6 +2,7 @@
 
 #include "platform/clock/Clock.h"
 #include "platform/kiosk/Kiosk.h"
+#include "shell/FocusHighlight.h"
 #include "shell/Screen.h"
 
 #include <QAction>
@@ -32,6 +33,7 @@ MDIForm1::MDIForm1(Clock& clock, QWidget* parent) : QMainWindow(parent), m_clock
     m_area->setPalette(p);
     m_area->installEventFilter(this);
     setCentralWidget(m_area);
+    new FocusHighlight(m_area);
 
     m_exitAction = menuBar()->addAction(QStringLiteral("Exit"));
     m_exitAction->setObjectName(QStringLiteral("exit"));
@@ -163,6 +165,12 @@ void MDIForm1::prune() {
 
 void MDIForm1::registerScreen(const QString& name, ScreenOpener open) {
     m_openers.insert(name, std::move(open));
+}
+
+QStringList MDIForm1::screenNames() const {
+    QStringList names = m_openers.keys();
+    names.sort();
+    return names;
 }
 
 bool MDIForm1::openScreen(const QString& name, QWidget* opener) {

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -53,6 +54,8 @@ public:
     using ScreenOpener = std::function<void(QWidget* opener)>;
     void registerScreen(const QString& name, ScreenOpener open);
     bool hasScreen(const QString& name) const { return m_openers.contains(name); }
+    // Every registered name, sorted (the screen gallery opens them all).
+    QStringList screenNames() const;
     // False when no such screen is registered.
     bool openScreen(const QString& name, QWidget* opener);
 

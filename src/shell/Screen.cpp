@@ -11,7 +11,15 @@ namespace fx {
 
 Screen::Screen(AppContext& ctx, const QString& name, QWidget* parent) : QWidget(parent), m_ctx(ctx) {
     setObjectName(name);
-    setFocusPolicy(Qt::StrongFocus);
+    // The screen takes the focus when the frame gives it and it has no control to give it to, but it is no
+    // Tab stop of its own: a stop on the screen itself would show the focus nowhere.
+    setFocusPolicy(Qt::ClickFocus);
+    // Every screen covers the one under it: the station's navy with white text unless it sets its own.
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, kScreenBackground);
+    p.setColor(QPalette::WindowText, Qt::white);
+    setPalette(p);
 }
 
 MDIForm1* Screen::frame() const {
@@ -42,6 +50,12 @@ void Screen::setBackground(const QColor& colour) {
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, colour);
+    // Text the screen does not colour itself stays readable on it: black on a light face, white on a dark
+    // one.
+    const double luminance = 0.2126 * colour.redF() * colour.redF() +
+                             0.7152 * colour.greenF() * colour.greenF() +
+                             0.0722 * colour.blueF() * colour.blueF(); // near enough to the sRGB curve
+    p.setColor(QPalette::WindowText, luminance > 0.18 ? Qt::black : Qt::white);
     setPalette(p);
 }
 

@@ -22,6 +22,7 @@ class Clock;
 
 inline const QColor kFocusFace{255, 255, 0}; // focused command button, chosen option
 inline const QColor kButtonFace{192, 192, 192};
+inline const QColor kScreenBackground{0, 0, 64}; // a screen's background unless it sets its own
 
 // A focused command button is yellow with italic text; growPt makes its font that much larger while focused.
 void GotFocusColour(QAbstractButton* button, int growPt = 0);

@@ -1,0 +1,81 @@
+#include "shell/FocusHighlight.h"
+
+#include "shell/ScreenHelpers.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTextEdit>
+
+namespace fx {
+
+namespace {
+
+bool isBox(const QWidget* w) {
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+           qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
+           (qobject_cast<const QComboBox*>(w) && static_cast<const QComboBox*>(w)->isEditable());
+}
+
+bool isOption(const QWidget* w) {
+    return qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w);
+}
+
+} // namespace
+
+FocusHighlight::FocusHighlight(QWidget* area) : QObject(area), m_area(area) {
+    connect(qApp, &QApplication::focusChanged, this, &FocusHighlight::focusChanged);
+}
+
+bool FocusHighlight::paintsOwnHighlight(const QWidget* w) {
+    const QPalette& p = w->palette();
+    if (isBox(w)) return p.color(QPalette::Base) == kFocusFace;
+    if (isOption(w)) return w->autoFillBackground() && p.color(QPalette::Window) == kFocusFace;
+    return p.color(QPalette::Button) == kFocusFace;
+}
+
+void FocusHighlight::focusChanged(QWidget*, QWidget* now) {
+    if (m_lit && m_lit != now) restore(m_lit);
+    if (!now || now == m_lit || !m_area || !m_area->isAncestorOf(now)) return;
+    // The combo box's own line edit has the focus for the box.
+    if (auto* combo = qobject_cast<QComboBox*>(now->parentWidget()); combo && combo->lineEdit() == now)
+        now = combo;
+    const bool control =
+        isBox(now) || isOption(now) || qobject_cast<QAbstractButton*>(now) || qobject_cast<QComboBox*>(now);
+    if (!control || paintsOwnHighlight(now)) return;
+    light(now);
+}
+
+void FocusHighlight::light(QWidget* w) {
+    m_saved = {w->palette(), w->testAttribute(Qt::WA_SetPalette), w->autoFillBackground()};
+    m_lit = w;
+    QPalette p = w->palette();
+    // Black on yellow, whatever the screen's colours: the highlight must be readable too.
+    for (auto group : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(group, QPalette::Base, kFocusFace);
+        p.setColor(group, QPalette::Button, kFocusFace);
+        p.setColor(group, QPalette::Window, kFocusFace);
+        p.setColor(group, QPalette::Text, Qt::black);
+        p.setColor(group, QPalette::ButtonText, Qt::black);
+        p.setColor(group, QPalette::WindowText, Qt::black);
+    }
+    w->setPalette(p);
+    if (isOption(w)) w->setAutoFillBackground(true);
+}
+
+void FocusHighlight::restore(QWidget* w) {
+    if (w->hasFocus()) return;
+    if (m_saved.ownPalette)
+        w->setPalette(m_saved.palette);
+    else
+        w->setPalette(QPalette());
+    w->setAutoFillBackground(m_saved.autoFill);
+    m_lit = nullptr;
+}
+
+} // namespace fx

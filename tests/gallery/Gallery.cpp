@@ -1,0 +1,409 @@
+#include "Gallery.h"
+
+#include "Checks.h"
+#include "app/DemoStation.h"
+#include "app/RegisterScreens.h"
+#include "meter/Telegrams.h"
+#include "platform/camera/TestPatternCamera.h"
+#include "platform/clock/Clock.h"
+#include "platform/ui/Fonts.h"
+#include "serial/FakePort.h"
+#include "shell/MDIForm1.h"
+#include "shell/QtPrompter.h"
+#include "shell/ScreenNames.h"
+#include "shell/screens/FrmMenu.h"
+#include "shell/screens/FrmPassword.h"
+#include "shell/screens/FrmWelcome.h"
+#include "shell/screens/Shutdown.h"
+#include "shell/screens/Startup.h"
+#include "station/AppContext.h"
+#include "store/StationCreation.h"
+#include "testing/screens/FrmEntry.h"
+#include "testing/screens/FrmTestOver.h"
+#include "testing/screens/TestRunScreens.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPointer>
+#include <QStyleFactory>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace fx::gallery {
+
+namespace {
+
+QMessageBox::Icon iconOf(PromptIcon icon) {
+    switch (icon) {
+    case PromptIcon::Information:
+        return QMessageBox::Information;
+    case PromptIcon::Warning:
+        return QMessageBox::Warning;
+    case PromptIcon::Error:
+        return QMessageBox::Critical;
+    case PromptIcon::Question:
+        return QMessageBox::Question;
+    case PromptIcon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// Answers every box at once (no to a question, cancel to an input) and, while a scene opens, hands the box
+// as the program shows it to the gallery first.
+class GalleryPrompter final : public Prompter {
+public:
+    std::function<void(QMessageBox&)> capture;
+    bool answer = false;
+    QWidget* parent = nullptr;
+
+    void message(const QString& text, PromptIcon icon) override { show(text, icon, QMessageBox::Ok); }
+    bool ask(const QString& text, PromptIcon icon) override {
+        show(text, icon, QMessageBox::Yes | QMessageBox::No);
+        return answer;
+    }
+    std::optional<QString> input(const QString&, const QString&) override { return std::nullopt; }
+
+private:
+    void show(const QString& text, PromptIcon icon, QMessageBox::StandardButtons buttons) {
+        if (!capture) return;
+        // The box the real prompter shows, titled and parented the same way; shown without its own loop.
+        QMessageBox box(iconOf(icon), QString::fromLatin1(kProgramTitle), text, buttons, parent);
+        if (buttons & QMessageBox::Yes) box.setDefaultButton(QMessageBox::Yes);
+        // As the real prompter does, the frame and its focused control get the focus back after the box.
+        QPointer<QWidget> focus = QApplication::focusWidget();
+        auto keep = std::move(capture); // a box shown while capturing is not captured again
+        keep(box);
+        capture = std::move(keep);
+        if (parent) QApplication::setActiveWindow(parent);
+        if (focus && focus->isVisible()) focus->setFocus(Qt::ActiveWindowFocusReason);
+    }
+};
+
+// One station run by the real shell on virtual time.
+struct Env {
+    QString kind; // "new", "demo", "badkey"
+    QTemporaryDir dir;
+    QString root;
+    VirtualClock clock{QDateTime(QDate(2026, 12, 31), QTime(10, 20, 30))};
+    GalleryPrompter prompter;
+    std::unique_ptr<AppContext> ctx;
+    std::unique_ptr<MDIForm1> frame;
+    QWidget* welcome = nullptr;
+    QWidget* black = nullptr; // the initialising screen, caught while the start-up runs
+    QImage blackShot;
+
+    Env(const QString& k, QSize size) : kind(k) {
+        root = dir.filePath(QStringLiteral("station"));
+        if (kind == QLatin1String("demo"))
+            CreateDemoStation(root);
+        else
+            createStation(root);
+        const StationFolder folder(root);
+        StationSettings settings = StationSettings::load(folder.iniPath());
+        settings.cameraTestPattern = true;
+        if (kind == QLatin1String("badkey")) settings.databasePassword = QStringLiteral("not the key");
+        ctx = std::make_unique<AppContext>(folder, settings, clock, prompter);
+        frame = std::make_unique<MDIForm1>(clock);
+        prompter.parent = frame.get();
+        InstallStartup(*ctx, *frame);
+        RegisterScreens(*ctx, *frame);
+        ctx->cameras = std::make_unique<camera::TestPatternSystem>(clock);
+        ctx->makeMeterPort = [this]() -> std::unique_ptr<serial::Port> {
+            auto port = std::make_unique<serial::FakePort>(clock);
+            const auto t = [](const QByteArray& s) { return '#' + s + meter::kTerminator; };
+            port->reply("QCV", t("CV"))
+                .reply("QCC", t("CC"))
+                .reply("QMN", t("MN" + meter::kModelName))
+                .reply("VT", t("VT4"));
+            return port;
+        };
+        frame->start();
+        frame->showNormal();
+        resize(size);
+        QApplication::setActiveWindow(frame.get());
+        clock.advance(1000); // the initialising screen is up
+        black = frame->topScreen();
+        if (black) blackShot = frame->grab().toImage();
+        clock.advance(600);
+        welcome = frame->topScreen();
+    }
+    ~Env() {
+        for (QWidget* s : frame->screens())
+            frame->discard(s);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        frame.reset();
+    }
+    void resize(QSize size) {
+        frame->setGeometry(QRect(QPoint(0, 0), size));
+        QCoreApplication::processEvents();
+    }
+    // Everything opened above the main screen is closed again, as the operator would leave it.
+    void closeAbove() {
+        prompter.capture = nullptr;
+        for (int guard = 0; guard < 20 && frame->topScreen() && frame->topScreen() != welcome; ++guard)
+            frame->closeScreen(frame->topScreen());
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != frame.get() && w->isVisible()) w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::setActiveWindow(frame.get());
+        if (welcome) welcome->setFocus();
+    }
+    void setState(const QString& code) {
+        ctx->profile.StateCode = code;
+        if (ctx->mainDb) ctx->mainDb->exec(QStringLiteral("UPDATE customer SET StateCode = ?"), {code});
+    }
+};
+
+// One state of one screen: how to get there from the main screen.
+struct Scene {
+    Scene(QString sc, QString st, std::function<void(Env&)> o,
+          QStringList k = {QStringLiteral("new"), QStringLiteral("demo")}, QString code = {},
+          std::function<void(Env&)> a = {})
+        : screen(std::move(sc)), state(std::move(st)), open(std::move(o)), kinds(std::move(k)),
+          stateCode(std::move(code)), after(std::move(a)) {}
+    QString screen;
+    QString state;
+    std::function<void(Env&)> open;
+    QStringList kinds;
+    QString stateCode;               // the station's state while the scene is up
+    std::function<void(Env&)> after; // undoes what open changed besides the state code
+};
+
+QString slug(QString s) {
+    for (QChar& c : s)
+        if (!c.isLetterOrNumber()) c = QLatin1Char('_');
+    return s;
+}
+
+std::vector<Scene> scenes(const QStringList& registered) {
+    std::vector<Scene> out;
+    auto pushHidden = [](auto make) {
+        return [make](Env& e) { e.frame->push(make(e), e.welcome, MDIForm1::OpenerMode::Hide); };
+    };
+    out.push_back({QStringLiteral("FrmWelcome"), QStringLiteral("main screen"), [](Env&) {}});
+    out.push_back({QStringLiteral("FrmWelcome"), QStringLiteral("ESC: quit?"),
+                   [](Env& e) { QTest::keyClick(e.welcome, Qt::Key_Escape); }});
+    out.push_back({QStringLiteral("FrmPassword"), QStringLiteral("special options"), pushHidden([](Env& e) {
+                       e.ctx->serviceMode = ServiceMode::SpecialOptions;
+                       return new FrmPassword(*e.ctx);
+                   })});
+    out.push_back({QStringLiteral("FrmPassword"), QStringLiteral("wrong password"), [](Env& e) {
+                       e.ctx->serviceMode = ServiceMode::SpecialOptions;
+                       auto* gate = new FrmPassword(*e.ctx);
+                       e.frame->push(gate, e.welcome, MDIForm1::OpenerMode::Hide);
+                       QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("WRONG"));
+                       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                   }});
+    out.push_back({QStringLiteral("FrmMenu"), QStringLiteral("special options"),
+                   pushHidden([](Env& e) { return new FrmMenu(*e.ctx); })});
+    out.push_back({QStringLiteral("FrmMenu"),
+                   QStringLiteral("Delhi"),
+                   pushHidden([](Env& e) { return new FrmMenu(*e.ctx); }),
+                   {QStringLiteral("new")},
+                   QStringLiteral("DL")});
+    out.push_back({QStringLiteral("Shutdown"), QStringLiteral("closing"),
+                   [](Env& e) { e.frame->push(new Shutdown(*e.ctx), e.welcome); }});
+    out.push_back({QStringLiteral("FrmEntry"), QStringLiteral("new test"), [](Env& e) {
+                       if (auto* entry = LoadEntryForTest(*e.ctx, e.frame->centralWidget()))
+                           e.frame->push(entry, e.welcome);
+                   }});
+    for (const char* code : {"TN", "BR", "KA", "DL"})
+        out.push_back({QStringLiteral("FrmEntry"),
+                       QString::fromLatin1(code),
+                       [](Env& e) {
+                           if (auto* entry = LoadEntryForTest(*e.ctx, e.frame->centralWidget()))
+                               e.frame->push(entry, e.welcome);
+                       },
+                       {QStringLiteral("demo")},
+                       QString::fromLatin1(code)});
+    out.push_back({QStringLiteral("FrmEntry"),
+                   QStringLiteral("uniform certificate"),
+                   [](Env& e) {
+                       e.ctx->settings.uniformCertificate = true;
+                       if (auto* entry = LoadEntryForTest(*e.ctx, e.frame->centralWidget()))
+                           e.frame->push(entry, e.welcome);
+                   },
+                   {QStringLiteral("demo")},
+                   QString(),
+                   [](Env& e) { e.ctx->settings.uniformCertificate = false; }});
+    out.push_back({QStringLiteral("FrmTestOver"), QStringLiteral("test over"), [](Env& e) {
+                       e.ctx->lastResult = QStringLiteral("PASS");
+                       auto* over = new FrmTestOver(*e.ctx, e.frame->centralWidget());
+                       e.frame->push(over, e.welcome);
+                       over->load();
+                   }});
+    // Every screen registered with the main frame, opened by its name from the special options.
+    for (const QString& name : registered) {
+        if (name == QLatin1String(screens::kStartTest)) {
+            out.push_back({QStringLiteral("Reading"), QStringLiteral("talking to the meter"),
+                           [name](Env& e) { e.frame->openScreen(name, e.welcome); }});
+            continue;
+        }
+        auto open = [name](Env& e) {
+            if (name == QLatin1String(screens::kViewer)) e.ctx->viewerMode = ViewerMode::DateRange;
+            e.ctx->viewerFromDate = QDate(2026, 12, 1);
+            e.ctx->viewerToDate = QDate(2026, 12, 31);
+            e.frame->openScreen(name, e.welcome);
+        };
+        out.push_back({name, QStringLiteral("opened"), open});
+        if (name == QLatin1String(screens::kViewer) || name == QLatin1String(screens::kFitness))
+            out.push_back({name, QStringLiteral("BR"), open, {QStringLiteral("demo")}, QStringLiteral("BR")});
+        if (name == QLatin1String(screens::kPrintFormat))
+            out.push_back({name, QStringLiteral("KL"), open, {QStringLiteral("demo")}, QStringLiteral("KL")});
+        if (name == QLatin1String(screens::kViewer))
+            out.push_back({name, QStringLiteral("DL"), open, {QStringLiteral("demo")}, QStringLiteral("DL")});
+    }
+    return out;
+}
+
+// The frame's picture with the box drawn where it stands over it (a window of its own).
+QImage withBox(const QImage& frame, QWidget* frameWidget, QWidget* box) {
+    QImage out = frame;
+    QPainter p(&out);
+    p.drawPixmap(box->mapToGlobal(QPoint(0, 0)) - frameWidget->mapToGlobal(QPoint(0, 0)), box->grab());
+    return out;
+}
+
+class Renderer {
+public:
+    Renderer(const Options& o, const std::function<void(const Shot&)>& onShot) : m_opt(o), m_onShot(onShot) {}
+
+    void run() {
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        ui::useProgramFonts();
+        // The shortcut every start writes goes into a folder of the gallery's own.
+        QTemporaryDir home;
+        qputenv("HOME", home.path().toLocal8Bit());
+        qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("share")).toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
+        for (const QSize& size : m_opt.sizes) {
+            m_size = size;
+            {
+                Env bad(QStringLiteral("badkey"), size);
+                shootTop(bad, QStringLiteral("FrmIniError"), QStringLiteral("database does not open"));
+            }
+            for (const char* kind : {"new", "demo"}) {
+                Env env(QString::fromLatin1(kind), size);
+                if (env.black) {
+                    const QString file = fileName(env, QStringLiteral("FrmBlack"), QStringLiteral("start"));
+                    emitShot(file, QStringLiteral("FrmBlack"), QStringLiteral("initialising"), env.blackShot);
+                }
+                if (!env.welcome) continue;
+                for (const Scene& s : scenes(env.frame->screenNames())) {
+                    if (!s.kinds.contains(env.kind)) continue;
+                    runScene(env, s);
+                }
+            }
+        }
+    }
+
+    std::vector<Finding> findings;
+
+private:
+    QString fileName(const Env& env, const QString& screen, const QString& state) const {
+        return QStringLiteral("%1x%2/%3/%4-%5.png")
+            .arg(m_size.width())
+            .arg(m_size.height())
+            .arg(env.kind, screen, slug(state));
+    }
+
+    void emitShot(const QString& file, const QString& screen, const QString& state, const QImage& img) {
+        if (m_onShot) m_onShot(Shot{file, screen, state, m_size, img});
+    }
+
+    void runScene(Env& env, const Scene& s) {
+        const QString oldCode = env.ctx->profile.StateCode;
+        if (!s.stateCode.isEmpty()) env.setState(s.stateCode);
+        const QString state = env.kind + QStringLiteral(" station, ") + s.state;
+        int boxes = 0;
+        env.prompter.capture = [&](QMessageBox& box) {
+            box.show();
+            box.adjustSize();
+            const QPoint centre = env.frame->geometry().center();
+            box.move(centre - QPoint(box.width() / 2, box.height() / 2));
+            QCoreApplication::processEvents();
+            const QString file =
+                fileName(env, s.screen, s.state + QStringLiteral("-box") + QString::number(++boxes));
+            const QImage img = withBox(env.frame->grab().toImage(), env.frame.get(), &box);
+            emitShot(file, s.screen, state + QStringLiteral(", message box"), img);
+            CheckLayout(QStringLiteral("MessageBox"), &box, box.grab().toImage(), QPoint(0, 0), file,
+                        findings);
+            box.hide();
+        };
+        s.open(env);
+        env.clock.advance(300);
+        env.prompter.capture = nullptr;
+        shootTop(env, s.screen, state);
+        env.closeAbove();
+        if (s.after) s.after(env);
+        if (!s.stateCode.isEmpty()) env.setState(oldCode);
+    }
+
+    void shootTop(Env& env, const QString& sceneName, const QString& state) {
+        QWidget* top = env.frame->topScreen();
+        if (!top || (top == env.welcome && sceneName != QLatin1String("FrmWelcome"))) return;
+        const QString name = top->objectName();
+        const QString file = fileName(env, sceneName, state.section(QStringLiteral(", "), 1));
+        const QImage img = env.frame->grab().toImage();
+        emitShot(file, name, state, img);
+        const QPoint origin = top->mapTo(env.frame.get(), QPoint(0, 0));
+        CheckLayout(name, top, img, origin, file, findings);
+        CheckBackground(name, top, file, findings);
+        // The focus looks the same at every size: its stops are walked at the first.
+        if (m_size == m_opt.sizes.front()) walkFocus(env, top, name, file, state);
+    }
+
+    // Every stop the Tab key reaches on the screen, in turn: it must show that it has the focus.
+    void walkFocus(Env& env, QWidget* top, const QString& name, const QString& file, const QString& state) {
+        QWidget* start = QApplication::focusWidget();
+        if (!start || (start != top && !top->isAncestorOf(start)))
+            findings.push_back({name, QStringLiteral("focus"), WidgetName(top),
+                                QStringLiteral("no control of the screen has the focus (%1)")
+                                    .arg(start ? WidgetName(start) : QStringLiteral("none")),
+                                file});
+        QList<QWidget*> stops;
+        for (QWidget* w = top->nextInFocusChain(); w && w != top && stops.size() < 200;
+             w = w->nextInFocusChain())
+            if (top->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() &&
+                w->isVisible() && w->isVisibleTo(top))
+                stops << w;
+        // The screen itself as a Tab stop among its controls shows no focus anywhere.
+        if (!stops.isEmpty() && (top->focusPolicy() & Qt::TabFocus)) stops.prepend(top);
+        int shots = 0;
+        for (QWidget* w : stops) {
+            if (env.frame->topScreen() != top) break; // a focus change closed or covered the screen
+            w->setFocus(Qt::TabFocusReason);
+            if (QApplication::focusWidget() != w) continue; // the stop hands its focus on (a proxy)
+            CheckFocusShown(name, w, file, findings);
+            if (m_opt.focusShots && shots < 8 && w != top && env.kind == QLatin1String("new")) {
+                ++shots;
+                emitShot(fileName(env, name,
+                                  state.section(QStringLiteral(", "), 1) + QStringLiteral("-focus-") +
+                                      WidgetName(w)),
+                         name, state + QStringLiteral(", focus on ") + WidgetName(w),
+                         env.frame->grab().toImage());
+            }
+        }
+        if (start && env.frame->topScreen() == top) start->setFocus(Qt::OtherFocusReason);
+    }
+
+    const Options& m_opt;
+    const std::function<void(const Shot&)>& m_onShot;
+    QSize m_size;
+};
+
+} // namespace
+
+std::vector<Finding> RenderAll(const Options& options, const std::function<void(const Shot&)>& onShot) {
+    Renderer r(options, onShot);
+    r.run();
+    return std::move(r.findings);
+}
+
+} // namespace fx::gallery

@@ -1,6 +1,12 @@
-// Importing an old station of 200 000 tests (an old-layout station of our own format, as no Jet file that
-// big exists here), in rows per second, next to its floor: reading the same rows from the old files alone.
-// The import should stay well under a minute at this size.
+// Importing an old station of FX_BENCH_TESTS tests (default 200 000; a photo for one test in a hundred), in
+// rows per second, next to its floor: reading the same rows from the old files alone.
+//
+// The old files are an old-layout station of our own format (SQLite files standing in for Jet files, see
+// OldLayoutStation.h): no Jet file of that size can be made here, as nothing on this machine writes Jet
+// files (libmdb cannot add a page to a table). What is real is the way they are read: the import and its
+// floor both read them in a reader process (old-layout-reader, built from the same serving code as
+// fumetrix-mdb-reader), through the same pipe, frames and watch as an import of Jet files. Reading the same
+// rows in this process is printed too, the cost of the reader process being the difference.
 #include "BenchFigures.h"
 #include "OldLayoutStation.h"
 #include "legacy/LegacyImport.h"
@@ -16,8 +22,8 @@
 
 namespace {
 
-constexpr int kTests = 200000;
-constexpr int kPhotos = 2000;
+const int kTests = fx::bench::storedTests(200000);
+const int kPhotos = std::max(1, kTests / 100);
 
 struct Old {
     QTemporaryDir dir;
@@ -29,7 +35,8 @@ Old& old() {
         auto* s = new Old;
         QElapsedTimer t;
         t.start();
-        fx::test::makeOldLayoutStation(s->folder, {.tests = kTests, .photos = kPhotos, .testCount = kTests});
+        fx::test::makeOldLayoutStation(s->folder,
+                                       {.tests = kTests, .photos = kPhotos, .testCount = double(kTests)});
         std::printf("built an old-layout station with %d tests and %d photos in %lld ms\n", kTests, kPhotos,
                     static_cast<long long>(t.elapsed()));
         std::fflush(stdout);
@@ -38,26 +45,53 @@ Old& old() {
     return *o;
 }
 
+// The old files read in a reader process, as the import reads them.
+std::unique_ptr<fx::jet::Database> openInReader(const QString& path) {
+    fx::jet::ReaderLimits limits;
+    limits.program = QCoreApplication::applicationDirPath() + QStringLiteral("/readers/old-layout-reader");
+    return fx::jet::openMdbInReader(path, limits);
+}
+
+qint64 readEverything(const fx::legacy::Opener& open) {
+    qint64 rows = 0;
+    for (const char* file :
+         {"data/Fumetrix.mdb", "data/imagestore.MDB", "trash/Fumetrix.mdb", "trash/imagestore.MDB"}) {
+        auto db = open(old().folder + u'/' + QLatin1String(file));
+        for (const QString& name : db->tableNames()) {
+            auto t = db->table(name);
+            QVector<fx::jet::Cell> row;
+            while (t->next(row))
+                ++rows;
+        }
+    }
+    return rows;
+}
+
 qint64 g_rows = 0; // rows of the last import, all four databases
 
+// The floor: every row of the four old files read through the reader process, nothing done with them.
 void ReadFloor(benchmark::State& state) {
-    const QString folder = old().folder;
-    for (auto _ : state) {
-        qint64 rows = 0;
-        for (const char* file :
-             {"data/Fumetrix.mdb", "data/imagestore.MDB", "trash/Fumetrix.mdb", "trash/imagestore.MDB"}) {
-            auto db = fx::test::openOldLayoutFile(folder + u'/' + QLatin1String(file));
-            for (const QString& name : db->tableNames()) {
-                auto t = db->table(name);
-                QVector<fx::jet::Cell> row;
-                while (t->next(row))
-                    ++rows;
-            }
-        }
-        benchmark::DoNotOptimize(rows);
-    }
+    old();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(readEverything(openInReader));
 }
-BENCHMARK(ReadFloor)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(ReadFloor)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(false);
+
+// The same rows read in this process: what the reader process adds is the difference to the floor.
+void ReadInProcess(benchmark::State& state) {
+    old();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(readEverything(fx::test::openOldLayoutFile));
+}
+BENCHMARK(ReadInProcess)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(false);
 
 void ImportOldStation(benchmark::State& state) {
     const QString folder = old().folder;
@@ -68,7 +102,7 @@ void ImportOldStation(benchmark::State& state) {
         const QString station = target.filePath(QStringLiteral("station%1").arg(++n));
         state.ResumeTiming();
         const fx::legacy::ImportSummary sum =
-            fx::legacy::ImportLegacyStation(folder, station, {}, fx::test::openOldLayoutFile);
+            fx::legacy::ImportLegacyStation(folder, station, {}, openInReader);
         state.PauseTiming();
         g_rows = 0;
         for (const auto& d : sum.databases)
@@ -76,7 +110,11 @@ void ImportOldStation(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(ImportOldStation)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(ImportOldStation)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(false);
 
 } // namespace
 
@@ -84,19 +122,20 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     std::printf("import of an old station with %d tests; ReadFloor is the floor it is compared with (reading "
-                "every row of the four old files)\n",
+                "every row of the four old files through the reader process)\n",
                 kTests);
     old();
     fx::bench::FigureReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double importMs = reporter.ms("ImportOldStation");
-    const double floorMs = reporter.ms("ReadFloor");
+    const double importMs = reporter.minMs("ImportOldStation");
+    const double floorMs = reporter.minMs("ReadFloor");
+    const double hereMs = reporter.minMs("ReadInProcess");
     if (importMs > 0 && g_rows > 0) {
         std::printf(
-            "import: %lld rows in %.1f s = %.0f rows per second (reading alone: %.0f rows per second); "
-            "%.1f x the floor; the limit is 60 s\n",
-            static_cast<long long>(g_rows), importMs / 1e3, g_rows / (importMs / 1e3),
-            floorMs > 0 ? g_rows / (floorMs / 1e3) : 0.0, fx::bench::ratio(importMs, floorMs));
+            "import: %lld rows in %.2f s = %.0f rows per second; reading alone: %.2f s through the reader "
+            "process, %.2f s in this process; %.1f x the floor (goal: 3); minimum of 3 runs each\n",
+            static_cast<long long>(g_rows), importMs / 1e3, g_rows / (importMs / 1e3), floorMs / 1e3,
+            hereMs / 1e3, fx::bench::ratio(importMs, floorMs));
     }
     benchmark::Shutdown();
     return 0;

@@ -364,6 +364,10 @@ TEST(LegacyImport, ADamagedOldFileIsNamedAndLeavesNothingBehind) {
         const char* said[2];
     } cases[] = {
         {"a header that is no Jet header", {}, 0, {"data/Fumetrix.mdb is damaged", "nothing was imported"}},
+        {"a page that makes the reading library loop writing warnings",
+         {},
+         704,
+         {"data/Fumetrix.mdb is damaged", "more than 100000 warnings"}},
         {"a reader that crashes in a table",
          crashing,
          -1,

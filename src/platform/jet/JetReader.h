@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -93,5 +94,10 @@ struct ReaderLimits {
 // only, and the reading throws Error saying so and where it stopped (the table and the last row read). The
 // tables come in the order tableNames() lists them; asking for one skips those before it.
 std::unique_ptr<Database> openMdbInReader(const QString& path, const ReaderLimits& limits = {});
+
+// The reader process itself (its main()): argv is FILE [MEMORY_MB CPU_SECONDS]. Limits its own memory and
+// processor time, opens FILE with `open` and sends every table to the program that started it on standard
+// output, in the form openMdbInReader reads. Returns the process's exit code.
+int RunReader(int argc, char** argv, const std::function<std::unique_ptr<Database>(const QString&)>& open);
 
 } // namespace fx::jet

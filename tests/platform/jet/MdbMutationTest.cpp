@@ -9,6 +9,9 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <vector>
+
 using namespace fx;
 
 namespace {
@@ -190,4 +193,56 @@ TEST(MdbReaderProcess, DamagedCopiesEndInARefusalOrACompleteRead) {
     }
     EXPECT_EQ(copies, 40);
     EXPECT_GE(refused, 10); // the run does hit what the reader needs
+}
+
+// Damage that such runs found to make the reading library loop writing warnings or eat memory until GLib
+// aborts (read in the program itself, each of these hangs it or takes gigabytes and ends it). Read in the
+// reader process, each ends in the reader stopped or dead, and a refusal that says which.
+TEST(MdbReaderProcess, DamageThatMakesTheLibraryLoopOrAbortEndsOnlyTheReader) {
+    constexpr int kPage = 4096;
+    const struct Case {
+        const char* file;
+        qsizetype cutAt;               // -1: not cut
+        int zeroPage;                  // -1: none
+        std::vector<const char*> said; // one of these
+    } cases[] = {
+        // "mdb_col_to_string called on unsupported data type 0", without end
+        {"V2000_no-password.mdb", 143344, -1, {"more than 2000 warnings"}},
+        {"V2000_types.mdb", -1, 704, {"more than 2000 warnings"}},
+        // "sequence error!", without end
+        {"V2000_with-password.mdb", 247296, -1, {"more than 2000 warnings"}},
+        // ever larger allocations: GLib aborts at the address-space limit (under a sanitizer, which leaves
+        // that
+        // limit out, the watch on the resident size stops it)
+        {"V2000_with-password.mdb", 247808, -1, {"crashed (signal", "used more than 512 MB"}},
+    };
+    QTemporaryDir dir;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 cut at %2, page %3 zeroed")
+                         .arg(QLatin1String(k.file))
+                         .arg(k.cutAt)
+                         .arg(k.zeroPage)
+                         .toStdString());
+        QFile in(sample(k.file));
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        QByteArray bytes = in.readAll();
+        if (k.cutAt >= 0) bytes.truncate(k.cutAt);
+        if (k.zeroPage >= 0)
+            std::fill(bytes.begin() + k.zeroPage * kPage, bytes.begin() + (k.zeroPage + 1) * kPage, char(0));
+        const QString path = dir.filePath(QStringLiteral("damaged.mdb"));
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(bytes);
+        out.close();
+        try {
+            auto db = jet::openMdbInReader(path, limits());
+            readAll(*db);
+            ADD_FAILURE() << "read to the end";
+        } catch (const jet::Error& e) {
+            const std::string what = e.what();
+            EXPECT_TRUE(std::any_of(k.said.begin(), k.said.end(), [&what](const char* s) {
+                return what.find(s) != std::string::npos;
+            })) << what;
+        }
+    }
 }

@@ -33,9 +33,15 @@ FocusHighlight::FocusHighlight(QWidget* area) : QObject(area), m_area(area) {
 }
 
 bool FocusHighlight::paintsOwnHighlight(const QWidget* w) {
+    // A control with a style sheet of its own styles its focus there (a palette would not show over it).
+    if (!w->styleSheet().isEmpty()) return true;
     const QPalette& p = w->palette();
     if (isBox(w)) return p.color(QPalette::Base) == kFocusFace;
-    if (isOption(w)) return w->autoFillBackground() && p.color(QPalette::Window) == kFocusFace;
+    // An option shows it by a yellow face, or by yellow text (the chosen option of a pair, which the arrow
+    // keys move with the focus).
+    if (isOption(w))
+        return (w->autoFillBackground() && p.color(QPalette::Window) == kFocusFace) ||
+               p.color(QPalette::WindowText) == kFocusFace;
     return p.color(QPalette::Button) == kFocusFace;
 }
 

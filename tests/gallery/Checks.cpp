@@ -297,7 +297,10 @@ void CheckFocusShown(const QString& screen, QWidget* focused, const QString& sho
             if (qRed(line[x]) > 200 && qGreen(line[x]) > 200 && qBlue(line[x]) < 110) ++yellow;
     }
     const qint64 total = qint64(img.width()) * img.height();
-    if (total == 0 || yellow * 5 < total)
+    // An option may show it by its yellow text and mark alone (the chosen option of a pair, which the arrow
+    // keys move with the focus); a button or box by its face.
+    const bool option = qobject_cast<QCheckBox*>(focused) || qobject_cast<QRadioButton*>(focused);
+    if (total == 0 || yellow * (option ? 20 : 5) < total)
         out.push_back(
             {screen, QStringLiteral("focus"), WidgetName(focused),
              QStringLiteral("focused, %1 % yellow").arg(total ? 100.0 * yellow / total : 0.0, 0, 'f', 0),

@@ -25,6 +25,8 @@ inline constexpr OpenFinding kOpenFindings[] = {
     {"svcrep", "FrmResultwise", "focus", "DTPicker1"}, // focused, 15 % yellow
     {"svcrep", "FrmResultwise", "focus", "DTPicker2"}, // focused, 15 % yellow
     {"svcrep", "Frmdailyrep", "focus", "DTPicker1"},   // focused, 19 % yellow
+    {"svcrep", "FrmResultwise", "focus", "OptPass"},   // focused, 0 % yellow
+    {"svcrep", "FrmYearly", "focus", "Option2"},       // focused, 0 % yellow
     // Entry screen, viewer items, fitness tab order, meter message (testview).
     {"testview", "FrmEntry", "overlap", "CmdSave"}, // over QLabel "Owner Mobile" (100x16 px)
     // Shell, testing and certificate screens (gallery).

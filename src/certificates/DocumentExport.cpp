@@ -20,7 +20,7 @@ namespace {
 
 // Pictures keep the size they print at on Rpt_Bihar, in points.
 constexpr QSizeF kCertificatePt{8787 / 20.0, 5669 / 20.0};
-constexpr QSizeF kFitnessPt{8787 / 20.0, 6236 / 20.0};
+constexpr QSizeF kFitnessPt{8787 / 20.0, kFitnessPrintHeight / 20.0};
 
 // A name made of the station's own values must still be one file inside its folder.
 QString safeFileName(QString name) {

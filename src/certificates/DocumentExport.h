@@ -20,7 +20,7 @@ namespace fx::cert {
 // Where the document puts its pictures, in points from the page's top-left corner.
 inline constexpr QPointF kDocCertificateAt{110, 100};
 inline constexpr QPointF kDocFitnessAloneAt{110, 100};
-inline constexpr QPointF kDocFitnessBelowAt{110, 378};
+inline constexpr QPointF kDocFitnessBelowAt{110, 390}; // below the certificate's 283.45 pt
 
 struct FileResult {
     QString path;  // the file written; empty on failure

@@ -75,12 +75,22 @@ QDate isoDate(const QVariant& v) {
     return QDate::fromString(v.toString().trimmed().left(10), Qt::ISODate);
 }
 
+// The fitness sheet's rows: the owner and vehicle block, then the fifteen items.
+constexpr int kFitnessHeadTop = 1200;
+constexpr int kFitnessRow = 170;
+constexpr int kFitnessAddressRows = 4;
+constexpr int kFitnessGridTop = kFitnessHeadTop + (4 + kFitnessAddressRows) * kFitnessRow + 360;
+constexpr int kFitnessItemRow = 230;
+
 // A sheet is one band as large as the sheet, on a page of the same size.
 report::Layout& sheetPage(report::Layout& l, QSize twips) {
     l.defaultFont = QFont(QString::fromLatin1(report::kReportFontFamily), 7);
     l.paper = QPageSize(
         QSizeF(twips.width() / double(report::kTwipsPerInch), twips.height() / double(report::kTwipsPerInch)),
         QPageSize::Inch, QString(), QPageSize::ExactMatch);
+    // The sheet is drawn into a picture that Rpt_Bihar prints inside the paper's margins: only what runs
+    // off the sheet itself is wrong.
+    l.printableMargin = 0;
     return l;
 }
 
@@ -97,7 +107,10 @@ void addPhoto(Section& s, const char* picture, const char* overlay, int left, in
               int height) {
     Control& photo = s.addImage(QLatin1String(picture), left, top, width, height);
     photo.borderVisible = true;
-    Control& text = s.addLabel(QLatin1String(overlay), QString(), left + 500, top, width, height);
+    // Printed over the photo, and no wider than it.
+    Control& text =
+        s.addLabel(QLatin1String(overlay), QString(), left + 80, top + 40, width - 160, height - 80);
+    text.printsOver = true;
     text.wordWrap = false;
     text.foreColor = kOverlay;
     text.font = sized(text.font, 6, true);
@@ -107,8 +120,8 @@ QString overlayText(const BiharSources& in, const QString& datePattern) {
     const QString validity = report::formatValue(field(in.reading, QStringLiteral("Validtill")), datePattern);
     const QString date = report::formatValue(field(in.reading, QStringLiteral("Testdate")), datePattern);
     const QString time = field(in.reading, QStringLiteral("Testtime")).toString();
-    // Each line starts at a tab; the drawing has no tab stops, so the tab is four spaces.
-    const QString tab = QStringLiteral("    ");
+    // The lines start at the overlay's left edge, just inside the photo.
+    const QString tab;
     return tab + QStringLiteral("I.D No. : ") + field(in.reading, QStringLiteral("Serialno")).toString() +
            QLatin1Char('\n') + tab + QStringLiteral("Valid Upto :") + validity +
            QString(6, QLatin1Char('\n')) + tab + QStringLiteral("Test Date :") + date + QLatin1Char('\n') +
@@ -203,7 +216,7 @@ std::unique_ptr<report::Layout> BiharCertificateSheet() {
         if (*p.caption)
             oneLine(s.addLabel(QStringLiteral("LabelV%1").arg(++n), QLatin1String(p.caption), 150, top, 1200,
                                180));
-        value(s.addTextBox(QLatin1String(p.box), QLatin1String(p.field), 1500, top, 2750, 180));
+        value(s.addTextBox(QLatin1String(p.box), QLatin1String(p.field), 1380, top, 2920, 180));
         top += 180;
     }
 
@@ -321,17 +334,24 @@ std::unique_ptr<report::Layout> BiharFitnessSheet() {
          {nullptr, nullptr, nullptr},
          {nullptr, nullptr, nullptr}},
     };
-    const int capLeft[3] = {150, 3450, 7000}, capWidth[3] = {1400, 1700, 1300};
+    // Each value box is as wide as the longest value the screens take (a 20-character engine number, a
+    // 26-character make) at the smallest type.
+    const int capLeft[3] = {150, 3450, 7550}, capWidth[3] = {1250, 1700, 1150};
+    const int boxWidth[3] = {2000, 2300, 1450};
     int n = 0;
     for (int col = 0; col < 3; ++col) {
-        int top = 1250;
+        int top = kFitnessHeadTop;
         for (const Pair& p : columns[col]) {
             if (!p.caption) break;
+            // The owner's address has lines of its own, so a long one wraps instead of running on.
+            const int rows = named(QLatin1String(p.box), "txtCaddress") ? kFitnessAddressRows : 1;
             oneLine(s.addLabel(QStringLiteral("LabelF%1").arg(++n), QLatin1String(p.caption), capLeft[col],
-                               top, capWidth[col], 190));
-            value(s.addTextBox(QLatin1String(p.box), QLatin1String(p.field), capLeft[col] + capWidth[col],
-                               top, 1800, 190));
-            top += 190;
+                               top, capWidth[col], kFitnessRow));
+            Control& box =
+                value(s.addTextBox(QLatin1String(p.box), QLatin1String(p.field), capLeft[col] + capWidth[col],
+                                   top, boxWidth[col], rows * kFitnessRow));
+            if (rows > 1) box.wordWrap = true;
+            top += rows * kFitnessRow;
         }
     }
     addPhoto(s, "Picture6", "LbPic2", 10200, 250, 2150, 1850);
@@ -342,29 +362,34 @@ std::unique_ptr<report::Layout> BiharFitnessSheet() {
         const char* caption;
         int left, width;
     } heads[] = {{"LabelH1", "Item", 150, 2500},
-                 {"LabelH2", "Check Fitment", 2700, 900},
-                 {"LabelH3", "Make/Tyre Rating", 3650, 950},
-                 {"LabelH4", "Check Condition", 4650, 900},
-                 {"LabelH5", "Check Functioning", 5600, 1000},
-                 {"LabelH6", "Test     Remarks", 6650, 5700}};
-    for (const auto& h : heads)
-        s.addLabel(QLatin1String(h.name), QLatin1String(h.caption), h.left, 2250, h.width, 330).font =
-            sized(f, 6.5, true);
-    const int markLeft[kFitnessMarks] = {2700, 3650, 4650, 5600, 6650};
+                 {"LabelH2", "Check Fitment", 2700, 740},
+                 {"LabelH3", "Make/Tyre Rating", 3460, 740},
+                 {"LabelH4", "Check Condition", 4220, 740},
+                 {"LabelH5", "Check Functioning", 4980, 740},
+                 {"LabelH6", "Test     Remarks", 5740, 6600}};
+    for (const auto& h : heads) {
+        Control& head = s.addLabel(QLatin1String(h.name), QLatin1String(h.caption), h.left,
+                                   kFitnessGridTop - 340, h.width, 330);
+        head.font = sized(f, 6.5, h.left == 150);
+        head.fitCaption = true;
+    }
+    // The remarks take the width the five short marks leave: the longest ("Bulbs") needs two lines.
+    const int markLeft[kFitnessMarks] = {2700, 3460, 4220, 4980, 5740};
     for (int i = 1; i <= kFitnessItems; ++i) {
-        const int top = 2600 + (i - 1) * 245;
-        oneLine(
-            s.addLabel(QStringLiteral("LbItem%1").arg(i), fitnessItemCaption(i, true), 150, top, 2500, 245));
+        const int top = kFitnessGridTop + (i - 1) * kFitnessItemRow;
+        oneLine(s.addLabel(QStringLiteral("LbItem%1").arg(i), fitnessItemCaption(i, true), 150, top, 2500,
+                           kFitnessItemRow));
         for (int m = 0; m < kFitnessMarks; ++m) {
             const QString column = fitnessCheckColumn(m * kFitnessItems + i - 1);
-            value(s.addTextBox(QStringLiteral("txt") + column, column, markLeft[m], top, 600, 245));
+            value(
+                s.addTextBox(QStringLiteral("txt") + column, column, markLeft[m], top, 600, kFitnessItemRow));
         }
-        Control& rem = s.addTextBox(QStringLiteral("txtRem%1").arg(i), QStringLiteral("Rem%1").arg(i), 7300,
-                                    top, 5100, 245);
-        rem.font = sized(f, 5.5);
+        Control& rem = s.addTextBox(QStringLiteral("txtRem%1").arg(i), QStringLiteral("Rem%1").arg(i), 6400,
+                                    top, 5950, kFitnessItemRow);
+        rem.font = sized(f, 5);
         rem.foreColor = kDesignRed;
     }
-    const int letterTop = 2600 + kFitnessItems * 245 + 60;
+    const int letterTop = kFitnessGridTop + kFitnessItems * kFitnessItemRow + 40;
     oneLine(s.addLabel(QStringLiteral("Label3"), QStringLiteral("Letter of Authority No."), 150, letterTop,
                        1900, 200));
     value(
@@ -475,7 +500,7 @@ std::unique_ptr<report::Layout> Rpt_Bihar() {
     l->addSection(SectionKind::PageHeader, QStringLiteral("PageHeader"), 0);
     Section& d = l->addSection(SectionKind::Detail, QStringLiteral("Detail"), 12000);
     for (const char* name : {"Image1", "Image2"}) {
-        Control& image = d.addImage(QLatin1String(name), 1500, 0, kCertificateSheetTwips.width(),
+        Control& image = d.addImage(QLatin1String(name), 1500, kRptBiharTop, kCertificateSheetTwips.width(),
                                     kCertificateSheetTwips.height());
         image.borderVisible = false;
         image.visible = false;
@@ -494,10 +519,10 @@ void FillRptBihar(report::Layout& layout, int choice, const BiharSheets& sheets)
     }
     if (Control* c = layout.control(QStringLiteral("Image2"))) {
         c->width = 8787;
-        c->height = 6236;
+        c->height = kFitnessPrintHeight; // the sheet's own shape
         c->visible = wantsFitness(choice);
         c->picture = sheets.fitness;
-        if (choice == kBiharBoth) c->top = 5680;
+        c->top = kRptBiharTop + (choice == kBiharBoth ? 5680 : 0);
     }
 }
 

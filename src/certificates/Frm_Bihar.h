@@ -33,6 +33,10 @@ inline bool wantsFitness(int choice) {
 inline constexpr QSize kCertificateSheetTwips{8787, 5669};
 inline constexpr QSize kFitnessSheetTwips{12510, 6720};
 inline constexpr int kSheetDpi = 192; // the images the sheets are drawn into
+// The fitness sheet printed as wide as the certificate keeps its shape (Rpt_Bihar and the document).
+inline constexpr int kFitnessPrintHeight = 8787 * 6720 / 12510;
+// Rpt_Bihar's pictures stand 1 cm below the paper's top edge, inside what a printer can print.
+inline constexpr int kRptBiharTop = 567;
 
 // Whole months from the test date to the validity date, counted by calendar month.
 int BiharMonths(const QDate& testDate, const QDate& validTill);

@@ -8,19 +8,20 @@ namespace {
 Preset tnPass() {
     Preset p;
     p.items = {
-        {"SerialnoX", 1500, 1500, true},  {"VehiclenoX", 1600, 3200, true}, {"VmakeX", 4500, 3000, true},
+        {"SerialnoX", 1500, 1500, true},  {"VehiclenoX", 1600, 3200, true}, {"VmakeX", 5000, 3000, true},
         {"VmodelX", 8000, 3000, true},    {"CnameX", 1000, 8500, true},     {"KmsX", 1600, 3600, true},
         {"TestDateX", 8000, 3200, true},  {"TestTimeX", 8000, 3400, true},  {"TestFeeX", 6000, 7500, true},
         {"YrRegX", 1600, 3400, true},     {"CategX", 1600, 3000, true},     {"ValiduptoX", 1800, 7800, true},
         {"PhotoX", 6000, 4000, true},     {"Kval", 2500, 4500, true},       {"Opaavgx", 1500, 6720, true},
         {"Kvalavgx", 2500, 6720, true},   {"CenterNameX", 2500, 2000, true}, {"Addressx", 2500, 2200, true},
-        {"Statex", 2500, 2400, true},     {"CenterCodeX", 1600, 2500, true}, {"MRpmx", 3500, 4500, true},
+        {"Statex", 2500, 2400, true},     {"CenterCodeX", 2500, 2600, true}, {"MRpmx", 3500, 4500, true},
         {"AuthorisationNoX", 8000, 2500, true}, {"SpecMRX", 1800, 4100, true}, {"SpecOTX", 1600, 3800, true},
     };
     p.gap = 220; p.photoWidth = 4300; p.photoHeight = 2500;
     return p;
 }
 
+// The stationery's own number stands where the serial number prints: it is not printed over it again.
 Preset kaPass() {
     Preset p;
     p.items = {
@@ -29,7 +30,7 @@ Preset kaPass() {
         {"TestTimeX", 1400, 7400, true},  {"YrRegX", 5250, 4000, true},     {"CategX", 1400, 4800, true},
         {"ValiduptoX", 1400, 8100, true}, {"PhotoX", 4800, 9000, true},     {"ResultX", 5500, 8200, true},
         {"Opax", 5100, 4800, true},       {"Kval", 6200, 4800, true},       {"Opaavgx", 5100, 7020, true},
-        {"Kvalavgx", 6200, 7020, true},   {"PreprintedsnoX", 1800, 3400, true}, {"CenterCodeX", 1400, 10030, true},
+        {"Kvalavgx", 6200, 7020, true},   {"PreprintedsnoX", 1800, 3400, false}, {"CenterCodeX", 1400, 10030, true},
         {"IRpmX", 7150, 4800, true},      {"MRpmx", 7900, 4800, true},      {"AccTmeX", 8650, 4800, true},
         {"SpecOTX", 5500, 7800, true},    {"PhotodteX", 4800, 9000, true},
     };

@@ -13,6 +13,7 @@ using report::SectionKind;
 
 constexpr int kPageLeft = 1000;
 constexpr int kPageWidth = 9900;
+constexpr int kPaperWidth = 11906; // A4 portrait
 constexpr int kLine = 330;
 constexpr int kTableTop = 3100;
 constexpr int kRowHeight = 300;
@@ -104,8 +105,10 @@ void addDetail(report::Layout& l) {
     // The last five trials and their mean.
     s.addLabel(QStringLiteral("Label14"), QStringLiteral("Test Results"), kPageLeft, 2300, 3000, kLine)
         .font.setBold(true);
+    // The long caption shrinks to its column rather than running into the next.
     oneLine(s.addLabel(QStringLiteral("Label15"), QStringLiteral("Light Absorption Co-efficient(k)"), 2000,
-                       2700, 3100, kLine));
+                       2700, 3100, kLine))
+        .fitCaption = true;
     oneLine(s.addLabel(QStringLiteral("Label16"), QStringLiteral("Hartridge Units(HSU)"), 5200, 2700, 2100,
                        kLine));
     for (int k = 1; k <= 5; ++k) {
@@ -167,8 +170,14 @@ void FillKeralaPreprinted(report::Layout& layout, const SheetInputs& in, const S
         const QString& n = c.name;
         int k = 0;
         if (named(n, "Image1")) {
-            c.width = pass.photoTwips().width();
-            c.height = pass.photoTwips().height();
+            // As large as the station set it, but never past the printable area at the paper's right:
+            // a wider photo is scaled down, keeping its shape.
+            const QSize set = pass.photoTwips();
+            const int room = kPaperWidth - report::kPrintableMarginTwips - c.left;
+            const QSize fitted =
+                set.width() > room && set.width() > 0 ? QSize(room, set.height() * room / set.width()) : set;
+            c.width = fitted.width();
+            c.height = fitted.height();
             c.picture = in.photo;
             c.visible = passed;
         } else if (named(n, "LbCenterName")) {

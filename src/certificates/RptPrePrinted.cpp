@@ -18,7 +18,10 @@ constexpr int kBoxWidth = 2500;
 constexpr int kBoxHeight = 300;
 constexpr int kCellWidth = 900;
 constexpr int kCellHeight = 220;
-constexpr int kRuleHeight = 3000; // the trial table's frame and column rules
+constexpr int kRuleHeight = 3000;      // the trial table's frame and column rules
+constexpr int kFeeCaptionWidth = 1700; // Andhra Pradesh's "Test Fee : Rs", left of the fee
+constexpr int kRuleGap = 40;           // text keeps this far from a rule of the table
+constexpr int kPrintableRight = 283;   // the printer's unprintable border at the paper's right
 
 // Single-line fields: a long name runs on rather than wrapping over the next printed item.
 Control& oneLine(Control& c) {
@@ -56,7 +59,7 @@ void addFields(Section& s) {
         {"txtTestdate1", "Testdate", "dd/MM/yyyy"},
         {"txtTestTime", "TestTime", "hh:mm:ss AM/PM"},
         {"txtValidtill", "Validtill", "dd/MM/yyyy"},
-        {"txtFee", "Fee"},
+        {"txtFee", "Fee", "0.00"},
         {"txtOavg", "Oavg"},
         {"txtKavg", "Kavg"},
         {"txtResult", "Result"},
@@ -181,6 +184,117 @@ int both(int a, int b) {
     return a != 0 && b != 0 ? 1 : 0;
 }
 
+// The trial table's columns: their cells, heading, X column and tick.
+struct TableColumn {
+    const char* cell;
+    const char* head;
+    const char* x;
+    const char* tick;
+};
+const TableColumn kTableColumns[] = {
+    {"txtO", "LbOpaHead", "Opax", "chkOpa"},         {"txtK", "LbKvalHead", "Kval", "ChkKval"},
+    {"txtIr", "LbIrHead", "IRpmX", "ChkIRpm"},       {"txtMr", "LbMrHead", "MRpmx", "ChkMRpm"},
+    {"txtTme", "LbTmeHead", "AccTmeX", "ChkAccTme"}, {"txtOt", "LbOTHead", "OTX", "ChkOT"},
+};
+
+bool onPhoto(const QString& n) {
+    for (const char* x : {"txtPhotoSno", "LbCcode", "txtPhototestdate", "txtphototesttime", "LbPValidupto"})
+        if (named(n, x)) return true;
+    return false;
+}
+
+bool inTable(const QString& n) {
+    for (const TableColumn& c : kTableColumns)
+        if (rowOf(n, c.cell) || named(n, c.head)) return true;
+    return rowOf(n, "LbSno") || rowOf(n, "Lbo", 5) || rowOf(n, "Lbk", 5) || rowOf(n, "Lb_Star", 4) ||
+           named(n, "LbSnoHead") || named(n, "LbAvgHead") || named(n, "LbDel");
+}
+
+bool isText(const Control& c) {
+    return c.kind == report::ControlKind::Label || c.kind == report::ControlKind::TextBox;
+}
+
+// The positions say where each item starts on the stationery; how wide it may print follows from what
+// else the sheet carries: each column's cells and heading end at the next column's rule, the captions on
+// the photo end at its edge, and every other item ends before the next item to its right (or the
+// printable edge). Text wider than that shrinks to fit instead of printing over its neighbour.
+void fitSheet(report::Layout& layout, const PositionRow& p, bool delhiStars) {
+    std::vector<Control*> all;
+    layout.forEachControl([&](Section&, Control& c) {
+        if (c.visible) all.push_back(&c);
+    });
+    const auto find = [&](const char* name) -> Control* {
+        for (Control* c : all)
+            if (named(c->name, name)) return c;
+        return nullptr;
+    };
+
+    // The table: each enabled column runs from its X to the next enabled column's rule (X - 100).
+    std::vector<std::pair<int, const TableColumn*>> columns;
+    for (const TableColumn& c : kTableColumns)
+        if (p(c.tick) != 0) columns.emplace_back(p(c.x), &c);
+    std::sort(columns.begin(), columns.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    const Span span = spanOf(ColumnSpan(p));
+    const int tableRight = span.minX - 550 + std::abs(span.minX - span.maxX) + 1400;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const int right = (i + 1 < columns.size() ? columns[i + 1].first - 100 : tableRight) - kRuleGap;
+        const TableColumn& col = *columns[i].second;
+        for (Control* c : all) {
+            if (rowOf(c->name, col.cell) || (named(col.cell, "txtO") && rowOf(c->name, "Lbo", 5)) ||
+                (named(col.cell, "txtK") && rowOf(c->name, "Lbk", 5)))
+                c->width = std::max(200, right - c->left);
+        }
+        if (Control* head = find(col.head)) {
+            // Centred in its column, so that the letters keep clear of the rule it starts on.
+            head->width = std::max(200, right - head->left);
+            head->alignment = Qt::AlignHCenter;
+            head->height = 480; // two lines above the first row
+            head->wordWrap = true;
+            head->fitCaption = true;
+        }
+    }
+    // Row numbers, their heading and the average's caption: left of the first column's rule.
+    for (Control* c : all)
+        if (rowOf(c->name, "LbSno") || named(c->name, "LbSnoHead") || named(c->name, "LbAvgHead")) {
+            c->width = std::max(200, span.minX - 100 - kRuleGap - c->left);
+            c->fitCaption = true;
+            // The row numbers' heading and the average's caption are set in regular weight: in bold the
+            // narrow column cuts them ("Sr.no.", "Mean").
+            if (!rowOf(c->name, "LbSno")) c->font.setBold(false);
+        }
+    // Delhi's stars stand where they are put, beside the K-value: the value ends before its star.
+    if (delhiStars)
+        for (Control* c : all)
+            if (rowOf(c->name, "Lb_Star", 4))
+                for (Control* k : all)
+                    if (rowOf(k->name, "txtK") && k->left < c->left)
+                        k->width = std::min(k->width, std::max(200, c->left - kRuleGap - k->left));
+
+    // The captions on the photo: marked as meant for it, and no wider than it.
+    const Control* photo = find("Image1");
+    for (Control* c : all)
+        if (onPhoto(c->name)) {
+            c->printsOver = true;
+            if (photo) c->width = std::max(500, photo->left + photo->width - 60 - c->left);
+        }
+
+    // Everything else: up to the next item on its line.
+    const int pageRight =
+        (orientationOf(p) == report::Orientation::Landscape ? 16838 : 11906) - kPrintableRight - 20;
+    for (Control* c : all) {
+        if (!isText(*c) || inTable(c->name) || onPhoto(c->name)) continue;
+        int right = pageRight;
+        for (const Control* o : all) {
+            if (o == c || o->left <= c->left) continue;
+            if (o->kind == report::ControlKind::Line) continue;
+            if (o->top >= c->top + c->height || c->top >= o->top + o->height) continue;
+            right = std::min(right, o->left - 80);
+        }
+        if (c->alignment & Qt::AlignRight) continue; // ends where it was put
+        c->width = std::max(300, right - c->left);
+    }
+}
+
 } // namespace
 
 std::unique_ptr<report::Layout> RptPrePrinted() {
@@ -296,8 +410,10 @@ report::Orientation orientationOf(const PositionRow& positions) {
     return positions("Orientation") != 0 ? report::Orientation::Portrait : report::Orientation::Landscape;
 }
 
-void FillPrePrinted(report::Layout& layout, const PositionRow& p, const SheetInputs& in,
-                    const StationProfile& profile, bool rejection) {
+namespace {
+
+void fillPositions(report::Layout& layout, const PositionRow& p, const SheetInputs& in,
+                   const StationProfile& profile, bool rejection) {
     const QString state = profile.StateCode.trimmed().toUpper();
     const bool tn = state == QLatin1String("TN"), kerala = state == QLatin1String("KL");
     const bool gujarat = state == QLatin1String("GJ"), delhi = state == QLatin1String("DL");
@@ -375,7 +491,12 @@ void FillPrePrinted(report::Layout& layout, const PositionRow& p, const SheetInp
         } else if (is("txtFee")) {
             check("TestFeeX", "TestFeeY", "ChkTestFee");
         } else if (is("LbFee")) {
-            if (ap) RptCheck(p("TestFeeX") - 500, p("TestFeeY"), p("ChkTestFee"), c);
+            // Right-aligned, ending just left of the value it names.
+            if (ap) {
+                RptCheck(p("TestFeeX") - kFeeCaptionWidth - 80, p("TestFeeY"), p("ChkTestFee"), c);
+                c.width = kFeeCaptionWidth;
+                c.alignment = Qt::AlignRight;
+            }
         } else if (is("txtOavg")) {
             check("Opaavgx", "Opaavgy", "ChkOpaavg");
         } else if (is("txtKavg")) {
@@ -554,6 +675,14 @@ void FillPrePrinted(report::Layout& layout, const PositionRow& p, const SheetInp
             c.visible = true;
         }
     });
+}
+
+} // namespace
+
+void FillPrePrinted(report::Layout& layout, const PositionRow& p, const SheetInputs& in,
+                    const StationProfile& profile, bool rejection) {
+    fillPositions(layout, p, in, profile, rejection);
+    fitSheet(layout, p, profile.StateCode.trimmed().toUpper() == QLatin1String("DL") && !rejection);
 }
 
 void FillRejectionSlip(report::Layout& layout, const SheetInputs& in, const StationProfile& profile) {

@@ -62,8 +62,9 @@ void addHeader(report::Layout& l) {
     Section& s = l.addSection(SectionKind::ReportHeader, QStringLiteral("ReportHeader"), 1900);
     QFont bold = l.defaultFont;
     bold.setBold(true);
+    // The first line stands clear of the paper's unprintable top edge.
     centred(s.addLabel(QStringLiteral("Label1"), QStringLiteral("Transport Department Govt. of West Bengal"),
-                       500, 0, 10900, 300))
+                       500, 80, 10900, 240))
         .font = bold;
     QFont title = bold;
     title.setPointSize(13);
@@ -105,7 +106,7 @@ void addVehicleBlock(Section& s) {
         {"Label17", "Address", "txtBHAddress1", "BHAddress1"},
         {nullptr, nullptr, "txtBHAddress2", "BHAddress2"},
         {nullptr, nullptr, "txtBHAddress3", "BHAddress3"},
-        {"Label18", "Fee:", "txtFee", "Fee"},
+        {"Label18", "Fee:", "txtFee", "Fee", "0.00"},
         {"Label19", "Fuel ", "LbFuel", nullptr},
     };
     int top = 100;
@@ -124,9 +125,11 @@ void addVehicleBlock(Section& s) {
 void addTrialTable(Section& s) {
     int left = kTableLeft;
     for (const Column& c : kColumns) {
-        oneLine(s.addLabel(QLatin1String(c.head), QString::fromUtf8(c.caption), left, kTableTop, c.width,
-                           kHeadHeight))
-            .font.setBold(true);
+        // Centred over the column, so neighbouring headings keep apart ("RPM Max.", "OPT °C").
+        Control& head = oneLine(s.addLabel(QLatin1String(c.head), QString::fromUtf8(c.caption), left,
+                                           kTableTop, c.width, kHeadHeight));
+        head.font.setBold(true);
+        head.alignment = Qt::AlignHCenter;
         for (int r = 1; r <= kTrialRows; ++r) {
             const QString n = QString::number(r);
             const int top = kTableTop + kHeadHeight + (r - 1) * kRowHeight;

@@ -39,6 +39,15 @@ double colourStarts(const QImage& page, const QColor& c, double atPt, bool along
     return -1;
 }
 
+// Where a colour last shows down the column at x (points).
+double colourEnds(const QImage& page, const QColor& c, double xPt, int dpi) {
+    const double s = dpi / 72.0;
+    const int x = int(xPt * s);
+    for (int i = page.height() - 1; i >= 0; --i)
+        if (near(page.pixel(x, i), c)) return (i + 1) / s;
+    return -1;
+}
+
 // Where the rectangle of a colour begins on the page: (left, top) in points, found along the line 20 pt
 // inside the rectangle.
 QPointF cornerOf(const QImage& page, const QColor& c, QPointF roughly, int dpi) {
@@ -161,10 +170,12 @@ TEST_F(BiharTest, TheCertificateSheetShowsTheTestTheStationAndTheMonths) {
     EXPECT_NEAR(valid->box.left(), at("txtValidtill").x(), 0.5);
     EXPECT_FALSE(pdf.find(QStringLiteral("1.05"))) << "RecCount 6 records four trials";
     EXPECT_FALSE(pdf.find(QStringLiteral("2305")));
-    // The overlay on the photo, 500 in from its left edge.
+    // The overlay on the photo, inside its edges.
     const auto id = pdf.find(QStringLiteral("I.D No. : BH1"));
     ASSERT_TRUE(id);
-    EXPECT_GT(id->box.left(), at("Picture3").x() + 25);
+    const report::Control* photo = sheet->control(QStringLiteral("Picture3"));
+    EXPECT_GT(id->box.left(), at("Picture3").x());
+    EXPECT_LT(id->box.right(), at("Picture3").x() + twipsToPoints(photo->width));
     EXPECT_TRUE(pdf.find(QStringLiteral("Test Date :20/11/2023")));
 
     // Values print red, the sheet has the station's background colour.
@@ -206,8 +217,8 @@ TEST_F(BiharTest, TheFitnessSheetShowsTheChecklistOrEmptyFieldsWithoutOne) {
     for (const char* t :
          {"FORM 38,RULE 62(1) CMVR 1989 CERTIFICATE OF FITNESS", "Govt. of Bihar Transport Department",
           "VEHICLE NO. BR01PA4321 is certified as complying with the provisions", "19/05/2024",
-          "High Tension cable", "Steering gear", "Check Fitment", "Make/Tyre Rating", "Check Condition",
-          "Check Functioning", "Test", "Remarks", "RAM PRASAD", "TK-9", "Letter of Authority No. LA-55",
+          "High Tension cable", "Steering gear", "Fitment", "Make/Tyre", "Rating", "Condition", "Functioning",
+          "Test", "Remarks", "RAM PRASAD", "TK-9", "Letter of Authority No. LA-55",
           "Beam focus as per Annexure VII."})
         EXPECT_TRUE(text.contains(QLatin1String(t))) << t << "\n in " << text.toStdString();
     const auto at = [&sheet](const QString& name) {
@@ -240,7 +251,8 @@ TEST_F(BiharTest, PPrintsTheChosenSheetsOnRptBihar) {
         bool certificate, fitness;
         double fitnessTopPt;
     } cases[] = {{"3", true, true, 5680 / 20.0}, {"1", true, false, 0}, {"2", false, true, 0}};
-    s.prompter.allowMessages(true); // where the print went
+    const double top = cert::kRptBiharTop / 20.0; // the pictures stand inside the printable area
+    s.prompter.allowMessages(true);               // where the print went
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer);
         auto v = s.open(4, QStringLiteral("BH5"));
@@ -263,14 +275,14 @@ TEST_F(BiharTest, PPrintsTheChosenSheetsOnRptBihar) {
         if (c.certificate) {
             const QPointF corner = cornerOf(page, kPuc, {75, 0}, 288);
             EXPECT_NEAR(corner.x(), 1500 / 20.0, 0.5);
-            EXPECT_NEAR(corner.y(), 0, 0.5);
+            EXPECT_NEAR(corner.y(), top, 0.5);
         } else {
             EXPECT_LT(colourStarts(page, kPuc, 300, true, 288), 0);
         }
         if (c.fitness) {
-            const QPointF corner = cornerOf(page, kFit, {75, c.fitnessTopPt}, 288);
+            const QPointF corner = cornerOf(page, kFit, {75, top + c.fitnessTopPt}, 288);
             EXPECT_NEAR(corner.x(), 1500 / 20.0, 0.5);
-            EXPECT_NEAR(corner.y(), c.fitnessTopPt, 0.5);
+            EXPECT_NEAR(corner.y(), top + c.fitnessTopPt, 0.5);
         } else {
             EXPECT_LT(colourStarts(page, kFit, 300, true, 288), 0);
         }
@@ -308,7 +320,7 @@ TEST_F(BiharTest, F10WritesThePdfDocumentWithThePicturesWhereTheyBelong) {
     const struct {
         const char* answer;
         QPointF certificate, fitness; // (-1, -1): not in the document
-    } cases[] = {{"3", {110, 100}, {110, 378}}, {"2", {-1, -1}, {110, 100}}, {"1", {110, 100}, {-1, -1}}};
+    } cases[] = {{"3", {110, 100}, {110, 390}}, {"2", {-1, -1}, {110, 100}}, {"1", {110, 100}, {-1, -1}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer);
         auto v = s.open(4, QStringLiteral("BH7"));
@@ -332,6 +344,11 @@ TEST_F(BiharTest, F10WritesThePdfDocumentWithThePicturesWhereTheyBelong) {
         };
         check(kPuc, c.certificate);
         check(kFit, c.fitness);
+        if (c.fitness.x() >= 0) {
+            // The fitness sheet keeps its shape: as wide as the certificate, and as high as that makes it.
+            const double bottom = colourEnds(page, kFit, c.fitness.x() + 20, 288);
+            EXPECT_NEAR(bottom - c.fitness.y(), 8787.0 * 6720 / 12510 / 20, 1.0);
+        }
         QFile::remove(path);
     }
 }

@@ -371,7 +371,7 @@ private:
             switch (c.kind) {
             case ControlKind::Label:
                 it.text = c.caption;
-                data = c.caption != c.designCaption;
+                data = c.caption != c.designCaption || c.fitCaption;
                 it.expand = !data && c.caption.contains(u'%');
                 break;
             case ControlKind::TextBox: {

@@ -87,6 +87,9 @@ struct Control {
 
     BarChart chart; // charts: filled by code, like a label's caption
 
+    // A design caption fitted to its box like data text (shrunk, wrapped where the box has room for two
+    // lines): a heading whose column is only as wide as the station's stationery leaves it.
+    bool fitCaption = false;
     // Meant to print over what lies beneath it (a caption on the photo): the page check lets it overlap.
     bool printsOver = false;
 };

@@ -155,19 +155,19 @@ TEST(Archive, AMoveKilledAtAnyMomentLosesAndDuplicatesNothing) {
     EXPECT_EQ(working | archived, all);
     EXPECT_EQ(s.photos(s.working()), working);
     EXPECT_EQ(s.photos(s.archive()), archived);
-    // The sets hide a row or photo that arrived twice: the counts do not.
-    const auto count = [&s](const QString& path, const char* table) {
+    // The sets hide a row or photo that arrived twice: the counts do not. And all four files are sound.
+    const auto check = [&s](const QString& path, const char* table, qsizetype expected) {
         auto c = db::Connection::open(path, s.key());
-        return c->first(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table))).value(0).toInt();
+        EXPECT_EQ(
+            c->first(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table))).value(0).toInt(),
+            expected)
+            << path.toStdString();
+        EXPECT_EQ(c->first("PRAGMA integrity_check").text(0), QStringLiteral("ok")) << path.toStdString();
     };
-    EXPECT_EQ(count(s.working().main, "reading"), working.size());
-    EXPECT_EQ(count(s.archive().main, "reading"), archived.size());
-    EXPECT_EQ(count(s.working().image, "image1"), working.size());
-    EXPECT_EQ(count(s.archive().image, "image1"), archived.size());
-    for (const QString& f : {s.working().main, s.working().image, s.archive().main, s.archive().image}) {
-        auto c = db::Connection::open(f, s.key());
-        EXPECT_EQ(c->first("PRAGMA integrity_check").text(0), QStringLiteral("ok")) << f.toStdString();
-    }
+    check(s.working().main, "reading", working.size());
+    check(s.archive().main, "reading", archived.size());
+    check(s.working().image, "image1", working.size());
+    check(s.archive().image, "image1", archived.size());
 }
 
 } // namespace

@@ -85,7 +85,7 @@ struct Copy {
     }
 };
 
-int g_moved = 0;
+int g_moved = 0, g_chunks = 0; // of the last run
 
 void CleanupMonth(benchmark::State& state) {
     const QString key = templ().settings.databasePassword;
@@ -96,8 +96,8 @@ void CleanupMonth(benchmark::State& state) {
         state.ResumeTiming();
         fx::service::TestMover mover(fx::service::WorkingPair(f), fx::service::ArchivePair(f), key);
         const QVector<qint64> ids = mover.testsBetween(kFirst, kLast);
-        int moved = 0;
-        for (int next = 0; next < ids.size();) {
+        int moved = 0, chunks = 0;
+        for (int next = 0; next < ids.size(); ++chunks) {
             QElapsedTimer t;
             t.start();
             const auto chunk = mover.moveChunk(ids, next, fx::service::kMoveChunkTests,
@@ -106,6 +106,7 @@ void CleanupMonth(benchmark::State& state) {
             moved += chunk.moved;
         }
         g_moved = moved;
+        g_chunks = chunks;
     }
 }
 BENCHMARK(CleanupMonth)
@@ -156,11 +157,20 @@ int main(int argc, char** argv) {
     fx::bench::FigureReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double ms = reporter.minMs("CleanupMonth"), floor = reporter.minMs("BareCopyFloor");
-    if (ms > 0)
+    if (ms > 0) {
         std::printf(
             "clean-up of a month: %d tests in %.2f s (%.0f tests a second); the bare copy of the same "
             "rows: %.2f s; %.2f x the floor (minimum of 3 runs each)\n",
             g_moved, ms / 1e3, g_moved / (ms / 1e3), floor / 1e3, fx::bench::ratio(ms, floor));
+        // What the figure is made of: the processor time is the moving itself, the rest waits for the disk,
+        // above all the commit that ends each chunk (a chunk ends at 200 tests or after 40 ms of moving).
+        const double cpu = reporter.cpuMs("CleanupMonth"), cpuFloor = reporter.cpuMs("BareCopyFloor");
+        std::printf(
+            "  %d chunks, one commit each: %.1f ms over the floor per chunk; processor time %.2f s against "
+            "%.2f s, %.2f x\n",
+            g_chunks, g_chunks > 0 ? (ms - floor) / g_chunks : 0.0, cpu / 1e3, cpuFloor / 1e3,
+            fx::bench::ratio(cpu, cpuFloor));
+    }
     benchmark::Shutdown();
     return 0;
 }

@@ -58,7 +58,8 @@ inline void centredLines(report::Section& s, std::initializer_list<const char*> 
                          int width, const QFont& base) {
     int i = 0;
     for (const char* n : names) {
-        report::Control& c = s.addLabel(QLatin1String(n), QString(), left, top + i * 300, width, 280);
+        // 320 twips apart: lines in Indian scripts reach higher and lower than Latin ones.
+        report::Control& c = s.addLabel(QLatin1String(n), QString(), left, top + i * 320, width, 280);
         c.alignment = Qt::AlignHCenter;
         c.font = sized(base, i == 0 ? 12 : 10, i == 0);
         ++i;

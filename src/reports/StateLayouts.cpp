@@ -45,9 +45,11 @@ void columnsOf(Section& ph, Section& d, const Column* cols, int n, int headTop, 
         Control& head = ph.addLabel(QStringLiteral("LbHead%1").arg(i + 1), QLatin1String(c.head), c.left,
                                     headTop, c.width - 40, headHeight);
         head.font = sized(base, 7, true);
+        // A long category, make or remark takes the lines it needs and the row grows with it.
         if (*c.field)
             d.addTextBox(QLatin1String(c.box), QLatin1String(c.field), c.left, 20, c.width - 40, 260,
-                         QLatin1String(c.format));
+                         QLatin1String(c.format))
+                .canGrow = true;
         else
             d.addLabel(QLatin1String(c.box), QStringLiteral("Diesel"), c.left, 20, c.width - 40, 260);
     }
@@ -107,7 +109,7 @@ std::unique_ptr<report::Layout> RptDelhi() {
         {"9\nFuel", "LbFuel", "", 9900, 700},
         {"Min", "SpecIr", "SpecIr", 10600, 700},
         {"Max", "SpecMr", "SpecMr", 11300, 700},
-        {"Temperature", "SpecOT", "SpecOT", 12000, 900},
+        {"Tempe-\nrature", "SpecOT", "SpecOT", 12000, 900},
         {"K", "Kavg", "Kavg", 12900, 600},
         {"HSU", "Oavg", "Oavg", 13500, 600},
         {"11\nResult", "Result", "Result", 14100, 900},
@@ -166,7 +168,7 @@ std::unique_ptr<report::Layout> RptKA_report() {
         {"Vehicle No.", "VehicleNo", "VehicleNo", 6300, 1400},
         {"Test Date", "Testdate", "Testdate", 7700, 1100, "dd/MM/yyyy"},
         {"Opacity (%)", "Oavg", "Oavg", 8800, 900},
-        {"KValue (1/m)", "Kavg", "Kavg", 9700, 900},
+        {"KValue\n(1/m)", "Kavg", "Kavg", 9700, 900},
         {"Idle RPM", "SpecIr", "SpecIr", 10600, 800},
         {"Max. RPM", "SpecMr", "SpecMr", 11400, 800},
         {"", "SpecOT", "SpecOT", 12200, 700},
@@ -224,7 +226,7 @@ std::unique_ptr<report::Layout> delhiSummaryLayout(bool daily) {
                600, 850, 4200, 280);
     const char* station[] = {"LbCname", "LbAddress1", "LbAddress2", "LbState"};
     for (int i = 0; i < 4; ++i)
-        h.addLabel(QLatin1String(station[i]), QString(), 4900, 850 + i * 300, 6400, 280).font.setBold(i == 0);
+        h.addLabel(QLatin1String(station[i]), QString(), 4900, 850 + i * 320, 6400, 280).font.setBold(i == 0);
     h.addLabel(QStringLiteral("Label4"), QStringLiteral("Code No.  :"), 600, 2100, 1400, 280);
     bold(h.addLabel(QStringLiteral("LbCode"), QString(), 2000, 2100, 4000, 280));
     h.addLabel(QStringLiteral("Label6"), QStringLiteral("Make of equipment : FUMETRIX smoke meter"), 600,
@@ -314,7 +316,7 @@ std::unique_ptr<report::Layout> RptKerala() {
                850, 4500, 280);
     const char* station[] = {"LbCname", "LbAddress1", "LbAddress2", "LbState"};
     for (int i = 0; i < 4; ++i)
-        h.addLabel(QLatin1String(station[i]), QString(), 5200, 850 + i * 280, 6100, 270).font.setBold(i == 0);
+        h.addLabel(QLatin1String(station[i]), QString(), 5200, 850 + i * 295, 6100, 270).font.setBold(i == 0);
     h.addLabel(QStringLiteral("Label3"), QStringLiteral("Licence No. :"), 600, 2030, 1600, 280);
     bold(h.addLabel(QStringLiteral("LbCode"), QString(), 2200, 2030, 4000, 280));
 
@@ -411,20 +413,22 @@ std::unique_ptr<report::Layout> RptMadurai() {
     bold(f.addFunction(QStringLiteral("FnIssued"), QStringLiteral("Issued"), report::FunctionKind::Sum, 10500,
                        40, 900, 260))
         .alignment = Qt::AlignHCenter;
-    f.addLabel(
-        QStringLiteral("LbPass"),
-        QStringLiteral(
-            "CPUC(Diesel) Certificated Passed     Opening ID :                              Ending ID : "),
-        500, 500, 7400, 260);
-    bold(f.addLabel(QStringLiteral("LbPass_Start"), QString(), 4600, 500, 1500, 260));
-    bold(f.addLabel(QStringLiteral("LbPass_End"), QString(), 8000, 500, 1800, 260));
-    f.addLabel(
-        QStringLiteral("LbRej"),
-        QStringLiteral(
-            "CPUC(Diesel) Certificated Rejected   Opening ID :                              Ending ID : "),
-        500, 820, 7400, 260);
-    bold(f.addLabel(QStringLiteral("LbRej_Start"), QString(), 4600, 820, 1500, 260));
-    bold(f.addLabel(QStringLiteral("LbRej_End"), QString(), 8000, 820, 1800, 260));
+    // Each caption a label of its own, so a long serial number never runs into the next caption.
+    const char* const ids[][2] = {{"LbPass", "Passed"}, {"LbRej", "Rejected"}};
+    for (int i = 0; i < 2; ++i) {
+        const int top = 500 + i * 320;
+        f.addLabel(QLatin1String(ids[i][0]),
+                   QStringLiteral("CPUC(Diesel) Certificated %1").arg(QLatin1String(ids[i][1])), 500, top,
+                   2900, 260);
+        f.addLabel(QStringLiteral("%1_Opening").arg(QLatin1String(ids[i][0])), QStringLiteral("Opening ID :"),
+                   3400, top, 1150, 260);
+        bold(f.addLabel(QStringLiteral("%1_Start").arg(QLatin1String(ids[i][0])), QString(), 4600, top, 1700,
+                        260));
+        f.addLabel(QStringLiteral("%1_Ending").arg(QLatin1String(ids[i][0])), QStringLiteral("Ending ID :"),
+                   6700, top, 1250, 260);
+        bold(f.addLabel(QStringLiteral("%1_End").arg(QLatin1String(ids[i][0])), QString(), 8000, top, 1800,
+                        260));
+    }
     f.addLabel(QStringLiteral("Label3"), QStringLiteral("Passed : "), 500, 1250, 1300, 260);
     bold(f.addLabel(QStringLiteral("LbPass1"), QString(), 1800, 1250, 1200, 260));
     f.addLabel(QStringLiteral("Label4"), QStringLiteral("Rejected : "), 3200, 1250, 1300, 260);

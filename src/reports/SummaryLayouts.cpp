@@ -176,8 +176,10 @@ std::unique_ptr<report::Layout> RptWBDailySummary() {
 
     Section& d = l->addSection(SectionKind::Detail, QStringLiteral("Dailysummary1_Detail"), 300);
     for (const Column& col : columns) {
+        // A long category, make or remark takes the lines it needs and the row grows with it.
         if (*col.field)
-            d.addTextBox(QLatin1String(col.box), QLatin1String(col.field), col.left, 20, col.width - 40, 260);
+            d.addTextBox(QLatin1String(col.box), QLatin1String(col.field), col.left, 20, col.width - 40, 260)
+                .canGrow = true;
         else
             d.addLabel(QLatin1String(col.box), QStringLiteral("Diesel"), col.left, 20, col.width - 40, 260);
     }

@@ -292,7 +292,8 @@ std::unique_ptr<report::Layout> RptResultdteSummary() {
                      QLatin1String(col.format));
 
     Section& pf = l->addSection(SectionKind::PageFooter, QStringLiteral("PageFooter"), 400);
-    pf.addLabel(QStringLiteral("Label7"), QStringLiteral("Page           of"), 8600, 80, 1800, 260);
+    pf.addLabel(QStringLiteral("Label7"), QStringLiteral("Page"), 8600, 80, 500, 260);
+    pf.addLabel(QStringLiteral("Label8"), QStringLiteral("of"), 9800, 80, 400, 260);
     pf.addLabel(QStringLiteral("LbPageNo"), QStringLiteral("%p"), 9100, 80, 500, 260).alignment =
         Qt::AlignHCenter;
     pf.addLabel(QStringLiteral("LbPages"), QStringLiteral("%P"), 10350, 80, 600, 260);

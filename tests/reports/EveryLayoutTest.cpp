@@ -2,6 +2,7 @@
 // station lines and vehicle fields the screens take, a 40-character category, six-digit counts, amounts
 // with paise and addresses in Indian scripts. FX_LAYOUT_PDF_DIR, when set, keeps each PDF there for a look.
 #include "TempStation.h"
+#include "platform/report/PageCheck.h"
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportPdf.h"
 #include "reports/DataEnvironment.h"
@@ -198,6 +199,9 @@ TEST_F(EveryLayout, ComposesEveryStatementWithTheLongestData) {
         EXPECT_GE(s.doc.pageCount(), 1);
         // Every statement names its paper: A4 whatever the printer's default.
         EXPECT_EQ(s.doc.pageSize.id(), QPageSize::A4);
+        // Nothing cut, nothing printed over another text or a line, nothing off the printable area.
+        const auto findings = fx::report::checkDocument(s.doc);
+        EXPECT_TRUE(findings.isEmpty()) << fx::report::describeAll(findings).toStdString();
     }
 }
 

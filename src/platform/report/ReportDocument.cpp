@@ -31,6 +31,13 @@ QVariant lookup(const Record* r, const QString& field) {
     return {};
 }
 
+// No space, comma or line break: a text that breakLines could only cut between characters.
+bool isOneWord(const QString& text) {
+    for (QChar c : text)
+        if (c == u' ' || c == u',' || c == u'\n') return false;
+    return true;
+}
+
 QString numberText(double v) {
     if (std::fabs(v - std::round(v)) < 1e-9 && std::fabs(v) < 1e15)
         return QString::number(qint64(std::round(v)));
@@ -142,8 +149,7 @@ private:
         const bool whole = int(tops.size()) <= kFooterKeepLines;
         const int cut = whole ? m_lastPlacedTop : tops[tops.size() - kFooterKeepLines];
         const int moved = m_y - cut;
-        const int room = bodyBottom() - m_layout.topMargin - (m_pageHeader ? m_pageHeader->height : 0);
-        if (moved <= 0 || moved + footerHeight > room) return;
+        if (moved <= 0 || moved + footerHeight > emptyPageRoom()) return;
         QVector<PageItem> carried, kept;
         for (int i = 0; i < items.size(); ++i)
             (i >= first && items[i].rect.top() >= cut ? carried : kept).push_back(std::move(items[i]));
@@ -235,6 +241,11 @@ private:
                 place(f, &m_records[last], m_groupStart[lv][last], m_groupEnd[lv][last]);
     }
 
+    // The body's height on a page that holds nothing yet but its page header.
+    int emptyPageRoom() const {
+        return bodyBottom() - m_layout.topMargin - (m_pageHeader ? m_pageHeader->height : 0);
+    }
+
     int bodyBottom() const {
         return m_doc.sizeTwips.height() - m_layout.bottomMargin - (m_pageFooter ? m_pageFooter->height : 0);
     }
@@ -275,7 +286,11 @@ private:
     // unless it grew with its text: then it runs on, each piece where the page has room for it.
     void place(Section* s, const Record* rec, int a, int b, int keep = 0) {
         SectionItems built = items(s, rec, a, b);
-        if (m_y + built.height + keep > bodyBottom() && m_pageHasBody && (!built.grew || keep > 0)) newPage();
+        // A detail row that grew by a few lines (a list's row) still goes over whole: it is never cut
+        // between pages. A longer one (a statement's list of numbers) runs on, so no page is left half empty.
+        const bool row = s == m_detail && built.height <= emptyPageRoom() / 4;
+        const bool whole = !built.grew || keep > 0 || row;
+        if (m_y + built.height + keep > bodyBottom() && m_pageHasBody && whole) newPage();
         markPlacement();
         if (m_y + built.height <= bodyBottom() || !built.grew) {
             putItems(built.items, m_y);
@@ -398,7 +413,12 @@ private:
             }
             const bool text = c.kind == ControlKind::Label || c.kind == ControlKind::TextBox ||
                               c.kind == ControlKind::Function;
-            if (text && data && c.canGrow && c.kind != ControlKind::Function) {
+            // A text that grows breaks into lines between its words; one word (a category "DELIVARYVAN")
+            // is not cut but fitted to its line like a text that does not grow.
+            const bool grows =
+                text && data && c.canGrow && c.kind != ControlKind::Function &&
+                (!isOneWord(it.text) || fitText(it.text, it.font, it.rect.size(), false).wordWrap);
+            if (grows) {
                 // One item per line, so the lines can run onto the next page.
                 const QStringList lines = breakLines(it.text, it.font, it.rect.width());
                 const int lh = lineHeight(it.font);
@@ -426,13 +446,30 @@ private:
             designTops.push_back(c.top);
         }
         if (growths.empty()) return out;
-        // What lies below a grown box moves down by its growth.
+        // Boxes side by side (the columns of a row) grow together: of those ending at one height the
+        // tallest decides.
+        std::sort(growths.begin(), growths.end(), [](const Growth& x, const Growth& y) {
+            return x.bottom != y.bottom ? x.bottom < y.bottom : x.extra > y.extra;
+        });
+        growths.erase(std::unique(growths.begin(), growths.end(),
+                                  [](const Growth& x, const Growth& y) { return x.bottom == y.bottom; }),
+                      growths.end());
+        // What lies below a grown box moves down by its growth; a line or frame reaching across the box's
+        // foot (a column's rule, a row's frame) stretches with it.
         out.grew = true;
         for (int i = 0; i < out.items.size(); ++i) {
-            int shift = 0;
-            for (const Growth& g : growths)
-                if (designTops[i] >= g.bottom) shift += g.extra;
-            out.items[i].rect.translate(0, shift);
+            PageItem& it = out.items[i];
+            const bool stretches = it.kind == ControlKind::Line || it.kind == ControlKind::Shape;
+            const int designBottom = designTops[i] + it.rect.height();
+            int shift = 0, stretch = 0;
+            for (const Growth& g : growths) {
+                if (designTops[i] >= g.bottom)
+                    shift += g.extra;
+                else if (stretches && designBottom >= g.bottom)
+                    stretch += g.extra;
+            }
+            it.rect.translate(0, shift);
+            it.rect.setHeight(it.rect.height() + stretch);
         }
         for (const Growth& g : growths)
             out.height += g.extra;

@@ -136,7 +136,7 @@ TEST_F(DataText, AGrowingBoxRunsOntoTheNextPage) {
     for (int i = 1; i <= 300; ++i)
         serials << QString("GJ01%1").arg(i, 6, 10, QChar('0'));
     Layout l("RptGrow");
-    l.addSection(SectionKind::PageHeader, "PageHeader", 500).addLabel("LbHead", "Head", 500, 100, 2000, 300);
+    l.addSection(SectionKind::PageHeader, "PageHeader", 1100).addLabel("LbHead", "Head", 500, 100, 2000, 300);
     Section& d = l.addSection(SectionKind::Detail, "Detail", 1300);
     d.addLabel("LbList", "Issued :", 500, 100, 2000, 300);
     d.addTextBox("txtList", "list", 2600, 100, 2500, 300).canGrow = true;
@@ -165,6 +165,66 @@ TEST_F(DataText, AGrowingBoxRunsOntoTheNextPage) {
     EXPECT_EQ(after->page, pdf.pageCount());
     const auto head = pdf.findAll("Head");
     EXPECT_EQ(head.size(), pdf.pageCount());
+}
+
+// The rows of a list whose columns grow: side by side, the tallest column sets the row's height; a column
+// rule stretches with the row and the rule below it moves down; a row is never cut between pages, ruled or
+// not; one long word is fitted to its line, not cut.
+TEST(GrowingRows, ColumnsGrowTogetherAndARowStaysWhole) {
+    const QFont f(kReportFontFamily, 8);
+    const int lh = lineHeight(f);
+    const int categoryLines = int(breakLines("MEDIUM GOODS VEHICLE MULTI AXLE TRAILERS", f, 1160).size());
+    ASSERT_GT(categoryLines, int(breakLines("ASHOK LEYLAND COMMERCIAL", f, 1160).size()));
+    for (const bool ruled : {true, false}) {
+        SCOPED_TRACE(ruled);
+        Layout l("RptRows");
+        l.addSection(SectionKind::PageHeader, "PageHeader", 500)
+            .addLabel("LbHead", "Head", 500, 100, 2000, 300);
+        Section& d = l.addSection(SectionKind::Detail, "Detail", 300);
+        int left = 500;
+        for (const char* name : {"make", "category", "word"}) {
+            Control& c = d.addTextBox(name, name, left, 20, 1160, 260);
+            c.canGrow = true;
+            c.font = f;
+            if (ruled) d.addLine(QStringLiteral("Rule_") + name, left + 1200, 0, 0, 300);
+            left += 1300;
+        }
+        d.addLine("RuleBelow", 450, 299, 5000, 0);
+        QVector<fx::db::Row> rows;
+        for (int i = 0; i < 60; ++i)
+            rows << makeRow(
+                {"make", "category", "word"},
+                {"ASHOK LEYLAND COMMERCIAL", "MEDIUM GOODS VEHICLE MULTI AXLE TRAILERS", "DELIVARYVANS"});
+        const Document doc = compose(l, ReportData::flat(rows), kAt);
+        ASSERT_GE(doc.pageCount(), 2);
+        int printedRows = 0;
+        for (const Page& page : doc.pages) {
+            std::vector<int> wordTops, ruleBelow;
+            std::vector<QRect> rules;
+            int categoryParts = 0;
+            for (const PageItem& it : page.items) {
+                if (it.name == "word") {
+                    wordTops.push_back(it.rect.top());
+                    EXPECT_EQ(it.text, "DELIVARYVANS");
+                }
+                if (it.name == "category") ++categoryParts;
+                if (it.name == "RuleBelow") ruleBelow.push_back(it.rect.top());
+                if (it.name == "Rule_category") rules.push_back(it.rect);
+            }
+            // Each row whole on its page: all its category lines with it.
+            EXPECT_EQ(categoryParts, int(wordTops.size()) * categoryLines);
+            ASSERT_EQ(ruleBelow.size(), wordTops.size());
+            for (size_t r = 0; r < wordTops.size(); ++r) {
+                // The category's lines, not the sum of every column's growth, set the row's height.
+                EXPECT_EQ(ruleBelow[r] - wordTops[r], 279 + categoryLines * lh - 260) << r;
+                if (ruled) {
+                    EXPECT_EQ(rules[r].height(), ruleBelow[r] - (wordTops[r] - 20) + 1) << r;
+                }
+            }
+            printedRows += int(wordTops.size());
+        }
+        EXPECT_EQ(printedRows, 60);
+    }
 }
 
 TEST_F(DataText, PageFooterSumsTheRowsOfItsPage) {

@@ -437,7 +437,8 @@ private:
             }
             if (text && data && !it.text.isEmpty()) {
                 const FittedText fitted =
-                    fitText(it.text, it.font, it.rect.size(), c.wordWrap && c.kind != ControlKind::Function);
+                    fitText(it.text, it.font, it.rect.size(), c.wordWrap && c.kind != ControlKind::Function,
+                            &metricsOf(c));
                 it.font = fitted.font;
                 it.wordWrap = fitted.wordWrap;
                 it.clip = false;
@@ -474,6 +475,13 @@ private:
         for (const Growth& g : growths)
             out.height += g.extra;
         return out;
+    }
+
+    // The metrics of a control's font in twips, measured once for the report.
+    const QFontMetricsF& metricsOf(const Control& c) {
+        auto it = m_metrics.find(&c);
+        if (it == m_metrics.end()) it = m_metrics.emplace(&c, twipFontOf(c.font).metrics).first;
+        return it->second;
     }
 
     Layout& m_layout;
@@ -580,6 +588,7 @@ void Document::paintPage(int index, QPainter& p) const {
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
     const Page& page = pages[index];
+    const QFont* current = nullptr; // the painter's font, set only when an item's differs
     for (int i : paintOrder(page)) {
         const PageItem& it = page.items[i];
         const QRectF r(it.rect);
@@ -591,7 +600,10 @@ void Document::paintPage(int index, QPainter& p) const {
         case ControlKind::TextBox:
         case ControlKind::Function: {
             if (it.backColor.isValid() && it.backColor.alpha() > 0) p.fillRect(r, it.backColor);
-            p.setFont(twipFont(it.font));
+            if (const QFont& f = twipFontOf(it.font).font; &f != current) {
+                p.setFont(f);
+                current = &f;
+            }
             p.setPen(it.foreColor);
             int flags = int(it.alignment);
             if (!(it.alignment & Qt::AlignVertical_Mask)) flags |= Qt::AlignTop;
@@ -617,6 +629,7 @@ void Document::paintPage(int index, QPainter& p) const {
             break;
         case ControlKind::Chart:
             paintBarChart(p, r, it.chart, it.font);
+            current = nullptr; // the chart set fonts of its own
             break;
         case ControlKind::Image:
             paintImage(p, it);

@@ -7,7 +7,9 @@
 #include <QFontMetricsF>
 
 #include <cmath>
+#include <deque>
 #include <optional>
+#include <unordered_map>
 
 namespace fx::report {
 
@@ -17,7 +19,7 @@ namespace {
 constexpr double kSlack = 0.98;
 
 bool fits(const QString& text, const QFont& font, QSize box, bool wrap) {
-    const QFontMetricsF fm(twipFont(font));
+    const QFontMetricsF& fm = twipFontOf(font).metrics;
     if (!wrap) {
         for (const QString& line : text.split(u'\n'))
             if (fm.horizontalAdvance(line) > box.width() * kSlack) return false;
@@ -47,14 +49,28 @@ QFont twipFont(const QFont& f) {
     return out;
 }
 
+const TwipFont& twipFontOf(const QFont& f) {
+    // Keyed by the font's own description; the entries live in a deque, so references stay valid.
+    struct Cache {
+        std::unordered_map<QString, const TwipFont*> byKey;
+        std::deque<TwipFont> fonts;
+    };
+    thread_local Cache cache;
+    const QString key = f.key();
+    if (auto it = cache.byKey.find(key); it != cache.byKey.end()) return *it->second;
+    const QFont t = twipFont(f);
+    const TwipFont& made = cache.fonts.emplace_back(TwipFont{t, QFontMetricsF(t)});
+    cache.byKey.emplace(key, &made);
+    return made;
+}
+
 int lineHeight(const QFont& font) {
-    return int(std::ceil(QFontMetricsF(twipFont(font)).lineSpacing()));
+    return int(std::ceil(twipFontOf(font).metrics.lineSpacing()));
 }
 
 FittedText fitText(const QString& text, const QFont& font, QSize box, bool mayWrap,
                    const QFontMetricsF* metrics) {
-    std::optional<QFontMetricsF> own;
-    if (!metrics) metrics = &own.emplace(twipFont(font));
+    if (!metrics) metrics = &twipFontOf(font).metrics;
     const bool multiLine = text.contains(u'\n');
     const bool wrap = mayWrap && (multiLine || box.height() >= 2 * metrics->lineSpacing());
     // Most values fit on their line as they are: one measurement decides.
@@ -64,7 +80,7 @@ FittedText fitText(const QString& text, const QFont& font, QSize box, bool mayWr
     // Start from the size that makes the widest line fit, then step down until the whole text does.
     double size = std::floor(pt * 2) / 2 - 0.5;
     if (!wrap) {
-        const QFontMetricsF fm(twipFont(font));
+        const QFontMetricsF& fm = *metrics;
         double widest = 0;
         for (const QString& line : text.split(u'\n'))
             widest = std::max(widest, fm.horizontalAdvance(line));
@@ -78,7 +94,7 @@ FittedText fitText(const QString& text, const QFont& font, QSize box, bool mayWr
 }
 
 QStringList breakLines(const QString& text, const QFont& font, int width) {
-    const QFontMetricsF fm(twipFont(font));
+    const QFontMetricsF& fm = twipFontOf(font).metrics;
     const double room = width * kSlack;
     QStringList lines;
     for (const QString& paragraph : text.split(u'\n')) {

@@ -14,6 +14,14 @@ inline constexpr double kMinReadablePointSize = 6.0;
 
 // The font sized in twips, because the painter draws in twips: 1 pt = 20 twips.
 QFont twipFont(const QFont& f);
+// The same, made once for each font a report uses and kept with its metrics: building the font with its
+// script fallbacks and measuring it cost more than laying out the text. The references stay valid while
+// the program runs (the kept fonts are few: the layouts' fonts and their half-point steps).
+struct TwipFont {
+    QFont font;
+    QFontMetricsF metrics;
+};
+const TwipFont& twipFontOf(const QFont& f);
 double pointSizeOf(const QFont& f);
 
 struct FittedText {

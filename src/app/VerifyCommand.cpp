@@ -27,14 +27,19 @@ int RunVerify(const QString& stationDir, std::FILE* out, std::FILE* err) {
     }
     try {
         auto main = db::Connection::open(folder.mainDb(), settings.databasePassword);
-        std::unique_ptr<db::Connection> archive;
-        if (QFileInfo::exists(folder.trashMainDb()))
-            archive = db::Connection::open(folder.trashMainDb(), settings.databasePassword);
         if (!main->hasTable(QStringLiteral("testseal"))) {
             std::fprintf(err, "fumetrix: the station has not signed any test yet (start it once)\n");
             return 2;
         }
-        const seal::ChainReport r = seal::VerifyChain(*main, archive.get(), settings.sealKey);
+        // The archive is read through the same connection, so that a test moved meanwhile is seen in one
+        // place only.
+        seal::ChainCheck check;
+        check.signingBegan = settings.sealSigningBegan;
+        if (QFileInfo::exists(folder.trashMainDb())) {
+            main->attach(folder.trashMainDb(), QStringLiteral("arc"), settings.databasePassword);
+            check.archiveSchema = QStringLiteral("arc");
+        }
+        const seal::ChainReport r = seal::VerifyChain(*main, settings.sealKey, check);
         std::fprintf(out, "%-28s %d\n", "tests", r.tests);
         std::fprintf(out, "%-28s %d\n", "unsigned (stored before)", r.unsignedTests);
         std::fprintf(out, "%-28s %d\n", "archived", r.archived);
@@ -44,6 +49,8 @@ int RunVerify(const QString& stationDir, std::FILE* out, std::FILE* err) {
         list(out, "put in outside the program", r.inserted);
         list(out, "chain broken at", r.breaks);
         if (r.endCut) std::fprintf(out, "%-28s %s\n", "chain end", "CUT: the newest signed tests are gone");
+        if (r.headGone)
+            std::fprintf(out, "%-28s %s\n", "chain head", "GONE: the signed head of the chain was removed");
         std::fprintf(out, "%s\n", r.clean() ? "all signed tests verify" : "RECORDS ALTERED");
         return r.clean() ? 0 : 1;
     } catch (const db::DbError& e) {

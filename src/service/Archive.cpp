@@ -150,7 +150,8 @@ bool TestMover::moveOne(qint64 rowid) {
     return true;
 }
 
-void ResetJobNumber(const DatabasePair& working, const DatabasePair& archive, const QString& key) {
+void ResetJobNumber(const DatabasePair& working, const DatabasePair& archive, const QString& key,
+                    const QString& sealKey) {
     auto c = db::Connection::open(working.main, key);
     c->attach(working.image, QStringLiteral("img"), key);
     c->attach(archive.main, QStringLiteral("arc"), key);
@@ -163,9 +164,7 @@ void ResetJobNumber(const DatabasePair& working, const DatabasePair& archive, co
     c->exec(QStringLiteral("DELETE FROM arc.reading"));
     c->exec(QStringLiteral("DELETE FROM arc_img.image1"));
     // A new history starts a new chain of seals.
-    if (c->hasTable(QStringLiteral("testseal"))) c->exec(QStringLiteral("DELETE FROM main.testseal"));
-    if (c->hasTable(QStringLiteral("sealstate"))) c->exec(QStringLiteral("DELETE FROM main.sealstate"));
-    if (c->hasTable(QStringLiteral("sealhead"))) c->exec(QStringLiteral("DELETE FROM main.sealhead"));
+    seal::StartNewChain(*c, QStringLiteral("main"), sealKey);
     tx.commit();
 }
 
@@ -185,28 +184,25 @@ std::unique_ptr<db::Connection> openArchive(const DatabasePair& working, const D
 
 } // namespace
 
-void EmptyArchive(const DatabasePair& working, const DatabasePair& archive, const QString& key) {
+void EmptyArchive(const DatabasePair& working, const DatabasePair& archive, const QString& key,
+                  const QString& sealKey) {
     bool seals = false;
     auto c = openArchive(working, archive, key, &seals);
     db::Transaction tx(*c);
     c->exec(QStringLiteral("DELETE FROM main.reading"));
     c->exec(QStringLiteral("DELETE FROM arc_img.image1"));
-    if (seals)
-        c->exec(QStringLiteral("UPDATE work.testseal SET Archived = ? WHERE Archived = ?"),
-                {int(seal::SealPlace::Purged), int(seal::SealPlace::Archive)});
+    if (seals) seal::RecordArchivePurge(*c, QStringLiteral("work"), sealKey);
     tx.commit();
 }
 
 void DeleteArchivedTest(const DatabasePair& working, const DatabasePair& archive, const QString& key,
-                        const QString& serialNo) {
+                        const QString& sealKey, const QString& serialNo) {
     bool seals = false;
     auto c = openArchive(working, archive, key, &seals);
     db::Transaction tx(*c);
     c->exec(QStringLiteral("DELETE FROM main.reading WHERE Serialno = ?"), {serialNo});
     c->exec(QStringLiteral("DELETE FROM arc_img.image1 WHERE Jobno = ?"), {serialNo});
-    if (seals)
-        c->exec(QStringLiteral("UPDATE work.testseal SET Archived = ? WHERE Serialno = ? AND Archived = ?"),
-                {int(seal::SealPlace::Purged), serialNo, int(seal::SealPlace::Archive)});
+    if (seals) seal::RecordPurge(*c, QStringLiteral("work"), sealKey, serialNo);
     tx.commit();
 }
 

@@ -67,15 +67,18 @@ private:
 
 // The job-number reset: every test, photo and daily fee of the working pair and every test and photo of the
 // archive go, and the test counter restarts at 0 (the job counter and the fee summary stay). One
-// transaction: it all happens or nothing does. Throws db::DbError.
-void ResetJobNumber(const DatabasePair& working, const DatabasePair& archive, const QString& key);
+// transaction: it all happens or nothing does. A new chain of seals begins, signed under `sealKey`. Throws
+// db::DbError.
+void ResetJobNumber(const DatabasePair& working, const DatabasePair& archive, const QString& key,
+                    const QString& sealKey);
 
 // Empties the archive ("Empty" on the archive viewer); the seals of its tests, kept in the working
-// database's chain, are marked as deleted by the program. Throws db::DbError.
-void EmptyArchive(const DatabasePair& working, const DatabasePair& archive, const QString& key);
+// database's chain, become deletion records signed under `sealKey`. Throws db::DbError.
+void EmptyArchive(const DatabasePair& working, const DatabasePair& archive, const QString& key,
+                  const QString& sealKey);
 
-// Deletes one archived test and its photos by serial number (its seal marked as above). Throws db::DbError.
+// Deletes one archived test and its photos by serial number (its seal as above). Throws db::DbError.
 void DeleteArchivedTest(const DatabasePair& working, const DatabasePair& archive, const QString& key,
-                        const QString& serialNo);
+                        const QString& sealKey, const QString& serialNo);
 
 } // namespace fx::service

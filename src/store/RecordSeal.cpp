@@ -4,8 +4,8 @@
 
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
-#include <QSet>
 
+#include <limits>
 #include <optional>
 
 namespace fx::seal {
@@ -14,11 +14,20 @@ namespace {
 
 constexpr int kVersion = 1;
 
-QByteArray hmac(const QString& key, const QByteArray& message) {
-    return QMessageAuthenticationCode::hash(message, QByteArray::fromHex(key.toLatin1()),
-                                            QCryptographicHash::Sha256)
-        .toHex();
-}
+// The installation key, taken once for the many tags of a verification.
+class Mac {
+public:
+    explicit Mac(const QString& key)
+        : m_mac(QCryptographicHash::Sha256, QByteArray::fromHex(key.toLatin1())) {}
+    QByteArray operator()(const QByteArray& message) {
+        m_mac.reset();
+        m_mac.addData(message);
+        return m_mac.result().toHex();
+    }
+
+private:
+    QMessageAuthenticationCode m_mac;
+};
 
 // Each value with its kind and length, so that no two different rows give the same text.
 void appendValue(QByteArray& out, const QVariant& v) {
@@ -50,8 +59,11 @@ void appendValue(QByteArray& out, const QVariant& v) {
     out += text;
 }
 
+// The sealed columns of every row of one serial number; a column the table lacks reads as NULL.
 QString selectSql(db::Connection& c, const QString& schema) {
-    const QStringList present = c.columns(QStringLiteral("reading"));
+    QStringList present;
+    for (const db::Row& r : c.query(QStringLiteral("PRAGMA %1.table_info(reading)").arg(schema)))
+        present << r.text(1);
     QStringList cols;
     for (const QString& name : SealedColumns()) {
         const bool has = std::any_of(present.begin(), present.end(), [&name](const QString& p) {
@@ -63,39 +75,57 @@ QString selectSql(db::Connection& c, const QString& schema) {
         .arg(cols.join(QLatin1Char(',')), schema);
 }
 
-QByteArray linkOf(const QString& key, qint64 seq, const QString& serial, const QString& previous) {
-    return hmac(key, "L" + QByteArray::number(kVersion) + '|' + QByteArray::number(seq) + '|' +
-                         serial.toUtf8() + '|' + previous.toLatin1());
+QByteArray linkOf(Mac& mac, qint64 seq, const QString& serial, const QString& previous) {
+    return mac("L" + QByteArray::number(kVersion) + '|' + QByteArray::number(seq) + '|' + serial.toUtf8() +
+               '|' + previous.toLatin1());
 }
 
-QByteArray tagOf(const QString& key, qint64 seq, const QString& serial, const db::Row& row,
+QByteArray tagOf(Mac& mac, qint64 seq, const QString& serial, const QVector<QVariant>& values,
                  const QString& link) {
     QByteArray m =
         "T" + QByteArray::number(kVersion) + '|' + QByteArray::number(seq) + '|' + serial.toUtf8() + '|';
-    for (const QVariant& v : row.values())
+    m.reserve(2048);
+    for (const QVariant& v : values)
         appendValue(m, v);
     m += '|' + link.toLatin1();
-    return hmac(key, m);
+    return mac(m);
 }
 
-QByteArray headTagOf(const QString& key, qint64 seq, const QString& link) {
-    return hmac(key,
-                "H" + QByteArray::number(kVersion) + '|' + QByteArray::number(seq) + '|' + link.toLatin1());
+QByteArray headTagOf(Mac& mac, qint64 seq, const QString& link) {
+    return mac("H" + QByteArray::number(kVersion) + '|' + QByteArray::number(seq) + '|' + link.toLatin1());
 }
 
-// The newest seal of the chain is the one its signed head names: no test was cut off the chain's end (the
-// newest tests deleted with their seals).
-bool headHolds(db::Connection& main, const QString& key) {
-    const db::Row last =
-        main.first(QStringLiteral("SELECT Seq, Link FROM testseal WHERE Ver > 0 ORDER BY Seq DESC LIMIT 1"));
+// The tag of a seal whose test the program deleted from the archive: only the key can make it, so a test
+// deleted by hand cannot pass for one the program deleted.
+QByteArray purgeTagOf(Mac& mac, qint64 seq, const QString& serial, const QString& link) {
+    return mac("P" + QByteArray::number(kVersion) + '|' + QByteArray::number(seq) + '|' + serial.toUtf8() +
+               '|' + link.toLatin1());
+}
+
+void writeHead(db::Connection& c, const QString& schema, Mac& mac, qint64 seq, const QString& link) {
+    c.exec(QStringLiteral("DELETE FROM %1.sealhead").arg(schema));
+    c.exec(QStringLiteral("INSERT INTO %1.sealhead (Seq, Link, Tag) VALUES (?, ?, ?)").arg(schema),
+           {seq, link, QString::fromLatin1(headTagOf(mac, seq, link))});
+}
+
+enum class Head { Holds, Cut, Gone };
+
+// The newest seal of the chain is the one its signed head names (a chain not begun yet: its signed
+// beginning, Seq 0): no test was cut off the chain's end (the newest tests deleted with their seals). A
+// station that signs its tests always has its head.
+Head headState(db::Connection& main, Mac& mac, bool required) {
+    const db::Row last = main.first(
+        QStringLiteral("SELECT Seq, Link FROM main.testseal WHERE Ver > 0 ORDER BY Seq DESC LIMIT 1"));
     const db::Row head = main.hasTable(QStringLiteral("sealhead"))
-                             ? main.first(QStringLiteral("SELECT Seq, Link, Tag FROM sealhead"))
+                             ? main.first(QStringLiteral("SELECT Seq, Link, Tag FROM main.sealhead"))
                              : db::Row();
-    if (head.isEmpty() || last.isEmpty()) return head.isEmpty() && last.isEmpty();
-    const qint64 seq = last.value(0).toLongLong();
-    const QString link = last.text(1);
+    if (head.isEmpty()) return required ? Head::Gone : last.isEmpty() ? Head::Holds : Head::Cut;
+    const qint64 seq = last.isEmpty() ? 0 : last.value(0).toLongLong();
+    const QString link = last.isEmpty() ? QString() : last.text(1);
     return head.value(0).toLongLong() == seq && head.text(1) == link &&
-           head.text(2).toLatin1() == headTagOf(key, seq, link);
+                   head.text(2).toLatin1() == headTagOf(mac, seq, link)
+               ? Head::Holds
+               : Head::Cut;
 }
 
 struct SealRow {
@@ -106,21 +136,143 @@ struct SealRow {
     int place = 0; // SealPlace
 };
 
+SealRow sealRow(const db::Statement& st) {
+    return {st.value(0).toLongLong(), st.value(1).toString(), st.value(2).toInt(),
+            st.value(3).toString(),   st.value(4).toString(), st.value(5).toInt()};
+}
+
 SealRow sealRow(const db::Row& r) {
     return {r.value(0).toLongLong(), r.text(1), r.value(2).toInt(), r.text(3), r.text(4), r.value(5).toInt()};
 }
 
 constexpr const char* kSealColumns = "Seq, Serialno, Ver, Link, Tag, Archived";
 
-bool tagMatches(db::Connection& c, const QString& schema, const QString& key, const SealRow& s, bool* found) {
-    const db::Row row = c.first(selectSql(c, schema), {s.serial});
-    *found = !row.isEmpty();
-    return *found && tagOf(key, s.seq, s.serial, row, s.link) == s.tag.toLatin1();
+// The rows of one serial number in a table of tests, read by one statement prepared once.
+class RowLookup {
+public:
+    RowLookup(db::Connection& c, const QString& schema) : m_st(c.prepare(selectSql(c, schema))) {}
+    struct Found {
+        int rows = 0;         // rows of that serial number
+        bool matches = false; // one of them matches the seal
+    };
+    Found check(Mac& mac, const SealRow& s) {
+        Found f;
+        m_st.reset();
+        m_st.bind(1, s.serial);
+        const QByteArray tag = s.tag.toLatin1();
+        QVector<QVariant> values;
+        while (m_st.step()) {
+            ++f.rows;
+            if (f.matches) continue;
+            const int n = m_st.columnCount();
+            values.resize(n);
+            for (int i = 0; i < n; ++i)
+                values[i] = m_st.value(i);
+            f.matches = tagOf(mac, s.seq, s.serial, values, s.link) == tag;
+        }
+        m_st.reset();
+        return f;
+    }
+    QVector<QVariant> values(const QString& serial) {
+        m_st.reset();
+        m_st.bind(1, serial);
+        QVector<QVariant> out;
+        if (m_st.step())
+            for (int i = 0; i < m_st.columnCount(); ++i)
+                out << m_st.value(i);
+        m_st.reset();
+        return out;
+    }
+
+private:
+    db::Statement m_st;
+};
+
+// A read transaction (the storing step's transactions wait only while one is open): the seals and the rows
+// they are compared with are read as of one moment.
+class ReadTransaction {
+public:
+    explicit ReadTransaction(db::Connection& c) : m_c(c), m_own(!c.inTransaction()) {
+        if (m_own) m_c.exec(QStringLiteral("BEGIN"));
+    }
+    ~ReadTransaction() {
+        if (m_own) m_c.tryExec(QStringLiteral("ROLLBACK"));
+    }
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+private:
+    db::Connection& m_c;
+    bool m_own;
+};
+
+bool hasTable(db::Connection& c, const QString& schema, const QString& table) {
+    return !c.first(QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type = 'table' AND name = ?")
+                        .arg(schema),
+                    {table})
+                .isEmpty();
+}
+
+// A table of tests can be gone through by serial number in short steps only with an index on it (an older
+// station's archive may lack one: it is then read in one go).
+bool hasSerialIndex(db::Connection& c, const QString& schema) {
+    for (const db::Row& idx : c.query(QStringLiteral("PRAGMA %1.index_list(reading)").arg(schema))) {
+        const QVector<db::Row> cols =
+            c.query(QStringLiteral("PRAGMA %1.index_info(%2)").arg(schema, db::quoteIdent(idx.text(1))));
+        if (!cols.isEmpty() &&
+            cols.first().text(2).compare(QLatin1String("Serialno"), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+// Every row of a table of tests must be accounted for by one seal of its place: a row without one, a
+// second row of a serial number and a row without a serial number were put in outside the program.
+void checkCoverage(db::Connection& c, const QString& schema, SealPlace place, const ChainCheck& check,
+                   ChainReport& rep) {
+    const int chunk = hasSerialIndex(c, schema) ? check.chunk : std::numeric_limits<int>::max();
+    const QString groups = QStringLiteral(
+        "SELECT g.Serialno, g.n, count(s.Serialno), total(s.Ver = 0) FROM (SELECT Serialno, count(*) AS n "
+        "FROM %1.reading WHERE %2 GROUP BY Serialno ORDER BY Serialno LIMIT ?) g LEFT JOIN main.testseal s "
+        "ON s.Serialno = g.Serialno AND s.Archived = %3 GROUP BY g.Serialno ORDER BY g.Serialno");
+    const QString p = QString::number(int(place));
+    db::Statement first = c.prepare(groups.arg(schema, QStringLiteral("Serialno IS NOT NULL"), p));
+    db::Statement next = c.prepare(groups.arg(schema, QStringLiteral("Serialno > ?"), p));
+    QVariant after;
+    for (bool more = true; more;) {
+        int n = 0;
+        {
+            ReadTransaction rt(c);
+            db::Statement& st = after.isValid() ? next : first;
+            if (after.isValid()) st.bind(1, after);
+            st.bind(after.isValid() ? 2 : 1, chunk);
+            while (st.step()) {
+                ++n;
+                after = st.value(0);
+                const qint64 rows = st.value(1).toLongLong();
+                const qint64 seals = st.value(2).toLongLong();
+                if (place == SealPlace::Working)
+                    rep.unsignedTests += int(std::min<qint64>(rows, qint64(st.value(3).toDouble())));
+                for (qint64 i = seals; i < rows; ++i)
+                    rep.inserted << after.toString();
+            }
+            st.reset();
+        }
+        more = n == chunk;
+        if (more && check.betweenChunks) check.betweenChunks();
+    }
+    const int noSerial =
+        c.first(QStringLiteral("SELECT count(*) FROM %1.reading WHERE Serialno IS NULL").arg(schema))
+            .value(0)
+            .toInt();
+    for (int i = 0; i < noSerial; ++i)
+        rep.inserted << NoSerialNumber();
 }
 
 } // namespace
 
 const QStringList& SealedColumns() {
+
     static const QStringList cols = [] {
         QStringList c{"Jobno",      "Serialno", "Customername", "VehicleNo",   "EngNo", "Chassisno",
                       "kmscovered", "make",     "model",        "vehicletype", "YrReg", "vehiclecolor",
@@ -186,33 +338,70 @@ void EnsureSealTables(db::Connection& main) {
     if (t) t->commit();
 }
 
+bool BeginSigning(db::Connection& main, const QString& key, const QString& archiveSchema) {
+    if (key.isEmpty() || !main.hasTable(QStringLiteral("testseal")) ||
+        !main.hasTable(QStringLiteral("sealhead")))
+        return false;
+    Mac mac(key);
+    db::Transaction t(main);
+    // An earlier version marked the tests it deleted from the archive without signing that: they are
+    // taken as they stand, once, as the station's own deletions.
+    QVector<SealRow> purged;
+    for (const db::Row& r :
+         main.query(QStringLiteral("SELECT %1 FROM main.testseal WHERE Ver > 0 AND Archived = ?")
+                        .arg(QLatin1String(kSealColumns)),
+                    {int(SealPlace::Purged)}))
+        purged << sealRow(r);
+    for (const SealRow& s : purged)
+        main.exec(
+            QStringLiteral("UPDATE main.testseal SET Tag = ? WHERE Seq = ? AND Ver > 0 AND Archived = ?"),
+            {QString::fromLatin1(purgeTagOf(mac, s.seq, s.serial, s.link)), s.seq, int(SealPlace::Purged)});
+    if (!archiveSchema.isEmpty() && hasTable(main, archiveSchema, QStringLiteral("reading"))) {
+        main.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1.reading_serialno ON reading (Serialno)")
+                      .arg(archiveSchema));
+        // Tests moved to the archive before signing existed have no seal: they stay unsigned.
+        main.exec(QStringLiteral("INSERT INTO main.testseal (Seq, Serialno, Ver, Archived) SELECT 0, "
+                                 "Serialno, 0, ? FROM %1.reading WHERE Serialno IS NOT NULL AND Serialno NOT "
+                                 "IN (SELECT Serialno FROM main.testseal WHERE Archived = ? AND Serialno IS "
+                                 "NOT NULL)")
+                      .arg(archiveSchema),
+                  {int(SealPlace::Archive), int(SealPlace::Archive)});
+    }
+    const bool headless = main.first(QStringLiteral("SELECT 1 FROM main.sealhead")).isEmpty();
+    const bool signedAny =
+        !main.first(QStringLiteral("SELECT 1 FROM main.testseal WHERE Ver > 0 LIMIT 1")).isEmpty();
+    // A chain not begun yet gets its signed beginning; a chain whose head is already gone stays reported.
+    if (headless && !signedAny) writeHead(main, QStringLiteral("main"), mac, 0, QString());
+    t.commit();
+    return true;
+}
+
 void SealTest(db::Connection& main, const QString& key, const QString& serialNo) {
     // No key, or a station whose seal tables could not be made yet: the test stays unsigned.
     if (key.isEmpty() || !main.hasTable(QStringLiteral("testseal"))) return;
+    Mac mac(key);
     const db::Row last =
         main.first(QStringLiteral("SELECT Seq, Link FROM testseal WHERE Ver > 0 ORDER BY Seq DESC LIMIT 1"));
     const qint64 seq = last.isEmpty() ? 1 : last.value(0).toLongLong() + 1;
     const QString previous = last.isEmpty() ? QString() : last.text(1);
-    const QString link = QString::fromLatin1(linkOf(key, seq, serialNo, previous));
-    const db::Row row = main.first(selectSql(main, QStringLiteral("main")), {serialNo});
-    const QString tag = QString::fromLatin1(tagOf(key, seq, serialNo, row, link));
+    const QString link = QString::fromLatin1(linkOf(mac, seq, serialNo, previous));
+    const QVector<QVariant> row = RowLookup(main, QStringLiteral("main")).values(serialNo);
+    const QString tag = QString::fromLatin1(tagOf(mac, seq, serialNo, row, link));
     main.exec(QStringLiteral(
                   "INSERT INTO testseal (Seq, Serialno, Ver, Link, Tag, Archived) VALUES (?, ?, ?, ?, ?, 0)"),
               {seq, serialNo, kVersion, link, tag});
-    if (!main.hasTable(QStringLiteral("sealhead"))) return;
-    main.exec(QStringLiteral("DELETE FROM sealhead"));
-    main.exec(QStringLiteral("INSERT INTO sealhead (Seq, Link, Tag) VALUES (?, ?, ?)"),
-              {seq, link, QString::fromLatin1(headTagOf(key, seq, link))});
+    if (main.hasTable(QStringLiteral("sealhead"))) writeHead(main, QStringLiteral("main"), mac, seq, link);
 }
 
 void ResealTest(db::Connection& main, const QString& key, const QString& serialNo) {
     if (key.isEmpty() || !main.hasTable(QStringLiteral("testseal"))) return;
+    Mac mac(key);
     const db::Row s = main.first(
         QStringLiteral("SELECT Seq, Link FROM testseal WHERE Serialno = ? AND Ver > 0"), {serialNo});
     if (s.isEmpty()) return; // stored before signing existed: it stays unsigned
-    const db::Row row = main.first(selectSql(main, QStringLiteral("main")), {serialNo});
+    const QVector<QVariant> row = RowLookup(main, QStringLiteral("main")).values(serialNo);
     main.exec(QStringLiteral("UPDATE testseal SET Tag = ? WHERE Serialno = ? AND Ver > 0"),
-              {QString::fromLatin1(tagOf(key, s.value(0).toLongLong(), serialNo, row, s.text(1))), serialNo});
+              {QString::fromLatin1(tagOf(mac, s.value(0).toLongLong(), serialNo, row, s.text(1))), serialNo});
 }
 
 void SetSealPlace(db::Connection& c, const QString& schema, const QString& serialNo, SealPlace place) {
@@ -220,10 +409,70 @@ void SetSealPlace(db::Connection& c, const QString& schema, const QString& seria
            {int(place), serialNo});
 }
 
+namespace {
+
+// Turns the archived seals `where` selects into signed deletion records.
+void purge(db::Connection& c, const QString& schema, const QString& key, const QString& where,
+           const db::Params& params) {
+    db::Params all = params;
+    all.prepend(int(SealPlace::Archive));
+    if (!key.isEmpty()) {
+        Mac mac(key);
+        QVector<SealRow> seals;
+        for (const db::Row& r :
+             c.query(QStringLiteral("SELECT %1 FROM %2.testseal WHERE Ver > 0 AND Archived = ?%3")
+                         .arg(QLatin1String(kSealColumns), schema, where),
+                     all))
+            seals << sealRow(r);
+        db::Statement up = c.prepare(
+            QStringLiteral("UPDATE %1.testseal SET Archived = ?, Tag = ? WHERE Seq = ? AND Ver > 0 AND "
+                           "Archived = ?")
+                .arg(schema));
+        for (const SealRow& s : seals) {
+            up.bindAll({int(SealPlace::Purged), QString::fromLatin1(purgeTagOf(mac, s.seq, s.serial, s.link)),
+                        s.seq, int(SealPlace::Archive)});
+            while (up.step()) {
+            }
+            up.reset();
+        }
+    }
+    // Tests from before signing (and a station without a key) have nothing to sign: they are marked.
+    db::Params mark = all;
+    mark.prepend(int(SealPlace::Purged));
+    c.exec(QStringLiteral("UPDATE %1.testseal SET Archived = ? WHERE Archived = ?%2").arg(schema, where),
+           mark);
+}
+
+} // namespace
+
+void RecordPurge(db::Connection& c, const QString& schema, const QString& key, const QString& serialNo) {
+    purge(c, schema, key, QStringLiteral(" AND Serialno = ?"), {serialNo});
+}
+
+void RecordArchivePurge(db::Connection& c, const QString& schema, const QString& key) {
+    purge(c, schema, key, QString(), {});
+}
+
+void StartNewChain(db::Connection& c, const QString& schema, const QString& key) {
+    if (!hasTable(c, schema, QStringLiteral("testseal"))) return;
+    c.exec(QStringLiteral("DELETE FROM %1.testseal").arg(schema));
+    if (hasTable(c, schema, QStringLiteral("sealstate")))
+        c.exec(QStringLiteral("DELETE FROM %1.sealstate").arg(schema));
+    if (!hasTable(c, schema, QStringLiteral("sealhead"))) return;
+    c.exec(QStringLiteral("DELETE FROM %1.sealhead").arg(schema));
+    if (key.isEmpty()) return;
+    Mac mac(key);
+    writeHead(c, schema, mac, 0, QString());
+}
+
 void MarkStoredBeforeSigning(db::Connection& main) {
     main.exec(QStringLiteral(
         "INSERT INTO testseal (Seq, Serialno, Ver, Archived) SELECT 0, Serialno, 0, 0 FROM reading "
         "WHERE Serialno NOT IN (SELECT Serialno FROM testseal WHERE Serialno IS NOT NULL)"));
+}
+
+QString NoSerialNumber() {
+    return QStringLiteral("(no serial number)");
 }
 
 SealState CheckTest(db::Connection& main, const QString& key, const QString& serialNo) {
@@ -233,53 +482,70 @@ SealState CheckTest(db::Connection& main, const QString& key, const QString& ser
     if (r.isEmpty()) return SealState::Altered; // in the table without ever being stored by the program
     const SealRow s = sealRow(r);
     if (s.ver == 0) return SealState::Unsigned;
-    bool found = false;
-    return tagMatches(main, QStringLiteral("main"), key, s, &found) ? SealState::Valid : SealState::Altered;
+    Mac mac(key);
+    const RowLookup::Found f = RowLookup(main, QStringLiteral("main")).check(mac, s);
+    return f.matches && f.rows == 1 ? SealState::Valid : SealState::Altered;
 }
 
-ChainReport VerifyChain(db::Connection& main, db::Connection* archive, const QString& key) {
+ChainReport VerifyChain(db::Connection& main, const QString& key, const ChainCheck& check) {
     ChainReport rep;
-    rep.tests = main.first(QStringLiteral("SELECT count(*) FROM reading")).value(0).toInt();
-    // Tests in the table that the program never stored.
-    for (const db::Row& r :
-         main.query(QStringLiteral("SELECT Serialno FROM reading WHERE Serialno NOT IN (SELECT Serialno FROM "
-                                   "testseal WHERE Serialno IS NOT NULL)")))
-        rep.inserted << r.text(0);
-    rep.unsignedTests =
-        main.first(QStringLiteral("SELECT count(*) FROM testseal WHERE Ver = 0 AND Serialno IN "
-                                  "(SELECT Serialno FROM reading)"))
-            .value(0)
-            .toInt();
-    db::Statement st = main.prepare(QStringLiteral("SELECT %1 FROM testseal WHERE Ver > 0 ORDER BY Seq")
-                                        .arg(QLatin1String(kSealColumns)));
+    Mac mac(key);
+    const bool withArchive = !check.archiveSchema.isEmpty();
+    RowLookup working(main, QStringLiteral("main"));
+    std::optional<RowLookup> archive;
+    if (withArchive) archive.emplace(main, check.archiveSchema);
+    db::Statement st = main.prepare(
+        QStringLiteral("SELECT %1 FROM main.testseal WHERE Ver > 0 AND Seq > ? ORDER BY Seq LIMIT ?")
+            .arg(QLatin1String(kSealColumns)));
     qint64 expectSeq = 1;
     QString previous;
-    while (st.step()) {
-        const SealRow s = sealRow(st.row());
-        if (s.seq != expectSeq || linkOf(key, s.seq, s.serial, previous) != s.link.toLatin1())
-            rep.breaks << s.serial;
-        expectSeq = s.seq + 1;
-        previous = s.link;
-        bool found = false;
-        if (s.place == int(SealPlace::Purged)) {
-            ++rep.purged;
-            continue;
+    for (bool more = true; more;) {
+        int n = 0;
+        {
+            ReadTransaction rt(main);
+            st.bind(1, expectSeq - 1).bind(2, check.chunk);
+            while (st.step()) {
+                ++n;
+                const SealRow s = sealRow(st);
+                if (s.seq != expectSeq || linkOf(mac, s.seq, s.serial, previous) != s.link.toLatin1())
+                    rep.breaks << s.serial;
+                expectSeq = s.seq + 1;
+                previous = s.link;
+                if (s.place == int(SealPlace::Purged)) {
+                    ++rep.purged;
+                    // Only the program's own deletion carries a deletion record the key signed (an earlier
+                    // version's deletions get theirs at the station's first start by this one).
+                    if (check.signingBegan && purgeTagOf(mac, s.seq, s.serial, s.link) != s.tag.toLatin1())
+                        rep.missing << s.serial;
+                    continue;
+                }
+                RowLookup* lookup = &working;
+                if (s.place == int(SealPlace::Archive)) {
+                    ++rep.archived;
+                    if (!archive) continue;
+                    lookup = &*archive;
+                }
+                const RowLookup::Found f = lookup->check(mac, s);
+                if (!f.matches) (f.rows > 0 ? rep.altered : rep.missing) << s.serial;
+            }
+            st.reset();
         }
-        if (s.place == int(SealPlace::Archive)) {
-            ++rep.archived;
-            if (archive && !tagMatches(*archive, QStringLiteral("main"), key, s, &found))
-                (found ? rep.altered : rep.missing) << s.serial;
-            continue;
-        }
-        if (!tagMatches(main, QStringLiteral("main"), key, s, &found))
-            (found ? rep.altered : rep.missing) << s.serial;
+        more = n == check.chunk;
+        if (more && check.betweenChunks) check.betweenChunks();
     }
-    rep.endCut = !headHolds(main, key);
+    rep.tests = main.first(QStringLiteral("SELECT count(*) FROM main.reading")).value(0).toInt();
+    checkCoverage(main, QStringLiteral("main"), SealPlace::Working, check, rep);
+    if (withArchive) checkCoverage(main, check.archiveSchema, SealPlace::Archive, check, rep);
+    ReadTransaction rt(main);
+    const Head head = headState(main, mac, check.signingBegan);
+    rep.endCut = head == Head::Cut;
+    rep.headGone = head == Head::Gone;
     return rep;
 }
 
-int VerifyNewSeals(db::Connection& main, const QString& key) {
+int VerifyNewSeals(db::Connection& main, const QString& key, bool signingBegan) {
     if (key.isEmpty()) return 0;
+    Mac mac(key);
     const db::Row state = main.first(QStringLiteral("SELECT CheckedSeq, CheckedLink FROM sealstate"));
     qint64 checked = state.isEmpty() ? 0 : state.value(0).toLongLong();
     QString previous = state.isEmpty() ? QString() : state.text(1);
@@ -290,19 +556,28 @@ int VerifyNewSeals(db::Connection& main, const QString& key) {
     st.bind(1, checked);
     QVector<SealRow> fresh;
     while (st.step())
-        fresh.push_back(sealRow(st.row()));
+        fresh.push_back(sealRow(st));
+    st.reset();
+    RowLookup working(main, QStringLiteral("main"));
     for (const SealRow& s : fresh) {
-        bool found = false;
         const bool linked =
-            s.seq == checked + 1 && linkOf(key, s.seq, s.serial, previous) == s.link.toLatin1();
-        const bool sound =
-            s.place != int(SealPlace::Working) || tagMatches(main, QStringLiteral("main"), key, s, &found);
+            s.seq == checked + 1 && linkOf(mac, s.seq, s.serial, previous) == s.link.toLatin1();
+        bool sound = true;
+        if (s.place == int(SealPlace::Working)) {
+            const RowLookup::Found f = working.check(mac, s);
+            sound = f.matches;
+            if (f.rows > 1) bad += f.rows - 1; // a second row of its serial number, put in outside
+        } else if (s.place == int(SealPlace::Purged) && signingBegan) {
+            sound = purgeTagOf(mac, s.seq, s.serial, s.link) == s.tag.toLatin1();
+        }
         if (!linked || !sound) ++bad;
         checked = s.seq;
         previous = s.link;
     }
+    // A test without a serial number counts in every summary and was never stored by the program.
+    bad += main.first(QStringLiteral("SELECT count(*) FROM reading WHERE Serialno IS NULL")).value(0).toInt();
     // Tests cut off the chain's end are told at every start, until the chain is whole again.
-    if (!headHolds(main, key)) ++bad;
+    if (headState(main, mac, signingBegan) != Head::Holds) ++bad;
     if (!fresh.isEmpty()) {
         db::Transaction t(main);
         main.exec(QStringLiteral("DELETE FROM sealstate"));

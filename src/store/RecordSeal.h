@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace fx::seal {
 
 // The columns a seal covers, in order (version 1). A column an old station lacks reads as NULL.
@@ -22,17 +24,33 @@ QString NewSealKey();
 // signing existed: they show as unsigned, never as altered.
 void EnsureSealTables(db::Connection& main);
 
+// The first start that signs a station's chain (inside its own transaction): a station without a signed
+// head gets the chain's signed beginning, the archive's tests from before signing are marked as such, the
+// tests an earlier version deleted from the archive get their signed deletion record, and the archive gets
+// its serial-number index. From then on the installation settings say that signing began, so a head that
+// goes missing is reported. `archiveSchema` (may be empty) is the archive's test database attached to
+// `main`. False when the station has no seal tables or no key. Throws db::DbError.
+bool BeginSigning(db::Connection& main, const QString& key, const QString& archiveSchema);
+
 // Signs the test just stored (inside the caller's transaction): the next link of the chain and the tag of
 // its columns. An empty key signs nothing. Throws db::DbError.
 void SealTest(db::Connection& main, const QString& key, const QString& serialNo);
 // Signs a test again after the program itself changed it (cancel, remarks, the pre-printed number): its
 // place in the chain stays, its tag follows the new values. Throws db::DbError.
 void ResealTest(db::Connection& main, const QString& key, const QString& serialNo);
-// Where a sealed test is: the program moved it to the archive (or back), or deleted it from the archive. Its
-// seal stays in the chain (the link of the next test depends on it), marked where the test now is. `schema`
-// is the attached name of the working database in `c`. Throws db::DbError.
+// Where a sealed test is: the program moved it to the archive (or back). Its seal stays in the chain (the
+// link of the next test depends on it), marked where the test now is. `schema` is the attached name of the
+// working database in `c`. Throws db::DbError.
 enum class SealPlace { Working = 0, Archive = 1, Purged = 2 };
 void SetSealPlace(db::Connection& c, const QString& schema, const QString& serialNo, SealPlace place);
+// The program deleted an archived test (RecordArchivePurge: every archived test): its seal becomes a deletion
+// record signed under `key`, which an edit made with the database key alone cannot forge. `schema` as above;
+// inside the caller's transaction. Throws db::DbError.
+void RecordPurge(db::Connection& c, const QString& schema, const QString& key, const QString& serialNo);
+void RecordArchivePurge(db::Connection& c, const QString& schema, const QString& key);
+// The job-number reset: the history is gone and a new chain begins, signed from its start. `schema` as
+// above; inside the caller's transaction. Throws db::DbError.
+void StartNewChain(db::Connection& c, const QString& schema, const QString& key);
 
 // Tests that came into the table from elsewhere by the program's own hand (an import of an old station's
 // records) are marked as stored before signing existed. Throws db::DbError.
@@ -40,8 +58,22 @@ void MarkStoredBeforeSigning(db::Connection& main);
 
 enum class SealState { Unsigned, Valid, Altered };
 // One test as the viewer shows it. A test without a seal that was stored after signing began was put
-// into the table outside the program: altered.
+// into the table outside the program: altered; so is a test whose serial number is in the table twice.
 SealState CheckTest(db::Connection& main, const QString& key, const QString& serialNo);
+
+// How `--verify` goes through a station.
+struct ChainCheck {
+    QString archiveSchema;     // the archive's test database attached to the working one; empty: none
+    // The installation settings say that this station's signing began (its first start by this version): the
+    // signed head must be there and every deletion from the archive must carry its signed record.
+    bool signingBegan = false;
+    int chunk = 1000;          // seals (and serial numbers) read in one short read transaction
+    // Called between two read transactions (none is open then): the station stores tests meanwhile.
+    std::function<void()> betweenChunks;
+};
+
+// What stands for a test without a serial number in the lists of a report.
+QString NoSerialNumber();
 
 struct ChainReport {
     int tests = 0;         // tests in the working database
@@ -49,20 +81,23 @@ struct ChainReport {
     int archived = 0;      // signed tests the program moved to the archive
     int purged = 0;        // signed tests the program deleted from the archive
     QStringList altered;   // serial numbers whose columns no longer match their seal
-    QStringList inserted;  // tests with no seal, put in outside the program
+    QStringList inserted;  // rows no seal accounts for (a second row of a serial number too), put in outside
     QStringList missing;   // sealed tests that are gone (deleted outside the program)
     QStringList breaks;    // serial numbers at which the chain does not continue
     bool endCut = false;   // the newest signed tests are gone with their seals (the chain ends too early)
+    bool headGone = false; // the signed head was removed from a station that signs its tests
     bool clean() const {
-        return altered.isEmpty() && inserted.isEmpty() && missing.isEmpty() && breaks.isEmpty() && !endCut;
+        return altered.isEmpty() && inserted.isEmpty() && missing.isEmpty() && breaks.isEmpty() && !endCut &&
+               !headGone;
     }
 };
-// The whole chain and every test. `archive` (may be null) is the archive's test database, where the
-// archived tests are checked.
-ChainReport VerifyChain(db::Connection& main, db::Connection* archive, const QString& key);
+// The whole chain and every test of the working database and (when attached) the archive, in short read
+// transactions so that storing goes on meanwhile. Throws db::DbError.
+ChainReport VerifyChain(db::Connection& main, const QString& key, const ChainCheck& check = {});
 
 // The start-up's check: the seals added since the last check, continuing the chain from where that check
-// ended, and their tests. Remembers how far it got. Returns how many of them do not verify.
-int VerifyNewSeals(db::Connection& main, const QString& key);
+// ended, and their tests; tests without a serial number; the signed head. Remembers how far it got.
+// Returns how many of them do not verify.
+int VerifyNewSeals(db::Connection& main, const QString& key, bool signingBegan = false);
 
 } // namespace fx::seal

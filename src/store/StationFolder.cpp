@@ -48,6 +48,7 @@ StationSettings StationSettings::load(const QString& iniPath) {
     s.cameraTestPattern = ini.value(QStringLiteral("camera/test_pattern"), s.cameraTestPattern).toBool();
     s.printFolder = ini.value(QStringLiteral("print/folder"), s.printFolder).toString();
     s.sealKey = ini.value(QStringLiteral("seal/key"), s.sealKey).toString();
+    s.sealSigningBegan = ini.value(QStringLiteral("seal/signing_began"), s.sealSigningBegan).toBool();
     s.uniformCertificate = ini.value(QStringLiteral("certificate/uniform"), s.uniformCertificate).toBool();
     s.pageCheck = ini.value(QStringLiteral("report/page_check"), s.pageCheck).toBool();
     return s;
@@ -70,6 +71,7 @@ bool StationSettings::save(const QString& iniPath) const {
         ini.setValue(QStringLiteral("camera/test_pattern"), cameraTestPattern);
         ini.setValue(QStringLiteral("print/folder"), printFolder);
         ini.setValue(QStringLiteral("seal/key"), sealKey);
+        ini.setValue(QStringLiteral("seal/signing_began"), sealSigningBegan);
         ini.setValue(QStringLiteral("certificate/uniform"), uniformCertificate);
         ini.sync();
         if (ini.status() != QSettings::NoError) return false;

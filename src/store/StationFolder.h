@@ -35,6 +35,10 @@ struct StationSettings {
     bool cameraTestPattern = false;
     QString printFolder; // empty: printer only
     QString sealKey;     // signs every stored test (hex); made with the station or on its first start
+    // The station's first start by a program that keeps a signed head of the chain has been: from then on a
+    // head that is gone, or seals that all turned unsigned, are tampering (the database key alone cannot
+    // rewrite this file's say).
+    bool sealSigningBegan = false;
     bool uniformCertificate = false; // P on the viewer prints the uniform certificate with its QR code
     bool pageCheck = false; // report/page_check: the report engine warns of what a page would print wrongly
 

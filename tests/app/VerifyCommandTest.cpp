@@ -55,6 +55,24 @@ TEST(VerifyCommand, SaysWhatWasAlteredAndFailsThen) {
     EXPECT_TRUE(r.out.contains(QStringLiteral("    DL0002\n")));
     EXPECT_FALSE(r.out.contains(QStringLiteral("    DL0001\n")));
     EXPECT_TRUE(r.out.contains(QStringLiteral("RECORDS ALTERED")));
+
+    // Once the settings say signing began, a removed head is said; the archive is looked at too.
+    {
+        auto c = db::Connection::open(folder.mainDb(), settings.databasePassword);
+        c->exec(QStringLiteral("UPDATE reading SET Result = 'FAIL' WHERE Serialno = 'DL0002'"));
+        c->exec(QStringLiteral("DELETE FROM sealhead"));
+        auto arc = db::Connection::open(folder.trashMainDb(), settings.databasePassword);
+        arc->exec(QStringLiteral("INSERT INTO reading (Result) VALUES ('PASS')"));
+    }
+    StationSettings began = settings;
+    began.sealSigningBegan = true;
+    ASSERT_TRUE(began.save(folder.iniPath()));
+    r = verify(dir);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.out.contains(QStringLiteral("GONE: the signed head of the chain was removed")))
+        << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("    (no serial number)\n")));
+    EXPECT_FALSE(r.out.contains(QStringLiteral("CUT")));
 }
 
 } // namespace

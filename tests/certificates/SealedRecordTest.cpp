@@ -28,7 +28,7 @@ TEST(SealedRecord, TheViewersOwnCancelAndRemarksKeepTheSeal) {
     }
     EXPECT_EQ(cert::cancelTest(s.main(), QStringLiteral("D1"), key), cert::CancelOutcome::Cancelled);
     cert::saveRemarks(s.main(), QStringLiteral("D2"), QStringLiteral(" RECHECKED "), key);
-    EXPECT_TRUE(seal::VerifyChain(s.main(), nullptr, key).clean());
+    EXPECT_TRUE(seal::VerifyChain(s.main(), key).clean());
     EXPECT_EQ(seal::CheckTest(s.main(), key, QStringLiteral("D1")), seal::SealState::Valid);
     // The same change made outside the program does not verify.
     s.main().exec("UPDATE reading SET Remarks = 'EDITED' WHERE Serialno = 'D2'");

@@ -175,7 +175,7 @@ TEST(LegacyImport, OldLayoutStationImportsAndStartsWithEverythingIntact) {
     EXPECT_EQ(tests[1].text(QStringLiteral("cancel")), QStringLiteral("0"));
     EXPECT_EQ(main.first(QStringLiteral("SELECT dte FROM dailyfee")).text(0), QStringLiteral("2024-01-31"));
     // The old program never signed its tests: they are unsigned, not "put in outside the program".
-    const seal::ChainReport seals = seal::VerifyChain(main, nullptr, seal::NewSealKey());
+    const seal::ChainReport seals = seal::VerifyChain(main, seal::NewSealKey());
     EXPECT_TRUE(seals.clean()) << seals.inserted.join(u' ').toStdString();
     EXPECT_EQ(seals.unsignedTests, 3);
 

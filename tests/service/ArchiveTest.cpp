@@ -95,7 +95,7 @@ TEST(Archive, ResetClearsTheHistoryKeepsTheJobCounterAndRestartsTheSerial) {
     };
     const TestNumbers beforeReset = numbers();
 
-    service::ResetJobNumber(s.working(), s.archive(), s.key());
+    service::ResetJobNumber(s.working(), s.archive(), s.key(), QString());
 
     for (const auto& p : {s.working(), s.archive()}) {
         EXPECT_TRUE(s.tests(p).isEmpty());
@@ -187,8 +187,13 @@ TEST(Archive, TheProgramsOwnMovesKeepTheChainOfSealsClean) {
         seal::SealTest(s.station.main(), key, serials.last());
     }
     const auto verify = [&] {
-        auto arc = db::Connection::open(s.archive().main, s.key());
-        return seal::VerifyChain(s.station.main(), arc.get(), key);
+        s.station.main().attach(s.archive().main, QStringLiteral("arc"), s.key());
+        seal::ChainCheck check;
+        check.archiveSchema = QStringLiteral("arc");
+        check.signingBegan = true;
+        const seal::ChainReport r = seal::VerifyChain(s.station.main(), key, check);
+        s.station.main().detach(QStringLiteral("arc"));
+        return r;
     };
     {
         TestMover m(s.working(), s.archive(), s.key());
@@ -207,6 +212,14 @@ TEST(Archive, TheProgramsOwnMovesKeepTheChainOfSealsClean) {
     {
         auto arc = db::Connection::open(s.archive().main, s.key());
         arc->exec("UPDATE reading SET Result = 'PASS' WHERE Serialno = ?", {serials.at(0)});
+        // A second row of an archived test, put in there by hand.
+        arc->exec("INSERT INTO reading SELECT * FROM reading WHERE Serialno = ?", {serials.at(1)});
+    }
+    EXPECT_EQ(verify().inserted, QStringList{serials.at(1)});
+    {
+        auto arc = db::Connection::open(s.archive().main, s.key());
+        arc->exec("DELETE FROM reading WHERE rowid = (SELECT max(rowid) FROM reading WHERE Serialno = ?)",
+                  {serials.at(1)});
     }
     {
         TestMover back(s.archive(), s.working(), s.key());
@@ -216,15 +229,75 @@ TEST(Archive, TheProgramsOwnMovesKeepTheChainOfSealsClean) {
     r = verify();
     EXPECT_TRUE(r.clean());
     EXPECT_EQ(r.archived, 1);
-    service::DeleteArchivedTest(s.working(), s.archive(), s.key(), serials.at(0));
+    service::DeleteArchivedTest(s.working(), s.archive(), s.key(), key, serials.at(0));
     r = verify();
     EXPECT_TRUE(r.clean());
     EXPECT_EQ(r.purged, 1);
 
-    service::ResetJobNumber(s.working(), s.archive(), s.key());
+    // Only the program's own deletion carries its signed record: a test deleted by hand and marked as deleted
+    // from the archive is not one.
+    s.station.main().exec("DELETE FROM reading WHERE Serialno = ?", {serials.at(3)});
+    s.station.main().exec("UPDATE testseal SET Archived = 2 WHERE Serialno = ?", {serials.at(3)});
+    EXPECT_EQ(verify().missing, QStringList{serials.at(3)});
+
+    service::ResetJobNumber(s.working(), s.archive(), s.key(), key);
     EXPECT_TRUE(verify().clean());
     seal::SealTest(s.station.main(), key, s.addTest(QDate(2024, 2, 1))); // the new history's first test
     EXPECT_TRUE(verify().clean());
+}
+
+// A station from an earlier version: tests moved to the archive before signing existed and tests that
+// version deleted from the archive (marked, not signed) verify clean once its first start by this one has
+// been.
+TEST(Archive, AnEarlierVersionsArchiveVerifiesAfterTheFirstStart) {
+    ServiceStation s;
+    const QString key = seal::NewSealKey();
+    {
+        auto arc = db::Connection::open(s.archive().main, s.key());
+        arc->exec("INSERT INTO reading (Serialno, Testdate, Result) VALUES ('OLD1', '2023-05-01', 'PASS')");
+    }
+    QStringList serials;
+    for (int i = 0; i < 3; ++i) {
+        serials << s.addTest(QDate(2024, 1, 10 + i));
+        seal::SealTest(s.station.main(), key, serials.last());
+    }
+    {
+        TestMover m(s.working(), s.archive(), s.key());
+        for (qint64 id : m.testsBetween(QDate(2024, 1, 10), QDate(2024, 1, 11)))
+            m.move(id);
+    }
+    // What the earlier version did to delete an archived test.
+    {
+        auto arc = db::Connection::open(s.archive().main, s.key());
+        arc->exec("DELETE FROM reading WHERE Serialno = ?", {serials.at(0)});
+    }
+    s.station.main().exec("UPDATE testseal SET Archived = 2 WHERE Serialno = ?", {serials.at(0)});
+
+    db::Connection& c = s.station.main();
+    c.attach(s.archive().main, QStringLiteral("arc"), s.key());
+    seal::ChainCheck check;
+    check.archiveSchema = QStringLiteral("arc");
+    check.signingBegan = true;
+    seal::ChainReport r = seal::VerifyChain(c, key, check);
+    EXPECT_EQ(r.inserted, QStringList{"OLD1"});
+    EXPECT_EQ(r.missing, QStringList{serials.at(0)});
+    ASSERT_TRUE(seal::BeginSigning(c, key, QStringLiteral("arc")));
+    r = seal::VerifyChain(c, key, check);
+    EXPECT_TRUE(r.clean()) << r.inserted.join(' ').toStdString() << r.missing.join(' ').toStdString();
+    EXPECT_EQ(r.purged, 1);
+    EXPECT_EQ(r.archived, 1);
+    c.detach(QStringLiteral("arc"));
+    // The test from before signing comes back unsigned, not as put in outside the program.
+    {
+        TestMover back(s.archive(), s.working(), s.key());
+        for (qint64 id : back.testsBetween(QDate(2023, 5, 1), QDate(2023, 5, 1)))
+            back.move(id);
+    }
+    c.attach(s.archive().main, QStringLiteral("arc"), s.key());
+    r = seal::VerifyChain(c, key, check);
+    EXPECT_TRUE(r.clean()) << r.inserted.join(' ').toStdString();
+    EXPECT_EQ(r.unsignedTests, 1);
+    c.detach(QStringLiteral("arc"));
 }
 
 } // namespace

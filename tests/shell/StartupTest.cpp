@@ -273,5 +273,32 @@ TEST(Startup, ATestChangedOutsideTheProgramSinceTheLastStartIsReported) {
     EXPECT_EQ(s.topName(), QStringLiteral("FrmWelcome"));
 }
 
+// The first start says in the installation settings that the station signs its tests; from then on a start
+// finds the signed head gone even when every seal was made to look unsigned.
+TEST(Startup, TheFirstStartBeginsTheSignedChainAndLaterStartsHoldToIt) {
+    StationSettings settings;
+    settings.sealKey = seal::NewSealKey();
+    {
+        test::ShellStation s(settings);
+        s.start();
+        EXPECT_TRUE(s.prompter.allConsumed());
+        EXPECT_TRUE(StationSettings::load(s.station.folder().iniPath()).sealSigningBegan);
+        seal::ChainCheck check;
+        check.signingBegan = true;
+        EXPECT_TRUE(seal::VerifyChain(s.station.main(), settings.sealKey, check).clean());
+    }
+    settings.sealSigningBegan = true;
+    test::ShellStation s(settings);
+    s.station.insertReading({{QStringLiteral("Serialno"), QStringLiteral("KL0001")}});
+    seal::SealTest(s.station.main(), settings.sealKey, QStringLiteral("KL0001"));
+    s.station.main().exec("UPDATE testseal SET Ver = 0, Seq = 0, Link = NULL, Tag = NULL");
+    s.station.main().exec("DELETE FROM sealhead");
+    s.prompter.expectMessage(
+        QStringLiteral("1 stored test(s) were changed outside the program: their records no "
+                       "longer verify. fumetrix --verify lists them."));
+    s.start();
+    EXPECT_TRUE(s.prompter.allConsumed());
+}
+
 } // namespace
 } // namespace fx

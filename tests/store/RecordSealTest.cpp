@@ -33,6 +33,7 @@ struct SealedStation {
         for (int i = 0; i < beforeSigning; ++i)
             st.insertReading({{"Serialno", QStringLiteral("OLD%1").arg(i)}});
         seal::EnsureSealTables(st.main());
+        seal::BeginSigning(st.main(), key, QString()); // its first start by this program
         for (int i = 1; i <= tests; ++i)
             store(QStringLiteral("MH2024%1").arg(i, 4, 10, QLatin1Char('0')));
         st.close(); // the outside tool gets the file to itself
@@ -45,9 +46,13 @@ struct SealedStation {
         t.commit();
         serials << serial;
     }
-    seal::ChainReport verify() {
+    // As --verify does on a station whose settings say that signing began (or, `began` false, on one whose
+    // settings are from before).
+    seal::ChainReport verify(bool began = true) {
         st.reopen();
-        auto r = seal::VerifyChain(st.main(), nullptr, key);
+        seal::ChainCheck check;
+        check.signingBegan = began;
+        auto r = seal::VerifyChain(st.main(), key, check);
         st.close();
         return r;
     }
@@ -104,6 +109,16 @@ TEST(RecordSeal, WhatIsDoneOutsideTheProgramIsFound) {
          &seal::ChainReport::altered,
          {1, 3},
          {1, 3}},
+        {"a second row of a stored test",
+         "INSERT INTO reading SELECT * FROM reading WHERE Serialno = '%1'",
+         &seal::ChainReport::inserted,
+         {1},
+         {1}},
+        {"a test deleted and passed off as deleted from the archive",
+         "DELETE FROM reading WHERE Serialno = '%1'; UPDATE testseal SET Archived = 2 WHERE Serialno = '%1'",
+         &seal::ChainReport::missing,
+         {1},
+         {}},
         {"two seals swapped",
          "UPDATE testseal SET Seq = CASE Seq WHEN 2 THEN 4 ELSE 2 END WHERE Seq IN (2, 4)",
          &seal::ChainReport::breaks,
@@ -129,13 +144,75 @@ TEST(RecordSeal, WhatIsDoneOutsideTheProgramIsFound) {
     }
 }
 
+// A row without a serial number counts as a pass in every summary: it was put in outside the program too.
 TEST(RecordSeal, ATestSlippedIntoTheTableIsFound) {
     SealedStation s(3, 1);
-    outsideEdit(s.st, "INSERT INTO reading (Serialno, Result) VALUES ('MH20249999', 'PASS')");
+    s.st.reopen();
+    EXPECT_EQ(seal::VerifyNewSeals(s.st.main(), s.key, true), 0);
+    s.st.close();
+    outsideEdit(s.st, "INSERT INTO reading (Serialno, Result) VALUES ('MH20249999', 'PASS'); "
+                      "INSERT INTO reading (Result, Kavg) VALUES ('PASS', '0.10')");
     const seal::ChainReport r = s.verify();
-    EXPECT_EQ(r.inserted, QStringList{"MH20249999"});
+    EXPECT_EQ(r.inserted, (QStringList{"MH20249999", seal::NoSerialNumber()}));
     EXPECT_EQ(r.unsignedTests, 1);
     EXPECT_EQ(s.check(QStringLiteral("MH20249999")), seal::SealState::Altered);
+    s.st.reopen();
+    EXPECT_EQ(seal::VerifyNewSeals(s.st.main(), s.key, true), 1); // the one without a serial number
+}
+
+// What the settings say once signing began cannot be taken back in the database: a head that is gone, or
+// seals that all look unsigned, are reported, by --verify and at every start.
+TEST(RecordSeal, AStationThatSignsNeverLosesItsHead) {
+    struct Case {
+        const char* what;
+        int tests;
+        const char* sql;
+    };
+    const Case cases[] = {
+        {"every seal made unsigned and the head removed", 3,
+         "UPDATE testseal SET Ver = 0, Seq = 0, Link = NULL, Tag = NULL; DELETE FROM sealhead"},
+        {"every seal made unsigned, the head left", 3,
+         "UPDATE testseal SET Ver = 0, Seq = 0, Link = NULL, Tag = NULL"},
+        {"the signed beginning of a chain without tests removed", 0, "DELETE FROM sealhead"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SealedStation s(c.tests, 2);
+        EXPECT_TRUE(s.verify().clean());
+        outsideEdit(s.st, QString::fromLatin1(c.sql));
+        const seal::ChainReport r = s.verify();
+        EXPECT_FALSE(r.clean());
+        EXPECT_TRUE(r.headGone || r.endCut);
+        s.st.reopen();
+        EXPECT_EQ(seal::VerifyNewSeals(s.st.main(), s.key, true), 1);
+        s.st.close();
+    }
+    // A station whose settings are from before has never kept a head: it verifies without one.
+    SealedStation old(0, 2);
+    outsideEdit(old.st, "DELETE FROM sealhead");
+    EXPECT_TRUE(old.verify(false).clean());
+}
+
+// --verify reads in short transactions: a test stored while it runs is stored, never refused as locked.
+TEST(RecordSeal, StoringGoesOnWhileTheChainIsVerified) {
+    SealedStation s(6);
+    s.st.reopen();
+    auto other = db::Connection::open(s.st.folder().mainDb(), s.st.settings().databasePassword);
+    seal::ChainCheck check;
+    check.signingBegan = true;
+    check.chunk = 2;
+    int stored = 0;
+    check.betweenChunks = [&] {
+        const QString serial = QStringLiteral("MH2025%1").arg(++stored, 4, 10, QLatin1Char('0'));
+        db::Transaction t(*other);
+        other->exec("INSERT INTO reading (Serialno, Kavg) VALUES (?, '1.10')", {serial});
+        seal::SealTest(*other, s.key, serial);
+        t.commit();
+    };
+    const seal::ChainReport r = seal::VerifyChain(s.st.main(), s.key, check);
+    EXPECT_TRUE(r.clean());
+    EXPECT_GE(stored, 3);
+    EXPECT_EQ(s.st.main().first("SELECT count(*) FROM reading").value(0).toInt(), 6 + stored);
 }
 
 TEST(RecordSeal, TheProgramsOwnChangesAreSignedAgain) {
@@ -164,11 +241,14 @@ TEST(RecordSeal, TheStartUpCheckGoesOnFromWhereItStopped) {
     s.store(QStringLiteral("MH20240004"));
     s.store(QStringLiteral("MH20240005"));
     s.st.close();
-    outsideEdit(s.st, "UPDATE reading SET Result = 'PASS', Kavg = '0.10' WHERE Serialno = 'MH20240005'");
+    outsideEdit(s.st, "UPDATE reading SET Result = 'PASS', Kavg = '0.10' WHERE Serialno = 'MH20240005'; "
+                      "INSERT INTO reading SELECT * FROM reading WHERE Serialno = 'MH20240004'");
     s.st.reopen();
-    EXPECT_EQ(seal::VerifyNewSeals(s.st.main(), s.key), 1);
+    EXPECT_EQ(seal::VerifyNewSeals(s.st.main(), s.key), 2); // the edit and the second row
     EXPECT_EQ(seal::VerifyNewSeals(s.st.main(), s.key), 0); // already looked at; --verify still finds it
-    EXPECT_EQ(seal::VerifyChain(s.st.main(), nullptr, s.key).altered, QStringList{"MH20240005"});
+    const seal::ChainReport r = seal::VerifyChain(s.st.main(), s.key);
+    EXPECT_EQ(r.altered, QStringList{"MH20240005"});
+    EXPECT_EQ(r.inserted, QStringList{"MH20240004"});
 }
 
 TEST(RecordSeal, TestsCutOffTheChainsEndAreFound) {

@@ -263,7 +263,8 @@ void FrmService::resetJobNumber() {
         !self)
         return;
     try {
-        ResetJobNumber(WorkingPair(ctx().folder), ArchivePair(ctx().folder), ctx().settings.databasePassword);
+        ResetJobNumber(WorkingPair(ctx().folder), ArchivePair(ctx().folder), ctx().settings.databasePassword,
+                       ctx().settings.sealKey);
     } catch (const db::DbError& e) {
         p.message(e.message(), PromptIcon::Error);
         return;

@@ -221,7 +221,7 @@ void FrmViewD::deleteCurrent() {
     const QString serial = m_model->serialAt(row);
     try {
         DeleteArchivedTest(WorkingPair(ctx().folder), ArchivePair(ctx().folder),
-                           ctx().settings.databasePassword, serial);
+                           ctx().settings.databasePassword, ctx().settings.sealKey, serial);
         m_model->refresh();
     } catch (const db::DbError& e) {
         ctx().prompter.message(e.message(), PromptIcon::Error);
@@ -269,7 +269,8 @@ void FrmViewD::restored(int moved, int total, bool stopped, const QString& error
 void FrmViewD::emptyArchive() {
     setButtons(false);
     try {
-        EmptyArchive(WorkingPair(ctx().folder), ArchivePair(ctx().folder), ctx().settings.databasePassword);
+        EmptyArchive(WorkingPair(ctx().folder), ArchivePair(ctx().folder), ctx().settings.databasePassword,
+                     ctx().settings.sealKey);
     } catch (const db::DbError& e) {
         const QPointer<FrmViewD> self(this);
         ctx().prompter.message(e.message(), PromptIcon::Error);

@@ -12,10 +12,36 @@
 #include "store/RecordSeal.h"
 #include "store/Upgrade.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QVBoxLayout>
 
 namespace fx {
+
+namespace {
+
+// The first start that keeps the station's chain signed from its beginning says so in the installation
+// settings, where an edit made with the database key alone cannot take it back. Throws db::DbError.
+void beginSigning(AppContext& c) {
+    if (c.settings.sealSigningBegan || c.settings.sealKey.isEmpty()) return;
+    const bool withArchive = QFileInfo::exists(c.folder.trashMainDb());
+    if (withArchive)
+        c.mainDb->attach(c.folder.trashMainDb(), QStringLiteral("arc"), c.settings.databasePassword);
+    bool begun = false;
+    try {
+        begun = seal::BeginSigning(*c.mainDb, c.settings.sealKey,
+                                   withArchive ? QStringLiteral("arc") : QString());
+    } catch (const db::DbError&) {
+        if (withArchive) c.mainDb->detach(QStringLiteral("arc"));
+        throw;
+    }
+    if (withArchive) c.mainDb->detach(QStringLiteral("arc"));
+    if (!begun) return;
+    c.settings.sealSigningBegan = true;
+    if (!c.settings.save(c.folder.iniPath())) c.settings.sealSigningBegan = false;
+}
+
+} // namespace
 
 FrmBlack::FrmBlack(AppContext& ctx, QWidget* parent) : Screen(ctx, QStringLiteral("FrmBlack"), parent) {
     setBackground(Qt::black);
@@ -59,7 +85,12 @@ void FrmBlack::runStartup() {
     // was changed outside the program.
     int altered = 0;
     try {
-        altered = seal::VerifyNewSeals(*c.mainDb, c.settings.sealKey);
+        beginSigning(c);
+    } catch (const db::DbError&) {
+        // A damaged archive: the next start tries again.
+    }
+    try {
+        altered = seal::VerifyNewSeals(*c.mainDb, c.settings.sealKey, c.settings.sealSigningBegan);
     } catch (const db::DbError&) {
     }
 

@@ -1,0 +1,244 @@
+// fumetrix --verify on a station of N signed tests (FX_BENCH_TESTS: 20 000, 200 000, 700 000 for ten busy
+// years; default 200 000), next to its floor: one statement reading the same columns of every test and an
+// HMAC of each. And the start-up's check of the tests stored since the last start, per test, next to the
+// same floor over those tests.
+#include "platform/clock/Clock.h"
+#include "platform/db/Database.h"
+#include "station/PendingTest.h"
+#include "station/TrialValues.h"
+#include "store/RecordSeal.h"
+#include "store/StationCreation.h"
+#include "store/StationFolder.h"
+#include "store/StationProfile.h"
+#include "testing/TestStore.h"
+
+#include "BenchFigures.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QMessageAuthenticationCode>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+const int kStoredTests = fx::bench::storedTests(200000);
+constexpr int kSinceLastStart = 2000; // a week of a busy station
+
+struct Station {
+    QTemporaryDir dir;
+    std::unique_ptr<fx::StationFolder> folder;
+    fx::StationSettings settings;
+    std::unique_ptr<fx::db::Connection> main;
+};
+
+Station* g_station = nullptr;
+
+// One test stored through the real storing step, then copied with its varying columns changed (each copy
+// its own serial and job number, vehicle, owner, date, time, smoke values and result) and signed.
+Station* makeStation(int tests) {
+    auto* s = new Station;
+    s->folder = std::make_unique<fx::StationFolder>(s->dir.path() + QStringLiteral("/station"));
+    s->settings.sealKey = fx::seal::NewSealKey();
+    s->settings.sealSigningBegan = true;
+    fx::createStation(s->folder->root(), s->settings);
+    s->main = fx::db::Connection::open(s->folder->mainDb(), s->settings.databasePassword);
+    fx::db::Connection& c = *s->main;
+    if (!fx::seal::BeginSigning(c, s->settings.sealKey, QString())) std::abort();
+
+    fx::VirtualClock clock{QDateTime(QDate(2016, 1, 1), QTime(10, 0))};
+    fx::StationProfile profile;
+    profile.StateCode = QStringLiteral("KA");
+    profile.SerialPrefix = QStringLiteral("KA");
+    profile.SerialDigits = 7;
+    profile.ValidityMonthsBS3 = 12;
+    const fx::FeeRow fees{20, 30, 40, 60};
+    fx::PendingTest pending;
+    pending.jobNo = QStringLiteral("1");
+    pending.serialNo = QStringLiteral("KA0000001");
+    pending.customerName = QStringLiteral("RAVI KUMAR");
+    pending.vehicleNo = QStringLiteral("KA05MN000001");
+    pending.make = QStringLiteral("TATA");
+    pending.model = QStringLiteral("ACE");
+    pending.vehicleType = QStringLiteral("4Wheeler");
+    pending.fee = 150;
+    fx::TrialValues trials;
+    trials.Result = QStringLiteral("PASS");
+    trials.RecCount = 6;
+    QDir().mkpath(s->folder->photoDir());
+    QFile photo(QDir(s->folder->photoDir()).filePath(pending.jobNo + QStringLiteral(".jpg")));
+    if (!photo.open(QIODevice::WriteOnly) || photo.write(QByteArray(30 * 1024, 'j')) <= 0) std::abort();
+    photo.close();
+    const fx::StoreContext ctx{
+        c,     s->folder->imageDb(), s->settings.databasePassword, s->folder->photoDir(), profile, fees,
+        clock, s->settings.sealKey};
+    const fx::StoreOutcome out = fx::StoreTest(ctx, pending, trials, fx::BsFlag::BsIIIAndBefore);
+    if (!out.ok) {
+        std::fprintf(stderr, "storing the first test failed: %s\n", qPrintable(out.error));
+        std::abort();
+    }
+    const QString first = out.serialNo;
+
+    QStringList names, values;
+    const QHash<QString, QString> varying{
+        {QStringLiteral("jobno"), QStringLiteral("i")},
+        {QStringLiteral("serialno"), QStringLiteral("printf('KA%07d', i)")},
+        {QStringLiteral("vehicleno"), QStringLiteral("printf('KA05MN%06d', i)")},
+        {QStringLiteral("customername"), QStringLiteral("'OWNER ' || (i * 7919 % 420000)")},
+        {QStringLiteral("engno"), QStringLiteral("'E' || (i * 31)")},
+        {QStringLiteral("chassisno"), QStringLiteral("'C' || (i * 37)")},
+        {QStringLiteral("testdate"), QStringLiteral("date('2016-01-01', '+' || (i / 200) || ' days')")},
+        {QStringLiteral("testtime"), QStringLiteral("time(36000 + i % 200 * 150, 'unixepoch')")},
+        {QStringLiteral("validtill"), QStringLiteral("date('2017-01-01', '+' || (i / 200) || ' days')")},
+        {QStringLiteral("kavg"), QStringLiteral("printf('%.2f', i % 240 / 100.0)")},
+        {QStringLiteral("k1"), QStringLiteral("i % 240 / 100.0")},
+        {QStringLiteral("result"), QStringLiteral("CASE WHEN i % 9 = 0 THEN 'FAIL' ELSE 'PASS' END")},
+    };
+    for (const QString& col : c.columns(QStringLiteral("reading"))) {
+        names << fx::db::quoteIdent(col);
+        values << varying.value(col.toLower(), fx::db::quoteIdent(col));
+    }
+    {
+        fx::db::Transaction t(c);
+        c.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                              "INSERT INTO reading (%1) SELECT %2 FROM n, reading WHERE reading.Serialno = ?")
+                   .arg(names.join(QLatin1Char(',')), values.join(QLatin1Char(','))),
+               {tests, first});
+        t.commit();
+    }
+    // Signed in the order they were stored, as the storing step signs each.
+    QStringList serials;
+    for (const fx::db::Row& r :
+         c.query(QStringLiteral("SELECT Serialno FROM reading WHERE Serialno <> ? ORDER BY rowid"), {first}))
+        serials << r.text(0);
+    for (int from = 0; from < serials.size(); from += 10000) {
+        fx::db::Transaction t(c);
+        for (int i = from; i < std::min<int>(from + 10000, serials.size()); ++i)
+            fx::seal::SealTest(c, s->settings.sealKey, serials.at(i));
+        t.commit();
+    }
+    return s;
+}
+
+std::unique_ptr<fx::db::Connection> openAsTheCommandDoes(Station& s) {
+    auto c = fx::db::Connection::open(s.folder->mainDb(), s.settings.databasePassword);
+    c->attach(s.folder->trashMainDb(), QStringLiteral("arc"), s.settings.databasePassword);
+    return c;
+}
+
+void BM_Verify(benchmark::State& state) {
+    Station& s = *g_station;
+    for (auto _ : state) {
+        auto c = openAsTheCommandDoes(s);
+        fx::seal::ChainCheck check;
+        check.archiveSchema = QStringLiteral("arc");
+        check.signingBegan = true;
+        const fx::seal::ChainReport r = fx::seal::VerifyChain(*c, s.settings.sealKey, check);
+        if (!r.clean() || r.tests != kStoredTests) state.SkipWithError("the station does not verify");
+    }
+}
+
+// The same columns, each value with its kind and length, and an HMAC of every row: what a verification
+// cannot do without.
+qint64 readAndSign(fx::db::Connection& c, const QString& key, const QString& where, qint64 from) {
+    QStringList cols;
+    for (const QString& name : fx::seal::SealedColumns())
+        cols << fx::db::quoteIdent(name);
+    fx::db::Statement st =
+        c.prepare(QStringLiteral("SELECT %1 FROM reading %2").arg(cols.join(QLatin1Char(',')), where));
+    if (!where.isEmpty()) st.bind(1, from);
+    QMessageAuthenticationCode mac(QCryptographicHash::Sha256, QByteArray::fromHex(key.toLatin1()));
+    qint64 rows = 0;
+    QByteArray m;
+    while (st.step()) {
+        m.clear();
+        for (int i = 0; i < st.columnCount(); ++i) {
+            const QVariant v = st.value(i);
+            const QByteArray text = v.isNull() ? QByteArray() : v.toString().toUtf8();
+            m += 'T';
+            m += QByteArray::number(text.size());
+            m += ':';
+            m += text;
+        }
+        mac.reset();
+        mac.addData(m);
+        benchmark::DoNotOptimize(mac.result());
+        ++rows;
+    }
+    return rows;
+}
+
+void BM_VerifyFloor(benchmark::State& state) {
+    Station& s = *g_station;
+    for (auto _ : state) {
+        auto c = openAsTheCommandDoes(s);
+        if (readAndSign(*c, s.settings.sealKey, QString(), 0) != kStoredTests)
+            state.SkipWithError("rows missing");
+    }
+}
+
+// The start-up's check after a week of tests: the last check ended kSinceLastStart seals before the end.
+void BM_StartupCheck(benchmark::State& state) {
+    Station& s = *g_station;
+    fx::db::Connection& c = *s.main;
+    const qint64 last = c.first(QStringLiteral("SELECT max(Seq) FROM testseal")).value(0).toLongLong();
+    const fx::db::Row from =
+        c.first(QStringLiteral("SELECT Seq, Link FROM testseal WHERE Seq = ?"), {last - kSinceLastStart});
+    for (auto _ : state) {
+        state.PauseTiming();
+        c.exec(QStringLiteral("DELETE FROM sealstate"));
+        c.exec(QStringLiteral("INSERT INTO sealstate (CheckedSeq, CheckedLink) VALUES (?, ?)"),
+               {from.value(0), from.value(1)});
+        state.ResumeTiming();
+        if (fx::seal::VerifyNewSeals(c, s.settings.sealKey, true) != 0)
+            state.SkipWithError("the station does not verify");
+    }
+}
+
+void BM_StartupCheckFloor(benchmark::State& state) {
+    Station& s = *g_station;
+    fx::db::Connection& c = *s.main;
+    const qint64 rowid = c.first(QStringLiteral("SELECT max(rowid) FROM reading")).value(0).toLongLong();
+    for (auto _ : state)
+        if (readAndSign(c, s.settings.sealKey, QStringLiteral("WHERE rowid > ?"), rowid - kSinceLastStart) !=
+            kSinceLastStart)
+            state.SkipWithError("rows missing");
+}
+
+BENCHMARK(BM_Verify)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(false);
+BENCHMARK(BM_VerifyFloor)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_StartupCheck)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_StartupCheckFloor)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    g_station = makeStation(kStoredTests);
+    fx::bench::FigureReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double verify = reporter.minMs("BM_Verify/"), floor = reporter.minMs("BM_VerifyFloor");
+    std::printf(
+        "--verify, %d signed tests: %.0f ms; floor (one statement reading the sealed columns of every "
+        "test and an HMAC of each): %.0f ms; ratio %.2f (goal: within 1.5)\n",
+        kStoredTests, verify, floor, fx::bench::ratio(verify, floor));
+    const double check = reporter.ms("BM_StartupCheck/"), checkFloor = reporter.ms("BM_StartupCheckFloor");
+    std::printf(
+        "start-up seal check of %d tests stored since the last start, %d stored: %.1f us per test; "
+        "floor (the same statement and HMAC over those tests): %.1f us; ratio %.2f (goal: within 1.5)\n",
+        kSinceLastStart, kStoredTests, check * 1e3 / kSinceLastStart, checkFloor * 1e3 / kSinceLastStart,
+        fx::bench::ratio(check, checkFloor));
+    benchmark::Shutdown();
+    delete g_station;
+    return 0;
+}

@@ -494,19 +494,25 @@ ChainReport VerifyChain(db::Connection& main, const QString& key, const ChainChe
     RowLookup working(main, QStringLiteral("main"));
     std::optional<RowLookup> archive;
     if (withArchive) archive.emplace(main, check.archiveSchema);
-    db::Statement st = main.prepare(
-        QStringLiteral("SELECT %1 FROM main.testseal WHERE Ver > 0 AND Seq > ? ORDER BY Seq LIMIT ?")
-            .arg(QLatin1String(kSealColumns)));
+    db::Statement st =
+        main.prepare(QStringLiteral("SELECT %1, rowid FROM main.testseal WHERE Ver > 0 AND Seq >= ?1 AND "
+                                    "(Seq > ?1 OR rowid > ?2) ORDER BY Seq, rowid LIMIT ?3")
+                         .arg(QLatin1String(kSealColumns)));
     qint64 expectSeq = 1;
     QString previous;
+    // Each step goes on after the last seal read, by its place in the order (a seal copied with its Seq is
+    // read too, and breaks the chain).
+    qint64 lastSeq = 0, lastRowid = 0;
     for (bool more = true; more;) {
         int n = 0;
         {
             ReadTransaction rt(main);
-            st.bind(1, expectSeq - 1).bind(2, check.chunk);
+            st.bind(1, lastSeq).bind(2, lastRowid).bind(3, check.chunk);
             while (st.step()) {
                 ++n;
                 const SealRow s = sealRow(st);
+                lastSeq = s.seq;
+                lastRowid = st.value(6).toLongLong();
                 if (s.seq != expectSeq || linkOf(mac, s.seq, s.serial, previous) != s.link.toLatin1())
                     rep.breaks << s.serial;
                 expectSeq = s.seq + 1;

@@ -52,6 +52,7 @@ struct SealedStation {
         st.reopen();
         seal::ChainCheck check;
         check.signingBegan = began;
+        check.chunk = 2; // the steps of a long verification, on a few tests
         auto r = seal::VerifyChain(st.main(), key, check);
         st.close();
         return r;
@@ -119,6 +120,12 @@ TEST(RecordSeal, WhatIsDoneOutsideTheProgramIsFound) {
          &seal::ChainReport::missing,
          {1},
          {}},
+        {"a test copied with its seal",
+         "INSERT INTO reading SELECT * FROM reading WHERE Serialno = '%1'; "
+         "INSERT INTO testseal SELECT * FROM testseal WHERE Serialno = '%1'",
+         &seal::ChainReport::breaks,
+         {1},
+         {1}},
         {"two seals swapped",
          "UPDATE testseal SET Seq = CASE Seq WHEN 2 THEN 4 ELSE 2 END WHERE Seq IN (2, 4)",
          &seal::ChainReport::breaks,

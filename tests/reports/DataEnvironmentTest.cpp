@@ -80,6 +80,51 @@ TEST_F(DataEnvironmentTest, DailyShapeGivesOneGroupPerDateAndResult) {
                                     "000002"}));
 }
 
+// A recordset opened a few rows at a time holds what one open gives, shaped the same; a parameter set
+// half way starts the reading again with the new value.
+TEST_F(DataEnvironmentTest, ARecordsetReadInSlicesHoldsWhatOneOpenGives) {
+    const QDate day(2024, 3, 5), next(2024, 3, 6);
+    for (int i = 0; i < 7; ++i)
+        reading(QStringLiteral("00000%1").arg(i), i < 4 ? day : next, i % 2 ? "FAIL" : "PASS");
+    Command& c = env.command("Grouping_by_dte_and_result");
+    const auto groups = [](const ReportData& d) {
+        QStringList out;
+        for (const auto& g : d.groups) {
+            QString line = g.parent.text("Testdate") + u' ' + g.parent.text("result") + u':';
+            for (const auto& r : g.children)
+                line += u' ' + r.text("serialno");
+            out << line;
+        }
+        return out;
+    };
+    c.setParameter(0, day);
+    c.setParameter(1, day);
+    c.open();
+    const QStringList firstDay = groups(c.result());
+    c.setParameter(1, next);
+    c.open();
+    const QStringList both = groups(c.result());
+    ASSERT_EQ(both.size(), 4);
+
+    c.close();
+    c.setParameter(1, day);
+    EXPECT_FALSE(c.readSlice(2));
+    EXPECT_FALSE(c.readSlice(1));
+    EXPECT_FALSE(c.isOpen());
+    c.setParameter(1, next); // three rows of the first day read: they were for the old period
+    int slices = 0;
+    while (!c.readSlice(2))
+        ++slices;
+    EXPECT_EQ(slices, 3);
+    ASSERT_TRUE(c.isOpen());
+    EXPECT_EQ(groups(c.result()), both);
+    EXPECT_EQ(c.recordCount(), 7);
+    EXPECT_TRUE(c.readSlice(2)) << "open: nothing more to read";
+    c.setParameter(1, day);
+    c.open();
+    EXPECT_EQ(groups(c.result()), firstDay);
+}
+
 TEST_F(DataEnvironmentTest, ResultShapeSelectsOneResult) {
     const QDate day(2024, 3, 5);
     reading("000001", day, "FAIL");

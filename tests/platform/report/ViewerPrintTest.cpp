@@ -350,6 +350,57 @@ TEST_F(ReportOutput, ALongReportShowsItsProgressAndEscGivesItUp) {
     delete shown;
 }
 
+// The box covers what comes before the pages too: a screen's groundwork and a layout's data read a slice at
+// a time. ESC there stops both at once.
+TEST_F(ReportOutput, TheProgressBoxCoversTheGroundworkAndTheReadingOfTheData) {
+    struct SlowSource final : DataSource {
+        bool readSlice(int) override { return ++reads >= 200; } // 200 slices, 2 s at kSlow
+        ReportData fetch() override { return ReportData::flat({makeRow({"n"}, {reads})}); }
+        int reads = 0;
+    };
+    for (const bool inGroundwork : {true, false}) {
+        SCOPED_TRACE(inGroundwork ? "groundwork" : "data");
+        QWidget opener;
+        SlowSource source;
+        int slices = 0;
+        const auto work = [&](std::unique_ptr<Layout>& out) {
+            if (inGroundwork && ++slices < 150) return Groundwork::More; // 1.5 s of counting
+            out = std::make_unique<Layout>("RptSlow");
+            out->addSection(SectionKind::Detail, "Detail", 300).addTextBox("txtN", "n", 500, 0, 2000, 300);
+            if (!inGroundwork) out->bind(source);
+            return Groundwork::Ready;
+        };
+        ReportViewer* shown = nullptr;
+        bool done = false;
+        ReportPreparation* p = ReportPreparation::start(
+            work, services(), {}, &opener,
+            [&](ReportViewer* v) {
+                done = true;
+                shown = v;
+            },
+            kSlow);
+        clock.advance(1010);
+        ASSERT_NE(p->progressBox(), nullptr) << "the box shows before a page is laid out";
+        const int readsAtEsc = source.reads, slicesAtEsc = slices;
+        QTest::keyClick(p->progressBox(), Qt::Key_Escape);
+        EXPECT_TRUE(done);
+        clock.advance(3000);
+        EXPECT_EQ(shown, nullptr);
+        EXPECT_EQ(source.reads, readsAtEsc) << "nothing more is read after ESC";
+        EXPECT_EQ(slices, slicesAtEsc);
+
+        // Left alone, the report comes with what the whole reading gave.
+        slices = 0;
+        source.reads = 0;
+        ReportPreparation::start(work, services(), {}, &opener, [&](ReportViewer* v) { shown = v; }, kSlow);
+        clock.advance(3000);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(source.reads, inGroundwork ? 0 : 200);
+        delete shown;
+        shown = nullptr;
+    }
+}
+
 TEST_F(ReportOutput, AScreenClosedWhileItsReportIsPreparedGetsNoReport) {
     auto* opener = new QWidget;
     bool called = false;

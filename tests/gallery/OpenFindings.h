@@ -17,16 +17,6 @@ inline constexpr OpenFinding kOpenFindings[] = {
     {"masters", "FrmMaster", "overlap", "CmbCat"},    // over List1 (893x22 px)
     {"masters", "FrmMaster", "overlap", "CmdCnl"},    // over List1 (893x22 px)
     {"masters", "FrmMaster", "overlap", "TxtVmodel"}, // over List1 (893x22 px)
-    // Service, report and position-editor screens (svcrep).
-    {"svcrep", "FrmDaily", "focus", "DTPicker1"},      // focused, 19 % yellow
-    {"svcrep", "FrmDaily", "focus", "DTPicker2"},      // focused, 19 % yellow
-    {"svcrep", "FrmFeeReport", "focus", "DTPicker1"},  // focused, 19 % yellow
-    {"svcrep", "FrmFeeReport", "focus", "DTPicker2"},  // focused, 19 % yellow
-    {"svcrep", "FrmResultwise", "focus", "DTPicker1"}, // focused, 15 % yellow
-    {"svcrep", "FrmResultwise", "focus", "DTPicker2"}, // focused, 15 % yellow
-    {"svcrep", "Frmdailyrep", "focus", "DTPicker1"},   // focused, 19 % yellow
-    {"svcrep", "FrmResultwise", "focus", "OptPass"},   // focused, 0 % yellow
-    {"svcrep", "FrmYearly", "focus", "Option2"},       // focused, 0 % yellow
     // Entry screen, viewer items, fitness tab order, meter message (testview).
     {"testview", "FrmEntry", "overlap", "CmdSave"}, // over QLabel "Owner Mobile" (100x16 px)
     // Shell, testing and certificate screens (gallery).

@@ -81,6 +81,9 @@ void setUpPicker(QDateEdit* picker, const QString& name, const QString& format, 
     QFont f = picker->font();
     f.setPointSize(12);
     picker->setFont(f);
+    // The panels' style sheets take the palette's colours from the picker's face: the focus shows by a
+    // rule of its own.
+    picker->setStyleSheet(QStringLiteral("QDateEdit:focus { background: rgb(255, 255, 0); color: black; }"));
 }
 
 ReportMenu::ReportMenu(AppContext& ctx, const QString& name, bool wait) : Screen(ctx, name) {

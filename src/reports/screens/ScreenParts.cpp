@@ -22,7 +22,10 @@ QString optionStyle(bool chosen) {
     return QStringLiteral("QRadioButton { color: %1; }"
                           "QRadioButton::indicator { width: 12px; height: 12px; border: 2px solid white;"
                           " border-radius: 8px; background: #000040; }"
-                          "QRadioButton::indicator:checked { background: rgb(255, 255, 0); }")
+                          "QRadioButton::indicator:checked { background: rgb(255, 255, 0); }"
+                          // The focus is the yellow face, with black text on it, chosen or not.
+                          "QRadioButton:focus { color: black; background: rgb(255, 255, 0); }"
+                          "QRadioButton::indicator:focus { border-color: black; }")
         .arg(chosen ? QStringLiteral("rgb(255, 255, 0)") : QStringLiteral("white"));
 }
 

@@ -21,6 +21,7 @@
 #include <QDateEdit>
 #include <QDialog>
 #include <QFrame>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -551,13 +552,27 @@ TEST(ReportMenus, TheMenuStandsInTheMiddleOfTheScreen) {
 TEST(FrmFeeReportTest, TheChosenOptionsShowYellowAndItalicTheOthersWhite) {
     ReportStation s{"MH"};
     s.frame.push(new reports::FrmFeeReport(s.ctx), nullptr);
-    const auto chosen = [&](const char* name) {
+    // What shows of an option with the focus elsewhere: the share of yellow in it (its text and mark when
+    // chosen, none when not), and its italic.
+    const auto look = [&](const char* name) {
+        (s.control("CmdCnl")->isVisible() ? s.control("CmdCnl") : s.control("CmdCnl1"))->setFocus();
         auto* o = s.control<QRadioButton>(QLatin1String(name));
-        return o->palette().color(QPalette::WindowText) == QColor(255, 255, 0) && o->font().italic();
+        const QImage img = o->grab().toImage();
+        int yellow = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const QColor c = img.pixelColor(x, y);
+                if (c.red() > 200 && c.green() > 200 && c.blue() < 80) ++yellow;
+            }
+        return std::pair(double(yellow) / (img.width() * img.height()), o->font().italic());
+    };
+    const auto chosen = [&](const char* name) {
+        const auto [yellow, italic] = look(name);
+        return yellow > 0.03 && yellow < 0.5 && italic;
     };
     const auto plain = [&](const char* name) {
-        auto* o = s.control<QRadioButton>(QLatin1String(name));
-        return o->palette().color(QPalette::WindowText) == QColor(255, 255, 255) && !o->font().italic();
+        const auto [yellow, italic] = look(name);
+        return yellow == 0 && !italic;
     };
     EXPECT_TRUE(chosen("OptDte"));
     EXPECT_TRUE(plain("OptYr"));
@@ -571,6 +586,16 @@ TEST(FrmFeeReportTest, TheChosenOptionsShowYellowAndItalicTheOthersWhite) {
     s.key(Qt::Key_Space);
     EXPECT_TRUE(chosen("OptCyr"));
     EXPECT_TRUE(plain("OptFyr"));
+
+    // With the focus, the chosen option's text shows dark on the yellow face, not yellow on yellow.
+    auto* cyr = s.control<QRadioButton>("OptCyr");
+    cyr->setFocus();
+    const QImage img = cyr->grab().toImage();
+    int dark = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (qGray(img.pixel(x, y)) < 60) ++dark;
+    EXPECT_GT(dark, img.width() * img.height() / 50);
 }
 
 TEST(ReportPickers, ATypedDateIsTakenAsTypedOrRefusedNeverChanged) {

@@ -7,6 +7,7 @@
 #include "station/AppContext.h"
 
 #include <QFrame>
+#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -16,18 +17,34 @@ namespace fx::reports::parts {
 
 namespace {
 
+constexpr const char* kChosenProperty = "fxChosen";
+
 // The option's text, and a round mark that is filled yellow when the option is chosen: the style's own
-// mark is a faint grey dot on the navy.
-QString optionStyle(bool chosen) {
-    return QStringLiteral("QRadioButton { color: %1; }"
-                          "QRadioButton::indicator { width: 12px; height: 12px; border: 2px solid white;"
-                          " border-radius: 8px; background: #000040; }"
-                          "QRadioButton::indicator:checked { background: rgb(255, 255, 0); }"
-                          // The focus is the yellow face, with black text on it, chosen or not.
-                          "QRadioButton:focus { color: black; background: rgb(255, 255, 0); }"
-                          "QRadioButton::indicator:focus { border-color: black; }")
-        .arg(chosen ? QStringLiteral("rgb(255, 255, 0)") : QStringLiteral("white"));
+// mark is a faint grey dot on the navy. The focus is the yellow face with black text, chosen or not. The
+// style sheet is made for the state the option is in (not by a ":focus" rule), so that the option's palette
+// says the colours it shows.
+void style(QRadioButton* o, bool focused) {
+    const bool chosen = o->property(kChosenProperty).toBool();
+    const QString text = focused ? QStringLiteral("black")
+                         : chosen ? QStringLiteral("rgb(255, 255, 0)")
+                                  : QStringLiteral("white");
+    o->setStyleSheet(QStringLiteral("QRadioButton { color: %1; background: %2; }"
+                                    "QRadioButton::indicator { width: 12px; height: 12px; border: 2px solid %3;"
+                                    " border-radius: 8px; background: #000040; }"
+                                    "QRadioButton::indicator:checked { background: rgb(255, 255, 0); }")
+                         .arg(text, focused ? QStringLiteral("rgb(255, 255, 0)") : QStringLiteral("transparent"),
+                              focused ? QStringLiteral("black") : QStringLiteral("white")));
 }
+
+class OptionFocus final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)
+            style(static_cast<QRadioButton*>(watched), e->type() == QEvent::FocusIn);
+        return false;
+    }
+};
 
 } // namespace
 
@@ -55,7 +72,8 @@ QRadioButton* option(QWidget* parent, const QString& name, const QString& text) 
     QFont f = o->font();
     f.setPointSize(12);
     o->setFont(f);
-    o->setStyleSheet(optionStyle(false));
+    o->installEventFilter(new OptionFocus(o));
+    style(o, false);
     return o;
 }
 
@@ -73,7 +91,8 @@ void highlight(std::initializer_list<QRadioButton*> options, QRadioButton* chose
         f.setItalic(on);
         f.setBold(on && bold);
         o->setFont(f);
-        o->setStyleSheet(optionStyle(on));
+        o->setProperty(kChosenProperty, on);
+        style(o, o->hasFocus());
     }
 }
 

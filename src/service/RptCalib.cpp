@@ -85,11 +85,12 @@ std::unique_ptr<report::Layout> RptCalib() {
     top += 600;
     label(d, QStringLiteral("LbDueCap"), QStringLiteral("Next calibration due date :"), 1200, top, 4500);
     label(d, QStringLiteral("LbDueDate"), QString(), 5700, top, 3000);
-    top += 1400;
+    // The signature, four lines for remarks and the date: all inside the inner frame.
+    top += 1000;
     label(d, QStringLiteral("LbSign"), QStringLiteral("Authorised Signature"), 7600, top, 3300);
     for (int n = 1; n <= 4; ++n)
-        d.addLine(QStringLiteral("Line%1").arg(n), 1200, top + 500 + n * 400, 9700, 0);
-    label(d, QStringLiteral("LbDate"), QStringLiteral("Date :"), 1200, top + 2400, 5000);
+        d.addLine(QStringLiteral("Line%1").arg(n), 1200, top + 400 + n * 350, 9700, 0);
+    label(d, QStringLiteral("LbDate"), QStringLiteral("Date :"), 1200, top + 2100, 5000);
     l->addSection(SectionKind::PageFooter, QStringLiteral("PageFooter"), 0);
     return l;
 }

@@ -226,6 +226,50 @@ TEST_F(PositionEditorTest, ThePresetsTickTheirItemsOnlyAndKeepTheOtherNumbers) {
     EXPECT_EQ(box("TxtAccTmeX"), "9300");
 }
 
+// Karnataka's, Kerala's and West Bengal's presets reach the stored row through Default and OK: their
+// photo, spacing, paper and ticks.
+TEST_F(PositionEditorTest, KarnatakaKeralaAndWestBengalPresetsAreStored) {
+    const struct {
+        const char* state;
+        std::vector<std::pair<const char*, int>> want;
+    } cases[] = {
+        {"KA",
+         {{"PhotoX", 4800},
+          {"PhotoY", 9000},
+          {"ChkPhoto", 1},
+          {"Headings", 1},
+          {"ChkBorder", 1},
+          {"ChkSno", 1},
+          {"ChkPreprintedsno", 0},
+          {"SpecOTX", 5500},
+          {"ChkSpecOT", 1}}},
+        {"KL",
+         {{"VehiclenoX", 2835},
+          {"VehicleNoY", 510},
+          {"GAPY", 350},
+          {"PHOTOWIDTH", 4000},
+          {"PHOTOHEIGHT", 2800},
+          {"Orientation", 1},
+          {"ChkFuel", 1}}},
+        {"WB",
+         {{"PhotoX", 2720},
+          {"PhotoY", 1702},
+          {"PHOTOWIDTH", 3685},
+          {"PHOTOHEIGHT", 1418},
+          {"ChkCenterCode", 1},
+          {"ChkSerialNo", 0}}},
+    };
+    s.prompter.allowMessages(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        open(false, QLatin1String(c.state));
+        editor->applyDefault();
+        editor->save();
+        for (const auto& [name, value] : c.want)
+            EXPECT_EQ(s.ctx.certificatePositions(name), value) << name;
+    }
+}
+
 TEST_F(PositionEditorTest, RejectionPresetsDifferFromThePassOnes) {
     open(true, "TN");
     editor->applyDefault();

@@ -189,6 +189,10 @@ TEST_F(PrePrintedTest, OnlyTheRecordedRowsPrintAndDelhiStarsTheLastFour) {
     for (int k = 0; k < 4; ++k) {
         EXPECT_NEAR(stars[k].box.left(), twipsToPoints(3000 + 400), 0.5);
         EXPECT_NEAR(stars[k].box.top(), twipsToPoints(4500 + k * 220), 0.5) << "beside row " << k + 1;
+        // The K-value keeps clear of its star.
+        const auto kValue = dl.find(QStringLiteral("1.0%1").arg(k + 1));
+        ASSERT_TRUE(kValue);
+        EXPECT_LT(kValue->box.right() + 1, stars[k].box.left()) << "row " << k + 1;
     }
     // The mean line right below the last trial.
     const int meanTop = 4500 + 4 * 220;
@@ -204,6 +208,80 @@ TEST_F(PrePrintedTest, OnlyTheRecordedRowsPrintAndDelhiStarsTheLastFour) {
     // Two trials: only the stars of recorded rows print.
     const QString two = store({{"RecCount", 8}});
     EXPECT_EQ(PdfText::read(print(two, row)).findAll(QStringLiteral("*")).size(), 2);
+}
+
+// The rules of one state: Tamil Nadu's year of registration, Andhra Pradesh's fee caption, Gujarat's bold
+// result and Puducherry's second test date.
+TEST_F(PrePrintedTest, StateRulesOfTamilNaduAndhraPradeshGujaratAndPuducherry) {
+    const QString serial = store({{"YrReg", "Mar,2004"},
+                                  {"Fee", 150},
+                                  {"Result", "PASS"},
+                                  {"Testdate", QDate(2024, 1, 31)},
+                                  {"Validtill", QDate(2025, 1, 30)}});
+    const PositionRow row = positions({{"YrRegX", 1600},
+                                       {"YrRegY", 3400},
+                                       {"ChkYrreg", 0},
+                                       {"TestFeeX", 6000},
+                                       {"TestFeeY", 7500},
+                                       {"ChkTestFee", 1},
+                                       {"ResultX", 5500},
+                                       {"ResultY", 8200},
+                                       {"ChkResult", 1},
+                                       {"ValiduptoX", 5000},
+                                       {"ValidUptoY", 7800},
+                                       {"ChkValidUpto", 1},
+                                       {"TestDateX", 1000},
+                                       {"TestDateY", 1000},
+                                       {"ChkTestDate", 0}});
+    const auto fill = [&](const QString& state, bool rejection) {
+        s.setState(state);
+        auto layout = cert::RptPrePrinted();
+        cert::BindCertificate(*layout, *s.ctx.dataEnvironment, serial);
+        cert::FillPrePrinted(*layout, row, sheetOf(s, serial), s.ctx.profile, rejection);
+        return layout;
+    };
+
+    // Tamil Nadu prints the year of registration whether or not it is ticked, once.
+    s.setState(QStringLiteral("TN"));
+    const PdfText tn = PdfText::read(print(serial, row));
+    const QVector<PdfHit> years = tn.findAll(QStringLiteral("Mar,2004"));
+    ASSERT_EQ(years.size(), 1);
+    EXPECT_NEAR(years[0].box.left(), twipsToPoints(1600), 0.5);
+    s.setState(QStringLiteral("MH"));
+    EXPECT_FALSE(PdfText::read(print(serial, row)).find(QStringLiteral("Mar,2004"))) << "not ticked";
+
+    // Andhra Pradesh names the fee, ending just left of it; elsewhere the fee stands alone.
+    s.setState(QStringLiteral("AP"));
+    const PdfText ap = PdfText::read(print(serial, row));
+    const auto caption = ap.find(QStringLiteral("Test Fee : Rs")), fee = ap.find(QStringLiteral("150.00"));
+    ASSERT_TRUE(caption && fee);
+    EXPECT_NEAR(fee->box.left(), twipsToPoints(6000), 0.5);
+    EXPECT_LT(caption->box.right(), fee->box.left());
+    EXPECT_GT(caption->box.right(), fee->box.left() - 10) << "right beside the fee";
+    EXPECT_NEAR(caption->box.center().y(), fee->box.center().y(), 1);
+    s.setState(QStringLiteral("MH"));
+    EXPECT_FALSE(PdfText::read(print(serial, row)).find(QStringLiteral("Test Fee : Rs")));
+
+    // Gujarat's pass certificate prints the result in bold of the same font; its rejection does not.
+    const auto result = [](const report::Layout& l) { return l.control(QStringLiteral("txtResult"))->font; };
+    const QFont plain = result(*fill(QStringLiteral("MH"), false));
+    const QFont bold = result(*fill(QStringLiteral("GJ"), false));
+    EXPECT_FALSE(plain.bold());
+    EXPECT_TRUE(bold.bold());
+    EXPECT_EQ(bold.family(), plain.family());
+    EXPECT_EQ(bold.pointSizeF(), plain.pointSizeF());
+    EXPECT_FALSE(result(*fill(QStringLiteral("GJ"), true)).bold());
+
+    // Puducherry prints the test date a second time, 2000 twips left of the validity, on a pass only.
+    s.setState(QStringLiteral("PY"));
+    const PdfText py = PdfText::read(print(serial, row));
+    const auto second = py.find(QStringLiteral("31/01/2024"));
+    ASSERT_TRUE(second) << py.text(1).toStdString();
+    EXPECT_NEAR(second->box.left(), twipsToPoints(5000 - 2000), 0.5);
+    EXPECT_NEAR(second->box.top(), twipsToPoints(7800), 0.5);
+    EXPECT_FALSE(PdfText::read(print(serial, row, true)).find(QStringLiteral("31/01/2024")));
+    s.setState(QStringLiteral("MH"));
+    EXPECT_FALSE(PdfText::read(print(serial, row)).find(QStringLiteral("31/01/2024")));
 }
 
 TEST_F(PrePrintedTest, KeralaPrintsTheLastFiveValues) {
@@ -261,22 +339,37 @@ TEST_F(PrePrintedTest, OnPhotoCaptionsAndStationLines) {
     s.ctx.profile.AddressLine1 = QStringLiteral("12 MG ROAD");
     s.ctx.profile.AddressLine2 = QStringLiteral("BANGALORE");
     const QString serial = store({{"Testtime", QTime(14, 5, 9)}});
-    const PositionRow row = positions({{"PhotoSnox", 6000},
-                                       {"PhotoSnoY", 4000},
-                                       {"ChkPhotoSno", 1},
-                                       {"PhotoTmeX", 6000},
-                                       {"PhotoTmeY", 4400},
-                                       {"ChkPhotoTme", 1},
-                                       {"PhotoCCodeX", 6000},
-                                       {"PhotoCCodeY", 4800},
-                                       {"ChkPhotoCCode", 1},
-                                       {"Addressx", 1000},
-                                       {"Addressy", 1000},
-                                       {"ChkAddress", 1},
-                                       {"CenterNameX", 1000},
-                                       {"CenterNameY", 700},
-                                       {"ChkCenterName", 0}});
-    const PdfText pass = PdfText::read(print(serial, row));
+    const PositionRow row = positions(
+        {{"PhotoSnox", 6000},   {"PhotoSnoY", 4000},  {"ChkPhotoSno", 1},    {"PhotoTmeX", 6000},
+         {"PhotoTmeY", 4400},   {"ChkPhotoTme", 1},   {"PhotoCCodeX", 6000}, {"PhotoCCodeY", 4800},
+         {"ChkPhotoCCode", 1},  {"Addressx", 1000},   {"Addressy", 1000},    {"ChkAddress", 1},
+         {"CenterNameX", 1000}, {"CenterNameY", 700}, {"ChkCenterName", 0},  {"PhotoX", 5800},
+         {"PhotoY", 3800},      {"ChkPhoto", 1},      {"PHOTOWIDTH", 4000},  {"PHOTOHEIGHT", 1500}});
+    // The captions stand on the photo and show on paper: the photo prints beneath them, not over them.
+    cert::SheetInputs in = sheetOf(s, serial);
+    const QColor photoColour(200, 30, 30);
+    in.photo = QImage::fromData(jpegOf(photoColour, {320, 120}));
+    const QString path = print(serial, row, false, &in);
+    const PdfText pass = PdfText::read(path);
+    const int dpi = 144;
+    const QImage page = renderPdfPage(path, 1, dpi);
+    ASSERT_FALSE(page.isNull());
+    const auto pixel = [&](double xPt, double yPt) {
+        return page.pixelColor(int(xPt * dpi / 72), int(yPt * dpi / 72));
+    };
+    const QColor corner = pixel(twipsToPoints(5800 + 4000 - 100), twipsToPoints(3800 + 1500 - 100));
+    EXPECT_GT(corner.red(), 150) << "the photo prints";
+    EXPECT_LT(corner.green(), 80);
+    for (const QString& caption :
+         {QStringLiteral("Serial No. :"), QStringLiteral("Test Time :"), QStringLiteral("Center Code :")}) {
+        const auto word = pass.find(caption);
+        ASSERT_TRUE(word) << caption.toStdString();
+        int ink = 0;
+        for (double x = word->box.left(); x < word->box.right(); x += 0.25)
+            for (double y = word->box.top(); y < word->box.bottom(); y += 0.25)
+                if (qGray(pixel(x, y).rgb()) < 40) ++ink;
+        EXPECT_GT(ink, 20) << caption.toStdString() << " is hidden under the photo";
+    }
     const auto sno = pass.find(QStringLiteral("Serial No. : ") + serial);
     ASSERT_TRUE(sno);
     EXPECT_NEAR(sno->box.left(), twipsToPoints(6000), 0.5);

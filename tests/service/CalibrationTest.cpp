@@ -1,6 +1,7 @@
 // The meter's calibration reply, the due date of the next calibration, and the printed certificate.
 #include "PdfText.h"
 
+#include "platform/report/PageCheck.h"
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportPdf.h"
 #include "service/Calibration.h"
@@ -79,6 +80,23 @@ TEST(RptCalib, PrintsTheValuesTheStationAndTheDates) {
     EXPECT_NEAR(o2->box.center().y(), measured->box.center().y(), 2);
     EXPECT_NEAR(k2->box.center().y(), measured->box.center().y(), 2);
     EXPECT_LT(o1->box.right(), k1->box.left());
+}
+
+// The page with the longest values: nothing cut, nothing over a frame, everything inside the double frame.
+TEST(RptCalib, ThePageCheckFindsNothingWithTheLongestValues) {
+    auto layout = RptCalib();
+    layout->setData(report::ReportData::flat({db::Row()}));
+    StationProfile profile;
+    profile.MeterSerialNo = QStringLiteral("WWSM-2024-123456789W");
+    profile.CentreCode = QStringLiteral("WW-0042-1234567890WW");
+    FillCalib(*layout, {"100.0", "99.9", "100.0", "99.9"}, profile, QDate(2024, 12, 28));
+    report::PageCheckRecorder rec;
+    const report::Document doc = report::compose(*layout, QDateTime(QDate(2024, 12, 28), QTime(10, 0)));
+    EXPECT_TRUE(rec.findings().isEmpty()) << rec.text().toStdString();
+    // The last line, the date, stands inside the inner frame.
+    const report::Control* inner = layout->control(QStringLiteral("Shape2"));
+    const report::Control* date = layout->control(QStringLiteral("LbDate"));
+    EXPECT_LE(date->top + date->height, inner->top + inner->height);
 }
 
 } // namespace

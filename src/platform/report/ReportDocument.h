@@ -43,7 +43,7 @@ public:
     Orientation orientation = Orientation::Portrait;
     QPageSize pageSize = QPageSize(QPageSize::A4);
     QSize sizeTwips;
-    QDateTime printedAt; // "%D" and "%T"
+    QDateTime printedAt;                         // "%D" and "%T"
     bool paperNamed = true;                      // false: laid out on the printer's default paper
     int printableMargin = kPrintableMarginTwips; // the layout's, for the page check
     QVector<Page> pages;

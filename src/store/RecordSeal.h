@@ -63,11 +63,11 @@ SealState CheckTest(db::Connection& main, const QString& key, const QString& ser
 
 // How `--verify` goes through a station.
 struct ChainCheck {
-    QString archiveSchema;     // the archive's test database attached to the working one; empty: none
+    QString archiveSchema; // the archive's test database attached to the working one; empty: none
     // The installation settings say that this station's signing began (its first start by this version): the
     // signed head must be there and every deletion from the archive must carry its signed record.
     bool signingBegan = false;
-    int chunk = 1000;          // seals (and serial numbers) read in one short read transaction
+    int chunk = 1000; // seals (and serial numbers) read in one short read transaction
     // Called between two read transactions (none is open then): the station stores tests meanwhile.
     std::function<void()> betweenChunks;
 };

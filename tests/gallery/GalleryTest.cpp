@@ -104,8 +104,8 @@ TEST(ScreenChecks, FindEachFaultAndPassTheGoodControls) {
     keys.sort();
     EXPECT_EQ(keys.join(QStringLiteral(", ")).toStdString(),
               QStringList({QStringLiteral("background Panel"), QStringLiteral("contrast Faint"),
-                                 QStringLiteral("focus TxtPlain"), QStringLiteral("overlap CmdSave"),
-                                 QStringLiteral("text-fit Cut")})
+                           QStringLiteral("focus TxtPlain"), QStringLiteral("overlap CmdSave"),
+                           QStringLiteral("text-fit Cut")})
                   .join(QStringLiteral(", "))
                   .toStdString());
     EXPECT_NEAR(ContrastRatio(Qt::white, QColor(0, 0, 64)), 19.55, 0.01);

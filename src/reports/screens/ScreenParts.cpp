@@ -6,8 +6,8 @@
 #include "shell/Screen.h"
 #include "station/AppContext.h"
 
-#include <QFrame>
 #include <QEvent>
+#include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -25,15 +25,16 @@ constexpr const char* kChosenProperty = "fxChosen";
 // says the colours it shows.
 void style(QRadioButton* o, bool focused) {
     const bool chosen = o->property(kChosenProperty).toBool();
-    const QString text = focused ? QStringLiteral("black")
+    const QString text = focused  ? QStringLiteral("black")
                          : chosen ? QStringLiteral("rgb(255, 255, 0)")
                                   : QStringLiteral("white");
-    o->setStyleSheet(QStringLiteral("QRadioButton { color: %1; background: %2; }"
-                                    "QRadioButton::indicator { width: 12px; height: 12px; border: 2px solid %3;"
-                                    " border-radius: 8px; background: #000040; }"
-                                    "QRadioButton::indicator:checked { background: rgb(255, 255, 0); }")
-                         .arg(text, focused ? QStringLiteral("rgb(255, 255, 0)") : QStringLiteral("transparent"),
-                              focused ? QStringLiteral("black") : QStringLiteral("white")));
+    o->setStyleSheet(
+        QStringLiteral("QRadioButton { color: %1; background: %2; }"
+                       "QRadioButton::indicator { width: 12px; height: 12px; border: 2px solid %3;"
+                       " border-radius: 8px; background: #000040; }"
+                       "QRadioButton::indicator:checked { background: rgb(255, 255, 0); }")
+            .arg(text, focused ? QStringLiteral("rgb(255, 255, 0)") : QStringLiteral("transparent"),
+                 focused ? QStringLiteral("black") : QStringLiteral("white")));
 }
 
 class OptionFocus final : public QObject {

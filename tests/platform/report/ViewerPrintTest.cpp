@@ -392,7 +392,8 @@ TEST_F(ReportOutput, TheProgressBoxCoversTheGroundworkAndTheReadingOfTheData) {
         // Left alone, the report comes with what the whole reading gave.
         slices = 0;
         source.reads = 0;
-        ReportPreparation::start(work, services(), {}, &opener, [&](ReportViewer* v) { shown = v; }, kSlow);
+        ReportPreparation::start(
+            work, services(), {}, &opener, [&](ReportViewer* v) { shown = v; }, kSlow);
         clock.advance(3000);
         ASSERT_NE(shown, nullptr);
         EXPECT_EQ(source.reads, inGroundwork ? 0 : 200);

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QShortcutEvent>
 #include <QTextEdit>
 
 namespace fx {
@@ -30,6 +31,21 @@ bool isOption(const QWidget* w) {
 
 FocusHighlight::FocusHighlight(QWidget* area) : QObject(area), m_area(area) {
     connect(qApp, &QApplication::focusChanged, this, &FocusHighlight::focusChanged);
+    qApp->installEventFilter(this);
+}
+
+bool FocusHighlight::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() != QEvent::Shortcut) return false;
+    auto* button = qobject_cast<QAbstractButton*>(watched);
+    if (!button || !m_area || !m_area->isAncestorOf(button) || !button->isEnabled() ||
+        static_cast<QShortcutEvent*>(e)->isAmbiguous() ||
+        button->shortcut() != static_cast<QShortcutEvent*>(e)->key())
+        return false;
+    // Qt would press the button a moment later without moving the focus: the screen it opens would then
+    // remember the control that had the focus before and give the focus back there.
+    if (button->focusPolicy() & Qt::TabFocus) button->setFocus(Qt::ShortcutFocusReason);
+    button->click();
+    return true;
 }
 
 bool FocusHighlight::paintsOwnHighlight(const QWidget* w) {

@@ -295,10 +295,17 @@ public:
                     emitShot(file, QStringLiteral("FrmBlack"), QStringLiteral("initialising"), env.blackShot);
                 }
                 if (!env.welcome) continue;
-                for (const Scene& s : scenes(env.frame->screenNames())) {
+                const std::vector<Scene> all = scenes(env.frame->screenNames());
+                for (const Scene& s : all) {
                     if (!s.kinds.contains(env.kind)) continue;
                     runScene(env, s);
                 }
+                // The access keys act the same at every size, and they change the station: they come last,
+                // at the first size.
+                if (size == m_opt.sizes.front())
+                    for (const Scene& s : all)
+                        if (s.kinds.contains(env.kind) && s.screen != QLatin1String("Shutdown"))
+                            walkAccessKeys(env, s);
             }
         }
     }
@@ -391,6 +398,63 @@ private:
             }
         }
         if (start && env.frame->topScreen() == top) start->setFocus(Qt::OtherFocusReason);
+    }
+
+    // Opens the scene; the screen it shows, or nullptr.
+    QWidget* openScene(Env& env, const Scene& s) {
+        env.closeAbove();
+        s.open(env);
+        env.clock.advance(300);
+        env.prompter.capture = nullptr;
+        QWidget* top = env.frame->topScreen();
+        return top && top != env.welcome ? top : nullptr;
+    }
+
+    // Each button of the screen pressed by its access key: a screen it opens gives the focus back to it when
+    // it closes.
+    void walkAccessKeys(Env& env, const Scene& s) {
+        const QString oldCode = env.ctx->profile.StateCode;
+        if (!s.stateCode.isEmpty()) env.setState(s.stateCode);
+        QPointer<QWidget> top = openScene(env, s);
+        QStringList names; // by name: a button that closes its screen is found again on the screen reopened
+        if (top)
+            for (QAbstractButton* b : top->findChildren<QAbstractButton*>())
+                if (b->isVisibleTo(top) && b->isEnabled() && !b->shortcut().isEmpty() &&
+                    !b->objectName().isEmpty())
+                    names << b->objectName();
+        const QString screenName = top ? top->objectName() : QString();
+        for (const QString& name : names) {
+            if (!top || env.frame->topScreen() != top) top = openScene(env, s);
+            if (!top || top->objectName() != screenName || !env.frame->isVisible()) break;
+            QPointer<QAbstractButton> b = top->findChild<QAbstractButton*>(name);
+            if (!b || !b->isVisible() || !b->isEnabled()) continue;
+            QWidget* from = QApplication::focusWidget();
+            if (!from || !top->isAncestorOf(from)) from = top;
+            QTest::keyClick(from, b->shortcut()[0].key(), b->shortcut()[0].keyboardModifiers());
+            // Qt's own handling presses the button a moment later, on its timer (not the station's clock).
+            if (!QTest::qWaitFor([&] { return !b || !b->isDown(); }, 5000)) continue;
+            QWidget* opened = env.frame->topScreen();
+            if (!top || !opened || opened == top || !env.frame->screens().contains(top)) {
+                // The screen changed its face (a chooser in place of its buttons): the next key is tried on
+                // the screen opened afresh.
+                if (top && (!b || !b->isVisible())) top = nullptr;
+                continue;
+            }
+            // It opened a screen over this one: leave it the way its Exit does.
+            const QString openedName = opened->objectName();
+            env.frame->closeScreen(opened);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QWidget* now = QApplication::focusWidget();
+            if (b && now != b)
+                findings.push_back({screenName, QStringLiteral("access-key"), name,
+                                    QStringLiteral("%1 opened %2; the focus came back to %3")
+                                        .arg(b->shortcut().toString(QKeySequence::PortableText), openedName,
+                                             now ? WidgetName(now) : QStringLiteral("nothing")),
+                                    fileName(env, s.screen, s.state)});
+        }
+        env.closeAbove();
+        if (s.after) s.after(env);
+        if (!s.stateCode.isEmpty()) env.setState(oldCode);
     }
 
     const Options& m_opt;

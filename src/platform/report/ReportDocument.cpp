@@ -275,6 +275,8 @@ private:
         if (m_pageHeader && m_pageHeaderPlaced)
             putItems(items(m_pageHeader, first, a, b).items, m_pageHeaderY);
         if (m_pageFooter) putItems(items(m_pageFooter, last, a, b).items, bodyBottom());
+        // The page is complete: it keeps no room to grow (a long report holds thousands of pages).
+        m_doc.pages.last().items.squeeze();
     }
 
     void newPage() {

@@ -93,8 +93,13 @@ FittedText fitText(const QString& text, const QFont& font, QSize box, bool mayWr
     return {withSize(font, std::min(pt, kMinReadablePointSize)), true};
 }
 
+bool fitsOneLine(const QString& text, const QFontMetricsF& metrics, int width) {
+    return !text.contains(u'\n') && metrics.horizontalAdvance(text) <= width * kSlack;
+}
+
 QStringList breakLines(const QString& text, const QFont& font, int width) {
     const QFontMetricsF& fm = twipFontOf(font).metrics;
+    if (fitsOneLine(text, fm, width)) return {text}; // most values: one measurement
     const double room = width * kSlack;
     QStringList lines;
     for (const QString& paragraph : text.split(u'\n')) {

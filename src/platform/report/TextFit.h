@@ -37,6 +37,10 @@ struct FittedText {
 FittedText fitText(const QString& text, const QFont& font, QSize box, bool mayWrap,
                    const QFontMetricsF* metrics = nullptr);
 
+// True when `text` is one line that fits `width` twips in the font of `metrics` (what fitText and breakLines
+// leave as it is).
+bool fitsOneLine(const QString& text, const QFontMetricsF& metrics, int width);
+
 // Lines of at most `width` twips in `font`, broken after commas and spaces (a list "S1,S2,S3" breaks
 // between its entries); a piece wider than a line breaks between characters. Explicit line breaks stay.
 QStringList breakLines(const QString& text, const QFont& font, int width);

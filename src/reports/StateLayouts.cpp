@@ -161,7 +161,7 @@ std::unique_ptr<report::Layout> RptKA_report() {
     Section& ph = l->addSection(SectionKind::PageHeader, QStringLiteral("PageHeader"), 750);
     static const Column columns[] = {
         {"Sl.No.", "Txtsno", "Serialno", 500, 700},
-        {"Printed Certificate No.", "PrePrintedNo", "PrePrintedNo", 1200, 1500},
+        {"Printed\nCertificate No.", "PrePrintedNo", "PrePrintedNo", 1200, 1500},
         {"Category", "vehicletype", "vehicletype", 2700, 1200},
         {"Make", "make", "make", 3900, 1200},
         {"Model", "model", "model", 5100, 1200},

@@ -40,7 +40,8 @@ FrmFeeReport::FrmFeeReport(AppContext& ctx) : Screen(ctx, QString::fromLatin1(sc
     m_type->setObjectName(QStringLiteral("CbType"));
     if (ctx.mainDb) {
         try {
-            for (const db::Row& r : ctx.mainDb->query(QStringLiteral("SELECT VType FROM vehicletype")))
+            for (const db::Row& r :
+                 ctx.mainDb->query(QStringLiteral("SELECT VType FROM vehicletype ORDER BY rowid")))
                 m_type->addItem(r.text(0));
         } catch (const db::DbError&) {
             // A station without categories offers "ALL" only.

@@ -12,6 +12,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -404,6 +405,16 @@ TEST(ArchiveViewer, ShowsDeletesRestoresAndEmpties) {
     // Restore January.
     child<QPushButton>(&screen, "CmdRestore")->click();
     EXPECT_FALSE(child<QPushButton>(&screen, "CmdExit")->isEnabled());
+    for (const char* caption : {"LbFrom", "LbTo"}) {
+        // Light text on the frame's navy: the captions can be read.
+        QLabel* l = child<QLabel>(&screen, caption);
+        const QImage img = screen.grab(QRect(l->mapTo(&screen, QPoint(0, 0)), l->size())).toImage();
+        int light = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (qGray(img.pixel(x, y)) > 180) ++light;
+        EXPECT_GT(light, 10) << caption;
+    }
     child<QDateEdit>(&screen, "DTPicker1")->setDate(QDate(2024, 1, 1));
     child<QDateEdit>(&screen, "DTPicker2")->setDate(QDate(2024, 1, 31));
     s.prompter.expectQuestion(QStringLiteral("Do you want to restore data?"), true)

@@ -135,11 +135,6 @@ PositionEditor::PositionEditor(AppContext& ctx, bool rejection, const QString& n
         connect(dialog, &QColorDialog::colorSelected, this, [chosen](const QColor& c) { chosen(c); });
         dialog->open(); // window-modal and answered by a signal: nothing waits here
     };
-    // The screen paints its own navy and every caption on it is white (the boxes keep their white face).
-    setBackground(QColor(0, 0, 64));
-    QPalette p = palette();
-    p.setColor(QPalette::WindowText, Qt::white);
-    setPalette(p);
     build();
     loadRow();
     connectAids();

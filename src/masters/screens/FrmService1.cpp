@@ -42,7 +42,6 @@ public:
 
 FrmService1::FrmService1(AppContext& ctx, QWidget* parent)
     : Screen(ctx, QStringLiteral("FrmService1"), parent) {
-    setBackground(palette().color(QPalette::Window)); // the screen under it does not show through
     auto* l = new QVBoxLayout(this);
     m_make = new QComboBox(this);
     m_make->setObjectName(QStringLiteral("CmbMake"));

@@ -27,7 +27,6 @@ FrmSelectCam::FrmSelectCam(AppContext& ctx, QWidget* opener, QWidget* parent)
     : Screen(ctx, QStringLiteral("FrmSelectCam"), parent), m_opener(opener), m_list(new QListWidget(this)),
       m_ok(new QPushButton(QStringLiteral("&Ok"), this)),
       m_cancel(new QPushButton(QStringLiteral("&Cancel"), this)) {
-    setBackground(palette().color(QPalette::Window)); // the screen under it does not show through
     auto* caption = new QLabel(QStringLiteral("Select Camera"), this);
     caption->setGeometry(20, 10, 300, 20);
     m_list->setObjectName(QStringLiteral("List1"));

@@ -58,8 +58,10 @@ inline long RssKb() {
 }
 
 // Bytes the program holds on the heap (fragmentation and freed pages left out, unlike the resident size).
+// Large blocks come from mmap and are counted apart from the heap's own.
 inline long HeapKb() {
-    return long(mallinfo2().uordblks / 1024);
+    const struct mallinfo2 m = mallinfo2();
+    return long((m.uordblks + m.hblkhd) / 1024);
 }
 
 class ScreenStation {

@@ -51,13 +51,20 @@ Figures measure(int storedTests, int rounds) {
     return {median(enter), median(typing)};
 }
 
+struct ViewerFigures {
+    double ms = 0;
+    long residentKb = 0; // what the open viewer added to the resident size
+    long heapKb = 0;     // and to the heap in use (freed memory the allocator keeps does not count there)
+};
+
 // The viewer opened on a date range holding every stored test (the report menu's widest choice): from the
-// opening to its list filled and the first record shown.
-double viewerOnTheWholeHistory(int storedTests) {
+// opening to its list filled and the first record shown, and the memory it holds then.
+ViewerFigures viewerOnTheWholeHistory(int storedTests) {
     fx::bench::ScreenStation station(storedTests);
     station.ctx->viewerMode = fx::ViewerMode::DateRange;
     station.ctx->viewerFromDate = QDate(2016, 1, 1);
     station.ctx->viewerToDate = QDate(2030, 12, 31);
+    const long before = fx::bench::RssKb(), heapBefore = fx::bench::HeapKb();
     QElapsedTimer t;
     t.start();
     if (!station.frame->openScreen(QString::fromLatin1(fx::screens::kViewer), station.frame->topScreen()))
@@ -65,7 +72,7 @@ double viewerOnTheWholeHistory(int storedTests) {
     QCoreApplication::processEvents(); // the list laid out and painted
     const double ms = double(t.nsecsElapsed()) / 1e6;
     if (station.topName() != QLatin1String("FrmReportshow")) fx::bench::ScreenStation::fail("no viewer");
-    return ms;
+    return {ms, fx::bench::RssKb() - before, fx::bench::HeapKb() - heapBefore};
 }
 
 } // namespace
@@ -85,9 +92,13 @@ int main(int argc, char** argv) {
         "typing through the entry fields to Save, %d tests stored: %.1f ms; floor (the same on an empty "
         "station): %.1f ms; ratio %.2f (goal: within 2)\n",
         n, full.typingMs, empty.typingMs, fx::bench::ratio(full.typingMs, empty.typingMs));
-    const double viewer = viewerOnTheWholeHistory(n), viewerEmpty = viewerOnTheWholeHistory(0);
+    const ViewerFigures viewerEmpty = viewerOnTheWholeHistory(0), viewer = viewerOnTheWholeHistory(n);
     std::printf("viewer on a date range of all %d tests, list filled and first record shown: %.1f ms; on an "
                 "empty station %.1f ms\n",
-                n, viewer, viewerEmpty);
+                n, viewer.ms, viewerEmpty.ms);
+    std::printf("  heap the open viewer holds: %.1f MB; on an empty station %.1f MB: the list of %d serial "
+                "numbers %.1f MB (goal: within 20 MB); resident size added %.1f MB\n",
+                viewer.heapKb / 1024.0, viewerEmpty.heapKb / 1024.0, n,
+                (viewer.heapKb - viewerEmpty.heapKb) / 1024.0, viewer.residentKb / 1024.0);
     return 0;
 }

@@ -4,8 +4,12 @@
 #include "platform/db/Database.h"
 #include "station/Modes.h"
 
+#include <QAbstractListModel>
+#include <QByteArray>
 #include <QDate>
 #include <QStringList>
+
+#include <vector>
 
 namespace fx::cert {
 
@@ -22,10 +26,43 @@ struct ViewerQuery {
     bool cancellationList = false; // mode 3 on a Delhi station: cancelled tests instead of rejected ones
 };
 
-// Reads the serial numbers for the query; every input is a bound parameter. An unknown mode lists nothing.
-QStringList ViewerSerials(db::Connection& main, const ViewerQuery& q, const QString& stateCode);
+// Serial numbers kept as one block of text and where each ends: ten years of a station are 700 000 of them,
+// about 13 bytes each here instead of some 70 as a list of strings.
+class SerialList {
+public:
+    int size() const { return int(m_ends.size()); }
+    bool isEmpty() const { return m_ends.empty(); }
+    QString at(int i) const;
+    void append(const QString& serial);
+    // As text, case-insensitively (the list box's order); a list already in that order is left as it is.
+    void sortAsText();
+    // Gives back the room kept for more numbers.
+    void squeeze();
+    QStringList toList() const;
 
-// The list box's order: as text, case-insensitively.
-void sortAsText(QStringList& serials);
+private:
+    QUtf8StringView view(int i) const;
+    QByteArray m_text;
+    std::vector<quint32> m_ends; // the end of each serial number in m_text
+};
+
+// Reads the serial numbers for the query, sorted as text; every input is a bound parameter. An unknown mode
+// lists nothing.
+SerialList ViewerSerials(db::Connection& main, const ViewerQuery& q, const QString& stateCode);
+
+// The viewer's list box over a SerialList: a row is a serial number, made into text only when it is shown.
+class SerialListModel : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+    void setSerials(SerialList serials);
+    QString serial(int row) const {
+        return row >= 0 && row < m_serials.size() ? m_serials.at(row) : QString();
+    }
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+private:
+    SerialList m_serials;
+};
 
 } // namespace fx::cert

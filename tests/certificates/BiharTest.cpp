@@ -8,7 +8,7 @@
 #include "certificates/screens/StatePrint.h"
 #include "platform/report/ReportPdf.h"
 
-#include <QListWidget>
+#include <QListView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -259,7 +259,7 @@ TEST_F(BiharTest, PPrintsTheChosenSheetsOnRptBihar) {
         QWidget* wait = v->findChild<QWidget*>(QStringLiteral("Pic_Bihar"));
         s.prompter.expectInput(QLatin1String(cert::kBiharQuestion), QLatin1String(c.answer));
         s.ctx.currentSerialNo.clear();
-        QTest::keyClick(v->findChild<QListWidget*>(QStringLiteral("List1")), Qt::Key_P);
+        QTest::keyClick(v->findChild<QListView*>(QStringLiteral("List1")), Qt::Key_P);
         EXPECT_TRUE(wait->isVisible());
         EXPECT_EQ(s.ctx.currentSerialNo, "BH5");
         const QDir printed(s.ctx.settings.printFolder);
@@ -293,7 +293,7 @@ TEST_F(BiharTest, PPrintsTheChosenSheetsOnRptBihar) {
 TEST_F(BiharTest, AWrongAnswerOrAViewerClosedDuringTheWaitPrintsNothing) {
     store(QStringLiteral("BH6"));
     auto v = s.open(4, QStringLiteral("BH6"));
-    auto* list = v->findChild<QListWidget*>(QStringLiteral("List1"));
+    auto* list = v->findChild<QListView*>(QStringLiteral("List1"));
     for (const char* answer : {"0", "4", "x"}) {
         s.prompter.expectInput(QLatin1String(cert::kBiharQuestion), QLatin1String(answer))
             .expectMessage(QStringLiteral("Invalid Entry"));
@@ -326,7 +326,7 @@ TEST_F(BiharTest, F10WritesThePdfDocumentWithThePicturesWhereTheyBelong) {
         auto v = s.open(4, QStringLiteral("BH7"));
         s.prompter.expectInput(menu, QLatin1String(c.answer))
             .expectMessage(QLatin1String(cert::kDocumentCreated) + QDir::toNativeSeparators(path));
-        QTest::keyClick(v->findChild<QListWidget*>(QStringLiteral("List1")), Qt::Key_F10);
+        QTest::keyClick(v->findChild<QListView*>(QStringLiteral("List1")), Qt::Key_F10);
         EXPECT_TRUE(v->findChild<QWidget*>(QStringLiteral("Pic_Bihar"))->isVisible());
         s.clock.advance(1000);
         EXPECT_TRUE(s.prompter.allConsumed());

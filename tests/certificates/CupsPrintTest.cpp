@@ -12,7 +12,7 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -114,7 +114,7 @@ TEST_F(CupsPrintTest, DirectPrintComesOutOfTheDefaultPrinterAsLaidOut) {
 
 TEST_F(CupsPrintTest, TheReportWindowsPrintGoesToTheDefaultPrinter) {
     auto v = s->open(4, QStringLiteral("KA0001"));
-    QTest::keyClick(v->findChild<QListWidget*>(QStringLiteral("List1")), Qt::Key_P);
+    QTest::keyClick(v->findChild<QListView*>(QStringLiteral("List1")), Qt::Key_P);
     report::ReportViewer* window = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* r = qobject_cast<report::ReportViewer*>(w)) window = r;

@@ -11,7 +11,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QTest>
 
@@ -156,7 +156,8 @@ TEST_F(FitnessTest, SaveStoresTheRowAndOpensTheViewerOnTheTest) {
     EXPECT_EQ(viewer->mode(), ViewerMode::JustCompleted);
     EXPECT_EQ(frame.openerOf(viewer), mainScreen);
     EXPECT_FALSE(frame.screens().contains(f));
-    EXPECT_EQ(viewer->findChild<QListWidget*>(QStringLiteral("List1"))->item(0)->text(), "BH100");
+    EXPECT_EQ(viewer->findChild<QListView*>(QStringLiteral("List1"))->model()->index(0, 0).data().toString(),
+              "BH100");
 }
 
 TEST_F(FitnessTest, AllBoxesClearStoresNAInEveryCheckColumn) {

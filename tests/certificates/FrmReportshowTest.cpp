@@ -6,7 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -31,7 +31,7 @@ QColor colour(QWidget* w, const QString& name) {
     return child(w, name)->palette().color(QPalette::WindowText);
 }
 void key(QWidget* screen, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
-    QTest::keyClick(child<QListWidget>(screen, QStringLiteral("List1")), k, m);
+    QTest::keyClick(child<QListView>(screen, QStringLiteral("List1")), k, m);
 }
 // The report window P opened, if any.
 report::ReportViewer* reportWindow() {
@@ -114,7 +114,7 @@ TEST(FrmReportshowTest, ShowsTheRecordInItsFormatsWithItsOwnPhoto) {
     EXPECT_EQ(child(v.get(), "Image1")->size(), QSize(4300 / 15, 2500 / 15));
 
     // The next record has no photo: it shows none rather than the one before.
-    QTest::keyClick(child<QListWidget>(v.get(), "List1"), Qt::Key_Down);
+    QTest::keyClick(child<QListView>(v.get(), "List1"), Qt::Key_Down);
     EXPECT_EQ(text(v.get(), "LbRes"), "FAIL");
     EXPECT_EQ(text(v.get(), "LbValiddte"), "*****");
     EXPECT_EQ(text(v.get(), "LbOavg"), "-----");
@@ -157,7 +157,7 @@ int reportWindows() {
 }
 
 void heldKey(QWidget* screen, Qt::Key k, int repeats) {
-    QWidget* list = child<QListWidget>(screen, QStringLiteral("List1"));
+    QWidget* list = child<QListView>(screen, QStringLiteral("List1"));
     const QString text = QKeySequence(k).toString().toLower();
     QKeyEvent first(QEvent::KeyPress, k, Qt::NoModifier, text, false);
     QApplication::sendEvent(list, &first);

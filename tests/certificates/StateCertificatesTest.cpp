@@ -5,7 +5,7 @@
 #include "certificates/RptKerala_Preprinted.h"
 #include "certificates/RptWB.h"
 
-#include <QListWidget>
+#include <QListView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -60,7 +60,7 @@ protected:
     // P on the viewer for the serial number; the PDF of the layout that went to the "printer".
     QString printFromViewer(const QString& serial, const QString& layout, int waitMs = 0) {
         auto v = s.open(4, serial);
-        QTest::keyClick(v->findChild<QListWidget*>(QStringLiteral("List1")), Qt::Key_P);
+        QTest::keyClick(v->findChild<QListView*>(QStringLiteral("List1")), Qt::Key_P);
         s.clock.advance(waitMs);
         const QStringList pdfs = QDir(out.path()).entryList({layout + QLatin1Char('_') + serial + "_*.pdf"});
         s.clock.advance(5000);

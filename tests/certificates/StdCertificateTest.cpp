@@ -8,7 +8,7 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QListWidget>
+#include <QListView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -129,7 +129,7 @@ TEST_F(StdCertificateTest, PressingPShowsItAndPrintingItLeavesThePassCertificate
     auto v = s.open(4, QStringLiteral("KA0001"));
 
     s.prompter.allowMessages(true); // where the print went, when no printer is installed
-    QTest::keyClick(v->findChild<QListWidget*>(QStringLiteral("List1")), Qt::Key_P);
+    QTest::keyClick(v->findChild<QListView*>(QStringLiteral("List1")), Qt::Key_P);
     report::ReportViewer* window = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* r = qobject_cast<report::ReportViewer*>(w)) window = r;

@@ -7,7 +7,7 @@
 
 #include <QAction>
 #include <QDir>
-#include <QListWidget>
+#include <QListView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -32,8 +32,8 @@ TEST(ViewerInFrameTest, OpensByNameShowsTheCertificateOnTopAndGivesTheOpenerBack
     auto* viewer = qobject_cast<cert::FrmReportshow*>(frame.topScreen());
     ASSERT_NE(viewer, nullptr);
     EXPECT_FALSE(opener->isEnabled());
-    auto* list = viewer->findChild<QListWidget*>(QStringLiteral("List1"));
-    ASSERT_EQ(list->count(), 1);
+    auto* list = viewer->findChild<QListView*>(QStringLiteral("List1"));
+    ASSERT_EQ(list->model()->rowCount(), 1);
 
     // P: the certificate's window is a screen on top, closed with the frame's Exit item.
     QTest::keyClick(list, Qt::Key_P);

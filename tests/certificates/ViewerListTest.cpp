@@ -29,7 +29,7 @@ protected:
                          {"VehicleNo", vno}});
     }
     QStringList list(ViewerQuery q, const char* state = "KA") {
-        return cert::ViewerSerials(s.main(), q, QLatin1String(state));
+        return cert::ViewerSerials(s.main(), q, QLatin1String(state)).toList();
     }
 };
 

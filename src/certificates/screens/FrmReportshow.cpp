@@ -12,10 +12,11 @@
 #include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 
 namespace fx::cert {
@@ -83,12 +84,16 @@ void FrmReportshow::buildControls() {
     setFont(f);
     resize(1024, 768);
 
-    m_list = new QListWidget(this);
+    m_list = new QListView(this);
     m_list->setObjectName(QStringLiteral("List1"));
     m_list->setGeometry(20, 40, 150, 580);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // One row height: a date range of years lists in a fraction of a second instead of measuring every row.
     m_list->setUniformItemSizes(true);
-    connect(m_list, &QListWidget::currentRowChanged, this, &FrmReportshow::showEntry);
+    m_serials = new SerialListModel(m_list);
+    m_list->setModel(m_serials);
+    connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { showEntry(current.row()); });
 
     buildVehicleFrame();
     buildPhotoAndRemarks();
@@ -240,26 +245,25 @@ void FrmReportshow::applyStationRules() {
 
 void FrmReportshow::fillList() {
     if (!m_ctx.mainDb) return;
-    QStringList serials;
+    SerialList serials;
     try {
         serials = ViewerSerials(*m_ctx.mainDb, m_query, m_state);
     } catch (const db::DbError& e) {
         m_ctx.prompter.message(e.message(), PromptIcon::Error);
     }
-    m_list->addItems(serials);
-    if (m_list->count() > 0) m_list->setCurrentRow(0);
+    m_serials->setSerials(std::move(serials));
+    if (m_serials->rowCount() > 0) m_list->setCurrentIndex(m_serials->index(0));
     m_list->setFocus();
 }
 
 QString FrmReportshow::listedSerial() const {
-    const QListWidgetItem* item = m_list->currentItem();
-    return item ? item->text() : QString();
+    return m_serials->serial(m_list->currentIndex().row());
 }
 
 void FrmReportshow::showEntry(int row) {
     if (row < 0 || !m_ctx.mainDb) return;
     try {
-        m_record = loadViewerRecord(*m_ctx.mainDb, m_list->item(row)->text());
+        m_record = loadViewerRecord(*m_ctx.mainDb, m_serials->serial(row));
     } catch (const db::DbError& e) {
         m_record.reset();
         m_ctx.prompter.message(e.message(), PromptIcon::Error);
@@ -269,7 +273,7 @@ void FrmReportshow::showEntry(int row) {
 }
 
 void FrmReportshow::reloadRecord() {
-    showEntry(m_list->currentRow());
+    showEntry(m_list->currentIndex().row());
 }
 
 void FrmReportshow::showRecord() {

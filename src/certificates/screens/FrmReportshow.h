@@ -16,7 +16,7 @@
 
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class QListView;
 class QPushButton;
 class QGroupBox;
 
@@ -83,7 +83,8 @@ private:
     int m_recCount = 0;
     KeralaLastFive m_kerala;
 
-    QListWidget* m_list = nullptr;
+    QListView* m_list = nullptr;
+    SerialListModel* m_serials = nullptr; // the list's rows: a model over the serial numbers
     QGroupBox* m_frame1 = nullptr;
     QGroupBox* m_frame2 = nullptr;
     std::array<QLabel*, kTrialRows> m_lbS{}, m_lbO{}, m_lbK{}, m_lbIr{}, m_lbMr{}, m_lbTme{}, m_lbOt{};

@@ -7,7 +7,7 @@
 
 #include <QCoreApplication>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 
 namespace fx::test {
 namespace {
@@ -33,9 +33,9 @@ TEST_F(ViewerAfterTest, ListsTheNewTestWithItsValuesPhotoAndResult) {
     ASSERT_NE(viewer, nullptr);
     EXPECT_EQ(viewer->mode(), ViewerMode::JustCompleted);
 
-    auto* list = control<QListWidget>("List1");
-    ASSERT_EQ(list->count(), 1);
-    EXPECT_EQ(list->item(0)->text(), QStringLiteral("KA0042"));
+    auto* list = control<QListView>("List1");
+    ASSERT_EQ(list->model()->rowCount(), 1);
+    EXPECT_EQ(list->model()->index(0, 0).data().toString(), QStringLiteral("KA0042"));
     const auto label = [this](const char* name) { return control<QLabel>(name)->text(); };
     EXPECT_EQ(label("LbVno"), QStringLiteral("KA05MN1234"));
     EXPECT_EQ(label("LbMake"), QStringLiteral("TATA"));

@@ -91,13 +91,17 @@ void Frmdailyrep::ok() {
                                : m_monthMode ? StateList::KarnatakaMonth
                                : rejected    ? StateList::KarnatakaRejects
                                              : StateList::KarnatakaDay;
-        if (!selectStateList(env, list, period.from, period.to)) return;
         const bool monthlySummary = ka ? m_option == QLatin1String("Monthly Summary") : m_monthMode;
         const bool dailySummary = !monthlySummary && m_option == QLatin1String("Daily Summary");
         if (monthlySummary || dailySummary) {
+            // The counts say whether the period has tests (an empty one leaves a summary of zeros behind,
+            // which nothing prints): its rows are not read for that.
             const DelhiCounts s = writeDelhiSummary(*c.mainDb, period.from, period.to, monthlySummary);
+            if (s.tot == 0) return;
             layout = monthlySummary ? RptDelmonthlysum() : RptDelDailysum();
             FillDelhiSummary(*layout, env, dailySummary, picked, s.cancelled, c.profile);
+        } else if (!selectStateList(env, list, period.from, period.to)) {
+            return;
         } else if (ka) {
             layout = RptKA_report();
             FillKAReport(*layout, env, picked, m_monthMode, rejected, c.profile, c.clock.now());

@@ -404,7 +404,8 @@ TEST(FrmdailyrepTest, EachStateAndOptionGetsItsStatement) {
         int madurai;
         const char* format;
         const char* option;
-        const char* layout; // empty: "No Data"
+        const char* layout;       // empty: "No Data"
+        bool emptyPeriod = false; // the month before the test's: no tests in it
     } const cases[] = {
         {"DL", 0, "dd/MM/yyyy", "Daily Report", "RptDelhi"},
         {"DL", 0, "dd/MM/yyyy", "Daily Summary", "RptDelDailysum"},
@@ -416,6 +417,9 @@ TEST(FrmdailyrepTest, EachStateAndOptionGetsItsStatement) {
         {"KA", 0, "dd/MM/yyyy", "Daily Summary", "RptDelDailysum"},
         {"KL", 0, "MMM/yyyy", "Monthly Summary", "RptKerala"},
         {"TN", 1, "MMM/yyyy", "Monthly Summary", "RptMadurai"},
+        // A summary finds out from its counts that the period has no tests.
+        {"DL", 0, "MMM/yyyy", "Monthly Summary", "", true},
+        {"KA", 0, "dd/MM/yyyy", "Daily Summary", "", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.state) + " " + c.option);
@@ -425,7 +429,7 @@ TEST(FrmdailyrepTest, EachStateAndOptionGetsItsStatement) {
         s.ctx.reportOption = QLatin1String(c.option);
         auto* screen = new reports::Frmdailyrep(s.ctx);
         s.frame.push(screen, nullptr);
-        s.control<QDateEdit>("DTPicker1")->setDate(kDay);
+        s.control<QDateEdit>("DTPicker1")->setDate(c.emptyPeriod ? kDay.addMonths(-1) : kDay);
         s.control("DTPicker1")->setFocus();
         s.key(Qt::Key_Return);
         auto* ok = s.control<QPushButton>("OKButton");

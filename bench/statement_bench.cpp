@@ -1,41 +1,77 @@
 // The yearly statement, the fee reports and the Delhi monthly summary on a station with years of tests
-// (FX_BENCH_TESTS, default 700 000), each next to its floor: one SQL aggregate query giving the same
-// numbers.
+// (FX_BENCH_TESTS, default 700 000: ten years at 190 a day from 2015; the history stored as the storing step
+// stores a test, signed), each next to its floor: one SQL aggregate query giving the same numbers. The year
+// and the month are taken from the middle of the history, so that every history size has tests in them.
 //  - yearly statement of a financial year: the month counts, and the one page laid out with its chart;
 //  - financial-year fee statement: the month sums;
 //  - date-wise fee summary over the whole history: feesummary rebuilt and committed (one row per day);
-//  - Delhi monthly summary: the counts by type, the lists, delhisummary written and committed.
+//  - Delhi monthly summary: what the screen does from OK to its layout: whether the month has tests, the
+//    counts by type, the lists, delhisummary written and committed.
 #include "platform/db/Database.h"
 #include "platform/report/ReportDocument.h"
 #include "reports/DataEnvironment.h"
 #include "reports/StateStatements.h"
 #include "reports/YearLayouts.h"
 #include "reports/YearlySummaries.h"
+#include "store/StationCreation.h"
 #include "store/StationProfile.h"
 
 #include "BenchFigures.h"
-#include "StatementStation.h"
+#include "StoredHistory.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <memory>
 
 namespace {
 
-fx::bench::StatementStation* g = nullptr;
+struct Station {
+    static constexpr int kPerDay = 190;
+    static inline const QDate kFirstDay{2015, 1, 1};
+    QTemporaryDir dir;
+    std::unique_ptr<fx::StationFolder> folder;
+    fx::StationSettings settings;
+    std::unique_ptr<fx::db::Connection> main;
+    std::unique_ptr<fx::reports::DataEnvironment> env;
+    fx::StationProfile profile;
+    int tests = fx::bench::storedTests(700000);
+    QDate historyEnd() const { return kFirstDay.addDays(tests / kPerDay); }
+    QDate middle() const { return kFirstDay.addDays(tests / kPerDay / 2); }
+};
 
-const fx::reports::ReportYear kYear{2016, true}; // April 2016 to March 2017, inside every history size
-const QDate kMay(2016, 5, 1);
+Station* g = nullptr;
+
+fx::reports::ReportYear kYear; // the financial year around the middle of the history
+QDate kMay;                    // the first day of the month in the middle of the history
 
 void setUp() {
-    g = new fx::bench::StatementStation(
-        "statement bench", "DL",
+    g = new Station;
+    g->folder = std::make_unique<fx::StationFolder>(g->dir.path() + QStringLiteral("/station"));
+    g->settings.sealKey = fx::seal::NewSealKey();
+    fx::createStation(g->folder->root(), g->settings);
+    g->main = fx::db::Connection::open(g->folder->mainDb(), g->settings.databasePassword);
+    fx::bench::HistoryShape shape;
+    shape.prefix = QStringLiteral("DL");
+    shape.perDay = Station::kPerDay;
+    shape.firstDay = Station::kFirstDay;
+    // One test in nine failed, one in 97 aborted, one in 50 cancelled; Delhi's classes and fees.
+    shape.vehicleType = QStringLiteral(
         "CASE i % 6 WHEN 0 THEN 'BUS' WHEN 1 THEN 'TRUCK' WHEN 2 THEN 'TEMPO' WHEN 3 THEN 'CAR' WHEN 4 THEN "
-        "'DELIVARYVAN' ELSE 'JEEP' END",
-        "100 + i % 3 * 50");
+        "'DELIVARYVAN' ELSE 'JEEP' END");
+    shape.fee = QStringLiteral("100 + i % 3 * 50");
+    shape.result =
+        QStringLiteral("CASE WHEN i % 9 = 0 THEN 'FAIL' WHEN i % 97 = 0 THEN 'ABORTED' ELSE 'PASS' END");
+    shape.cancel = QStringLiteral("CASE WHEN i % 50 = 0 THEN '1' ELSE '0' END");
+    fx::bench::StoreHistory(*g->main, *g->folder, g->settings, g->tests, shape);
+    g->env = std::make_unique<fx::reports::DataEnvironment>(*g->main);
+    g->profile.StationName = QStringLiteral("BENCH PUC CENTRE");
+    const QDate mid = g->middle();
+    kYear = {mid.month() >= 4 ? mid.year() : mid.year() - 1, true};
+    kMay = QDate(mid.year(), mid.month(), 1);
 }
 
 QDate historyEnd() {
@@ -43,8 +79,11 @@ QDate historyEnd() {
 }
 
 void BM_YearlyCounts(benchmark::State& state) {
+    int tested = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(fx::reports::yearlyCounts(*g->main, kYear).totalTested);
+        tested = fx::reports::yearlyCounts(*g->main, kYear).totalTested;
+    if (tested == 0) state.SkipWithError("the year has no tests");
+    state.counters["tests"] = tested;
 }
 
 void BM_YearlyStatementPage(benchmark::State& state) {
@@ -106,8 +145,11 @@ void BM_FeeReportFloor(benchmark::State& state) {
 
 void BM_DelhiMonthly(benchmark::State& state) {
     const QDate last = kMay.addDays(kMay.daysInMonth() - 1);
+    int tests = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(fx::reports::writeDelhiSummary(*g->main, kMay, last, true).tot);
+        tests = fx::reports::writeDelhiSummary(*g->main, kMay, last, true).tot;
+    if (tests == 0) state.SkipWithError("the month has no tests");
+    state.counters["tests"] = tests;
 }
 
 // The counting alone, without writing the table.
@@ -162,7 +204,10 @@ int main(int argc, char** argv) {
     line("financial-year fee statement (month sums)", "BM_FeeYear", "BM_FeeYearFloor");
     line("date-wise fee summary of the whole history (feesummary rebuilt, committed)", "BM_FeeReportAll",
          "BM_FeeReportFloor");
-    line("Delhi monthly summary (counts, lists, delhisummary written)", "BM_DelhiMonthly", "BM_DelhiFloor");
+    std::printf("year %d-%d and month %s, from the middle of the history\n", kYear.year, kYear.year + 1,
+                qPrintable(kMay.toString(QStringLiteral("MM/yyyy"))));
+    line("Delhi monthly summary (data check, counts, lists, delhisummary written; goal within 2)",
+         "BM_DelhiMonthly", "BM_DelhiFloor");
     std::printf("  of which counting %.1f ms, writing and committing delhisummary the rest\n",
                 ms("BM_DelhiCount"));
     benchmark::Shutdown();

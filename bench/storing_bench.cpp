@@ -1,7 +1,9 @@
-// Time to store one test (record, fee totals, master, 30 KB photo, counters) on a station holding N tests
-// (FX_BENCH_TESTS: 20 000, 200 000, 700 000 for ten busy years; default 200 000), next to its floor: one bare
-// transaction inserting the same reading and image1 rows. And Delhi's storing of a rejection (it counts the
-// earlier rejections inside the transaction) on the same station, next to the same on an empty station.
+// Time to store one test (record, fee totals, master, 30 KB photo, counters) on a station holding N signed
+// tests (FX_BENCH_TESTS: 20 000, 200 000, 700 000 for ten busy years; default 200 000), next to its floor:
+// one bare transaction inserting the same reading and image1 rows. And Delhi's storing of a rejection (it
+// counts the earlier rejections inside the transaction) on the same station, next to the same on an empty
+// station. Each station has stored one test before any figure is taken, so its image database is attached as
+// on a station that has been testing: no benchmark pays that.
 #include "platform/clock/Clock.h"
 #include "platform/db/Database.h"
 #include "station/PendingTest.h"
@@ -12,7 +14,7 @@
 #include "testing/TestStore.h"
 
 #include "BenchFigures.h"
-#include "BenchReading.h"
+#include "StoredHistory.h"
 #include "store/RecordSeal.h"
 
 #include <benchmark/benchmark.h>
@@ -54,9 +56,10 @@ Station* g_empty = nullptr;
 Station* makeStation(int storedTests) {
     auto* s = new Station;
     s->folder = std::make_unique<fx::StationFolder>(s->dir.path() + QStringLiteral("/station"));
+    s->settings.sealKey = fx::seal::NewSealKey();
     fx::createStation(s->folder->root(), s->settings);
     s->main = fx::db::Connection::open(s->folder->mainDb(), s->settings.databasePassword);
-    fx::bench::FillReading(*s->main, storedTests);
+    fx::bench::StoreHistory(*s->main, *s->folder, s->settings, storedTests);
     s->profile.StateCode = QStringLiteral("KA");
     s->profile.SerialPrefix = QStringLiteral("KA");
     s->profile.SerialDigits = 6;
@@ -84,6 +87,21 @@ void writePhoto(Station& s) {
     if (!f.open(QIODevice::WriteOnly) || f.write(s.photo) != s.photo.size()) std::abort();
 }
 
+// The first test of a start attaches the image database (and fills SQLite's caches): stored before the
+// figures, unsigned as the first benchmark stores.
+void warmUp(Station& s) {
+    writePhoto(s);
+    s.pending.serialNo = QStringLiteral("W%1").arg(++s.next);
+    const fx::StoreContext ctx{
+        *s.main, s.folder->imageDb(), s.settings.databasePassword, s.folder->photoDir(), s.profile, s.fees,
+        s.clock};
+    const fx::StoreOutcome out = fx::StoreTest(ctx, s.pending, s.trials, fx::BsFlag::BsIIIAndBefore);
+    if (!out.ok) {
+        std::fprintf(stderr, "the warm-up test was not stored: %s\n", qPrintable(out.error));
+        std::abort();
+    }
+}
+
 void storingStep(benchmark::State& state, const QString& sealKey) {
     Station& s = *g_station;
     const fx::StoreContext ctx{*s.main,
@@ -108,12 +126,12 @@ void BM_StoringStep(benchmark::State& state) {
 }
 // The same with the test signed and linked into the chain of seals, as a station with its key stores it.
 void BM_StoringStepSigned(benchmark::State& state) {
-    storingStep(state, fx::seal::NewSealKey());
+    storingStep(state, g_station->settings.sealKey);
 }
 
 void BM_BareTransaction(benchmark::State& state) {
     Station& s = *g_station;
-    // The storing benchmark ran first and left the image database attached, as the program keeps it.
+    // The image database is attached, as the program keeps it after its first test.
     for (auto _ : state) {
         fx::db::Transaction t(*s.main);
         s.main->exec(QStringLiteral("INSERT INTO reading (Jobno, Serialno, VehicleNo, Result, Testdate) "
@@ -164,6 +182,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     g_station = makeStation(kStoredTests);
     g_empty = makeStation(0);
+    warmUp(*g_station);
+    warmUp(*g_empty);
     fx::bench::FigureReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto figure = [&](const std::string& name) { return reporter.ms(name); };

@@ -2,23 +2,17 @@
 // years; default 200 000), next to its floor: one statement reading the same columns of every test and an
 // HMAC of each. And the start-up's check of the tests stored since the last start, per test, next to the
 // same floor over those tests.
-#include "platform/clock/Clock.h"
 #include "platform/db/Database.h"
-#include "station/PendingTest.h"
-#include "station/TrialValues.h"
 #include "store/RecordSeal.h"
 #include "store/StationCreation.h"
 #include "store/StationFolder.h"
-#include "store/StationProfile.h"
-#include "testing/TestStore.h"
 
 #include "BenchFigures.h"
+#include "StoredHistory.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QMessageAuthenticationCode>
 #include <QTemporaryDir>
 
@@ -39,8 +33,7 @@ struct Station {
 
 Station* g_station = nullptr;
 
-// One test stored through the real storing step, then copied with its varying columns changed (each copy
-// its own serial and job number, vehicle, owner, date, time, smoke values and result) and signed.
+// The history stored as the storing step stores a test, signed (StoredHistory.h).
 Station* makeStation(int tests) {
     auto* s = new Station;
     s->folder = std::make_unique<fx::StationFolder>(s->dir.path() + QStringLiteral("/station"));
@@ -48,80 +41,7 @@ Station* makeStation(int tests) {
     s->settings.sealSigningBegan = true;
     fx::createStation(s->folder->root(), s->settings);
     s->main = fx::db::Connection::open(s->folder->mainDb(), s->settings.databasePassword);
-    fx::db::Connection& c = *s->main;
-    if (!fx::seal::BeginSigning(c, s->settings.sealKey, QString())) std::abort();
-
-    fx::VirtualClock clock{QDateTime(QDate(2016, 1, 1), QTime(10, 0))};
-    fx::StationProfile profile;
-    profile.StateCode = QStringLiteral("KA");
-    profile.SerialPrefix = QStringLiteral("KA");
-    profile.SerialDigits = 7;
-    profile.ValidityMonthsBS3 = 12;
-    const fx::FeeRow fees{20, 30, 40, 60};
-    fx::PendingTest pending;
-    pending.jobNo = QStringLiteral("1");
-    pending.serialNo = QStringLiteral("KA0000001");
-    pending.customerName = QStringLiteral("RAVI KUMAR");
-    pending.vehicleNo = QStringLiteral("KA05MN000001");
-    pending.make = QStringLiteral("TATA");
-    pending.model = QStringLiteral("ACE");
-    pending.vehicleType = QStringLiteral("4Wheeler");
-    pending.fee = 150;
-    fx::TrialValues trials;
-    trials.Result = QStringLiteral("PASS");
-    trials.RecCount = 6;
-    QDir().mkpath(s->folder->photoDir());
-    QFile photo(QDir(s->folder->photoDir()).filePath(pending.jobNo + QStringLiteral(".jpg")));
-    if (!photo.open(QIODevice::WriteOnly) || photo.write(QByteArray(30 * 1024, 'j')) <= 0) std::abort();
-    photo.close();
-    const fx::StoreContext ctx{
-        c,     s->folder->imageDb(), s->settings.databasePassword, s->folder->photoDir(), profile, fees,
-        clock, s->settings.sealKey};
-    const fx::StoreOutcome out = fx::StoreTest(ctx, pending, trials, fx::BsFlag::BsIIIAndBefore);
-    if (!out.ok) {
-        std::fprintf(stderr, "storing the first test failed: %s\n", qPrintable(out.error));
-        std::abort();
-    }
-    const QString first = out.serialNo;
-
-    QStringList names, values;
-    const QHash<QString, QString> varying{
-        {QStringLiteral("jobno"), QStringLiteral("i")},
-        {QStringLiteral("serialno"), QStringLiteral("printf('KA%07d', i)")},
-        {QStringLiteral("vehicleno"), QStringLiteral("printf('KA05MN%06d', i)")},
-        {QStringLiteral("customername"), QStringLiteral("'OWNER ' || (i * 7919 % 420000)")},
-        {QStringLiteral("engno"), QStringLiteral("'E' || (i * 31)")},
-        {QStringLiteral("chassisno"), QStringLiteral("'C' || (i * 37)")},
-        {QStringLiteral("testdate"), QStringLiteral("date('2016-01-01', '+' || (i / 200) || ' days')")},
-        {QStringLiteral("testtime"), QStringLiteral("time(36000 + i % 200 * 150, 'unixepoch')")},
-        {QStringLiteral("validtill"), QStringLiteral("date('2017-01-01', '+' || (i / 200) || ' days')")},
-        {QStringLiteral("kavg"), QStringLiteral("printf('%.2f', i % 240 / 100.0)")},
-        {QStringLiteral("k1"), QStringLiteral("i % 240 / 100.0")},
-        {QStringLiteral("result"), QStringLiteral("CASE WHEN i % 9 = 0 THEN 'FAIL' ELSE 'PASS' END")},
-    };
-    for (const QString& col : c.columns(QStringLiteral("reading"))) {
-        names << fx::db::quoteIdent(col);
-        values << varying.value(col.toLower(), fx::db::quoteIdent(col));
-    }
-    {
-        fx::db::Transaction t(c);
-        c.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-                              "INSERT INTO reading (%1) SELECT %2 FROM n, reading WHERE reading.Serialno = ?")
-                   .arg(names.join(QLatin1Char(',')), values.join(QLatin1Char(','))),
-               {tests, first});
-        t.commit();
-    }
-    // Signed in the order they were stored, as the storing step signs each.
-    QStringList serials;
-    for (const fx::db::Row& r :
-         c.query(QStringLiteral("SELECT Serialno FROM reading WHERE Serialno <> ? ORDER BY rowid"), {first}))
-        serials << r.text(0);
-    for (int from = 0; from < serials.size(); from += 10000) {
-        fx::db::Transaction t(c);
-        for (int i = from; i < std::min<int>(from + 10000, serials.size()); ++i)
-            fx::seal::SealTest(c, s->settings.sealKey, serials.at(i));
-        t.commit();
-    }
+    fx::bench::StoreHistory(*s->main, *s->folder, s->settings, tests);
     return s;
 }
 

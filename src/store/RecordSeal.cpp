@@ -4,6 +4,7 @@
 
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
+#include <QSet>
 
 #include <limits>
 #include <optional>
@@ -61,16 +62,12 @@ void appendValue(QByteArray& out, const QVariant& v) {
 
 // The sealed columns of every row of one serial number; a column the table lacks reads as NULL.
 QString selectSql(db::Connection& c, const QString& schema) {
-    QStringList present;
+    QSet<QString> present;
     for (const db::Row& r : c.query(QStringLiteral("PRAGMA %1.table_info(reading)").arg(schema)))
-        present << r.text(1);
+        present.insert(r.text(1).toLower());
     QStringList cols;
-    for (const QString& name : SealedColumns()) {
-        const bool has = std::any_of(present.begin(), present.end(), [&name](const QString& p) {
-            return p.compare(name, Qt::CaseInsensitive) == 0;
-        });
-        cols << (has ? db::quoteIdent(name) : QStringLiteral("NULL"));
-    }
+    for (const QString& name : SealedColumns())
+        cols << (present.contains(name.toLower()) ? db::quoteIdent(name) : QStringLiteral("NULL"));
     return QStringLiteral("SELECT %1 FROM %2.reading WHERE Serialno = ?")
         .arg(cols.join(QLatin1Char(',')), schema);
 }
@@ -377,19 +374,29 @@ bool BeginSigning(db::Connection& main, const QString& key, const QString& archi
 }
 
 void SealTest(db::Connection& main, const QString& key, const QString& serialNo) {
-    // No key, or a station whose seal tables could not be made yet: the test stays unsigned.
-    if (key.isEmpty() || !main.hasTable(QStringLiteral("testseal"))) return;
+    SealTests(main, key, {serialNo});
+}
+
+void SealTests(db::Connection& main, const QString& key, const QStringList& serials) {
+    // No key, or a station whose seal tables could not be made yet: the tests stay unsigned.
+    if (key.isEmpty() || serials.isEmpty() || !main.hasTable(QStringLiteral("testseal"))) return;
     Mac mac(key);
     const db::Row last =
         main.first(QStringLiteral("SELECT Seq, Link FROM testseal WHERE Ver > 0 ORDER BY Seq DESC LIMIT 1"));
-    const qint64 seq = last.isEmpty() ? 1 : last.value(0).toLongLong() + 1;
-    const QString previous = last.isEmpty() ? QString() : last.text(1);
-    const QString link = QString::fromLatin1(linkOf(mac, seq, serialNo, previous));
-    const QVector<QVariant> row = RowLookup(main, QStringLiteral("main")).values(serialNo);
-    const QString tag = QString::fromLatin1(tagOf(mac, seq, serialNo, row, link));
-    main.exec(QStringLiteral(
-                  "INSERT INTO testseal (Seq, Serialno, Ver, Link, Tag, Archived) VALUES (?, ?, ?, ?, ?, 0)"),
-              {seq, serialNo, kVersion, link, tag});
+    qint64 seq = last.isEmpty() ? 0 : last.value(0).toLongLong();
+    QString link = last.isEmpty() ? QString() : last.text(1);
+    RowLookup rows(main, QStringLiteral("main"));
+    db::Statement insert = main.prepare(QStringLiteral(
+        "INSERT INTO testseal (Seq, Serialno, Ver, Link, Tag, Archived) VALUES (?, ?, ?, ?, ?, 0)"));
+    for (const QString& serialNo : serials) {
+        ++seq;
+        link = QString::fromLatin1(linkOf(mac, seq, serialNo, link));
+        const QString tag = QString::fromLatin1(tagOf(mac, seq, serialNo, rows.values(serialNo), link));
+        insert.bindAll({seq, serialNo, kVersion, link, tag});
+        while (insert.step()) {
+        }
+        insert.reset();
+    }
     if (main.hasTable(QStringLiteral("sealhead"))) writeHead(main, QStringLiteral("main"), mac, seq, link);
 }
 

@@ -35,6 +35,8 @@ bool BeginSigning(db::Connection& main, const QString& key, const QString& archi
 // Signs the test just stored (inside the caller's transaction): the next link of the chain and the tag of
 // its columns. An empty key signs nothing. Throws db::DbError.
 void SealTest(db::Connection& main, const QString& key, const QString& serialNo);
+// The same for tests stored one after another, in that order (a history put together in one go).
+void SealTests(db::Connection& main, const QString& key, const QStringList& serials);
 // Signs a test again after the program itself changed it (cancel, remarks, the pre-printed number): its
 // place in the chain stays, its tag follows the new values. Throws db::DbError.
 void ResealTest(db::Connection& main, const QString& key, const QString& serialNo);

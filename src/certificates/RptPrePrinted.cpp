@@ -245,12 +245,19 @@ void fitSheet(report::Layout& layout, const PositionRow& p, bool delhiStars) {
                 c->width = std::max(200, right - c->left);
         }
         if (Control* head = find(col.head)) {
+            // The oil temperature's heading is put 50 left of its own rule: it starts just right of it.
+            const int rule = columns[i].first - (named(col.cell, "txtOt") ? 50 : 100);
+            if (head->left < rule) head->left = rule + kRuleGap;
             // Centred in its column, so that the letters keep clear of the rule it starts on.
             head->width = std::max(200, right - head->left);
             head->alignment = Qt::AlignHCenter;
             head->height = 480; // two lines above the first row
             head->wordWrap = true;
             head->fitCaption = true;
+            // The unit goes whole onto the second line ("Kval" over "(1/m)", "Opacity" over "(%)"), never
+            // broken inside.
+            head->caption.replace(QStringLiteral(" ("), QStringLiteral("("))
+                .replace(u'(', QStringLiteral("\n("));
         }
     }
     // Row numbers, their heading and the average's caption: left of the first column's rule.

@@ -3,6 +3,7 @@
 
 #include "certificates/RptCertificate.h"
 #include "certificates/screens/PrePrintedPrint.h"
+#include "platform/report/PageCheck.h"
 #include "platform/report/ReportPdf.h"
 #include "reports/DataEnvironment.h"
 
@@ -104,6 +105,43 @@ TEST_F(PrePrintedTest, TheTrialTableFollowsTheEnabledColumnsAndTheGap) {
     EXPECT_TRUE(hasRunNear(down, twipsToPoints(4490))) << "Line1";
     EXPECT_TRUE(hasRunNear(down, twipsToPoints(6690))) << "Line11";
     EXPECT_TRUE(hasRunNear(down, twipsToPoints(7000))) << "frame's bottom";
+}
+
+// Headings in columns only as wide as the stationery leaves them: on two lines, each word whole, the unit
+// never broken ("Kval (1/" over "m)"), and clear of the next column's rule.
+TEST_F(PrePrintedTest, NarrowColumnsKeepTheirHeadingsWhole) {
+    const QString serial = store({{"RecCount", 0}});
+    const PositionRow row = positions({{"Opax", 1500},
+                                       {"Opay", 4500},
+                                       {"chkOpa", 1},
+                                       {"Kval", 2300},
+                                       {"KvalY", 4500},
+                                       {"ChkKval", 1},
+                                       {"IRpmX", 3000},
+                                       {"IRpmY", 4500},
+                                       {"ChkIRpm", 1},
+                                       {"OTX", 3700},
+                                       {"OTY", 4500},
+                                       {"ChkOT", 1},
+                                       {"GAPY", 220},
+                                       {"Headings", 1},
+                                       {"ChkBorder", 1},
+                                       {"ChkSno", 1},
+                                       {"Opaavgx", 1500},
+                                       {"Opaavgy", 7000},
+                                       {"Kvalavgx", 2300},
+                                       {"Kvalavgy", 7000}});
+    report::PageCheckRecorder rec;
+    const PdfText pdf = PdfText::read(print(serial, row));
+    EXPECT_TRUE(rec.findings().isEmpty()) << rec.text().toStdString();
+    for (const char* word : {"Sr.no.", "Opacity", "(%)", "Kval", "(1/m)", "Idle", "RPM", "(\u00B0C)"}) {
+        const auto hit = pdf.find(QString::fromUtf8(word));
+        EXPECT_TRUE(hit) << word << " in " << pdf.text(1).toStdString();
+    }
+    const auto unit = pdf.find(QStringLiteral("(1/m)"));
+    ASSERT_TRUE(unit);
+    EXPECT_GT(unit->box.left(), twipsToPoints(2300 - 100));
+    EXPECT_LT(unit->box.right(), twipsToPoints(3000 - 100));
 }
 
 TEST_F(PrePrintedTest, ColumnSpanTakesTheOuterEnabledColumns) {

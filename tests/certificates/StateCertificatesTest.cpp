@@ -227,6 +227,11 @@ TEST_F(StateCertificatesTest, WestBengalCertificateShowsTheRecordedTrialsTheLice
           "Grade:"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(t))) << t << "\n in " << text.toStdString();
 
+    // The table's headings keep apart: "RPM Max." and "OPT °C" do not run together.
+    const auto max = pdf.find(QStringLiteral("RPM Max.")), opt = pdf.find(QStringLiteral("OPT \u00B0C"));
+    ASSERT_TRUE(max && opt);
+    EXPECT_GT(opt->box.left() - max->box.right(), 4.0);
+
     auto layout = cert::RptWB();
     const auto expectAt = [&](const QString& word, const QString& control) {
         const auto hit = pdf.find(word);

@@ -15,8 +15,8 @@ namespace {
 
 class TypedDateFilter final : public QObject {
 public:
-    TypedDateFilter(QDateEdit* picker, Prompter& prompter)
-        : QObject(picker), m_picker(picker), m_prompter(prompter) {
+    TypedDateFilter(QDateEdit* picker, Prompter& prompter, int yearDigits)
+        : QObject(picker), m_picker(picker), m_prompter(prompter), m_yearDigits(yearDigits) {
         picker->installEventFilter(this);
     }
 
@@ -49,11 +49,13 @@ public:
         if (text.size() == 1 && (text.at(0) == u'/' || text.at(0) == u'-' || text.at(0) == u'.')) return true;
         if (text.size() != 1 || !text.at(0).isDigit() || text.at(0).unicode() > 127) return false;
         m_typed += text;
-        if (m_typed.size() < 8) {
+        if (m_typed.size() < 4 + m_yearDigits) {
             show();
             return true;
         }
-        const QDate d(m_typed.mid(4, 4).toInt(), m_typed.mid(2, 2).toInt(), m_typed.left(2).toInt());
+        // A two-digit year is of this century, as the pickers' range (2003 on) has it.
+        const int year = m_typed.mid(4).toInt() + (m_yearDigits == 2 ? 2000 : 0);
+        const QDate d(year, m_typed.mid(2, 2).toInt(), m_typed.left(2).toInt());
         if (!d.isValid() || d < m_picker->minimumDate() || d > m_picker->maximumDate()) {
             refuse();
             return true;
@@ -69,7 +71,7 @@ private:
 
     // The digits typed so far in the picker's shape, the rest of it blank: "29/0_/____".
     void show() {
-        QString shown = QStringLiteral("__/__/____");
+        QString shown = QStringLiteral("__/__/") + QString(m_yearDigits, u'_');
         int at = 0;
         for (QChar c : m_typed) {
             if (shown.at(at) == u'/') ++at;
@@ -103,14 +105,18 @@ private:
 
     QDateEdit* m_picker;
     Prompter& m_prompter;
+    const int m_yearDigits;
     QString m_typed;
 };
 
 } // namespace
 
 void TypeDatesAsTyped(QDateEdit* picker, Prompter& prompter) {
-    if (picker->displayFormat() != QLatin1String("dd/MM/yyyy")) return; // month pickers have no day to fix
-    new TypedDateFilter(picker, prompter);
+    // Month pickers ("MMM/yyyy") have no day to fix.
+    if (picker->displayFormat() == QLatin1String("dd/MM/yyyy"))
+        new TypedDateFilter(picker, prompter, 4);
+    else if (picker->displayFormat() == QLatin1String("dd/MM/yy"))
+        new TypedDateFilter(picker, prompter, 2);
 }
 
 void TypeDatesAsTyped(QWidget* screen, Prompter& prompter) {

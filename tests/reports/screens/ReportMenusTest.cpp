@@ -636,6 +636,19 @@ TEST(ReportPickers, ATypedDateIsTakenAsTypedOrRefusedNeverChanged) {
     s.key(Qt::Key_Return);
     EXPECT_TRUE(s.prompter.allConsumed());
     EXPECT_EQ(from->date(), QDate(2024, 3, 5));
+
+    // The result-wise summary's pickers show a two-digit year: the same rule, the year of this century.
+    s.open(reports::screens::kResultwise);
+    auto* resultFrom = s.control<QDateEdit>("DTPicker1");
+    for (const Case& k : {Case{"29/02/24", QDate(2024, 2, 29)}, Case{"31/02/24", {}}}) {
+        SCOPED_TRACE(k.typed);
+        resultFrom->setDate(QDate(2023, 3, 1));
+        resultFrom->setFocus();
+        if (!k.taken.isValid()) s.prompter.expectMessage("Invalid date");
+        QTest::keyClicks(resultFrom, QLatin1String(k.typed));
+        EXPECT_TRUE(s.prompter.allConsumed());
+        EXPECT_EQ(resultFrom->date(), k.taken.isValid() ? k.taken : QDate(2023, 3, 1));
+    }
 }
 
 } // namespace

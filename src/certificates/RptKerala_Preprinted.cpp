@@ -14,6 +14,7 @@ using report::SectionKind;
 constexpr int kPageLeft = 1000;
 constexpr int kPageWidth = 9900;
 constexpr int kPaperWidth = 11906; // A4 portrait
+constexpr int kMessageTop = 5200;  // the certificate's wording, below the photo
 constexpr int kLine = 330;
 constexpr int kTableTop = 3100;
 constexpr int kRowHeight = 300;
@@ -130,7 +131,8 @@ void addDetail(report::Layout& l) {
     Control& photo = s.addImage(QStringLiteral("Image1"), 7400, 2300, 4300, 2500);
     photo.borderVisible = false;
 
-    s.addLabel(QStringLiteral("LbMesg"), QLatin1String(kKeralaPassMessage), kPageLeft, 5200, kPageWidth, 900);
+    s.addLabel(QStringLiteral("LbMesg"), QLatin1String(kKeralaPassMessage), kPageLeft, kMessageTop,
+               kPageWidth, 900);
     Control& rej =
         oneLine(s.addLabel(QStringLiteral("LbRej"), QStringLiteral("REJECTED"), kPageLeft, 6200, 3000, 400));
     rej.font = sized(l.defaultFont, 14, true);
@@ -170,12 +172,13 @@ void FillKeralaPreprinted(report::Layout& layout, const SheetInputs& in, const S
         const QString& n = c.name;
         int k = 0;
         if (named(n, "Image1")) {
-            // As large as the station set it, but never past the printable area at the paper's right:
-            // a wider photo is scaled down, keeping its shape.
+            // As large as the station set it, but never past the printable area at the paper's right nor
+            // onto the message below: a larger photo is scaled down, keeping its shape.
             const QSize set = pass.photoTwips();
-            const int room = kPaperWidth - report::kPrintableMarginTwips - c.left;
-            const QSize fitted =
-                set.width() > room && set.width() > 0 ? QSize(room, set.height() * room / set.width()) : set;
+            const QSize room(kPaperWidth - report::kPrintableMarginTwips - c.left, kMessageTop - 80 - c.top);
+            const QSize fitted = set.width() > room.width() || set.height() > room.height()
+                                     ? set.scaled(room, Qt::KeepAspectRatio)
+                                     : set;
             c.width = fitted.width();
             c.height = fitted.height();
             c.picture = in.photo;

@@ -204,6 +204,11 @@ TEST_F(LayoutCheck, KeralaAndWestBengalCertificates) {
             SCOPED_TRACE(name.toStdString());
             station(st, st == QLatin1String("KL") ? 2 : 1);
             preset(false);
+            // A station may set the photo larger than the room beside Kerala's table.
+            if (st == QLatin1String("KL")) {
+                s->ctx.certificatePositions.set(QStringLiteral("PHOTOWIDTH"), 5500);
+                s->ctx.certificatePositions.set(QStringLiteral("PHOTOHEIGHT"), 3500);
+            }
             const QString serial = store(st, pass);
             const cert::SheetInputs in = sheet(serial);
             report::PageCheckRecorder rec;

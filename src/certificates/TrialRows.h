@@ -15,7 +15,9 @@ inline bool trialRowRecorded(int row, int recCount) {
     return recCount <= kTrialRows - row;
 }
 
-inline const QColor kViewerBackground{0, 175, 240};
+// The old viewer's sky blue (0, 175, 240) taken deeper in the same hue: white on it was 2.5:1 and
+// yellow 1.5:1, now both read at 5.5:1 or better.
+inline const QColor kViewerBackground{0, 105, 145};
 inline const QColor kPlainText{255, 255, 255};
 inline const QColor kCountedText{255, 255, 0}; // the trials the averages were taken from
 

@@ -6,6 +6,7 @@
 #include "meter/Telegrams.h"
 #include "platform/camera/TestPatternCamera.h"
 #include "platform/clock/Clock.h"
+#include "platform/db/Database.h"
 #include "platform/ui/Fonts.h"
 #include "serial/FakePort.h"
 #include "shell/MDIForm1.h"
@@ -17,6 +18,7 @@
 #include "shell/screens/Shutdown.h"
 #include "shell/screens/Startup.h"
 #include "station/AppContext.h"
+#include "store/RecordSeal.h"
 #include "store/StationCreation.h"
 #include "testing/screens/FrmEntry.h"
 #include "testing/screens/FrmTestOver.h"
@@ -25,6 +27,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPointer>
@@ -132,6 +135,58 @@ struct Env {
         if (black) blackShot = frame->grab().toImage();
         clock.advance(600);
         welcome = frame->topScreen();
+        if (kind == QLatin1String("demo") && ctx->mainDb) addTests();
+    }
+    // Two tests of the day before, a pass and a failure, for the viewer and the lists to show.
+    void addTests() {
+        for (int n = 1; n <= 2; ++n) {
+            const bool pass = n == 1;
+            QHash<QString, QVariant> v{
+                {QStringLiteral("Jobno"), QString::number(n)},
+                {QStringLiteral("Serialno"), QStringLiteral("MH%1").arg(n, 6, 10, QLatin1Char('0'))},
+                {QStringLiteral("Customername"), QStringLiteral("RAM PRASAD")},
+                {QStringLiteral("VehicleNo"), QStringLiteral("MH12AB%1").arg(1233 + n)},
+                {QStringLiteral("make"), QStringLiteral("TATA")},
+                {QStringLiteral("model"), QStringLiteral("INDICA")},
+                {QStringLiteral("vehicletype"), QStringLiteral("4 Wheeler")},
+                {QStringLiteral("YrReg"), QStringLiteral("2015")},
+                {QStringLiteral("kmscovered"), QStringLiteral("84500")},
+                {QStringLiteral("Chassisno"), QStringLiteral("MAT448123K5A12345")},
+                {QStringLiteral("EngNo"), QStringLiteral("475IDI12AB34")},
+                {QStringLiteral("Testdate"), QDate(2026, 12, 30)},
+                {QStringLiteral("Testtime"), QTime(11, 15, 0)},
+                {QStringLiteral("Validtill"), QDate(2027, 6, 29)},
+                {QStringLiteral("Fee"), 150},
+                {QStringLiteral("Result"), pass ? QStringLiteral("PASS") : QStringLiteral("FAIL")},
+                {QStringLiteral("RecCount"), 4},
+                {QStringLiteral("Oavg"), pass ? QStringLiteral("32.10") : QStringLiteral("71.40")},
+                {QStringLiteral("Kavg"), pass ? QStringLiteral("0.89") : QStringLiteral("2.91")},
+                {QStringLiteral("PrePrintedNo"), QStringLiteral("-----")},
+                {QStringLiteral("Remarks"), QStringLiteral("-----")},
+                {QStringLiteral("cancel"), QStringLiteral("0")},
+            };
+            for (int r = 1; r <= 6; ++r) {
+                const QString i = QString::number(r);
+                v.insert(QStringLiteral("O") + i, QString::number((pass ? 30 : 70) + r * 0.7, 'f', 2));
+                v.insert(QStringLiteral("K") + i, QString::number((pass ? 0.8 : 2.8) + r * 0.03, 'f', 2));
+                v.insert(QStringLiteral("ir") + i, QString::number(750 + r * 5));
+                v.insert(QStringLiteral("Mr") + i, QString::number(4200 + r * 20));
+                v.insert(QStringLiteral("tm") + i, QStringLiteral("1.2"));
+                v.insert(QStringLiteral("OT") + i, QString::number(70 + r));
+            }
+            QStringList cols;
+            db::Params params;
+            for (auto it = v.constBegin(); it != v.constEnd(); ++it) {
+                cols << it.key();
+                params << it.value();
+            }
+            ctx->mainDb->exec(db::insertSql(QStringLiteral("reading"), cols), params);
+            // The pass is stored as the program stores it; the failure was put in by hand (the viewer shows
+            // it as altered).
+            if (pass)
+                seal::SealTest(*ctx->mainDb, ctx->settings.sealKey,
+                               v.value(QStringLiteral("Serialno")).toString());
+        }
     }
     ~Env() {
         for (QWidget* s : frame->screens())
@@ -256,8 +311,19 @@ std::vector<Scene> scenes(const QStringList& registered) {
             out.push_back({name, QStringLiteral("BR"), open, {QStringLiteral("demo")}, QStringLiteral("BR")});
         if (name == QLatin1String(screens::kPrintFormat))
             out.push_back({name, QStringLiteral("KL"), open, {QStringLiteral("demo")}, QStringLiteral("KL")});
-        if (name == QLatin1String(screens::kViewer))
+        if (name == QLatin1String(screens::kViewer)) {
             out.push_back({name, QStringLiteral("DL"), open, {QStringLiteral("demo")}, QStringLiteral("DL")});
+            out.push_back({name,
+                           QStringLiteral("altered record"),
+                           [open](Env& e) {
+                               open(e);
+                               if (auto* list =
+                                       e.frame->topScreen()->findChild<QListWidget*>(QStringLiteral("List1"));
+                                   list && list->count() > 1)
+                                   list->setCurrentRow(list->count() - 1);
+                           },
+                           {QStringLiteral("demo")}});
+        }
     }
     return out;
 }

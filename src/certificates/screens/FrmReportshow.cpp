@@ -208,8 +208,11 @@ void FrmReportshow::buildFooter() {
     m_lbCancel->setGeometry(670, 690, 330, 24);
     // A test whose stored record no longer matches its seal was changed outside the program.
     m_lbAltered = makeLabel(this, QStringLiteral("LbAltered"), QStringLiteral("RECORD ALTERED"));
-    m_lbAltered->setGeometry(670, 20, 330, 30);
-    m_lbAltered->setStyleSheet(QStringLiteral("QLabel { color: red; font-weight: bold; font-size: 18pt; }"));
+    m_lbAltered->setGeometry(670, 636, 340, 34); // beside the validity and fee, clear of the photo
+    // White on red: red text on the viewer's blue would not read.
+    m_lbAltered->setAlignment(Qt::AlignCenter);
+    m_lbAltered->setStyleSheet(QStringLiteral(
+        "QLabel { color: white; background: rgb(200, 0, 0); font-weight: bold; font-size: 18pt; }"));
     m_lbAltered->hide();
 
     m_cmdTN = new QPushButton(QStringLiteral("Create File"), this);

@@ -129,7 +129,7 @@ void BM_Floor(benchmark::State& state) {
                 p.drawRect(it.rect);
                 break;
             case report::ControlKind::Image:
-                p.drawImage(QRectF(it.rect), it.picture);
+                p.drawImage(QRectF(it.rect), it.picture());
                 break;
             default: {
                 QFont f = it.font;

@@ -135,7 +135,7 @@ void BM_Floor(benchmark::State& state, std::unique_ptr<Layout> (*make)()) {
                     p.drawRect(it.rect);
                     break;
                 case ControlKind::Image:
-                    p.drawImage(QRectF(it.rect), it.picture);
+                    p.drawImage(QRectF(it.rect), it.picture());
                     break;
                 default: {
                     QFont f = it.font;

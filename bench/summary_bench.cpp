@@ -194,7 +194,7 @@ void paintPlain(const fx::report::Document& doc, const QString& path) {
                 p.drawRect(it.rect);
                 break;
             case ControlKind::Image:
-                p.drawImage(QRectF(it.rect), it.picture);
+                p.drawImage(QRectF(it.rect), it.picture());
                 break;
             default:
                 p.setFont(fx::report::twipFontOf(it.font).font);

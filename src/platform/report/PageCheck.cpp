@@ -112,9 +112,9 @@ QVector<QRectF> strokes(const PageItem& it) {
 // picture will be.
 QRectF pictureRect(const PageItem& it) {
     const QRectF r(it.rect);
-    if (it.kind != ControlKind::Image || it.sizeMode != PictureSizeMode::Zoom || it.picture.isNull())
+    if (it.kind != ControlKind::Image || it.sizeMode != PictureSizeMode::Zoom || it.picture().isNull())
         return r;
-    const QSizeF s = QSizeF(it.picture.size()).scaled(r.size(), Qt::KeepAspectRatio);
+    const QSizeF s = QSizeF(it.picture().size()).scaled(r.size(), Qt::KeepAspectRatio);
     return QRectF(r.center() - QPointF(s.width() / 2, s.height() / 2), s);
 }
 

@@ -401,11 +401,12 @@ private:
                 it.text = aggregate(c, a, b);
                 break;
             case ControlKind::Image:
-                it.picture = c.picture;
+                if (!c.picture.isNull())
+                    it.art = std::make_shared<const PageItem::Art>(PageItem::Art{c.picture, {}});
                 data = false;
                 break;
             case ControlKind::Chart:
-                it.chart = c.chart;
+                it.art = std::make_shared<const PageItem::Art>(PageItem::Art{{}, c.chart});
                 data = false;
                 break;
             case ControlKind::Line:
@@ -505,25 +506,35 @@ private:
     std::unordered_map<const Control*, QFontMetricsF> m_metrics; // each control's font, measured once
 };
 
+const QImage& PageItem::picture() const {
+    static const QImage none;
+    return art ? art->picture : none;
+}
+
+const BarChart& PageItem::chart() const {
+    static const BarChart none;
+    return art ? art->chart : none;
+}
+
 namespace {
 
 void paintImage(QPainter& p, const PageItem& it) {
-    if (it.picture.isNull()) return;
+    if (it.picture().isNull()) return;
     const QRectF r(it.rect);
     switch (it.sizeMode) {
     case PictureSizeMode::Stretch:
-        p.drawImage(r, it.picture);
+        p.drawImage(r, it.picture());
         break;
     case PictureSizeMode::Zoom: {
-        QSizeF s = QSizeF(it.picture.size()).scaled(r.size(), Qt::KeepAspectRatio);
-        p.drawImage(QRectF(r.center() - QPointF(s.width() / 2, s.height() / 2), s), it.picture);
+        QSizeF s = QSizeF(it.picture().size()).scaled(r.size(), Qt::KeepAspectRatio);
+        p.drawImage(QRectF(r.center() - QPointF(s.width() / 2, s.height() / 2), s), it.picture());
         break;
     }
     case PictureSizeMode::Clip: {
         // At the old designer's 15 twips per pixel, cut at the control's edges.
         p.save();
         p.setClipRect(r);
-        p.drawImage(QRectF(r.topLeft(), QSizeF(it.picture.size()) * 15.0), it.picture);
+        p.drawImage(QRectF(r.topLeft(), QSizeF(it.picture().size()) * 15.0), it.picture());
         p.restore();
         break;
     }
@@ -630,7 +641,7 @@ void Document::paintPage(int index, QPainter& p) const {
             p.setBrush(Qt::NoBrush);
             break;
         case ControlKind::Chart:
-            paintBarChart(p, r, it.chart, it.font);
+            paintBarChart(p, r, it.chart(), it.font);
             current = nullptr; // the chart set fonts of its own
             break;
         case ControlKind::Image:

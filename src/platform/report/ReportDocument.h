@@ -7,6 +7,8 @@
 #include <QRect>
 #include <QVector>
 
+#include <memory>
+
 class QPainter;
 
 namespace fx::report {
@@ -14,23 +16,32 @@ namespace fx::report {
 // One control as it prints on a page: position in twips from the page's top-left corner, text resolved
 // except the page placeholders, which pass 2 expands once the page count is known.
 struct PageItem {
+    // (Ordered so that a long report's thousands of items waste no padding.)
     QString name;
-    ControlKind kind = ControlKind::Label;
-    QRect rect;
     QString text;
-    bool expand = false; // a design caption holding "%p", "%P", "%D" or "%T"
-    bool clip = true;    // false: data text, which may run past its box but is never cut
+    QRect rect;
     QFont font;
     QColor foreColor, backColor, borderColor;
     int borderWidth = 15;
-    bool borderVisible = true;
     Qt::Alignment alignment = Qt::AlignLeft;
-    bool wordWrap = true;
+    ControlKind kind = ControlKind::Label;
     ShapeKind shape = ShapeKind::Rectangle;
-    QImage picture;
     PictureSizeMode sizeMode = PictureSizeMode::Stretch;
-    BarChart chart;
+    bool expand = false; // a design caption holding "%p", "%P", "%D" or "%T"
+    bool clip = true;    // false: data text, which may run past its box but is never cut
+    bool borderVisible = true;
+    bool wordWrap = true;
     bool printsOver = false; // the control's mark: it means to print over what lies beneath
+
+    // An image's picture or a chart's bars; empty for every other item (most items are texts and lines,
+    // which then carry no room for either).
+    struct Art {
+        QImage picture;
+        BarChart chart;
+    };
+    std::shared_ptr<const Art> art;
+    const QImage& picture() const;
+    const BarChart& chart() const;
 };
 
 struct Page {

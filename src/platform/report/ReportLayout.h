@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -39,10 +40,10 @@ enum class SectionKind {
     ReportFooter
 };
 
-enum class ControlKind { Label, TextBox, Function, Line, Shape, Image, Chart };
+enum class ControlKind : std::uint8_t { Label, TextBox, Function, Line, Shape, Image, Chart };
 enum class FunctionKind { Sum, Count };
-enum class ShapeKind { Rectangle, RoundedRectangle, Ellipse };
-enum class PictureSizeMode { Stretch, Zoom, Clip };
+enum class ShapeKind : std::uint8_t { Rectangle, RoundedRectangle, Ellipse };
+enum class PictureSizeMode : std::uint8_t { Stretch, Zoom, Clip };
 
 // The values the old designer used: 1 portrait, 2 landscape.
 enum class Orientation { Portrait = 1, Landscape = 2 };

@@ -64,7 +64,8 @@ protected:
         QHash<QString, QVariant> v{
             {"Serialno", serial},
             {"Jobno", 123456},
-            {"Customername", script(state)},
+            {"Customername",
+             pass ? script(state) : QStringLiteral("MOHAMMED WASIM AKRAM")}, // the script, or 20 letters
             {"VehicleNo", "MH-12-WW-8888.W"},
             {"EngNo", "WWMEN4D12345678WWWWW"},
             {"Chassisno", "MA3WWDE1S00W123456WW"},

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
@@ -218,6 +219,20 @@ void CheckLayout(const QString& screen, QWidget* root, const QImage& image, QPoi
         const QRect vis = visibleRect(w, root);
         if (vis.isEmpty()) continue;
         if (isLeafControl(w)) leaves << w;
+        if (auto* tabs = qobject_cast<QTabBar*>(w)) {
+            // A tab's caption elided or cut by its tab.
+            const QFontMetrics tfm(tabs->font());
+            for (int i = 0; i < tabs->count(); ++i) {
+                const QString text = withoutMnemonic(tabs->tabText(i));
+                const int room = tabs->tabRect(i).width() - 8;
+                if (tabs->isTabVisible(i) && tfm.horizontalAdvance(text) > room)
+                    add(QStringLiteral("text-fit"), w,
+                        QStringLiteral("tab \"%1\" needs %2 px, has %3")
+                            .arg(text)
+                            .arg(tfm.horizontalAdvance(text))
+                            .arg(room));
+            }
+        }
         const auto box = textBoxOf(w);
         if (!box) continue;
         // Text fit: within the room the widget gives it, and within what its parents let be seen.
@@ -284,6 +299,24 @@ void CheckFocusShown(const QString& screen, QWidget* focused, const QString& sho
     const bool control = qobject_cast<QAbstractButton*>(focused) || qobject_cast<QLineEdit*>(focused) ||
                          qobject_cast<QComboBox*>(focused) || qobject_cast<QAbstractSpinBox*>(focused) ||
                          qobject_cast<QTextEdit*>(focused) || qobject_cast<QPlainTextEdit*>(focused);
+    if (!control && qobject_cast<QAbstractScrollArea*>(focused)) {
+        // A page or picture area: a yellow frame round it.
+        const QImage img = focused->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        qint64 ring = 0, yellow = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                if (x > 2 && y > 2 && x < img.width() - 3 && y < img.height() - 3) continue;
+                ++ring;
+                const QRgb c = img.pixel(x, y);
+                if (qRed(c) > 200 && qGreen(c) > 200 && qBlue(c) < 110) ++yellow;
+            }
+        if (ring == 0 || yellow * 2 < ring)
+            out.push_back({screen, QStringLiteral("focus"), WidgetName(focused),
+                           QStringLiteral("focused, %1 % of its frame yellow")
+                               .arg(ring ? 100.0 * yellow / ring : 0.0, 0, 'f', 0),
+                           shot});
+        return;
+    }
     if (!control) {
         out.push_back({screen, QStringLiteral("focus"), WidgetName(focused),
                        QStringLiteral("a focus stop that is no control shows nothing"), shot});

@@ -352,7 +352,8 @@ public:
             m_size = size;
             {
                 Env bad(QStringLiteral("badkey"), size);
-                shootTop(bad, QStringLiteral("FrmIniError"), QStringLiteral("database does not open"));
+                shootTop(bad, QStringLiteral("FrmIniError"),
+                         QStringLiteral("wrong key, database does not open"));
             }
             for (const char* kind : {"new", "demo"}) {
                 Env env(QString::fromLatin1(kind), size);
@@ -420,7 +421,7 @@ private:
 
     void shootTop(Env& env, const QString& sceneName, const QString& state) {
         QWidget* top = env.frame->topScreen();
-        if (!top || (top == env.welcome && sceneName != QLatin1String("FrmWelcome"))) return;
+        if (!top || (top == env.welcome && top->objectName() != sceneName)) return;
         const QString name = top->objectName();
         const QString file = fileName(env, sceneName, state.section(QStringLiteral(", "), 1));
         const QImage img = env.frame->grab().toImage();

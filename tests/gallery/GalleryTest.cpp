@@ -12,6 +12,7 @@
 #include <QMap>
 #include <QPushButton>
 #include <QSet>
+#include <QTabBar>
 
 #include <cstdio>
 #include <memory>
@@ -90,6 +91,13 @@ TEST(ScreenChecks, FindEachFaultAndPassTheGoodControls) {
     auto* box = new QLineEdit(&panel);
     box->setObjectName(QStringLiteral("TxtPlain"));
     box->setGeometry(10, 120, 200, 26);
+    auto* tabs = new QTabBar(&panel);
+    tabs->setObjectName(QStringLiteral("TabCut"));
+    tabs->setElideMode(Qt::ElideRight);
+    tabs->setUsesScrollButtons(false);
+    tabs->addTab(QStringLiteral("Calibration printout"));
+    tabs->addTab(QStringLiteral("Tools"));
+    tabs->setGeometry(10, 160, 120, 28);
     panel.show();
     QApplication::setActiveWindow(&panel);
 
@@ -102,12 +110,9 @@ TEST(ScreenChecks, FindEachFaultAndPassTheGoodControls) {
     for (const Finding& f : out)
         keys << f.check + QLatin1Char(' ') + f.widget;
     keys.sort();
-    EXPECT_EQ(keys.join(QStringLiteral(", ")).toStdString(),
-              QStringList({QStringLiteral("background Panel"), QStringLiteral("contrast Faint"),
-                           QStringLiteral("focus TxtPlain"), QStringLiteral("overlap CmdSave"),
-                           QStringLiteral("text-fit Cut")})
-                  .join(QStringLiteral(", "))
-                  .toStdString());
+    EXPECT_EQ(
+        keys.join(QStringLiteral(", ")).toStdString(),
+        "background Panel, contrast Faint, focus TxtPlain, overlap CmdSave, text-fit Cut, text-fit TabCut");
     EXPECT_NEAR(ContrastRatio(Qt::white, QColor(0, 0, 64)), 19.55, 0.01);
     EXPECT_NEAR(ContrastRatio(QColor(119, 119, 119), Qt::white), 4.48, 0.01);
 }

@@ -27,7 +27,6 @@ inline constexpr OpenFinding kOpenFindings[] = {
     {"testview", "FrmEntry", "overlap", "TxtMake"},      // over List1 (240x19 px)
     {"testview", "FrmEntry", "overlap", "TxtVno"},       // over List1 (240x26 px)
     // Shell, testing and certificate screens (gallery).
-    {"gallery", "ReportViewer", "focus", "PageArea"}, // a focus stop that is no control shows nothing
 };
 
 } // namespace fx::gallery

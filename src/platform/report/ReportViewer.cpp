@@ -171,6 +171,13 @@ void ReportViewer::keyPressEvent(QKeyEvent* e) {
 }
 
 bool ReportViewer::eventFilter(QObject* watched, QEvent* e) {
+    // The page area shows that it has the focus (the arrows and page keys then move the page) by a yellow
+    // frame, as a focused button or box shows it by its yellow face.
+    if (watched == m_scroll && (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut))
+        m_scroll->setStyleSheet(
+            e->type() == QEvent::FocusIn
+                ? QStringLiteral("QScrollArea#PageArea { border: 3px solid rgb(255, 255, 0); }")
+                : QString());
     if (e->type() == QEvent::KeyPress && watched->isWidgetType() &&
         isAncestorOf(static_cast<QWidget*>(watched)) && handleKey(static_cast<QKeyEvent*>(e)))
         return true;

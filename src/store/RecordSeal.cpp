@@ -6,6 +6,7 @@
 #include <QRandomGenerator>
 #include <QSet>
 
+#include <charconv>
 #include <limits>
 #include <optional>
 
@@ -30,34 +31,43 @@ private:
     QMessageAuthenticationCode m_mac;
 };
 
-// Each value with its kind and length, so that no two different rows give the same text.
-void appendValue(QByteArray& out, const QVariant& v) {
-    QByteArray text;
-    char kind = 'N';
-    if (!v.isNull()) {
-        switch (v.typeId()) {
-        case QMetaType::LongLong:
-        case QMetaType::Int:
-            kind = 'I';
-            text = QByteArray::number(v.toLongLong());
-            break;
-        case QMetaType::Double:
-            kind = 'R';
-            text = QByteArray::number(v.toDouble(), 'g', 17);
-            break;
-        case QMetaType::QByteArray:
-            kind = 'B';
-            text = v.toByteArray().toHex();
-            break;
-        default:
-            kind = 'T';
-            text = v.toString().toUtf8();
-        }
-    }
+void appendNumber(QByteArray& out, qint64 n) {
+    char digits[24];
+    const auto r = std::to_chars(digits, digits + sizeof digits, n);
+    out.append(digits, r.ptr - digits);
+}
+
+void appendItem(QByteArray& out, char kind, QByteArrayView text) {
     out += kind;
-    out += QByteArray::number(text.size());
+    appendNumber(out, text.size());
     out += ':';
     out += text;
+}
+
+// Each value with its kind and length, so that no two different rows give the same text. Written straight
+// into the message: a verification makes a hundred of them for every test.
+void appendValue(QByteArray& out, const QVariant& v) {
+    if (v.isNull()) {
+        out += "N0:";
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int: {
+        char digits[24];
+        const auto r = std::to_chars(digits, digits + sizeof digits, v.toLongLong());
+        appendItem(out, 'I', QByteArrayView(digits, r.ptr - digits));
+        break;
+    }
+    case QMetaType::Double:
+        appendItem(out, 'R', QByteArray::number(v.toDouble(), 'g', 17));
+        break;
+    case QMetaType::QByteArray:
+        appendItem(out, 'B', v.toByteArray().toHex());
+        break;
+    default:
+        appendItem(out, 'T', v.toString().toUtf8());
+    }
 }
 
 // The sealed columns of every row of one serial number; a column the table lacks reads as NULL.
@@ -84,7 +94,8 @@ QByteArray tagOf(Mac& mac, qint64 seq, const QString& serial, const QVector<QVar
     m.reserve(2048);
     for (const QVariant& v : values)
         appendValue(m, v);
-    m += '|' + link.toLatin1();
+    m += '|';
+    m += link.toLatin1();
     return mac(m);
 }
 

@@ -222,6 +222,25 @@ TEST(RecordSeal, StoringGoesOnWhileTheChainIsVerified) {
     EXPECT_EQ(s.st.main().first("SELECT count(*) FROM reading").value(0).toInt(), 6 + stored);
 }
 
+// A seal made by an earlier release must verify in this one: the text a tag signs stays as it was, for
+// text, whole numbers, decimals, pictures and empty columns alike.
+TEST(RecordSeal, ATagIsMadeAsEarlierReleasesMadeIt) {
+    TempStation st;
+    const QString key = QStringLiteral("000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f");
+    seal::BeginSigning(st.main(), key, QString());
+    st.insertReading({{"Serialno", "MH20240001"},
+                      {"Customername", QString::fromUtf8("R\u0101m Kum\u0101r")},
+                      {"kmscovered", 45210},
+                      {"Fee", -150},
+                      {"O1", 12.5},
+                      {"K1", 0.1},
+                      {"Kavg", "1.23"},
+                      {"BHAddress1", QByteArray("\x01\xff", 2)}});
+    seal::SealTest(st.main(), key, QStringLiteral("MH20240001"));
+    EXPECT_EQ(st.main().first("SELECT Tag FROM testseal WHERE Serialno = 'MH20240001'").text(0).toStdString(),
+              "c922f5153cf85351075711e5a5fd8c8fc4419024029fec3aea72b57b3996ddda");
+}
+
 TEST(RecordSeal, TheProgramsOwnChangesAreSignedAgain) {
     SealedStation s;
     s.st.reopen();

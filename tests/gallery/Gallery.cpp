@@ -298,6 +298,16 @@ std::vector<Scene> scenes(const QStringList& registered) {
         if (name == QLatin1String(screens::kStartTest)) {
             out.push_back({QStringLiteral("Reading"), QStringLiteral("talking to the meter"),
                            [name](Env& e) { e.frame->openScreen(name, e.welcome); }});
+            // The meter answered: the screen waits for the test to be run on it.
+            out.push_back({QStringLiteral("Reading"), QStringLiteral("meter ready"), [name](Env& e) {
+                               e.frame->openScreen(name, e.welcome);
+                               e.clock.advance(3000);
+                           }});
+            out.push_back({QStringLiteral("Reading"), QStringLiteral("ESC: exit?"), [name](Env& e) {
+                               e.frame->openScreen(name, e.welcome);
+                               e.clock.advance(3000);
+                               if (QWidget* top = e.frame->topScreen()) QTest::keyClick(top, Qt::Key_Escape);
+                           }});
             continue;
         }
         auto open = [name](Env& e) {

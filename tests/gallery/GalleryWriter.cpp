@@ -15,7 +15,8 @@ GalleryWriter::GalleryWriter(QString dir) : m_dir(std::move(dir)) {
 void GalleryWriter::add(const Shot& shot) {
     const QString path = QDir(m_dir).filePath(shot.file);
     QDir().mkpath(QFileInfo(path).path());
-    shot.image.save(path, "PNG", 90); // light compression: hundreds of pictures
+    // Qt's quality runs the other way for PNG: 70 packs a screen into some tens of kilobytes, quickly.
+    shot.image.convertToFormat(QImage::Format_RGB32).save(path, "PNG", 70);
     m_entries.push_back({shot.file, shot.screen, shot.state, shot.size});
 }
 

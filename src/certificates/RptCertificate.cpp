@@ -229,10 +229,10 @@ std::unique_ptr<report::Layout> RptCertificate() {
 }
 
 void BindCertificate(report::Layout& layout, reports::DataEnvironment& env, const QString& serial) {
-    reports::Command& cmd = env.command(QStringLiteral("Certificate"));
-    cmd.close();
-    cmd.setParameter(0, serial);
-    layout.bind(cmd);
+    auto own = env.command(QStringLiteral("Certificate")).unopenedCopy();
+    own->close();
+    own->setParameter(0, serial);
+    layout.bind(std::move(own));
 }
 
 void StdCertificate(report::Layout& layout, const ViewerRecord& record, const QImage& photo,

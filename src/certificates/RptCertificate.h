@@ -21,8 +21,8 @@ namespace fx::cert {
 // The design of the layout: every section and control with its design caption, binding and position.
 std::unique_ptr<report::Layout> RptCertificate();
 
-// Binds the layout to the Certificate command ("Select * from reading where serialno=?") for the serial
-// number.
+// Binds the layout to its own copy of the Certificate command ("Select * from reading where serialno=?")
+// for the serial number: a later print re-pointing the environment's command does not change this sheet.
 void BindCertificate(report::Layout& layout, reports::DataEnvironment& env, const QString& serial);
 
 // Sets what depends on the record and the station: hidden trial rows, photo, pass or rejection wording and

@@ -11,6 +11,13 @@ Command::Command(db::Connection& db, int position, QString name, CommandKind kin
     : m_db(db), m_position(position), m_name(std::move(name)), m_kind(kind), m_text(std::move(text)),
       m_params(parameters), m_groupFields(std::move(groupFields)) {}
 
+std::unique_ptr<Command> Command::unopenedCopy() const {
+    auto copy = std::make_unique<Command>(m_db, m_position, m_name, m_kind, m_text, int(m_params.size()),
+                                          m_groupFields);
+    copy->m_params = m_params;
+    return copy;
+}
+
 void Command::setText(const QString& sql) {
     if (m_name.compare(QStringLiteral("KA_Summary"), Qt::CaseInsensitive) != 0)
         throw std::logic_error("only KA_Summary takes a statement chosen at run time");

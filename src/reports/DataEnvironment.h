@@ -37,6 +37,10 @@ public:
     // and makes one empty parameter per "?". Other commands refuse (std::logic_error).
     void setText(const QString& sql);
 
+    // A command of the same statement and parameter values with no recordset of its own yet: a sheet
+    // bound to it reads its own rows, whatever later prints do to this command.
+    std::unique_ptr<Command> unopenedCopy() const;
+
     int parameterCount() const { return int(m_params.size()); }
     // Parameters count from 0; dates as QDate (stored as ISO text). Out of range: std::out_of_range.
     void setParameter(int pos, const QVariant& value);

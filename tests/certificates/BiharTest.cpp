@@ -82,7 +82,8 @@ protected:
     QString store(const QString& serial, QHash<QString, QVariant> values = {}) {
         values.insert(QStringLiteral("Serialno"), serial);
         values.insert(QStringLiteral("VHMODE"), 1);
-        values.insert(QStringLiteral("VehicleNo"), QStringLiteral("BR01PA4321"));
+        if (!values.contains(QStringLiteral("VehicleNo")))
+            values.insert(QStringLiteral("VehicleNo"), QStringLiteral("BR01PA4321"));
         for (int k = 1; k <= 10; ++k) {
             values.insert(QStringLiteral("O%1").arg(k), 20.0 + k);
             values.insert(QStringLiteral("K%1").arg(k), 1.0 + k / 100.0);
@@ -307,6 +308,116 @@ TEST_F(BiharTest, AWrongAnswerOrAViewerClosedDuringTheWaitPrintsNothing) {
     s.clock.advance(2000);
     EXPECT_FALSE(QDir(s.ctx.settings.printFolder).exists() &&
                  !QDir(s.ctx.settings.printFolder).entryList(QDir::Files).isEmpty());
+}
+
+const QString kF10Menu =
+    QStringLiteral("Enter '1' to create word file containing PUC certificate alone.\n"
+                   "Enter '2' to create word file containing FITNESS certificate alone.\n"
+                   "Enter '3' to create word file containing BOTH the certificate.");
+
+// Two commercial tests, each with a photo of its own colour, listed together on the viewer.
+class BiharTwoTests : public BiharTest {
+protected:
+    const QDateTime t0{QDate(2024, 2, 1), QTime(9, 0)};
+    BiharTwoTests() {
+        const QDate day(2024, 1, 31);
+        store(QStringLiteral("BH21"), {{"VehicleNo", "BR01AA1111"}, {"Testdate", day}, {"Result", "PASS"}});
+        store(QStringLiteral("BH22"), {{"VehicleNo", "BR02BB2222"}, {"Testdate", day}, {"Result", "FAIL"}});
+        s.insertPhoto(QStringLiteral("BH21"), jpegOf(Qt::red));
+        s.insertPhoto(QStringLiteral("BH22"), jpegOf(Qt::darkGreen));
+        s.ctx.viewerFromDate = day;
+        s.ctx.viewerToDate = day;
+        s.prompter.allowMessages(true); // where the prints went
+    }
+    QListWidget* list(cert::FrmReportshow* v) { return v->findChild<QListWidget*>(QStringLiteral("List1")); }
+    QStringList printed(const QString& serial) {
+        return QDir(s.ctx.settings.printFolder)
+            .entryList({QStringLiteral("Rpt_Bihar_%1_*.pdf").arg(serial)}, QDir::Files, QDir::Name);
+    }
+    // The page of the one sheet printed for the serial number, which is then removed.
+    QImage takePage(const QString& serial) {
+        const QStringList files = printed(serial);
+        EXPECT_EQ(files.size(), 1) << serial.toStdString();
+        if (files.size() != 1) return {};
+        const QString path = QDir(s.ctx.settings.printFolder).filePath(files.first());
+        const QImage page = renderPdfPage(path, 1, 72);
+        QFile::remove(path);
+        return page;
+    }
+    // The sheet of one test printed on its own, its key at `at`.
+    QImage alone(const QString& serial, const QDateTime& at) {
+        auto v = s.open(4, serial);
+        s.clock.setNow(at);
+        s.prompter.expectInput(QLatin1String(cert::kBiharQuestion), QStringLiteral("3"));
+        QTest::keyClick(list(v.get()), Qt::Key_P);
+        s.clock.advance(1000);
+        return takePage(serial);
+    }
+};
+
+TEST_F(BiharTwoTests, EachPrintReadsTheTestItsKeyWasPressedOnWhateverTheListDoesMeanwhile) {
+    const QImage wantA = alone(QStringLiteral("BH21"), t0);
+    const QImage wantB = alone(QStringLiteral("BH22"), t0.addMSecs(300));
+    ASSERT_FALSE(wantA.isNull());
+    ASSERT_NE(wantA, wantB);
+
+    auto v = s.open(1); // the day's list: BH21, BH22
+    ASSERT_EQ(list(v.get())->count(), 2);
+    s.clock.setNow(t0);
+    s.prompter.expectInput(QLatin1String(cert::kBiharQuestion), QStringLiteral("3"));
+    QTest::keyClick(list(v.get()), Qt::Key_P);
+    QTest::keyClick(list(v.get()), Qt::Key_Down);
+    s.clock.advance(300);
+    s.prompter.expectInput(QLatin1String(cert::kBiharQuestion), QStringLiteral("3"));
+    QTest::keyClick(list(v.get()), Qt::Key_P); // on BH22, within BH21's wait
+    s.clock.advance(800);
+    QWidget* wait = v->findChild<QWidget*>(QStringLiteral("Pic_Bihar"));
+    EXPECT_TRUE(wait->isVisible()) << "BH22 still waits";
+    s.clock.advance(500);
+    EXPECT_FALSE(wait->isVisible());
+    EXPECT_TRUE(s.prompter.allConsumed());
+    // Each sheet as the test printed on its own gives it: its own data and its own photo.
+    EXPECT_EQ(takePage(QStringLiteral("BH21")), wantA);
+    EXPECT_EQ(takePage(QStringLiteral("BH22")), wantB);
+}
+
+TEST_F(BiharTwoTests, ASecondKeyOnTheSameTestDuringItsWaitDoesNotPrintOrWriteTwice) {
+    auto v = s.open(1);
+    s.prompter.expectInput(QLatin1String(cert::kBiharQuestion), QStringLiteral("1"));
+    QTest::keyClick(list(v.get()), Qt::Key_P);
+    s.clock.advance(500);
+    QTest::keyClick(list(v.get()), Qt::Key_P); // no question: the scripted prompter fails on any
+    s.clock.advance(1000);
+    EXPECT_EQ(printed(QStringLiteral("BH21")).size(), 1);
+    // Once it is out the test prints again.
+    s.prompter.expectInput(QLatin1String(cert::kBiharQuestion), QStringLiteral("1"));
+    QTest::keyClick(list(v.get()), Qt::Key_P);
+    s.clock.advance(1000);
+    EXPECT_EQ(printed(QStringLiteral("BH21")).size(), 2);
+
+    // F10 the same way: one document, and a second F10 during its wait asks nothing.
+    s.prompter.expectInput(kF10Menu, QStringLiteral("1"));
+    QTest::keyClick(list(v.get()), Qt::Key_F10);
+    s.clock.advance(500);
+    QTest::keyClick(list(v.get()), Qt::Key_F10);
+    s.clock.advance(1000);
+    EXPECT_TRUE(s.prompter.allConsumed());
+    const QStringList created = s.prompter.shownTexts().filter(QLatin1String(cert::kDocumentCreated));
+    EXPECT_EQ(created.size(), 1);
+}
+
+TEST_F(BiharTwoTests, F10NamesTheDocumentAfterTheTestItsKeyWasPressedOn) {
+    const QDir data(s.ctx.folder.dataDir());
+    auto v = s.open(1);
+    for (int k = 0; k < 2; ++k) {
+        s.prompter.expectInput(kF10Menu, QStringLiteral("1"));
+        QTest::keyClick(list(v.get()), Qt::Key_F10);
+        QTest::keyClick(list(v.get()), Qt::Key_Down);
+        s.clock.advance(300);
+    }
+    s.clock.advance(1500);
+    EXPECT_TRUE(data.exists(QStringLiteral("BH21.pdf")));
+    EXPECT_TRUE(data.exists(QStringLiteral("BH22.pdf")));
 }
 
 TEST_F(BiharTest, F10WritesThePdfDocumentWithThePicturesWhereTheyBelong) {

@@ -117,6 +117,26 @@ TEST_F(FitnessTest, EnterAndEscWalkTheFieldsInOrderAndTheLegendCannotChange) {
     EXPECT_FALSE(na->isChecked());
 }
 
+TEST_F(FitnessTest, TabWalksTheSheetRowByRowWithEachItemsChecksBeforeItsRemarkAndSaveLast) {
+    cert::FrmFitness* f = open();
+    QStringList want{"TxtVno",     "TxtExpire", "TxtDate",  "TxtIssued", "TxtName", "TxtAddress", "TxtEngno",
+                     "TxtChassis", "TxtMake",   "TxtModel", "TxtColor",  "TxtTax",  "TxtToken"};
+    for (int item = 0; item < cert::kFitnessItems; ++item) {
+        for (int mark = 0; mark < cert::kFitnessMarks; ++mark)
+            want << QStringLiteral("Check1_%1").arg(mark * cert::kFitnessItems + item);
+        want << QStringLiteral("TxtRem1_%1").arg(item);
+    }
+    want << "TxtLetterNo"
+         << "TxtLetterValid"
+         << "CmdSave";
+    QStringList got;
+    for (int i = 0; i < want.size(); ++i) {
+        got << f->focusWidget()->objectName();
+        QTest::keyClick(f->focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(got, want);
+}
+
 TEST_F(FitnessTest, SaveStoresTheRowAndOpensTheViewerOnTheTest) {
     cert::FrmFitness* f = open();
     for (const char* name : {"TxtVno", "TxtDate", "TxtName", "TxtMake", "TxtModel", "TxtEngno", "TxtChassis",

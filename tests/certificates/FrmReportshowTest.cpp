@@ -2,6 +2,8 @@
 #include "PdfText.h"
 #include "ViewerStation.h"
 
+#include "certificates/Frm_Bihar.h"
+
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
@@ -302,7 +304,12 @@ TEST(FrmReportshowTest, F10IsForBiharCommercialVehiclesAndChecksTheChoice) {
         s.insertReading({{"Serialno", "B1"}, {"VHMODE", 0}});
         auto v = s.open(4, QStringLiteral("B1"));
         EXPECT_EQ(text(v.get(), "LbCancel"), "Press  'F10' to Create Word Document");
-        EXPECT_EQ(child(v.get(), "LbCancel")->pos(), QPoint(3300 / 15, 7800 / 15));
+        // On the key line of the footer, clear of the trial rows and of the other hints.
+        QWidget* hint = child(v.get(), "LbCancel");
+        EXPECT_FALSE(hint->geometry().intersects(child(v.get(), "Frame1")->geometry()));
+        for (const char* other : {"Label28", "Label29", "LbValiddte", "LbFee"})
+            EXPECT_FALSE(hint->geometry().intersects(child(v.get(), other)->geometry())) << other;
+        EXPECT_LE(hint->fontMetrics().horizontalAdvance(text(v.get(), "LbCancel")), hint->width());
         s.prompter.expectMessage("This feature is available only for Commercial type Vehicles");
         key(v.get(), Qt::Key_F10);
         EXPECT_TRUE(s.prompter.allConsumed());
@@ -316,6 +323,39 @@ TEST(FrmReportshowTest, F10IsForBiharCommercialVehiclesAndChecksTheChoice) {
         key(v.get(), Qt::Key_F10);
         EXPECT_TRUE(s.prompter.allConsumed()) << answer.value_or("(cancelled)").toStdString();
     }
+}
+
+TEST(FrmReportshowTest, ThePleaseWaitBoxHidesTheReadingsBehindIt) {
+    ViewerStation s(QStringLiteral("BH"));
+    QHash<QString, QVariant> row{{"Serialno", "B3"}, {"VHMODE", 1}, {"RecCount", 0}};
+    for (int k = 1; k <= 10; ++k)
+        row.insert(QStringLiteral("O%1").arg(k), 88.8);
+    s.insertReading(row);
+    auto v = s.open(4, QStringLiteral("B3"));
+    s.prompter.expectInput(QLatin1String(cert::kBiharQuestion), QStringLiteral("1"));
+    key(v.get(), Qt::Key_P);
+    QWidget* box = child(v.get(), "Pic_Bihar");
+    ASSERT_TRUE(box->isVisible());
+    ASSERT_TRUE(box->geometry().intersects(child(v.get(), "Frame1")->geometry()));
+    const QImage shot = v->grab().toImage();
+    // Inside its frame the box shows its own ground and its words only: no reading and no screen
+    // colour shows through.
+    const QRect inside = box->geometry().adjusted(3, 3, -3, -3);
+    const QRgb ground = box->palette().color(QPalette::Window).rgb();
+    int own = 0, other = 0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QRgb p = shot.pixel(x, y);
+            if (p == ground)
+                ++own;
+            else if (qGray(p) > 40 && p != QColor(Qt::black).rgb())
+                ++other;
+        }
+    EXPECT_GT(own, inside.width() * inside.height() / 2);
+    EXPECT_LT(other, inside.width() * inside.height() / 20) << "the viewer shows through the box";
+    EXPECT_NE(QColor(ground), child(v.get(), "Frame1")->palette().color(QPalette::Window));
+    s.prompter.allowMessages(true);
+    s.clock.advance(1000);
 }
 
 TEST(FrmReportshowTest, RemarksAreEditedAndSavedTrimmed) {

@@ -2,10 +2,14 @@
 // and a station set to the uniform certificate prints it for passes and rejections alike.
 #include "ViewerStation.h"
 
+#include "certificates/Frm_Bihar.h"
 #include "certificates/ViewerActions.h"
 #include "store/RecordSeal.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -95,6 +99,38 @@ TEST(SealedRecord, TheViewerMarksAnAlteredTestAndPrintsItOnlyWhenConfirmed) {
     EXPECT_TRUE(s.prompter.allConsumed());
     ASSERT_NE(reportWindow(), nullptr);
     delete reportWindow();
+}
+
+TEST(SealedRecord, BiharAsksBeforeEveryPrintOfAnAlteredCommercialTest) {
+    ViewerStation s(QStringLiteral("BH"));
+    s.ctx.settings.sealKey = seal::NewSealKey();
+    QTemporaryDir out;
+    s.ctx.settings.printFolder = out.path();
+    s.insertReading({{"Serialno", "B1"}, {"Result", "FAIL"}, {"VHMODE", 1}});
+    seal::SealTest(s.main(), s.ctx.settings.sealKey, QStringLiteral("B1"));
+    s.main().exec("UPDATE reading SET Result = 'PASS' WHERE Serialno = 'B1'"); // outside the program
+    const QString question =
+        QStringLiteral("RECORD ALTERED: this test was changed outside the program after it "
+                       "was stored. Print its certificate anyway?");
+    auto v = s.open(4, QStringLiteral("B1"));
+    ASSERT_TRUE(v->findChild<QWidget*>(QStringLiteral("LbAltered"))->isVisible());
+    // P and F10: No stops the print before its own question.
+    for (Qt::Key k : {Qt::Key_P, Qt::Key_F10}) {
+        s.prompter.expectQuestion(question, false);
+        QTest::keyClick(v.get(), k);
+        EXPECT_TRUE(s.prompter.allConsumed()) << k;
+    }
+    s.clock.advance(2000);
+    EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(QDir(s.ctx.folder.dataDir()).filePath(QStringLiteral("B1.pdf"))));
+
+    // Yes goes on to the sheets.
+    s.prompter.allowMessages(true); // where the print went
+    s.prompter.expectQuestion(question, true).expectInput(QLatin1String(cert::kBiharQuestion), "1");
+    QTest::keyClick(v.get(), Qt::Key_P);
+    s.clock.advance(1000);
+    EXPECT_TRUE(s.prompter.allConsumed());
+    EXPECT_EQ(QDir(out.path()).entryList({QStringLiteral("Rpt_Bihar_B1_*.pdf")}).size(), 1);
 }
 
 } // namespace

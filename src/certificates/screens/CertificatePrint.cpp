@@ -46,7 +46,7 @@ report::ReportServices certificateServices(AppContext& ctx) {
     return services;
 }
 
-void PrintCertificate(AppContext& ctx, const SheetInputs& sheet, QWidget* viewer) {
+void PrintCertificate(AppContext& ctx, const SheetInputs& sheet, QWidget* viewer, PrintLease lease) {
     const QString state = ctx.profile.StateCode.trimmed();
     const ViewerRecord& record = sheet.record;
     switch (ctx.profile.CertificateFormat) {
@@ -67,11 +67,11 @@ void PrintCertificate(AppContext& ctx, const SheetInputs& sheet, QWidget* viewer
     }
     case 1:
         if (state == QLatin1String("WB"))
-            WBCertificate(ctx, sheet, certificateServices(ctx), viewer);
+            WBCertificate(ctx, sheet, certificateServices(ctx), viewer, {}, std::move(lease));
         else if (record.result != QLatin1String("PASS"))
-            RejPrePrintedCertficate(ctx, sheet, certificateServices(ctx), viewer);
+            RejPrePrintedCertficate(ctx, sheet, certificateServices(ctx), viewer, {}, std::move(lease));
         else
-            PrePrintedCertficate(ctx, sheet, certificateServices(ctx), viewer);
+            PrePrintedCertficate(ctx, sheet, certificateServices(ctx), viewer, {}, std::move(lease));
         return;
     case 2:
         KeralaPrePrintedCertificate(ctx, sheet, certificateServices(ctx), viewer);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "certificates/RptPrePrinted.h"
+#include "certificates/screens/PrintLease.h"
 #include "platform/report/ReportPrinter.h"
 
 #include <QImage>
@@ -19,7 +20,8 @@ report::ReportServices certificateServices(AppContext& ctx);
 
 // Standard format: the certificate in the report viewer, from which the operator prints it. Pre-printed
 // stationery: the pass or rejection certificate straight to the printer (West Bengal: its own question
-// first); pre-printed text: Kerala's certificate. The steps are owned by the viewer.
-void PrintCertificate(AppContext& ctx, const SheetInputs& sheet, QWidget* viewer);
+// first); pre-printed text: Kerala's certificate. The steps are owned by the viewer; the lease ends when the
+// sheet is out (at once where nothing waits).
+void PrintCertificate(AppContext& ctx, const SheetInputs& sheet, QWidget* viewer, PrintLease lease = {});
 
 } // namespace fx::cert

@@ -155,12 +155,20 @@ void FrmFitness::build() {
     m_chain.push_back(m_letterNo);
     m_chain.push_back(m_letterValid);
     m_chain.push_back(m_cmdSave);
-    QWidget* previous = nullptr;
-    for (QWidget* w : m_chain) {
+    for (QWidget* w : m_chain)
         w->installEventFilter(this);
-        if (previous) setTabOrder(previous, w);
-        previous = w;
+
+    // Tab walks the sheet as it reads: the header, then each item's five checks and its remark row by row,
+    // then the letter and Save last (Enter keeps to the text boxes).
+    QVector<QWidget*> tabs(m_fields.begin(), m_fields.end());
+    for (int i = 0; i < kFitnessItems; ++i) {
+        for (int m = 0; m < kFitnessMarks; ++m)
+            tabs.push_back(m_checks[m * kFitnessItems + i]);
+        tabs.push_back(m_remarks[i]);
     }
+    tabs << m_letterNo << m_letterValid << m_cmdSave;
+    for (int i = 0; i + 1 < tabs.size(); ++i)
+        setTabOrder(tabs[i], tabs[i + 1]);
 }
 
 void FrmFitness::fillFromTest() {

@@ -19,6 +19,8 @@
 #include <QListView>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace fx::cert {
 
 namespace {
@@ -224,6 +226,12 @@ void FrmReportshow::buildFooter() {
     m_picBihar->setObjectName(QStringLiteral("Pic_Bihar"));
     m_picBihar->setGeometry(362, 330, 300, 80);
     static_cast<QFrame*>(m_picBihar)->setFrameShape(QFrame::Box);
+    // The box stands over the trial readings: it paints its own ground, or the readings show through it.
+    m_picBihar->setAutoFillBackground(true);
+    QPalette waitPalette = m_picBihar->palette();
+    waitPalette.setColor(QPalette::Window, Qt::white);
+    waitPalette.setColor(QPalette::WindowText, Qt::black);
+    m_picBihar->setPalette(waitPalette);
     auto* wait = makeLabel(m_picBihar, {}, QStringLiteral("Please wait.....,"));
     wait->setGeometry(10, 25, 280, 30);
     wait->setAlignment(Qt::AlignCenter);
@@ -240,7 +248,7 @@ void FrmReportshow::applyStationRules() {
     } else if (m_state == QLatin1String("TN")) {
         m_cmdTN->setVisible(m_query.mode == kDateRange);
     } else if (m_state == QLatin1String("BH")) {
-        m_lbCancel->move(px(3300), px(7800));
+        // The hint stays on the footer's key line: the old form's place for it is inside the trial table.
         m_lbCancel->setText(QStringLiteral("Press  'F10' to Create Word Document"));
         m_lbCancel->show();
     }
@@ -408,31 +416,50 @@ bool FrmReportshow::previewKey(QKeyEvent* e) {
     }
 }
 
+bool FrmReportshow::confirmAltered() {
+    if (!m_altered) return true;
+    const QPointer<FrmReportshow> self(this);
+    const bool anyway = m_ctx.prompter.ask(
+        QStringLiteral("RECORD ALTERED: this test was changed outside the program after it was stored. "
+                       "Print its certificate anyway?"),
+        PromptIcon::Warning);
+    return self && anyway;
+}
+
+std::optional<PrintLease> FrmReportshow::leaseFor(const QString& action) {
+    const QString key = action + QLatin1Char(':') + m_record->serial;
+    if (m_printing.contains(key)) return std::nullopt; // the same test is still on its way out
+    m_printing.insert(key);
+    const QPointer<FrmReportshow> self(this);
+    return PrintLease([self, key] {
+        if (self) self->m_printing.remove(key);
+    });
+}
+
 void FrmReportshow::onPrint() {
     if (!m_record) return;
+    // Everything the print needs is taken now: the operator may move on the list during its waits.
     const SheetInputs sheet{*m_record,         m_photo,          m_lbDate->text(),
                             m_lbValid->text(), m_lbTime->text(), m_kerala};
-    if (m_state == QLatin1String("BH") && m_record->vhMode == 1) {
-        BH_WB_REPORT(m_ctx, sheet, certificateServices(m_ctx), this, pleaseWait());
-        return;
-    }
-    if (m_state == QLatin1String("DL") && m_record->cancelled) {
+    if (m_printing.contains(QStringLiteral("P:") + sheet.record.serial)) return;
+    const bool bihar = m_state == QLatin1String("BH") && sheet.record.vhMode == 1;
+    if (!bihar && m_state == QLatin1String("DL") && sheet.record.cancelled) {
         m_ctx.prompter.message(QStringLiteral("Cannot print on cancelled certificate"), PromptIcon::Error);
         return;
     }
-    if (m_altered) {
-        const QPointer<FrmReportshow> self(this);
-        const bool anyway = m_ctx.prompter.ask(
-            QStringLiteral("RECORD ALTERED: this test was changed outside the program after it was stored. "
-                           "Print its certificate anyway?"),
-            PromptIcon::Warning);
-        if (!self || !anyway) return;
+    if (!confirmAltered()) return;
+    std::optional<PrintLease> lease = leaseFor(QStringLiteral("P"));
+    if (!lease) return;
+    if (bihar) {
+        BH_WB_REPORT(m_ctx, sheet, certificateServices(m_ctx), this, pleaseWait(), {}, *lease);
+        return;
     }
     try {
-        PrintCertificate(m_ctx, sheet, this);
+        PrintCertificate(m_ctx, sheet, this, *lease);
     } catch (const db::DbError& e) {
         // A locked or damaged database while the certificate reads its record: tell the operator, keep the
         // screen.
+        lease->end();
         m_ctx.prompter.message(e.message(), PromptIcon::Error);
     }
 }
@@ -469,6 +496,10 @@ void FrmReportshow::onDocument() {
                                PromptIcon::Information);
         return;
     }
+    const SheetInputs sheet{*m_record,         m_photo,          m_lbDate->text(),
+                            m_lbValid->text(), m_lbTime->text(), m_kerala};
+    if (m_printing.contains(QStringLiteral("F10:") + sheet.record.serial)) return;
+    if (!confirmAltered()) return;
     const std::optional<QString> answer = m_ctx.prompter.input(
         QStringLiteral("Enter '1' to create word file containing PUC certificate alone.\n"
                        "Enter '2' to create word file containing FITNESS certificate alone.\n"
@@ -479,15 +510,17 @@ void FrmReportshow::onDocument() {
         m_ctx.prompter.message(QStringLiteral("Invalid Entry"), PromptIcon::Error);
         return;
     }
-    const SheetInputs sheet{*m_record,         m_photo,          m_lbDate->text(),
-                            m_lbValid->text(), m_lbTime->text(), m_kerala};
-    BiharDocument(m_ctx, sheet, choice, this, pleaseWait(),
-                  [this](const FileResult&) { m_list->setFocus(); });
+    std::optional<PrintLease> lease = leaseFor(QStringLiteral("F10"));
+    if (!lease) return;
+    BiharDocument(
+        m_ctx, sheet, choice, this, pleaseWait(), [this](const FileResult&) { m_list->setFocus(); }, *lease);
 }
 
 PleaseWait FrmReportshow::pleaseWait() {
+    // Two prints can wait at once (P on one test, then on another): the box stays until the last is done.
     return [this](bool shown) {
-        m_picBihar->setVisible(shown);
+        m_waiting = std::max(0, m_waiting + (shown ? 1 : -1));
+        m_picBihar->setVisible(m_waiting > 0);
         if (shown) m_picBihar->raise();
     };
 }

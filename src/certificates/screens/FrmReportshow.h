@@ -5,9 +5,11 @@
 #include "certificates/TrialRows.h"
 #include "certificates/ViewerList.h"
 #include "certificates/ViewerRecord.h"
+#include "certificates/screens/PrintLease.h"
 #include "shell/Screen.h"
 
 #include <QImage>
+#include <QSet>
 
 #include <array>
 #include <functional>
@@ -62,6 +64,10 @@ private:
     void ImageShow();
     void CountCheck(int u);
     void VisibleCheck();
+    // The altered-record question before any print of the shown test; true when the print may go on.
+    bool confirmAltered();
+    // The shown test's hold for one kind of print (P, F10); none while that print of it is still waiting.
+    std::optional<PrintLease> leaseFor(const QString& action);
     void onPrint();
     void onCancel();
     void onDocument();
@@ -114,6 +120,8 @@ private:
     bool m_altered = false;
     QPushButton* m_cmdTN = nullptr;
     QWidget* m_picBihar = nullptr;
+    int m_waiting = 0;        // prints behind the "Please wait" box
+    QSet<QString> m_printing; // "P:serial", "F10:serial": prints between their key and their sheet
     std::unique_ptr<ClockTimer> m_timer1;
     bool m_closed = false; // Timer1 fired: nothing of the screen runs any more
 };

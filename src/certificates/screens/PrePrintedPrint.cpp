@@ -1,9 +1,10 @@
 #include "certificates/screens/PrePrintedPrint.h"
 
-#include <QPointer>
-
+#include "certificates/RptCertificate.h"
 #include "reports/DataEnvironment.h"
 #include "station/AppContext.h"
+
+#include <QPointer>
 
 #include <memory>
 
@@ -19,30 +20,27 @@ struct Job {
     report::ReportServices services;
     std::unique_ptr<report::Layout> layout;
     PrintedFn printed;
+    PrintLease lease;
     int unloadAfterMs = 4000;
 };
 
 using Fill = std::function<std::unique_ptr<report::Layout>(Job&)>;
 
-// Binds a filled layout to the Certificate command (its parameter was set in the first step), or, without
-// a data environment, to the row the viewer read.
+// Binds a filled layout to its own copy of the Certificate command for the serial number taken at the key,
+// or, without a data environment, to the row the viewer read.
 void bindRows(Job& job) {
     if (job.ctx.dataEnvironment)
-        job.layout->bind(job.ctx.dataEnvironment->command(QStringLiteral("Certificate")));
+        BindCertificate(*job.layout, *job.ctx.dataEnvironment, job.in.record.serial);
     else
         job.layout->setData(report::ReportData::flat({job.in.record.row}));
 }
 
 void run(AppContext& ctx, const SheetInputs& in, const report::ReportServices& services, QObject* owner,
-         PrintedFn printed, int unloadAfterMs, Fill fill) {
+         PrintedFn printed, PrintLease lease, int unloadAfterMs, Fill fill) {
     auto job = std::make_shared<Job>(ctx, in, services);
     job->printed = std::move(printed);
+    job->lease = std::move(lease);
     job->unloadAfterMs = unloadAfterMs;
-    if (ctx.dataEnvironment) {
-        reports::Command& cmd = ctx.dataEnvironment->command(QStringLiteral("Certificate"));
-        cmd.close();
-        cmd.setParameter(0, in.record.serial);
-    }
     Clock& clock = ctx.clock;
     clock.singleShot(1000, owner, [job, owner, fill] {
         job->layout = fill(*job);
@@ -56,9 +54,12 @@ void run(AppContext& ctx, const SheetInputs& in, const report::ReportServices& s
                 result = report::ReportPrinter(job->services).print(doc, job->in.record.serial);
             } catch (const db::DbError& e) {
                 job->layout->terminate();
+                job->lease.end();
                 job->ctx.prompter.message(e.message(), PromptIcon::Error);
                 return;
             }
+            // The sheet is out: the same test may be printed again from now on.
+            job->lease.end();
             // The printer may have shown a box: the owner can be gone by now.
             if (!guard) {
                 job->layout->terminate();
@@ -77,8 +78,8 @@ void run(AppContext& ctx, const SheetInputs& in, const report::ReportServices& s
 } // namespace
 
 void PrePrintedCertficate(AppContext& ctx, const SheetInputs& in, const report::ReportServices& services,
-                          QObject* owner, PrintedFn printed) {
-    run(ctx, in, services, owner, std::move(printed), 4000, [](Job& job) {
+                          QObject* owner, PrintedFn printed, PrintLease lease) {
+    run(ctx, in, services, owner, std::move(printed), std::move(lease), 4000, [](Job& job) {
         auto layout = RptPrePrinted();
         const PositionRow& pass = job.ctx.certificatePositions;
         FillPrePrinted(*layout, pass, job.in, job.ctx.profile, false);
@@ -89,9 +90,9 @@ void PrePrintedCertficate(AppContext& ctx, const SheetInputs& in, const report::
 }
 
 void RejPrePrintedCertficate(AppContext& ctx, const SheetInputs& in, const report::ReportServices& services,
-                             QObject* owner, PrintedFn printed) {
+                             QObject* owner, PrintedFn printed, PrintLease lease) {
     if (ctx.profile.StateCode.trimmed().toUpper() == QLatin1String("DL")) {
-        run(ctx, in, services, owner, std::move(printed), 3000, [](Job& job) {
+        run(ctx, in, services, owner, std::move(printed), std::move(lease), 3000, [](Job& job) {
             auto layout = RptRejectionslip();
             FillRejectionSlip(*layout, job.in, job.ctx.profile);
             const report::Orientation o = orientationOf(job.ctx.rejCertificatePositions);
@@ -100,7 +101,7 @@ void RejPrePrintedCertficate(AppContext& ctx, const SheetInputs& in, const repor
         });
         return;
     }
-    run(ctx, in, services, owner, std::move(printed), 4000, [](Job& job) {
+    run(ctx, in, services, owner, std::move(printed), std::move(lease), 4000, [](Job& job) {
         auto layout = RptPrePrinted();
         FillPrePrinted(*layout, job.ctx.rejCertificatePositions, job.in, job.ctx.profile, true);
         // The printer is set up from the pass row's orientation, whichever row placed the fields.

@@ -1,6 +1,7 @@
 #include "certificates/screens/StatePrint.h"
 
 #include "certificates/Frm_Bihar.h"
+#include "certificates/RptCertificate.h"
 #include "certificates/RptKerala_Preprinted.h"
 #include "certificates/RptWB.h"
 #include "reports/DataEnvironment.h"
@@ -20,17 +21,13 @@ struct Sheet {
     report::ReportServices services;
 };
 
-// Binds a layout to the Certificate command for the serial number, or, without a data environment, to the
-// row the viewer read.
+// Binds a layout to its own copy of the Certificate command for the serial number, or, without a data
+// environment, to the row the viewer read.
 void bindCertificate(AppContext& ctx, report::Layout& layout, const SheetInputs& in) {
-    if (ctx.dataEnvironment) {
-        reports::Command& cmd = ctx.dataEnvironment->command(QStringLiteral("Certificate"));
-        cmd.close();
-        cmd.setParameter(0, in.record.serial);
-        layout.bind(cmd);
-    } else {
+    if (ctx.dataEnvironment)
+        BindCertificate(layout, *ctx.dataEnvironment, in.record.serial);
+    else
         layout.setData(report::ReportData::flat({in.record.row}));
-    }
 }
 
 // Shows the layout (it becomes the current report), prints it at once and unloads it unloadAfterMs later,
@@ -58,24 +55,28 @@ void printThenUnload(AppContext& ctx, std::unique_ptr<report::Layout> layout,
     ctx.clock.singleShot(unloadAfterMs, owner, [sheet] { sheet->layout->terminate(); });
 }
 
-// The Bihar sheets of the listed test, after the "Please wait" box had its second on the screen.
+// The Bihar sheets of the test the key was pressed on, after the "Please wait" box had its second on the
+// screen. The listed test becomes the current one, but the sheets read the serial number and photo taken at
+// the key: a second key on another test during the wait re-points the current test, not this print.
 void afterPleaseWait(AppContext& ctx, const SheetInputs& in, QObject* owner, PleaseWait pleaseWait,
-                     std::function<void(const BiharSheets&)> next, int choice) {
+                     std::function<void(const BiharSheets&)> next, int choice, PrintLease lease) {
     ctx.currentSerialNo = in.record.serial;
     if (pleaseWait) pleaseWait(true);
-    ctx.clock.singleShot(1000, owner, [&ctx, in, pleaseWait, next, choice] {
+    ctx.clock.singleShot(1000, owner, [&ctx, in, pleaseWait, next, choice, lease] {
         BiharSheets sheets;
         try {
             if (!ctx.mainDb)
                 throw db::DbError(db::ErrorKind::OpenFailed, QStringLiteral("no database is open"));
-            const BiharSources sources = loadBiharSources(*ctx.mainDb, ctx.currentSerialNo, in.photo);
+            const BiharSources sources = loadBiharSources(*ctx.mainDb, in.record.serial, in.photo);
             sheets = Frm_Bihar(sources, choice, ctx.profile, ctx.certificatePositions, ctx.clock.now());
         } catch (const db::DbError& e) {
             if (pleaseWait) pleaseWait(false);
+            lease.end();
             ctx.prompter.message(e.message(), PromptIcon::Error);
             return;
         }
         next(sheets);
+        lease.end();
     });
 }
 
@@ -90,7 +91,7 @@ void KeralaPrePrintedCertificate(AppContext& ctx, const SheetInputs& in,
 }
 
 void WBCertificate(AppContext& ctx, const SheetInputs& in, const report::ReportServices& services,
-                   QObject* owner, PrintedFn printed) {
+                   QObject* owner, PrintedFn printed, PrintLease lease) {
     const std::optional<QString> answer = ctx.prompter.input(QLatin1String(kWBQuestion));
     const int choice = westBengalChoice(answer.value_or(QString()));
     if (choice == 0) {
@@ -98,7 +99,7 @@ void WBCertificate(AppContext& ctx, const SheetInputs& in, const report::ReportS
         return;
     }
     if (choice == 1) {
-        PrePrintedCertficate(ctx, in, services, owner, std::move(printed));
+        PrePrintedCertficate(ctx, in, services, owner, std::move(printed), std::move(lease));
         return;
     }
     auto layout = RptWB();
@@ -108,7 +109,7 @@ void WBCertificate(AppContext& ctx, const SheetInputs& in, const report::ReportS
 }
 
 void BH_WB_REPORT(AppContext& ctx, const SheetInputs& in, const report::ReportServices& services,
-                  QObject* owner, PleaseWait pleaseWait, PrintedFn printed) {
+                  QObject* owner, PleaseWait pleaseWait, PrintedFn printed, PrintLease lease) {
     const std::optional<QString> answer = ctx.prompter.input(QLatin1String(kBiharQuestion));
     const int choice = biharChoice(answer.value_or(QString()));
     if (choice == 0) {
@@ -120,25 +121,26 @@ void BH_WB_REPORT(AppContext& ctx, const SheetInputs& in, const report::ReportSe
         ctx, in, owner, pleaseWait,
         [&ctx, services, owner, pleaseWait, printed, choice, serial](const BiharSheets& sheets) {
             auto layout = Rpt_Bihar();
-            // The layout reads the one-row customer table, so its detail prints once.
+            // The layout reads the one-row customer table (its own copy), so its detail prints once.
             if (ctx.dataEnvironment)
-                layout->bind(ctx.dataEnvironment->command(QStringLiteral("dbyr")));
+                layout->bind(ctx.dataEnvironment->command(QStringLiteral("dbyr")).unopenedCopy());
             else
                 layout->setData(report::ReportData::flat({db::Row()}));
             FillRptBihar(*layout, choice, sheets);
             printThenUnload(ctx, std::move(layout), services, serial, owner, 0, printed);
             if (pleaseWait) pleaseWait(false);
         },
-        choice);
+        choice, std::move(lease));
 }
 
 void BiharDocument(AppContext& ctx, const SheetInputs& in, int choice, QObject* owner, PleaseWait pleaseWait,
-                   DocumentDone done) {
+                   DocumentDone done, PrintLease lease) {
+    const QString serial = in.record.serial;
     afterPleaseWait(
         ctx, in, owner, pleaseWait,
-        [&ctx, pleaseWait, done, choice](const BiharSheets& sheets) {
-            const FileResult result =
-                CreateWordFile(sheets, choice, ctx.folder.dataDir(), ctx.currentSerialNo);
+        [&ctx, pleaseWait, done, choice, serial](const BiharSheets& sheets) {
+            // Named after the test the key was pressed on, not whatever is listed by now.
+            const FileResult result = CreateWordFile(sheets, choice, ctx.folder.dataDir(), serial);
             if (pleaseWait) pleaseWait(false);
             if (result.ok())
                 ctx.prompter.message(QLatin1String(kDocumentCreated) + QDir::toNativeSeparators(result.path),
@@ -147,7 +149,7 @@ void BiharDocument(AppContext& ctx, const SheetInputs& in, int choice, QObject* 
                 ctx.prompter.message(result.error, PromptIcon::Information);
             if (done) done(result);
         },
-        choice);
+        choice, std::move(lease));
 }
 
 } // namespace fx::cert

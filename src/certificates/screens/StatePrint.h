@@ -25,23 +25,24 @@ void KeralaPrePrintedCertificate(AppContext& ctx, const SheetInputs& in,
 // West Bengal, format 1: asks which certificate; "1" the pre-printed one, "2" RptWB straight to the printer
 // (unloaded 4 s later); any other answer "Invalid Entry".
 void WBCertificate(AppContext& ctx, const SheetInputs& in, const report::ReportServices& services,
-                   QObject* owner, PrintedFn printed = {});
+                   QObject* owner, PrintedFn printed = {}, PrintLease lease = {});
 
 // Shows or hides the viewer's "Please wait" box.
 using PleaseWait = std::function<void(bool shown)>;
 
 // Bihar's commercial vehicles: asks for the sheets (1 certificate, 2 fitness, 3 both), the listed test
-// becomes the current one, "Please wait" shows, and 1 s later the sheets are drawn and Rpt_Bihar goes to the
-// printer; then the box hides.
+// becomes the current one, "Please wait" shows, and 1 s later the sheets of the test in `in` are drawn and
+// Rpt_Bihar goes to the printer; then the box hides and the lease ends.
 void BH_WB_REPORT(AppContext& ctx, const SheetInputs& in, const report::ReportServices& services,
-                  QObject* owner, PleaseWait pleaseWait, PrintedFn printed = {});
+                  QObject* owner, PleaseWait pleaseWait, PrintedFn printed = {}, PrintLease lease = {});
 
 using DocumentDone = std::function<void(const FileResult&)>;
 
-// F10 after its question: "Please wait", 1 s later the sheets of the choice are drawn and the document is
-// written into the data folder; the box hides and the operator is told where it went (or what failed).
+// F10 after its question: "Please wait", 1 s later the sheets of the choice are drawn and the document of
+// the test in `in` (named after its serial number) is written into the data folder; the box hides and the
+// operator is told where it went (or what failed).
 void BiharDocument(AppContext& ctx, const SheetInputs& in, int choice, QObject* owner, PleaseWait pleaseWait,
-                   DocumentDone done = {});
+                   DocumentDone done = {}, PrintLease lease = {});
 
 inline constexpr const char* kDocumentCreated = "PDF file created\n";
 

@@ -233,6 +233,11 @@ void Layout::bind(DataSource& source) {
     m_source = &source;
 }
 
+void Layout::bind(std::unique_ptr<DataSource> source) {
+    m_ownedSource = std::move(source);
+    m_source = m_ownedSource.get();
+}
+
 void Layout::setData(ReportData data) {
     m_ownedSource = std::make_unique<StaticData>(std::move(data));
     m_source = m_ownedSource.get();

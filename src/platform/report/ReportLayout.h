@@ -195,6 +195,8 @@ public:
 
     // Data: a data environment command (not owned; it must outlive the layout) or fixed rows.
     void bind(DataSource& source);
+    // A source the layout owns from now on: a sheet's own copy of a command, which nothing else re-points.
+    void bind(std::unique_ptr<DataSource> source);
     void setData(ReportData data);
     DataSource* dataSource() const { return m_source; }
 

@@ -4,23 +4,20 @@
 
 namespace fx::meter {
 
-BlockPieces::BlockPieces(Clock& clock, std::function<void(QByteArray)> onQuiet,
-                         std::function<void(QByteArray)> onMalformed)
+BlockPieces::BlockPieces(Clock& clock, std::function<void(QByteArray)> onMalformed)
     : m_quiet(clock.createTimer()), m_deadline(clock.createTimer()) {
-    m_quiet->setSingleShot(true);
-    m_quiet->setCallback([this, onQuiet = std::move(onQuiet)] {
-        QByteArray kept;
-        kept.swap(m_kept);
-        m_deadline->stop();
-        if (!kept.isEmpty()) onQuiet(kept);
-    });
-    m_deadline->setSingleShot(true);
-    m_deadline->setCallback([this, onMalformed = std::move(onMalformed)] {
+    // Whichever comes first: the kept text is a block whose trial line never closed.
+    const auto handOver = [this, onMalformed = std::move(onMalformed)] {
         QByteArray kept;
         kept.swap(m_kept);
         m_quiet->stop();
+        m_deadline->stop();
         if (!kept.isEmpty()) onMalformed(kept);
-    });
+    };
+    m_quiet->setSingleShot(true);
+    m_quiet->setCallback(handOver);
+    m_deadline->setSingleShot(true);
+    m_deadline->setCallback(handOver);
 }
 
 BlockPieces::Joined BlockPieces::join(const QByteArray& read) {
@@ -32,6 +29,7 @@ BlockPieces::Joined BlockPieces::join(const QByteArray& read) {
             clear();
             return {Joined::Malformed, text};
         }
+        // The deadline runs from the block's first piece: later pieces of it never restart it.
         if (fresh || !m_deadline->isActive()) m_deadline->start(kMaxBlockMs);
         m_kept = text;
         m_quiet->start(kQuietGapMs);

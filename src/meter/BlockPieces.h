@@ -1,7 +1,8 @@
 // Keeps a result block that reaches a screen in pieces (a slow line, an adapter that delivers in chunks)
-// until its last trial telegram has arrived or the line has been quiet for a while, so the block is
-// judged whole instead of piece by piece. A block that never ends is bounded: past a size no block
-// reaches, or some seconds after it began, what was kept is a malformed buffer.
+// until its last trial telegram has arrived, so the block is judged whole instead of piece by piece. A block
+// that never ends is malformed, whatever its averages say: when the line has been quiet for a while, past a
+// size no block reaches, or some seconds after its "#PT" (a trickle of characters does not put that off),
+// what was kept is handed over to be rejected.
 #pragma once
 
 #include "platform/clock/Clock.h"
@@ -15,7 +16,7 @@ namespace fx::meter {
 
 class BlockPieces {
 public:
-    // After this long without a new piece the kept text is judged as it is.
+    // After this long without a new piece the block is taken as ended where it stands.
     static constexpr int kQuietGapMs = 3000;
     // A ten-trial block is about 280 characters and takes well under a second at 4800 baud.
     static constexpr qsizetype kMaxBlockBytes = 1024;
@@ -26,10 +27,9 @@ public:
         QByteArray text; // what to judge (Whole) or reject (Malformed)
     };
 
-    // onQuiet gets the kept text when the gap has passed; onMalformed gets it when the block began
-    // kMaxBlockMs ago and has not ended.
-    BlockPieces(Clock& clock, std::function<void(QByteArray)> onQuiet,
-                std::function<void(QByteArray)> onMalformed);
+    // onMalformed gets the kept text when the quiet gap has passed or the block began kMaxBlockMs ago, and
+    // it has not ended.
+    BlockPieces(Clock& clock, std::function<void(QByteArray)> onMalformed);
 
     // Joins a fresh read to what is kept. A read that begins a new block replaces what was kept.
     Joined join(const QByteArray& read);

@@ -11,6 +11,10 @@ class EntryLink : public MeterLink {
 public:
     static inline const QString kPortInUse = QStringLiteral(
         "COMM port already in use.Try to close the application using COMM port and reconnect again.");
+    // The line went away while the test ran (%1: the port): what happened and what to do.
+    static inline const QString kLineLost = QStringLiteral(
+        "The meter on %1 stopped answering: its cable was pulled out or the meter was switched off.\n"
+        "Check that the cable is plugged in and the meter is on and in PC mode, then press Reconnect.");
     static inline const QString kStartTest = QStringLiteral("Start the test in Fumetrix");
     static inline const QString kChecking = QStringLiteral("Checking communication with Fumetrix");
     static inline const QString kEstablished = QStringLiteral("Communication established with Fumetrix");

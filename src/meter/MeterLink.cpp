@@ -10,9 +10,7 @@ MeterLink::MeterLink(serial::Port& port, Clock& clock, Prompter& prompter, Trial
                      QString message, QObject* parent)
     : QObject(parent), m_port(port), m_clock(clock), m_prompter(prompter), m_tv(tv), m_cfg(std::move(cfg)),
       m_message(std::move(message)),
-      m_pieces(
-          clock, [this](QByteArray text) { m_tasks.start(judgeKept(std::move(text), false)); },
-          [this](QByteArray text) { m_tasks.start(judgeKept(std::move(text), true)); }) {
+      m_pieces(clock, [this](QByteArray text) { m_tasks.start(judgeKept(std::move(text), true)); }) {
     connect(&m_port, &serial::Port::onComm, this, &MeterLink::onComm);
 }
 

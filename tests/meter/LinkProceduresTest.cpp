@@ -337,15 +337,17 @@ TEST_F(CommScreen, BlockInPiecesIsJudgedWhole) {
     EXPECT_EQ(port.count("QRD"), 0);
     EXPECT_EQ(tv.RpmTolerance, 500);
 
-    // A block that never ends is judged as it stands once the line has been quiet.
+    // A block whose trial line never closes is malformed once the line has been quiet, however complete
+    // its averages and earlier trials are: asked again, nothing taken.
     tv.reset();
     port.setRThreshold(2); // the vehicle-class query switched the events off
     port.deliver(b.left(cut));
     clock.advance(BlockPieces::kQuietGapMs - 500);
+    EXPECT_EQ(port.count("QRD"), 0);
+    ASSERT_TRUE(clock.advanceUntil([&] { return port.count("QRD") == 1; }, 2000));
+    clock.advance(5000);
     EXPECT_EQ(accepted.size(), 1);
-    ASSERT_TRUE(clock.advanceUntil([&] { return accepted.size() == 2; }, 2000));
-    EXPECT_EQ(tv.RecCount, 6);
-    EXPECT_EQ(tv.MaxRpm[1], 0);
+    EXPECT_EQ(tv.RecCount, -1);
 }
 
 TEST_F(CommScreen, ABlockThatNeverEndsIsAMalformedBuffer) {
@@ -420,6 +422,28 @@ TEST_F(Link, AMeterThatIsNotOursGetsNoReceiveThresholdAndNoBlockIsTaken) {
     EXPECT_TRUE(decoded.isEmpty());
     EXPECT_EQ(tv.RecCount, -1);
     EXPECT_EQ(port.count("VT"), 0);
+}
+
+TEST_F(EntryScreen, ATrialLineThatTricklesAndNeverClosesIsAskedAgainAndNothingIsTaken) {
+    // The averages are whole, then the first trial's line starts and one digit follows every 0.4 s for
+    // 20 s: the receive events come only every ten characters, so the line seems quiet in between.
+    const qint64 start = clock.tickMs();
+    port.deliver(telegram("PT02705415481"));
+    port.deliver(telegram("TS0"), 100);
+    port.deliver(telegram("TA150042"), 200);
+    port.deliver("#TR04", 300);
+    for (int t = 700; t <= 20300; t += 400)
+        port.deliver(QByteArray(1, char('0' + t % 10)), t);
+    // Rejected within the deadline that runs from "#PT", whatever trickles in meanwhile.
+    ASSERT_TRUE(clock.advanceUntil([&] { return port.count("QRD") == 1; }, 20000));
+    EXPECT_LE(clock.tickMs() - start, BlockPieces::kMaxBlockMs + 1000);
+    clock.advance(25000);
+    EXPECT_EQ(port.count("QRD"), 1) << "the trickle begins no block of its own";
+    EXPECT_EQ(link.state().FormatErrorCount, 1);
+    EXPECT_TRUE(decoded.isEmpty());
+    EXPECT_TRUE(accepted.isEmpty());
+    EXPECT_EQ(port.count("VT"), 0);
+    EXPECT_EQ(tv.RecCount, -1);
 }
 
 TEST_F(EntryScreen, ReplyWithABlockAndRepliesAreIgnored) {

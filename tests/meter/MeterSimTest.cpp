@@ -101,6 +101,29 @@ TEST_F(OverPty, EntryScreenRunsATestAgainstTheSimulator) {
     EXPECT_EQ(tv.RpmTolerance, 500);
 }
 
+TEST_F(OverPty, EntryScreenAsksAgainForABlockWhoseTrialLineOnlyTrickles) {
+    // The meter stalls inside its first trial line and sends one digit every 0.4 s: a block that never
+    // closes. The link asks for it again and takes nothing, however long the trickle goes on.
+    const QString link = linkPath("trickle");
+    MeterSim sim(link, {"--trickle", "400,20"});
+    ASSERT_TRUE(sim.ready());
+    serial::SystemPort port;
+    EntryLink entry(port, clock, prompter, tv, {1, true, link});
+    QSignalSpy decoded(&entry, &EntryLink::blockDecoded);
+    QSignalSpy accepted(&entry, &EntryLink::blockAccepted);
+
+    prompter.expectMessage("Start the test in Fumetrix");
+    ASSERT_EQ(test::finishInRealTime(entry.check_commport()), true);
+    ASSERT_EQ(test::finishInRealTime(entry.CheckCommunication()), true);
+    ASSERT_EQ(test::finishInRealTime(entry.armForResult()), true);
+
+    sim.key('r');
+    ASSERT_TRUE(waitFor([&] { return entry.state().FormatErrorCount >= 1; }, 8000));
+    EXPECT_TRUE(decoded.isEmpty());
+    EXPECT_TRUE(accepted.isEmpty());
+    EXPECT_EQ(tv.RecCount, -1);
+}
+
 TEST_F(OverPty, CommunicationScreenTakesABlockThatArrivesInPieces) {
     const QString link = linkPath("comm");
     MeterSim sim(link, {"--answer-from", "2", "--auto-result", "0.5", "--split", "1500", "--trials", "6"});

@@ -42,6 +42,9 @@ SimOptions parseSimOptions(const QCoreApplication& app) {
     const QCommandLineOption aborted("abort", "Every test is aborted at the meter.");
     const QCommandLineOption foreign("foreign", "The first N blocks carry a foreign character.", "N", "0");
     const QCommandLineOption split("split", "Send each block in two pieces, MS apart.", "MS");
+    const QCommandLineOption trickle(
+        "trickle", "Send each block up to its first trial's number, then one digit every MS for S seconds.",
+        "MS,S");
     const QCommandLineOption calibration("calibration", "Calibration values set/measured (tenths).",
                                          "O1,K1,O2,K2", "500,120,498,119");
     const QCommandLineOption calibrateAfter("calibrate-after",
@@ -50,9 +53,9 @@ SimOptions parseSimOptions(const QCoreApplication& app) {
     const QCommandLineOption seed("seed", "Seed of the generated trials.", "N", "0");
     const QCommandLineOption quiet("quiet", "Log only the line's path.");
     for (const auto* o :
-         {&link,       &device,      &baud,           &model,   &answerFrom, &vclass,  &shortVt,
-          &autoResult, &schedule,    &trials,         &kValues, &targets,    &aborted, &foreign,
-          &split,      &calibration, &calibrateAfter, &delay,   &seed,       &quiet})
+         {&link,       &device,   &baud,        &model,          &answerFrom, &vclass,  &shortVt,
+          &autoResult, &schedule, &trials,      &kValues,        &targets,    &aborted, &foreign,
+          &split,      &trickle,  &calibration, &calibrateAfter, &delay,      &seed,    &quiet})
         cl.addOption(*o);
     cl.process(app);
 
@@ -84,6 +87,11 @@ SimOptions parseSimOptions(const QCoreApplication& app) {
     s.verbose = !cl.isSet(quiet);
     s.replyDelayMs = cl.value(delay).toInt();
     if (cl.isSet(split)) s.splitMs = cl.value(split).toInt();
+    if (cl.isSet(trickle)) {
+        const QList<int> tr = intList(cl.value(trickle));
+        if (!tr.isEmpty() && tr[0] > 0) s.trickleMs = tr[0];
+        if (tr.size() > 1 && tr[1] > 0) s.trickleForS = tr[1];
+    }
     if (cl.isSet(autoResult)) s.autoResultS = cl.value(autoResult).toDouble();
     s.scheduleS = intList(cl.value(schedule));
     if (cl.isSet(calibrateAfter)) s.calibrateAfterS = cl.value(calibrateAfter).toDouble();

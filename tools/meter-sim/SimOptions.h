@@ -18,6 +18,8 @@ struct SimOptions {
     bool verbose = true;         // log every telegram
     int replyDelayMs = 20;       // before each answer
     int splitMs = -1;            // each block in two pieces this far apart (-1: whole)
+    int trickleMs = -1;          // each block cut inside its first trial line, then a digit this often
+    int trickleForS = 20;        // ... for this long, and the line never closes
     double autoResultS = -1;     // a block this long after each identification (-1: none)
     QList<int> scheduleS;        // blocks at these seconds after start
     double calibrateAfterS = -1; // the calibration exchange this long after start (-1: only on the key)

@@ -31,6 +31,10 @@ void say(const QString& text) {
 Simulator::Simulator(SimOptions options) : m_options(std::move(options)), m_meter(m_options.meter) {
     m_autoTimer.setSingleShot(true);
     connect(&m_autoTimer, &QTimer::timeout, this, [this] { sendBlock(m_meter.newBlock()); });
+    connect(&m_trickle, &QTimer::timeout, this, [this] {
+        send(QByteArray(1, char('0' + m_trickleLeft % 10)));
+        if (--m_trickleLeft <= 0) m_trickle.stop();
+    });
 }
 
 Simulator::~Simulator() {
@@ -84,7 +88,15 @@ void Simulator::sendLater(const QByteArray& bytes, int ms) {
     QTimer::singleShot(ms, this, [this, bytes] { send(bytes); });
 }
 
+void Simulator::trickleBlock(const QByteArray& bytes) {
+    const qsizetype tr = bytes.indexOf("#TR");
+    send(tr < 0 ? bytes : bytes.left(tr + 5)); // "#TR" and the trial's number
+    m_trickleLeft = m_options.trickleForS * 1000 / m_options.trickleMs;
+    if (m_trickleLeft > 0) m_trickle.start(m_options.trickleMs);
+}
+
 void Simulator::sendBlock(const QByteArray& bytes) {
+    if (m_options.trickleMs > 0) return trickleBlock(bytes);
     if (m_options.splitMs < 0) return send(bytes);
     const qsizetype cut = bytes.size() / 2;
     send(bytes.left(cut));

@@ -31,6 +31,8 @@ private:
     void send(const QByteArray& bytes);
     void sendLater(const QByteArray& bytes, int ms);
     void sendBlock(const QByteArray& bytes);
+    // A meter whose line stalls inside a trial telegram: the block to there, then digits, never the end.
+    void trickleBlock(const QByteArray& bytes);
     void received(const QByteArray& bytes);
     void listenToKeys();
     void key(char c);
@@ -40,6 +42,8 @@ private:
     CommandSplitter m_splitter;
     std::unique_ptr<Line> m_line;
     QTimer m_autoTimer;
+    QTimer m_trickle;
+    int m_trickleLeft = 0;
     std::unique_ptr<QSocketNotifier> m_keys;
 };
 

@@ -58,6 +58,10 @@ void FrmEntry::installNavigation() {
 
     // ENTER, ESC, the arrows and the focus rules come through the screen's key preview (eventFilter).
 
+    // A name typed over an entry the arrows picked is the operator's: the pick is dropped.
+    connect(m_txtCname, &QLineEdit::textEdited, this, [this] {
+        if (m_listFill == ListFill::Customer) selectListRow(-1);
+    });
     connect(m_txtVno, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (!text.isEmpty()) FieldEnable();
     });
@@ -309,7 +313,11 @@ void FrmEntry::hideList() {
 bool FrmEntry::takeListSelection(QLineEdit* box, ListFill fill) {
     const QModelIndex current = m_list1->currentIndex();
     if (!m_list1->isVisible() || m_listFill != fill || !current.isValid()) return false;
-    box->setText(current.data().toString());
+    // The list only completes what the box holds (an arrow or a click put the entry there, or typing chose
+    // the first entry that begins with it): text typed after that is never replaced by the selection.
+    const QString entry = current.data().toString();
+    if (!entry.startsWith(box->text(), Qt::CaseInsensitive)) return false;
+    box->setText(entry);
     return true;
 }
 

@@ -43,6 +43,7 @@ void FrmEntry::ensureLink() {
     m_link = std::make_unique<meter::EntryLink>(*m_port, m_ctx.clock, m_ctx.prompter, m_ctx.trialValues,
                                                 MeterPortConfig(m_ctx));
     connect(m_link.get(), &meter::EntryLink::portInUseFrameVisible, m_frameCommError, [this](bool visible) {
+        if (visible) m_lbCommError->setText(meter::EntryLink::kPortInUse);
         m_frameCommError->setVisible(visible);
         if (visible) m_frameCommError->raise();
     });
@@ -236,7 +237,8 @@ Task<> FrmEntry::reconnectNoAnswer() {
 }
 
 // The meter's line hung up during the exchange: the port is closed; whatever the exchange waited for is
-// called off and the port frame offers "Reconnect" and "Exit". Nothing is stored.
+// called off and the port frame says the meter went away and offers "Reconnect" and "Exit". Nothing is
+// stored.
 void FrmEntry::lineLost() {
     if (m_unloaded || !m_exchange) return;
     m_tasks.cancel();
@@ -248,6 +250,8 @@ void FrmEntry::lineLost() {
     m_waitingForBlock = false;
     m_frameMesg->hide();
     m_frameError->hide();
+    // Not "in use": the port opened and worked, then the meter went away.
+    m_lbCommError->setText(meter::EntryLink::kLineLost.arg(m_port ? m_port->deviceName() : QString()));
     m_frameCommError->show();
     m_frameCommError->raise();
 }

@@ -264,7 +264,9 @@ void FrmEntry::buildMeterFrames() {
 
     m_frameCommError = messageFrame(this, QStringLiteral("FrameCommError"), QColor(200, 0, 0));
     auto* commLayout = new QVBoxLayout(m_frameCommError);
-    commLayout->addWidget(frameText(m_frameCommError, meter::EntryLink::kPortInUse));
+    m_lbCommError = frameText(m_frameCommError, meter::EntryLink::kPortInUse);
+    m_lbCommError->setObjectName(QStringLiteral("LbCommError"));
+    commLayout->addWidget(m_lbCommError);
     const auto [commReconnect, commExit] = reconnectExitRow(
         m_frameCommError, commLayout, QStringLiteral("CmdCommReconnect"), QStringLiteral("CmdCommExit"));
     connect(commReconnect, &QPushButton::clicked, this, &FrmEntry::reconnectAfterPortInUse);
@@ -283,8 +285,11 @@ void FrmEntry::layoutFrames() {
     const int extra = m_preview ? kPreviewExtra : 0;
     m_frame2->setGeometry(origin.x(), origin.y(), cap.width() + 2 * kFramePad,
                           cap.height() + kFrameCaption + kFramePad + extra);
-    m_frame1->setGeometry(10, 20, std::max(100, origin.x() - 20), 520);
-    m_save->setGeometry(20, 470, 100, 30);
+    // "Save" goes below the last row of fields (the owner's mobile number adds one), never over a caption.
+    const int rows = m_txtMobile ? 13 : 12;
+    const int saveTop = std::max(470, kRowTop + rows * kRowStep + 6);
+    m_frame1->setGeometry(10, 20, std::max(100, origin.x() - 20), saveTop + 50);
+    m_save->setGeometry(20, saveTop, 100, 30);
     m_previewExit->adjustSize();
     m_previewExit->move(m_frame2->x() + (m_frame2->width() - m_previewExit->width()) / 2,
                         m_frame2->geometry().bottom() + kFramePad);
@@ -304,7 +309,7 @@ void FrmEntry::layoutFrames() {
     const int w = std::max(width(), 800), h = std::max(height(), 600);
     m_frameMesg->setGeometry(w / 2 - 300, h / 2 - 60, 600, 120);
     m_frameError->setGeometry(w / 2 - 300, h / 2 - 110, 600, 220);
-    m_frameCommError->setGeometry(w / 2 - 300, h / 2 - 90, 600, 180);
+    m_frameCommError->setGeometry(w / 2 - 330, h / 2 - 110, 660, 220);
 }
 
 void FrmEntry::load() {

@@ -175,7 +175,8 @@ private:
     QFrame* m_frameMesg = nullptr; // "Checking communication with Fumetrix" and what follows
     QLabel* m_lbMesg = nullptr;
     QFrame* m_frameError = nullptr;     // the meter does not answer
-    QFrame* m_frameCommError = nullptr; // the port is in use
+    QFrame* m_frameCommError = nullptr; // the port is in use, or the line went away during the test
+    QLabel* m_lbCommError = nullptr;    // which of the two, and what to do
 
     ListFill m_listFill = ListFill::None;
     bool m_newMake = false;

@@ -125,7 +125,13 @@ void Reading::lineLost() {
     m_link->stopPolling();
     m_timer1->stop();
     const QPointer<Reading> self(this);
-    ctx().prompter.message(m_port->lastError().text, PromptIcon::Error);
+    // What happened and what to do, then the line's own reason.
+    ctx().prompter.message(
+        QStringLiteral("The meter on %1 stopped answering: its cable was pulled out or the "
+                       "meter was switched off.\nCheck that the cable is plugged in and the "
+                       "meter is on and in PC mode, then start the test again.\n(%2)")
+            .arg(m_port->deviceName(), m_port->lastError().text),
+        PromptIcon::Error);
     if (!self) return;
     unload();
 }

@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -241,6 +242,48 @@ TEST_F(EntryFields, EarlierCustomersComeInOrderAPageAtATimeAndTheArrowsReachTheL
     EXPECT_EQ(listSelection(), QString());
     key(Qt::Key_Down);
     EXPECT_EQ(box("TxtCname")->text(), QStringLiteral("CUST AA"));
+}
+
+TEST_F(EntryFields, ANameTypedOverAnEntryTheListPickedIsKept) {
+    for (const char* name : {"RAMESH KUMAR", "SITA DEVI"})
+        station.insertReading({{"VehicleNo", "OLD"}, {"Customername", name}});
+    ASSERT_NE(openEntry(), nullptr);
+    // Down picks the first earlier customer into the box; the operator types another name over it.
+    key(Qt::Key_Down);
+    ASSERT_EQ(box("TxtCname")->text(), QStringLiteral("RAMESH KUMAR"));
+    key(Qt::Key_A, Qt::ControlModifier);
+    type("RAM PRASAD");
+    key(Qt::Key_Return);
+    EXPECT_EQ(focusName(), QStringLiteral("TxtVno"));
+    EXPECT_EQ(box("TxtCname")->text(), QStringLiteral("RAM PRASAD"));
+    // Shortened by a letter, it is still the operator's, not the entry it was cut from.
+    key(Qt::Key_Escape);
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    ASSERT_EQ(box("TxtCname")->text(), QStringLiteral("SITA DEVI"));
+    key(Qt::Key_Backspace);
+    key(Qt::Key_Return);
+    EXPECT_EQ(box("TxtCname")->text(), QStringLiteral("SITA DEV"));
+    // A pick the operator leaves as it is is taken.
+    key(Qt::Key_Escape);
+    key(Qt::Key_Down);
+    key(Qt::Key_Return);
+    EXPECT_EQ(box("TxtCname")->text(), QStringLiteral("RAMESH KUMAR"));
+}
+
+TEST_F(EntryFields, WithTheOwnersMobileSaveStaysClearOfEveryCaptionAndField) {
+    ctx.settings.uniformCertificate = true;
+    ASSERT_NE(openEntry(), nullptr);
+    auto* save = control<QPushButton>("CmdSave");
+    QWidget* frame1 = save->parentWidget();
+    ASSERT_TRUE(frame1->findChild<QLineEdit*>(QStringLiteral("TxtMobile")));
+    for (QWidget* w : frame1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (w == save || !w->isVisible()) continue;
+        const QLabel* caption = qobject_cast<QLabel*>(w);
+        EXPECT_FALSE(w->geometry().intersects(save->geometry()))
+            << (caption ? caption->text() : w->objectName()).toStdString();
+    }
+    EXPECT_TRUE(frame1->contentsRect().contains(save->geometry()));
 }
 
 // Pasted text (and dropped text, which arrives the same way) keeps each field's rule, into the stored record.

@@ -3,6 +3,7 @@
 // counters stay, and the main screen has the focus again.
 #include "testrun/TestRunFixture.h"
 
+#include "meter/EntryLink.h"
 #include "meter/Telegrams.h"
 #include "shell/screens/FrmWelcome.h"
 #include "testing/screens/FrmEntry.h"
@@ -76,6 +77,9 @@ protected:
                 EXPECT_EQ(topName(), QStringLiteral("FrmEntry"));
                 ASSERT_TRUE(control<QWidget>("FrameCommError")->isVisible());
                 EXPECT_FALSE(control<QWidget>("Frame_Mesg")->isVisible());
+                // It says the meter went away, and what to do; the port was never "in use".
+                EXPECT_EQ(control<QLabel>("LbCommError")->text(),
+                          meter::EntryLink::kLineLost.arg(port->deviceName()));
                 prompter.allowMessages(false);
                 prompter.expectQuestion(QStringLiteral("Do you want to exit?"), true);
                 QTest::mouseClick(control<QPushButton>("CmdCommExit"), Qt::LeftButton);

@@ -1,5 +1,6 @@
 // A whole test from ENTER on the main screen to the stored record, and the ways it can end early.
 #include "../FullDisk.h"
+#include "meter/EntryLink.h"
 #include "platform/camera/TestPatternCamera.h"
 #include "testrun/TestRunFixture.h"
 
@@ -289,6 +290,7 @@ TEST_F(TestRun, ExitOnThePortInUseFrameLeavesAfterTheQuestion) {
     prompter.expectMessage(QStringLiteral("Focus the camera towards the number plate"));
     key(Qt::Key_Return);
     EXPECT_TRUE(control<QWidget>("FrameCommError")->isVisible());
+    EXPECT_EQ(control<QLabel>("LbCommError")->text(), meter::EntryLink::kPortInUse);
     ASSERT_NE(focused(), nullptr);
     EXPECT_EQ(focused()->objectName(), QStringLiteral("CmdCommReconnect"));
     prompter.expectQuestion(QStringLiteral("Do you want to exit?"), true);

@@ -69,11 +69,11 @@ TEST_F(PrePrintedWait, PThenDownAndPWithinTheWaitPrintsEachTestOnItsOwnSheetOnce
     auto* list = v->findChild<QListWidget*>(QStringLiteral("List1"));
     ASSERT_EQ(list->count(), 2);
     QTest::keyClick(list, Qt::Key_P);
-    s->clock.advance(500);
+    s->clock.advance(300);
     QTest::keyClick(list, Qt::Key_P); // the same test again during its wait: nothing more
     QTest::keyClick(list, Qt::Key_Down);
-    s->clock.advance(500);
-    QTest::keyClick(list, Qt::Key_P);
+    s->clock.advance(200);
+    QTest::keyClick(list, Qt::Key_P); // KA0002 is filled and bound while KA0001 waits to print
     s->clock.advance(6000);
     EXPECT_TRUE(s->prompter.shown().empty());
 

@@ -17,15 +17,8 @@ inline constexpr OpenFinding kOpenFindings[] = {
     {"masters", "FrmMaster", "overlap", "CmbCat"},    // over List1 (893x22 px)
     {"masters", "FrmMaster", "overlap", "CmdCnl"},    // over List1 (893x22 px)
     {"masters", "FrmMaster", "overlap", "TxtVmodel"}, // over List1 (893x22 px)
-    // Entry screen, viewer items, fitness tab order, meter message (testview).
-    {"testview", "FrmEntry", "overlap", "CmdSave"}, // over QLabel "Owner Mobile" (100x16 px)
     // The owner names' pick list stands open over the boxes below as soon as the screen opens on a
     // station with tests (the demo station).
-    {"testview", "FrmEntry", "overlap", "TxtChassisno"}, // over List1 (240x26 px)
-    {"testview", "FrmEntry", "overlap", "TxtEno"},       // over List1 (240x26 px)
-    {"testview", "FrmEntry", "overlap", "TxtKms"},       // over List1 (240x26 px)
-    {"testview", "FrmEntry", "overlap", "TxtMake"},      // over List1 (240x19 px)
-    {"testview", "FrmEntry", "overlap", "TxtVno"},       // over List1 (240x26 px)
     // Shell, testing and certificate screens (gallery).
 };
 

@@ -71,6 +71,26 @@ TEST_F(ReadingScreen, WaysBackToTheMainScreen) {
     }
 }
 
+TEST_F(ReadingScreen, AMeterThatGoesAwaySaysSoAndWhatToDoThenGoesBack) {
+    QTest::keyClick(welcome, Qt::Key_Return);
+    ASSERT_EQ(topName(), QStringLiteral("Reading"));
+    serial::FakePort* port = lastPort();
+    const QString device = port->deviceName();
+    prompter.allowMessages(true);
+    port->hangUp(QStringLiteral("Input/output error"));
+    clock.advance(100);
+    const QStringList shown = prompter.shownTexts();
+    ASSERT_EQ(shown.size(), 1);
+    // Not the port's bare reason nor "in use": what happened, on which port, and what to do.
+    for (const QString& part : {QStringLiteral("stopped answering"), device, QStringLiteral("cable"),
+                                QStringLiteral("start the test again"), QStringLiteral("Input/output error")})
+        EXPECT_TRUE(shown.first().contains(part))
+            << part.toStdString() << " in " << shown.first().toStdString();
+    EXPECT_FALSE(shown.first().contains(QStringLiteral("in use")));
+    clock.advance(Reading::kReturnMs);
+    EXPECT_EQ(frame.topScreen(), static_cast<QWidget*>(welcome));
+}
+
 TEST_F(ReadingScreen, APortThatDoesNotOpenKeepsTheMainScreen) {
     ctx.makeMeterPort = [this]() -> std::unique_ptr<serial::Port> {
         auto port = std::make_unique<serial::FakePort>(clock);

@@ -329,7 +329,7 @@ protected:
         s.ctx.viewerToDate = day;
         s.prompter.allowMessages(true); // where the prints went
     }
-    QListWidget* list(cert::FrmReportshow* v) { return v->findChild<QListWidget*>(QStringLiteral("List1")); }
+    QListView* list(cert::FrmReportshow* v) { return v->findChild<QListView*>(QStringLiteral("List1")); }
     QStringList printed(const QString& serial) {
         return QDir(s.ctx.settings.printFolder)
             .entryList({QStringLiteral("Rpt_Bihar_%1_*.pdf").arg(serial)}, QDir::Files, QDir::Name);
@@ -362,7 +362,7 @@ TEST_F(BiharTwoTests, EachPrintReadsTheTestItsKeyWasPressedOnWhateverTheListDoes
     ASSERT_NE(wantA, wantB);
 
     auto v = s.open(1); // the day's list: BH21, BH22
-    ASSERT_EQ(list(v.get())->count(), 2);
+    ASSERT_EQ(list(v.get())->model()->rowCount(), 2);
     s.clock.setNow(t0);
     s.prompter.expectInput(QLatin1String(cert::kBiharQuestion), QStringLiteral("3"));
     QTest::keyClick(list(v.get()), Qt::Key_P);

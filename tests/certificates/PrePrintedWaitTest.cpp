@@ -6,7 +6,7 @@
 #include "ViewerStation.h"
 
 #include <QDir>
-#include <QListWidget>
+#include <QListView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -66,8 +66,8 @@ protected:
 
 TEST_F(PrePrintedWait, PThenDownAndPWithinTheWaitPrintsEachTestOnItsOwnSheetOnce) {
     auto v = s->open(1); // the day's list: KA0001, KA0002
-    auto* list = v->findChild<QListWidget*>(QStringLiteral("List1"));
-    ASSERT_EQ(list->count(), 2);
+    auto* list = v->findChild<QListView*>(QStringLiteral("List1"));
+    ASSERT_EQ(list->model()->rowCount(), 2);
     QTest::keyClick(list, Qt::Key_P);
     s->clock.advance(300);
     QTest::keyClick(list, Qt::Key_P); // the same test again during its wait: nothing more

@@ -17,8 +17,6 @@ inline constexpr OpenFinding kOpenFindings[] = {
     {"masters", "FrmMaster", "overlap", "CmbCat"},    // over List1 (893x22 px)
     {"masters", "FrmMaster", "overlap", "CmdCnl"},    // over List1 (893x22 px)
     {"masters", "FrmMaster", "overlap", "TxtVmodel"}, // over List1 (893x22 px)
-    // The owner names' pick list stands open over the boxes below as soon as the screen opens on a
-    // station with tests (the demo station).
     // Shell, testing and certificate screens (gallery).
 };
 

@@ -98,6 +98,12 @@ bool FrmEntry::eventFilter(QObject* watched, QEvent* e) {
         break;
     case Qt::Key_Up:
     case Qt::Key_Down:
+        // The earlier owners' names stay closed until an arrow in the name box asks for them.
+        if (field == m_txtCname && !m_list1->isVisible() && m_listFill == ListFill::Customer &&
+            m_pick->rowCount() > 0) {
+            m_list1->show();
+            m_list1->raise();
+        }
         for (QLineEdit* box : {m_txtCname, m_txtMake, m_txtModel, m_txtColor}) {
             if (field != box || !m_list1->isVisible()) continue;
             if (k->key() == Qt::Key_Up)
@@ -367,6 +373,9 @@ void FrmEntry::CusNameAdd() {
     m_pick->setPager(
         [main](const QString& after, int limit) { return CustomerNamesAfter(*main, after, limit); });
     showList(m_txtCname, ListFill::Customer, kListHeightTwips);
+    // Not open by itself: it would stand over the boxes below the name from the moment the screen opens,
+    // and a name is typed more often than picked. Up or Down opens it.
+    hideList();
 }
 
 void FrmEntry::MakeAdd() {

@@ -223,9 +223,16 @@ TEST_F(EntryFields, EarlierCustomersComeInOrderAPageAtATimeAndTheArrowsReachTheL
     station.insertReading({{"VehicleNo", "E1"}, {"Customername", ""}});
     ASSERT_NE(openEntry(), nullptr);
     auto* list = control<QListView>("List1");
-    EXPECT_TRUE(list->isVisible());
+    // Closed over the boxes below until an arrow asks for it; typing does not open it.
+    EXPECT_FALSE(list->isVisible());
+    type("R");
+    EXPECT_FALSE(list->isVisible());
+    box("TxtCname")->clear();
     EXPECT_LT(list->model()->rowCount(), 450); // not all read at once
     EXPECT_EQ(listEntries().first(), QStringLiteral("CUST AA"));
+    key(Qt::Key_Down);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(box("TxtCname")->text(), QStringLiteral("CUST AA"));
     for (int i = 0; i < 460; ++i)
         key(Qt::Key_Down);
     EXPECT_EQ(box("TxtCname")->text(), QStringLiteral("CUST RH")); // the last stops the arrow
@@ -237,10 +244,11 @@ TEST_F(EntryFields, EarlierCustomersComeInOrderAPageAtATimeAndTheArrowsReachTheL
     EXPECT_EQ(focusName(), QStringLiteral("TxtVno"));
     EXPECT_EQ(box("TxtCname")->text(), QStringLiteral("CUST RG"));
     EXPECT_FALSE(list->isVisible());
-    key(Qt::Key_Escape); // back to the name: the list from its start again
-    EXPECT_TRUE(list->isVisible());
+    key(Qt::Key_Escape); // back to the name: the list from its start again, closed
+    EXPECT_FALSE(list->isVisible());
     EXPECT_EQ(listSelection(), QString());
     key(Qt::Key_Down);
+    EXPECT_TRUE(list->isVisible());
     EXPECT_EQ(box("TxtCname")->text(), QStringLiteral("CUST AA"));
 }
 

@@ -1,0 +1,148 @@
+#include "Pg.h"
+
+#include <QDate>
+#include <QTime>
+
+#include <libpq-fe.h>
+
+#include <string>
+#include <vector>
+
+namespace fx::pg {
+
+namespace {
+
+QString errorText(const char* s) {
+    return QString::fromUtf8(s).trimmed();
+}
+
+// The server's notices (an IF NOT EXISTS that skipped) are not errors: they stay out of the program's output.
+void dropNotice(void*, const char*) {}
+
+} // namespace
+
+PgError::PgError(QString message, QString sqlState)
+    : std::runtime_error(message.toStdString()), m_message(std::move(message)),
+      m_sqlState(std::move(sqlState)) {}
+
+int Result::column(const QString& name) const {
+    const int i = int(m_names.indexOf(name));
+    if (i < 0) throw PgError(QStringLiteral("no column ") + name + QStringLiteral(" in the result"));
+    return i;
+}
+
+QVariant Result::value(int row, int col) const {
+    if (row < 0 || row >= m_rows || col < 0 || col >= m_names.size())
+        throw PgError(QStringLiteral("no value at row %1, column %2").arg(row).arg(col));
+    return m_values[qsizetype(row) * m_names.size() + col];
+}
+
+QByteArray Result::bytes(int row, const QString& name) const {
+    const QVariant v = value(row, name);
+    if (v.isNull()) return {};
+    const QByteArray text = v.toString().toLatin1();
+    if (!text.startsWith("\\x"))
+        throw PgError(QStringLiteral("column ") + name + QStringLiteral(" is not bytea"));
+    return QByteArray::fromHex(text.mid(2));
+}
+
+std::unique_ptr<Connection> Connection::open(const QString& conninfo, const QString& passfile) {
+    const QByteArray info = conninfo.toUtf8();
+    const QByteArray pass = passfile.toLocal8Bit();
+    // dbname with expand_dbname takes the whole connection string or URL; the keywords after it add to it.
+    std::vector<const char*> keys{"dbname", "client_encoding"};
+    std::vector<const char*> values{info.constData(), "UTF8"};
+    if (!passfile.isEmpty()) {
+        keys.push_back("passfile");
+        values.push_back(pass.constData());
+    }
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+    PGconn* c = PQconnectdbParams(keys.data(), values.data(), 1);
+    if (!c) throw PgError(QStringLiteral("out of memory"));
+    if (PQstatus(c) != CONNECTION_OK) {
+        const QString msg = errorText(PQerrorMessage(c));
+        PQfinish(c);
+        throw PgError(msg);
+    }
+    PQsetNoticeProcessor(c, dropNotice, nullptr);
+    return std::unique_ptr<Connection>(new Connection(c));
+}
+
+Connection::~Connection() {
+    if (m_conn) PQfinish(m_conn);
+}
+
+bool Connection::ok() const {
+    return m_conn && PQstatus(m_conn) == CONNECTION_OK;
+}
+
+Result Connection::exec(const QString& sql, const Params& params) {
+    const int n = int(params.size());
+    std::vector<QByteArray> data{std::size_t(n)};
+    std::vector<const char*> values(std::size_t(n), nullptr);
+    std::vector<int> lengths(std::size_t(n), 0), formats(std::size_t(n), 0);
+    for (int i = 0; i < n; ++i) {
+        const QVariant& v = params[i];
+        const auto k = std::size_t(i);
+        if (v.isNull()) continue;
+        switch (v.typeId()) {
+        case QMetaType::QByteArray:
+            data[k] = v.toByteArray();
+            formats[k] = 1;
+            break;
+        case QMetaType::Bool:
+            data[k] = v.toBool() ? "true" : "false";
+            break;
+        case QMetaType::QDate:
+            data[k] = v.toDate().toString(Qt::ISODate).toLatin1();
+            break;
+        case QMetaType::QTime:
+            data[k] = v.toTime().toString(QStringLiteral("HH:mm:ss")).toLatin1();
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            data[k] = QByteArray::number(v.toDouble(), 'g', 17);
+            break;
+        default:
+            data[k] = v.toString().toUtf8();
+        }
+        values[k] = data[k].constData();
+        lengths[k] = int(data[k].size());
+    }
+    const QByteArray text = sql.toUtf8();
+    PGresult* r =
+        PQexecParams(m_conn, text.constData(), n, nullptr, values.data(), lengths.data(), formats.data(), 0);
+    if (!r) throw PgError(errorText(PQerrorMessage(m_conn)));
+    const ExecStatusType st = PQresultStatus(r);
+    if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
+        const char* state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+        const QString msg = errorText(PQresultErrorMessage(r));
+        const QString code = state ? QString::fromLatin1(state) : QString();
+        PQclear(r);
+        throw PgError(msg.isEmpty() ? errorText(PQerrorMessage(m_conn)) : msg, code);
+    }
+    Result out;
+    out.m_rows = PQntuples(r);
+    const int cols = PQnfields(r);
+    for (int c = 0; c < cols; ++c)
+        out.m_names << QString::fromUtf8(PQfname(r, c));
+    out.m_values.reserve(qsizetype(out.m_rows) * cols);
+    for (int row = 0; row < out.m_rows; ++row)
+        for (int c = 0; c < cols; ++c)
+            out.m_values << (PQgetisnull(r, row, c) ? QVariant()
+                                                    : QVariant(QString::fromUtf8(PQgetvalue(r, row, c),
+                                                                                 PQgetlength(r, row, c))));
+    out.m_affected = QByteArray(PQcmdTuples(r)).toInt();
+    PQclear(r);
+    return out;
+}
+
+void Connection::rollback() noexcept {
+    try {
+        if (ok()) exec(QStringLiteral("ROLLBACK"));
+    } catch (...) {
+    }
+}
+
+} // namespace fx::pg

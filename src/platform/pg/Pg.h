@@ -1,0 +1,100 @@
+// PostgreSQL client connection (libpq): a connection string and a password file, statements with bound
+// parameters only ($1, $2, ...), results by row and column name, transactions, and the server's error code.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+#include <memory>
+#include <stdexcept>
+
+struct pg_conn;
+struct pg_result;
+
+namespace fx::pg {
+
+class PgError : public std::runtime_error {
+public:
+    // `sqlState` is the server's five-character code (empty when the connection itself failed).
+    PgError(QString message, QString sqlState = {});
+    QString message() const { return m_message; }
+    QString sqlState() const { return m_sqlState; }
+    bool connectionLost() const { return m_sqlState.isEmpty() || m_sqlState.startsWith(QLatin1String("08")); }
+
+private:
+    QString m_message, m_sqlState;
+};
+
+// Bound parameters in the order of $1, $2, ...: QString → text, integral and double → their number, bool →
+// true/false, QDate → YYYY-MM-DD, QTime → HH:MM:SS, QByteArray → bytea (sent as binary), null → NULL.
+using Params = QVector<QVariant>;
+
+// A query's rows (values as the server's text; NULL as a null QVariant).
+class Result {
+public:
+    Result() = default;
+    int rows() const { return m_rows; }
+    int columns() const { return m_names.size(); }
+    const QStringList& names() const { return m_names; }
+    int column(const QString& name) const; // throws PgError when the result has no such column
+    QVariant value(int row, int col) const;
+    QVariant value(int row, const QString& name) const { return value(row, column(name)); }
+    QString text(int row, const QString& name) const { return value(row, name).toString(); }
+    bool isNull(int row, const QString& name) const { return value(row, name).isNull(); }
+    // A bytea column's bytes (the server sends them in its hex text form).
+    QByteArray bytes(int row, const QString& name) const;
+    int affected() const { return m_affected; } // rows an INSERT/UPDATE/DELETE touched
+
+private:
+    friend class Connection;
+    QStringList m_names;
+    QVector<QVariant> m_values; // row by row
+    int m_rows = 0;
+    int m_affected = 0;
+};
+
+class Connection {
+public:
+    // Connects with a libpq connection string or URL. `passfile` (may be empty) is handed to libpq as its
+    // passfile parameter; the password never passes through this program. Throws PgError; its message
+    // carries libpq's, which never holds the password.
+    static std::unique_ptr<Connection> open(const QString& conninfo, const QString& passfile = {});
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // One statement with its parameters (PQexecParams). Throws PgError.
+    Result exec(const QString& sql, const Params& params = {});
+    void begin() { exec(QStringLiteral("BEGIN")); }
+    void commit() { exec(QStringLiteral("COMMIT")); }
+    void rollback() noexcept; // errors ignored: the transaction is gone either way
+    bool ok() const;          // the connection is up
+
+private:
+    explicit Connection(pg_conn* c) : m_conn(c) {}
+    pg_conn* m_conn = nullptr;
+};
+
+// Rolls back unless committed: a throw between begin() and commit() leaves nothing half-done.
+class Transaction {
+public:
+    explicit Transaction(Connection& c) : m_c(c) { m_c.begin(); }
+    ~Transaction() {
+        if (!m_done) m_c.rollback();
+    }
+    void commit() {
+        m_c.commit();
+        m_done = true;
+    }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+private:
+    Connection& m_c;
+    bool m_done = false;
+};
+
+} // namespace fx::pg

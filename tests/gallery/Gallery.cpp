@@ -268,7 +268,7 @@ std::vector<Scene> scenes(const QStringList& registered) {
                        if (auto* entry = LoadEntryForTest(*e.ctx, e.frame->centralWidget()))
                            e.frame->push(entry, e.welcome);
                    }});
-    for (const char* code : {"TN", "BR", "KA", "DL"})
+    for (const char* code : {"TN", "BH", "KA", "DL"})
         out.push_back({QStringLiteral("FrmEntry"),
                        QString::fromLatin1(code),
                        [](Env& e) {
@@ -318,7 +318,7 @@ std::vector<Scene> scenes(const QStringList& registered) {
         };
         out.push_back({name, QStringLiteral("opened"), open});
         if (name == QLatin1String(screens::kViewer) || name == QLatin1String(screens::kFitness))
-            out.push_back({name, QStringLiteral("BR"), open, {QStringLiteral("demo")}, QStringLiteral("BR")});
+            out.push_back({name, QStringLiteral("BH"), open, {QStringLiteral("demo")}, QStringLiteral("BH")});
         if (name == QLatin1String(screens::kPrintFormat))
             out.push_back({name, QStringLiteral("KL"), open, {QStringLiteral("demo")}, QStringLiteral("KL")});
         if (name == QLatin1String(screens::kViewer)) {

@@ -75,6 +75,10 @@ TEST_F(FitnessTest, OpensWithTheTestsValuesAndTheBiharRemarks) {
     EXPECT_EQ(box("TxtRem1_0"), "-");
     EXPECT_EQ(box("TxtRem1_1"), "Beam focus as per Annexure VII.");
     EXPECT_EQ(box("TxtRem1_14"), "Check freeplay as per rule 98 for vehicles with steering wheel.");
+    // A remark wider than its box reads from its start: the box is scrolled to its beginning.
+    auto* longRemark = child<QLineEdit>(f, "TxtRem1_14");
+    ASSERT_GT(longRemark->fontMetrics().horizontalAdvance(longRemark->text()), longRemark->width());
+    EXPECT_EQ(longRemark->cursorPosition(), 0);
     EXPECT_EQ(child<QLabel>(f, "LbItem1")->text(), "High Tension cable");
     EXPECT_EQ(child<QLabel>(f, "LbItem6")->text(), "Rear/View Miror");
     EXPECT_EQ(f->findChildren<QCheckBox*>(QRegularExpression(QStringLiteral("^Check1_\\d+$"))).size(), 75);

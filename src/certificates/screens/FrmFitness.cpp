@@ -183,8 +183,11 @@ void FrmFitness::fillFromTest() {
     m_fields[Colour]->setText(t.colour);
     m_fields[OwnerAddress]->setText(joined({t.address1, t.address2, t.address3}));
     if (ctx().profile.StateCode.trimmed().toUpper() == QLatin1String("BH"))
-        for (int i = 1; i <= kFitnessItems; ++i)
+        for (int i = 1; i <= kFitnessItems; ++i) {
+            // Shown from its start: a remark longer than its box is cut at its end, not at its beginning.
             m_remarks[i - 1]->setText(biharDefaultRemark(i));
+            m_remarks[i - 1]->setCursorPosition(0);
+        }
 }
 
 FitnessEntry FrmFitness::entry() const {

@@ -20,19 +20,23 @@ bool UsesDelCat(const QString& stateCode) {
 }
 
 QStringList LoadMakes(db::Connection& main) {
-    return firstColumn(main.query(QStringLiteral("SELECT DISTINCT Make FROM master ORDER BY Make")));
+    // Makes compare without case, as the old database compared them: "tata" and "TATA" are one make.
+    return firstColumn(main.query(
+        QStringLiteral("SELECT DISTINCT Make COLLATE NOCASE FROM master ORDER BY Make COLLATE NOCASE")));
 }
 
 QStringList LoadModels(db::Connection& main, const QString& make) {
     return firstColumn(main.query(
-        QStringLiteral("SELECT DISTINCT Model FROM master WHERE Make = ? ORDER BY Model"), {make}));
+        QStringLiteral("SELECT DISTINCT Model COLLATE NOCASE FROM master WHERE Make = ? COLLATE NOCASE "
+                       "ORDER BY Model COLLATE NOCASE"),
+        {make}));
 }
 
 QStringList LoadCategoryChoices(const VehicleCategories& cats) {
     QStringList out;
     for (int i = 0; i < cats.loaded; ++i) {
         const QString name = cats.entries[i].name;
-        if (name.trimmed().isEmpty()) break;
+        if (name.trimmed().isEmpty()) continue; // a cleared name hides none of the later categories
         out << name;
     }
     return out;
@@ -41,7 +45,8 @@ QStringList LoadCategoryChoices(const VehicleCategories& cats) {
 std::optional<MasterRow> FindMasterRow(db::Connection& main, const QString& make, const QString& model) {
     const db::Row r = main.first(
         QStringLiteral(
-            "SELECT Make, Model, Category, DelCat FROM master WHERE Make = ? AND Model = ? LIMIT 1"),
+            "SELECT Make, Model, Category, DelCat FROM master WHERE Make = ? COLLATE NOCASE AND Model = ? "
+            "COLLATE NOCASE ORDER BY rowid LIMIT 1"),
         {make, model});
     if (r.isEmpty()) return std::nullopt;
     return MasterRow{r.text(0), r.text(1), r.text(2), r.text(3)};
@@ -55,6 +60,7 @@ AddResult AddMasterRow(db::Connection& main, const QString& make, const QString&
                        const QString& category, const QString& stateCode) {
     // The pair is checked as it is stored (trimmed), so " HONDA" cannot slip in beside "HONDA".
     const QString mk = make.trimmed(), md = model.trimmed();
+    if (mk.isEmpty() || md.isEmpty() || category.trimmed().isEmpty()) return AddResult::Incomplete;
     db::Transaction t(main);
     if (FindMasterRow(main, mk, md)) return AddResult::Exists;
     const bool del = UsesDelCat(stateCode);
@@ -67,16 +73,20 @@ AddResult AddMasterRow(db::Connection& main, const QString& make, const QString&
 void ChangeMasterCategory(db::Connection& main, const QString& make, const QString& model,
                           const QString& category, const QString& stateCode) {
     db::Transaction t(main);
-    main.exec(UsesDelCat(stateCode)
-                  ? QStringLiteral("UPDATE master SET DelCat = ? WHERE Make = ? AND Model = ?")
-                  : QStringLiteral("UPDATE master SET Category = ? WHERE Make = ? AND Model = ?"),
-              {category, make, model});
+    main.exec(
+        UsesDelCat(stateCode)
+            ? QStringLiteral("UPDATE master SET DelCat = ? WHERE Make = ? COLLATE NOCASE AND Model = ? "
+                             "COLLATE NOCASE")
+            : QStringLiteral("UPDATE master SET Category = ? WHERE Make = ? COLLATE NOCASE AND Model = ? "
+                             "COLLATE NOCASE"),
+        {category, make, model});
     t.commit();
 }
 
 void DeleteMasterRow(db::Connection& main, const QString& make, const QString& model) {
     db::Transaction t(main);
-    main.exec(QStringLiteral("DELETE FROM master WHERE Make = ? AND Model = ?"), {make, model});
+    main.exec(QStringLiteral("DELETE FROM master WHERE Make = ? COLLATE NOCASE AND Model = ? COLLATE NOCASE"),
+              {make, model});
     t.commit();
 }
 

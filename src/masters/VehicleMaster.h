@@ -23,20 +23,21 @@ struct MasterRow {
 // category in Category and "CAR" in DelCat.
 bool UsesDelCat(const QString& stateCode);
 
-// The distinct makes, in make order.
+// The distinct makes, in make order; makes and models compare without case, as the old database did.
 QStringList LoadMakes(db::Connection& main);
 // The distinct models of one make, in model order.
 QStringList LoadModels(db::Connection& main, const QString& make);
-// The category names in list order, up to the first empty one.
+// The category names in list order; empty names are left out.
 QStringList LoadCategoryChoices(const VehicleCategories& cats);
 
 std::optional<MasterRow> FindMasterRow(db::Connection& main, const QString& make, const QString& model);
 // The category the station shows for a row (DelCat on Delhi stations).
 QString ShownCategory(const MasterRow& row, const QString& stateCode);
 
-enum class AddResult { Added, Exists };
+enum class AddResult { Added, Exists, Incomplete };
 // Adds the trimmed make and model with the category in the station's column, in one transaction; a pair
-// already present is not added again. Throws db::DbError.
+// already present in any case is not added again, nor a row without make, model or category. Throws
+// db::DbError.
 AddResult AddMasterRow(db::Connection& main, const QString& make, const QString& model,
                        const QString& category, const QString& stateCode);
 // Writes the category into the row's station column. Throws db::DbError.

@@ -61,13 +61,12 @@ bool VehicleTypeModel::setData(const QModelIndex& index, const QVariant& value, 
     if (index.column() == 0) {
         stored = value.toString().trimmed().left(kNameLength);
     } else {
-        const QString text = value.toString().trimmed();
-        if (!text.isEmpty()) {
-            bool ok = false;
-            const double d = text.toDouble(&ok);
-            if (!ok) return false;
-            stored = d;
+        const std::optional<int> fee = ParseCategoryFee(value.toString());
+        if (!fee) {
+            if (m_onError) m_onError(kFeeRefused);
+            return false;
         }
+        stored = *fee;
     }
     const bool adding = index.row() == m_rows.size();
     // A new category starts with its name.

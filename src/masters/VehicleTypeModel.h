@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/db/Database.h"
+#include "store/StationProfile.h"
 
 #include <QAbstractTableModel>
 
@@ -16,12 +17,15 @@ class VehicleTypeModel final : public QAbstractTableModel {
 public:
     static constexpr int kMaxRows = 51;
     static constexpr int kNameLength = 50;
+    static inline const QString kFeeRefused =
+        QStringLiteral("Enter the fee in whole rupees, from 0 to %1").arg(kMaxCategoryFee);
 
     explicit VehicleTypeModel(db::Connection& main, QObject* parent = nullptr);
 
     // Creates the table when the database has none, then reads the rows. Throws db::DbError.
     void load();
-    // Told the text of every database error of a write (the edit is then not taken).
+    // Told the text of every refused edit and of every database error of a write (the edit is then not
+    // taken).
     void setErrorHandler(std::function<void(const QString&)> fn) { m_onError = std::move(fn); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -29,8 +33,8 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation o, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
-    // Names are stored trimmed (at most 50 characters), fees as numbers; a fee that is not a number is
-    // refused. Editing the empty row adds a category.
+    // Names are stored trimmed (at most 50 characters), fees as whole rupees from 0 to kMaxCategoryFee;
+    // any other fee is refused with kFeeRefused. Editing the empty row adds a category.
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
     int storedRows() const { return int(m_rows.size()); }

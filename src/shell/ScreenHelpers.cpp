@@ -4,9 +4,11 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -67,8 +69,17 @@ public:
     bool eventFilter(QObject* watched, QEvent* e) override {
         if (m_resending || e->type() != QEvent::KeyPress) return false;
         auto* k = static_cast<QKeyEvent*>(e);
+        // Pasted text goes through the rules before the box's length limit cuts it: "12ab34" into a box
+        // of four digits holds "1234", not "12".
+        if (auto* line = qobject_cast<QLineEdit*>(watched); line && k->matches(QKeySequence::Paste)) {
+            if (!line->isReadOnly())
+                line->insert(ApplyKeyRules(QGuiApplication::clipboard()->text(), m_rules));
+            return true;
+        }
         const QString text = k->text();
-        if (text.isEmpty() || (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) return false;
+        if (text.isEmpty() || (k->modifiers() & Qt::ControlModifier)) return false;
+        // An Alt key that reaches the box is no access key of the screen: it types nothing.
+        if (k->modifiers() & Qt::AltModifier) return true;
         // A character outside the basic plane comes as a pair of halves (or half by half): no box takes it.
         for (QChar c : text)
             if (c.isSurrogate()) return true;

@@ -49,7 +49,8 @@ int LettersOnlyKey(int ch); // A–Z, a–z, space and backspace pass
 int DigitsOnlyKey(int ch);  // 0–9 and backspace pass
 using KeyRule = int (*)(int);
 // Applies the rules, in order, to every character typed into box (keys without a character, Enter, Esc,
-// Delete and Ctrl combinations pass untouched; characters outside the basic plane are refused).
+// Delete and Ctrl combinations pass untouched; an Alt key that no access key took types nothing; characters
+// outside the basic plane are refused).
 // Example: FilterKeys(TxtName, {LettersOnlyKey, UpperKey}).
 void FilterKeys(QWidget* box, std::vector<KeyRule> rules);
 // FilterKeys, and a validator with the same rules, so that pasted, dropped and programmatically set text

@@ -37,6 +37,8 @@ void readText(const db::Row& r, const QString& name, QString& field,
 bool toInt(const QVariant& v, int& out) {
     bool ok = false;
     const double d = v.toString().trimmed().toDouble(&ok);
+    // Beyond int a conversion is undefined (it gave -2147483648): such a value is not a number here.
+    ok = ok && d > -2147483648.0 && d < 2147483647.0;
     if (ok) out = static_cast<int>(qRound(d));
     return ok;
 }
@@ -138,6 +140,16 @@ int NextJobNumber(db::Connection& main) {
     return static_cast<int>(qRound(readCounter(main, QStringLiteral("jobcount")))) + 1;
 }
 
+std::optional<int> ParseCategoryFee(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t.size() > 6) return std::nullopt;
+    for (QChar c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return std::nullopt;
+    const int fee = t.toInt();
+    if (fee > kMaxCategoryFee) return std::nullopt;
+    return fee;
+}
+
 void LoadVehicleCategories(db::Connection& main, VehicleCategories& cats) {
     try {
         const QVector<db::Row> rows = main.query(QStringLiteral("SELECT * FROM vehicletype"));
@@ -145,11 +157,16 @@ void LoadVehicleCategories(db::Connection& main, VehicleCategories& cats) {
         // More rows than entries: the list holds the first ones.
         for (const db::Row& r : rows) {
             if (cats.loaded >= VehicleCategories::kMax) break;
+            // A row whose name was cleared (the grid's way to take a category out) is skipped: the lists
+            // built from these entries end at the first empty name.
+            const QString name = r.size() > 0 ? r.text(0) : QString();
+            if (name.trimmed().isEmpty()) continue;
             VehicleCategory& e = cats.entries[cats.loaded++];
-            e.name = r.size() > 0 ? r.text(0) : QString();
+            e.name = name;
             int fee = 0;
             if (r.size() > 1 && !r.isNull(1)) toInt(r.value(1), fee);
-            e.fee = fee;
+            // A fee out of range (written outside the program) would be charged as it stands: it counts as 0.
+            e.fee = (fee < 0 || fee > kMaxCategoryFee) ? 0 : fee;
         }
     } catch (const db::DbError& e) {
         if (e.kind() == db::ErrorKind::NoSuchTable)

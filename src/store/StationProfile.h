@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 
 namespace fx {
 
@@ -44,6 +45,15 @@ struct VehicleCategory {
     QString name;
     int fee = 0;
 };
+
+// A category's fee: whole rupees from 0 up to this.
+inline constexpr int kMaxCategoryFee = 100000;
+// The fee typed as text when it is whole rupees in range ("150", " 0 "); nothing for "1.5", "-50", "abc",
+// "" or "9999999999".
+std::optional<int> ParseCategoryFee(const QString& text);
+
+// The operator name as a test records it: the operator screen and the entry screen's box hold as much.
+inline constexpr int kTesterNameLength = 20;
 
 // Up to 51 entries, index 0–50; entries beyond the table's rows keep their earlier contents.
 struct VehicleCategories {

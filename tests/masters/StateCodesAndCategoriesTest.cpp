@@ -1,10 +1,13 @@
 // The state-code screen and the category grid, worked from the keyboard.
 #include "MastersStation.h"
 
+#include "masters/VehicleTypeModel.h"
+#include "masters/screens/FrmMaster.h"
 #include "masters/screens/MasterScreenNames.h"
 #include "store/Upgrade.h"
 
 #include <QAbstractItemModel>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTableView>
 
@@ -121,7 +124,9 @@ TEST_F(Categories, GridEditsAndAddsRowsAndANamelessRowIsGoneAfterTheNextStart) {
     auto* grid = child<QTableView>("DataGrid1");
     ASSERT_EQ(grid->model()->rowCount(), 3); // two rows and the empty one for a new category
     edit(grid, 0, 1, QStringLiteral("250"));
+    prompter.expectMessage(masters::VehicleTypeModel::kFeeRefused);
     edit(grid, 1, 1, QStringLiteral("abc")); // not a number: refused
+    ASSERT_TRUE(prompter.allConsumed());
     edit(grid, 2, 0, QStringLiteral("  BUS  "));
     edit(grid, 2, 1, QStringLiteral("400"));
     EXPECT_EQ(grid->model()->rowCount(), 4);
@@ -157,6 +162,92 @@ TEST_F(Categories, FullListTakesNoNewRowAndAFailedWriteIsShown) {
     ASSERT_FALSE(prompter.shown().empty());
     EXPECT_TRUE(prompter.shown().back().text.contains("disk I/O error"));
     EXPECT_EQ(grid->model()->index(0, 0).data().toString(), QStringLiteral("C0"));
+}
+
+TEST_F(Categories, TheKeyboardMovesEditsAndLeavesTheGrid) {
+    station.main().exec("DELETE FROM vehicletype");
+    station.main().exec("INSERT INTO vehicletype VALUES ('4Wheeler', 200), ('BUS', 300)");
+    open(names::kVehicleType, "CmdFee");
+    auto* grid = child<QTableView>("DataGrid1");
+    ASSERT_EQ(focused(), grid);
+    auto at = [grid] { return std::pair{grid->currentIndex().row(), grid->currentIndex().column()}; };
+
+    // An arrow moves to the next cell and opens nothing; the fee typed there replaces the fee.
+    key(Qt::Key_Right);
+    EXPECT_EQ(at(), (std::pair{0, 1}));
+    EXPECT_EQ(focused(), grid);
+    QTest::keyClick(grid, '1'); // the first key opens the cell and goes into it
+    EXPECT_EQ(focusedName(), QStringLiteral("CellEditor"));
+    type(QStringLiteral("50"));
+    enter();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(focused(), grid);
+    key(Qt::Key_Left);
+    key(Qt::Key_Down);
+    EXPECT_EQ(at(), (std::pair{1, 0}));
+    EXPECT_EQ(rows(), (QList<QPair<QString, double>>{{"4Wheeler", 150}, {"BUS", 300}}));
+
+    // F2 opens the cell; ESC drops what was typed and leaves the screen open.
+    key(Qt::Key_F2);
+    type(QStringLiteral("X"));
+    key(Qt::Key_Escape);
+    EXPECT_EQ(focused(), grid);
+    EXPECT_EQ(topName(), QStringLiteral("FrmVehicleType"));
+    EXPECT_EQ(grid->model()->index(1, 0).data().toString(), QStringLiteral("BUS"));
+
+    // Tab leaves the grid for "Exit" and Shift+Tab comes back; ESC on the grid leaves the screen.
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focusedName(), QStringLiteral("CmdExit"));
+    key(Qt::Key_Backtab);
+    EXPECT_EQ(focused(), grid);
+    key(Qt::Key_Escape);
+    EXPECT_EQ(focusedName(), QStringLiteral("CmdFee"));
+    EXPECT_EQ(rows(), (QList<QPair<QString, double>>{{"4Wheeler", 150}, {"BUS", 300}}));
+}
+
+TEST_F(Categories, AFeeIsWholeRupeesInRangeOrRefusedWithAMessage) {
+    station.main().exec("DELETE FROM vehicletype");
+    station.main().exec("INSERT INTO vehicletype VALUES ('LMV', 200)");
+    open(names::kVehicleType);
+    auto* grid = child<QTableView>("DataGrid1");
+    for (const char* fee : {"abc", "9999999999", "-50", "12.5", "100001", ""}) {
+        SCOPED_TRACE(fee);
+        prompter.expectMessage(masters::VehicleTypeModel::kFeeRefused);
+        edit(grid, 0, 1, QLatin1String(fee));
+        ASSERT_TRUE(prompter.allConsumed());
+        EXPECT_EQ(prompter.shown().back().icon, PromptIcon::Error);
+        EXPECT_EQ(rows(), (QList<QPair<QString, double>>{{"LMV", 200}}));
+    }
+    for (const auto& [fee, stored] :
+         {std::pair{"0", 0}, std::pair{"100000", 100000}, std::pair{" 75 ", 75}}) {
+        edit(grid, 0, 1, QLatin1String(fee));
+        EXPECT_EQ(rows(), (QList<QPair<QString, double>>{{"LMV", double(stored)}}));
+    }
+    // A fee put in outside the program is no fee a test can be charged.
+    station.main().exec("UPDATE vehicletype SET Fee = 9999999999");
+    loadProfile();
+    EXPECT_EQ(ctx.categories.entries[0].fee, 0);
+}
+
+TEST_F(Categories, AClearedNameHidesNoLaterCategory) {
+    station.main().exec("DELETE FROM vehicletype");
+    station.main().exec("INSERT INTO vehicletype VALUES ('LMV', 100), ('HMV', 200), ('BUS', 300)");
+    open(names::kVehicleType, "CmdFee");
+    edit(child<QTableView>("DataGrid1"), 0, 0, QString());
+    QTest::mouseClick(child<QPushButton>("CmdExit"), Qt::LeftButton);
+    settle();
+    // The main screen reads the categories again when it comes back; the master offers all that have a name.
+    loadProfile();
+    EXPECT_EQ(ctx.categories.loaded, 2);
+    EXPECT_EQ(ctx.categories.entries[0].name, QStringLiteral("HMV"));
+    EXPECT_EQ(ctx.categories.entries[1].fee, 300);
+    ctx.masterEditMode = MasterEditMode::Add;
+    open(names::kMaster);
+    auto* cat = child<QComboBox>("CmbCat");
+    QStringList offered;
+    for (int i = 0; i < cat->count(); ++i)
+        offered << cat->itemText(i);
+    EXPECT_EQ(offered, (QStringList{"HMV", "BUS"}));
 }
 
 } // namespace

@@ -112,7 +112,7 @@ TEST_F(VehicleMaster, ExistingMakeAndModelIsRefusedAndOneMoreStartsEmpty) {
     EXPECT_TRUE(list->isVisible());
     ASSERT_EQ(list->count(), 1);
     EXPECT_EQ(list->item(0)->text(), QStringLiteral("HONDA"));
-    typeNewRow(QStringLiteral("honda"), QStringLiteral("city"), 0);
+    typeNewRow(QStringLiteral("honda"), QStringLiteral("city"), 1);
     prompter.expectQuestion("Do you want to add?", true).expectMessage("Data already exits");
     enter();
     ASSERT_TRUE(prompter.allConsumed());
@@ -266,6 +266,78 @@ TEST_F(VehicleMaster, DatabaseErrorIsShownInsteadOfDataStored) {
     EXPECT_FALSE(prompter.shownTexts().contains("Data stored"));
     EXPECT_TRUE(masterRows().isEmpty());
     EXPECT_EQ(topName(), QStringLiteral("FrmMaster"));
+}
+
+TEST_F(VehicleMaster, RowWithoutMakeModelOrCategoryIsRefused) {
+    setState("KL");
+    struct Case {
+        const char* clear; // the box emptied after the row was typed
+        const char* message;
+    };
+    const Case cases[] = {
+        {"TxtVmake", "Enter vehicle make"},
+        {"TxtVmodel", "Enter vehicle model"},
+        {"CmbCat", "Select vehicle category"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clear);
+        open(names::kMaster);
+        typeNewRow(QStringLiteral("tata"), QStringLiteral("ace"), 1);
+        if (QLatin1String(c.clear) == QLatin1String("CmbCat")) {
+            child<QComboBox>("CmbCat")->setCurrentIndex(-1);
+        } else {
+            auto* box = child<QLineEdit>(c.clear);
+            box->setFocus();
+            box->selectAll();
+            key(Qt::Key_Backspace);
+        }
+        // Alt+O presses "&Ok" a moment later; no question comes before the refusal.
+        prompter.expectMessage(QLatin1String(c.message));
+        QTest::keyClick(focused(), Qt::Key_O, Qt::AltModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return prompter.allConsumed(); }));
+        EXPECT_EQ(prompter.shown().back().icon, PromptIcon::Error);
+        EXPECT_EQ(focusedName(), QLatin1String(c.clear));
+        EXPECT_TRUE(masterRows().isEmpty());
+        QTest::mouseClick(child<QPushButton>("CmdCnl"), Qt::LeftButton);
+        settle();
+    }
+}
+
+TEST_F(VehicleMaster, MakesAndModelsCompareWithoutCase) {
+    setState("KL");
+    // Stored in small letters by the old program; the boxes type capitals.
+    addRow("tata", "safari", "LMV", "CAR");
+    addRow("Tata", "Nano", "LMV", "CAR");
+    open(names::kMaster);
+    typeNewRow(QStringLiteral("TATA"), QStringLiteral("SAFARI"), 1);
+    prompter.expectQuestion("Do you want to add?", true).expectMessage("Data already exits");
+    enter();
+    ASSERT_TRUE(prompter.allConsumed());
+    EXPECT_EQ(masterRows().size(), 2);
+    QTest::mouseClick(child<QPushButton>("CmdCnl"), Qt::LeftButton);
+    settle();
+
+    // One make in the chooser, both models under it, and the chosen row is found for Modify.
+    open(names::kMasterMenu, "CmdMaster");
+    QTest::mouseClick(child<QPushButton>("CmdMod"), Qt::LeftButton);
+    auto* makes = child<QComboBox>("CmbMake");
+    ASSERT_EQ(makes->count(), 1);
+    makes->setCurrentIndex(0);
+    enter();
+    auto* models = child<QComboBox>("CmbModel");
+    ASSERT_EQ(models->count(), 2);
+    models->setCurrentIndex(models->findText("safari"));
+    enter();
+    enter();
+    ASSERT_EQ(topName(), QStringLiteral("FrmMaster"));
+    EXPECT_EQ(child<QComboBox>("CmbCat")->currentText(), QStringLiteral("LMV"));
+    key(Qt::Key_Down);
+    enter();
+    prompter.expectQuestion("Do you want to modify?", true).expectMessage("Data changed");
+    enter();
+    ASSERT_TRUE(prompter.allConsumed());
+    EXPECT_EQ(masterRows(),
+              (QList<QStringList>{{"tata", "safari", "HMV", "CAR"}, {"Tata", "Nano", "LMV", "CAR"}}));
 }
 
 } // namespace

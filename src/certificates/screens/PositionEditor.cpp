@@ -111,7 +111,7 @@ QLineEdit* coordinateBox(QWidget* parent, const QString& name) {
     box->setObjectName(name);
     box->setMaxLength(5);
     box->setFixedWidth(60);
-    FilterKeys(box, {DigitsOnlyKey});
+    FilterText(box, {DigitsOnlyKey}); // pasted and dropped text too
     return box;
 }
 

@@ -56,6 +56,7 @@ Client::Client(AppContext& ctx, QWidget* parent) : Screen(ctx, QStringLiteral("C
     m_service = ctx.serviceMode == ServiceMode::ServiceConsole;
     build();
     applyButtonConventions();
+    masters::ApplyMastersLook(this);
     listPorts();
     fill();
     m_name->setFocus();
@@ -77,21 +78,22 @@ void Client::build() {
         l->setObjectName(QLatin1String(name));
         return l;
     };
-    m_name = masters::MakeBox(frame, "TxtName", 30);
-    m_address = masters::MakeBox(frame, "TxtAddress", 30);
-    m_address1 = masters::MakeBox(frame, "TxtAddress1", 30);
-    m_state = masters::MakeBox(frame, "TxtState", 30);
+    const std::vector<KeyRule> upper{UpperKey};
+    m_name = masters::MakeBox(frame, "TxtName", 30, {LettersOnlyKey, UpperKey});
+    m_address = masters::MakeBox(frame, "TxtAddress", 30, upper);
+    m_address1 = masters::MakeBox(frame, "TxtAddress1", 30, upper);
+    m_state = masters::MakeBox(frame, "TxtState", 30, upper);
     m_cbCode = new QComboBox(frame);
     m_cbCode->setObjectName(QStringLiteral("CbCode"));
-    m_phone = masters::MakeBox(frame, "TxtPhoneno", 10);
-    m_code = masters::MakeBox(frame, "TxtCode", 15);
-    m_auth = masters::MakeBox(frame, "TxtAuthorisationNo", 15);
+    m_phone = masters::MakeBox(frame, "TxtPhoneno", 10, upper);
+    m_code = masters::MakeBox(frame, "TxtCode", 15, upper);
+    m_auth = masters::MakeBox(frame, "TxtAuthorisationNo", 15, upper);
     m_validity = months(frame, "CbValidity");
     m_bharatStage = months(frame, "CmbBharatStage");
     m_format = new QComboBox(frame);
     m_format->setObjectName(QStringLiteral("CbFormat"));
-    m_licnum = masters::MakeBox(frame, "Textlicnum", 10);
-    m_licdate = masters::MakeBox(frame, "TxtLicdate", 10);
+    m_licnum = masters::MakeBox(frame, "Textlicnum", 10, upper);
+    m_licdate = masters::MakeBox(frame, "TxtLicdate", 10, upper);
     m_lbCode = label("LbCode", QStringLiteral("Licence  Code"));
     m_lbAuth = label("LbAuthorisation", QString());
 
@@ -146,23 +148,26 @@ void Client::build() {
     m_passwordFrame = new QGroupBox(frame);
     m_passwordFrame->setObjectName(QStringLiteral("FraPassword"));
     auto* wl = new QHBoxLayout(m_passwordFrame);
-    m_password = masters::MakeBox(m_passwordFrame, "TxtPassword", 10);
-    m_password->setEchoMode(QLineEdit::Password);
+    m_password = masters::MakePasswordBox(m_passwordFrame, "TxtPassword", 10, upper);
     wl->addWidget(new QLabel(QStringLiteral("Password"), m_passwordFrame));
     wl->addWidget(m_password);
     g->addWidget(m_passwordFrame, row++, 0, 1, 2);
 
     m_ok = masters::MakeButton(frame, "OKButton", QStringLiteral("&OK"));
     m_cancel = masters::MakeButton(frame, "CancelButton", QStringLiteral("&Cancel"));
-    g->addWidget(m_ok, row, 0);
-    g->addWidget(m_cancel, row, 1);
-    outer->addWidget(frame);
+    // OK and Cancel side by side in their own width, not stretched over the boxes' column.
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (QPushButton* b : {m_ok, m_cancel}) {
+        b->setMinimumWidth(140);
+        buttons->addWidget(b);
+    }
+    buttons->addStretch();
+    g->addLayout(buttons, row, 0, 1, 2);
+    g->setColumnStretch(1, 1);
+    outer->addWidget(frame, 0, Qt::AlignHCenter);
+    frame->setMinimumWidth(760);
     outer->addStretch();
-
-    for (QLineEdit* box :
-         {m_address, m_address1, m_state, m_phone, m_code, m_auth, m_licnum, m_licdate, m_password})
-        FilterKeys(box, {UpperKey});
-    FilterKeys(m_name, {LettersOnlyKey, UpperKey});
 
     for (QWidget* w : std::initializer_list<QWidget*>{m_name, m_address, m_address1, m_state, m_cbCode,
                                                       m_phone, m_code, m_auth, m_validity, m_bharatStage,

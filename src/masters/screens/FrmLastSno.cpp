@@ -1,5 +1,6 @@
 #include "masters/screens/FrmLastSno.h"
 
+#include "masters/screens/Controls.h"
 #include "masters/screens/EnterKeys.h"
 #include "shell/ScreenHelpers.h"
 #include "station/AppContext.h"
@@ -13,12 +14,12 @@ namespace fx {
 
 FrmLastSno::FrmLastSno(AppContext& ctx, QWidget* parent) : Screen(ctx, QStringLiteral("FrmLastSno"), parent) {
     setWindowTitle(QStringLiteral("Last Serial Number"));
-    auto* l = new QVBoxLayout(this);
+    QVBoxLayout* l = masters::CentredColumn(this);
     l->addWidget(new QLabel(QStringLiteral("Last Serial Number"), this));
     m_text1 = new QLineEdit(this);
     m_text1->setObjectName(QStringLiteral("Text1"));
     m_text1->setMaxLength(5);
-    FilterKeys(m_text1, {DigitsOnlyKey});
+    FilterText(m_text1, {DigitsOnlyKey});
     l->addWidget(m_text1);
     l->addWidget(new QLabel(QStringLiteral("NOTE :"), this));
     l->addWidget(new QLabel(QStringLiteral("Can be set only if no test is conducted."), this));
@@ -28,7 +29,6 @@ FrmLastSno::FrmLastSno(AppContext& ctx, QWidget* parent) : Screen(ctx, QStringLi
     m_cmdCnl->setObjectName(QStringLiteral("CmdCnl"));
     l->addWidget(m_cmdOk);
     l->addWidget(m_cmdCnl);
-    l->addStretch();
 
     try {
         const db::Row c = ctx.mainDb->first(QStringLiteral("SELECT testcount FROM customer"));
@@ -37,6 +37,7 @@ FrmLastSno::FrmLastSno(AppContext& ctx, QWidget* parent) : Screen(ctx, QStringLi
     }
 
     applyButtonConventions();
+    masters::ApplyMastersLook(this);
     masters::EnterKeys::on(m_text1, [this] { m_cmdOk->setFocus(); });
     masters::EnterKeys::on(m_cmdOk, {});
     masters::EnterKeys::on(m_cmdCnl, {});

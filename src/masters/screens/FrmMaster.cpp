@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -35,8 +36,8 @@ FrmMaster::FrmMaster(AppContext& ctx, QWidget* parent)
     auto* frame = new QGroupBox(QStringLiteral("Vehicle Master"), this);
     frame->setObjectName(QStringLiteral("Frame1"));
     auto* grid = new QGridLayout(frame);
-    m_make = masters::MakeBox(frame, "TxtVmake", kBoxLength);
-    m_model = masters::MakeBox(frame, "TxtVmodel", kBoxLength);
+    m_make = masters::MakeBox(frame, "TxtVmake", kBoxLength, {makeModelKey});
+    m_model = masters::MakeBox(frame, "TxtVmodel", kBoxLength, {makeModelKey});
     m_cat = new QComboBox(frame);
     m_cat->setObjectName(QStringLiteral("CmbCat"));
     grid->addWidget(new QLabel(QStringLiteral("Vehicle Make"), frame), 0, 0);
@@ -47,8 +48,15 @@ FrmMaster::FrmMaster(AppContext& ctx, QWidget* parent)
     grid->addWidget(m_cat, 2, 1);
     m_ok = masters::MakeButton(frame, "CmdOk", QStringLiteral("&Ok"));
     m_cnl = masters::MakeButton(frame, "CmdCnl", QStringLiteral("&Cancel"));
-    grid->addWidget(m_ok, 3, 0);
-    grid->addWidget(m_cnl, 3, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (QPushButton* b : {m_ok, m_cnl}) {
+        b->setMinimumWidth(140);
+        buttons->addWidget(b);
+    }
+    buttons->addStretch();
+    grid->addLayout(buttons, 3, 0, 1, 2);
+    grid->setColumnStretch(1, 1);
     // The pick list floats under the box being edited.
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("List1"));
@@ -56,14 +64,14 @@ FrmMaster::FrmMaster(AppContext& ctx, QWidget* parent)
     m_list->setUniformItemSizes(true); // makes and models in one font: no measuring of every row
     m_list->hide();
     auto* outer = new QVBoxLayout(this);
-    outer->addWidget(frame);
     outer->addStretch();
+    outer->addWidget(frame, 0, Qt::AlignHCenter);
+    frame->setMinimumWidth(620);
+    outer->addStretch(2);
 
     applyButtonConventions();
     m_cat->addItems(masters::LoadCategoryChoices(ctx.categories));
     m_cat->setCurrentIndex(-1);
-    FilterKeys(m_make, {makeModelKey});
-    FilterKeys(m_model, {makeModelKey});
 
     if (m_mode == MasterEditMode::Add) {
         m_ok->setEnabled(false);
@@ -118,6 +126,7 @@ FrmMaster::FrmMaster(AppContext& ctx, QWidget* parent)
     connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         if (m_listOwner) m_listOwner->setText(item->text());
     });
+    masters::ApplyMastersLook(this);
     connect(m_ok, &QPushButton::clicked, this, &FrmMaster::ok);
     connect(m_cnl, &QPushButton::clicked, this, &FrmMaster::finish);
 }
@@ -192,6 +201,23 @@ void FrmMaster::ok() {
 
 void FrmMaster::add() {
     Prompter& p = ctx().prompter;
+    // A row without make, model or category would head the entry screen's lists as an empty entry. The
+    // focus moves before the message, so the box closing does not bring it back here.
+    if (m_make->text().trimmed().isEmpty()) {
+        m_make->setFocus();
+        p.message(QStringLiteral("Enter vehicle make"), PromptIcon::Error);
+        return;
+    }
+    if (m_model->text().trimmed().isEmpty()) {
+        m_model->setFocus();
+        p.message(QStringLiteral("Enter vehicle model"), PromptIcon::Error);
+        return;
+    }
+    if (m_cat->currentText().trimmed().isEmpty()) {
+        m_cat->setFocus();
+        p.message(QStringLiteral("Select vehicle category"), PromptIcon::Error);
+        return;
+    }
     if (!p.ask(QStringLiteral("Do you want to add?"))) return;
     masters::AddResult result;
     try {
@@ -201,6 +227,7 @@ void FrmMaster::add() {
         p.message(e.message(), PromptIcon::Error);
         return;
     }
+    if (result == masters::AddResult::Incomplete) return; // checked above; kept for other callers
     if (result == masters::AddResult::Exists) {
         p.message(QStringLiteral("Data already exits"), PromptIcon::Information);
         return;

@@ -35,7 +35,8 @@ FrmMasterOption::FrmMasterOption(AppContext& ctx, QWidget* parent)
     m_exit = masters::MakeButton(m_buttons, "CmdExit", QStringLiteral("E&xit"));
     for (QPushButton* b : {m_add, m_mod, m_del, m_view, m_customer, m_tester, m_camera, m_exit})
         bl->addWidget(b);
-    outer->addWidget(m_buttons);
+    outer->addWidget(m_buttons, 0, Qt::AlignHCenter);
+    m_buttons->setMinimumWidth(360);
 
     m_chooser = new QGroupBox(this);
     m_chooser->setObjectName(QStringLiteral("Frame2"));
@@ -54,7 +55,8 @@ FrmMasterOption::FrmMasterOption(AppContext& ctx, QWidget* parent)
     cl->addWidget(m_cancel);
     m_ok->setEnabled(false);
     m_chooser->hide();
-    outer->addWidget(m_chooser);
+    outer->addWidget(m_chooser, 0, Qt::AlignHCenter);
+    m_chooser->setMinimumWidth(480);
 
     m_listFrame = new QGroupBox(QStringLiteral("Vehicle List"), this);
     m_listFrame->setObjectName(QStringLiteral("Frame3"));
@@ -64,27 +66,34 @@ FrmMasterOption::FrmMasterOption(AppContext& ctx, QWidget* parent)
     m_grid->setObjectName(QStringLiteral("DataGrid1"));
     m_grid->setModel(m_model);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->horizontalHeader()->setStretchLastSection(true);
+    // Make and model share the width: long names show whole at any screen size.
+    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_close = masters::MakeButton(m_listFrame, "CmdClose", QStringLiteral("Close"));
     ll->addWidget(m_grid);
-    ll->addWidget(m_close);
+    ll->addWidget(m_close, 0, Qt::AlignHCenter);
+    m_close->setMinimumWidth(160);
     m_listFrame->hide();
     outer->addWidget(m_listFrame);
     outer->addStretch();
 
     applyButtonConventions();
+    masters::ApplyMastersLook(this);
     m_add->setFocus();
 
     connect(m_add, &QPushButton::clicked, this, [this] {
         this->ctx().masterEditMode = MasterEditMode::Add;
+        m_add->setFocus(); // the editor gives the focus back to "&Add", also after its access key
         openMaster();
     });
     connect(m_mod, &QPushButton::clicked, this, [this] { choose(MasterEditMode::Modify); });
     connect(m_del, &QPushButton::clicked, this, [this] { choose(MasterEditMode::Delete); });
     connect(m_view, &QPushButton::clicked, this, &FrmMasterOption::view);
-    connect(m_customer, &QPushButton::clicked, this, [this] { openNamed(masters::screens::kClient); });
-    connect(m_tester, &QPushButton::clicked, this, [this] { openNamed(masters::screens::kTesterName); });
-    connect(m_camera, &QPushButton::clicked, this, [this] { openNamed(masters::screens::kCameraChoice); });
+    connect(m_customer, &QPushButton::clicked, this,
+            [this] { openNamed(masters::screens::kClient, m_customer); });
+    connect(m_tester, &QPushButton::clicked, this,
+            [this] { openNamed(masters::screens::kTesterName, m_tester); });
+    connect(m_camera, &QPushButton::clicked, this,
+            [this] { openNamed(masters::screens::kCameraChoice, m_camera); });
     connect(m_exit, &QPushButton::clicked, this, &FrmMasterOption::exitMenu);
     connect(m_ok, &QPushButton::clicked, this, &FrmMasterOption::ok);
     connect(m_cancel, &QPushButton::clicked, this, &FrmMasterOption::cancel);
@@ -187,7 +196,10 @@ void FrmMasterOption::closeList() {
     m_view->setFocus();
 }
 
-void FrmMasterOption::openNamed(const char* name) {
+void FrmMasterOption::openNamed(const char* name, QPushButton* from) {
+    // An access key presses its button without focusing it: the frame gives the focus back to the button
+    // that had it when the screen opened, so that must be this one.
+    from->setFocus();
     if (frame()) frame()->openScreen(QString::fromLatin1(name), this);
 }
 

@@ -28,7 +28,7 @@ private:
     void cancel();
     void view();
     void closeList();
-    void openNamed(const char* name);
+    void openNamed(const char* name, QPushButton* from);
     void exitMenu();
     void masterClosed(MasterEditMode mode, bool deleted);
 

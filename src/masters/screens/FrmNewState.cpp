@@ -21,10 +21,11 @@ const QString kNew = QStringLiteral("Ne&w");
 FrmNewState::FrmNewState(AppContext& ctx, QWidget* parent)
     : Screen(ctx, QStringLiteral("FrmNewState"), parent) {
     setWindowTitle(QStringLiteral("Enter State Code"));
-    auto* l = new QVBoxLayout(this);
-    l->addWidget(new QLabel(QStringLiteral("Enter State Code"), this));
-    m_text = masters::MakeBox(this, "Text1", 3);
-    FilterKeys(m_text, {UpperKey});
+    QVBoxLayout* l = masters::CentredColumn(this);
+    auto* caption = new QLabel(QStringLiteral("Enter State Code"), this);
+    caption->setObjectName(QStringLiteral("Label1"));
+    l->addWidget(caption);
+    m_text = masters::MakeBox(this, "Text1", 3, {UpperKey});
     l->addWidget(m_text);
     m_ok = masters::MakeButton(this, "CmdOK", kNew);
     m_del = masters::MakeButton(this, "CmdDel", QStringLiteral("&Delete"));
@@ -33,8 +34,8 @@ FrmNewState::FrmNewState(AppContext& ctx, QWidget* parent)
     m_cnl = masters::MakeButton(this, "CmdCnl", QStringLiteral("&Cancel"));
     for (QPushButton* b : {m_ok, m_del, m_next, m_prev, m_cnl})
         l->addWidget(b);
-    l->addStretch();
     applyButtonConventions();
+    masters::ApplyMastersLook(this);
     m_text->setEnabled(false);
     reload();
     m_ok->setFocus();

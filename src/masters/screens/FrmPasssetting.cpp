@@ -19,10 +19,7 @@ namespace {
 constexpr int kPasswordLength = 10;
 
 QLineEdit* passwordBox(QWidget* parent, const char* name) {
-    QLineEdit* box = masters::MakeBox(parent, name, kPasswordLength);
-    box->setEchoMode(QLineEdit::Password);
-    FilterKeys(box, {UpperKey});
-    return box;
+    return masters::MakePasswordBox(parent, name, kPasswordLength, {UpperKey});
 }
 
 } // namespace
@@ -46,9 +43,11 @@ FrmPasssetting::FrmPasssetting(AppContext& ctx, QWidget* parent)
     m_cnl = masters::MakeButton(frame, "CmdCnl", QStringLiteral("&Cancel"));
     g->addWidget(m_ok, 3, 0);
     g->addWidget(m_cnl, 3, 1);
-    outer->addWidget(frame);
     outer->addStretch();
+    outer->addWidget(frame, 0, Qt::AlignHCenter);
+    outer->addStretch(2);
     applyButtonConventions();
+    masters::ApplyMastersLook(this);
     m_old->setFocus();
 
     masters::KeyActions::on(m_old, {{Qt::Key_Return, [this] { m_new->setFocus(); }},

@@ -1,6 +1,7 @@
 #include "masters/screens/FrmSerialNo.h"
 
 #include "masters/SerialFormat.h"
+#include "masters/screens/Controls.h"
 #include "masters/screens/EnterKeys.h"
 #include "shell/ScreenHelpers.h"
 #include "station/AppContext.h"
@@ -35,7 +36,7 @@ void showDigits(QComboBox* box, const QString& stored) {
 FrmSerialNo::FrmSerialNo(AppContext& ctx, QWidget* parent)
     : Screen(ctx, QStringLiteral("FrmSerialNo"), parent) {
     m_preText = UsesSerialPreText(ctx.profile.StateCode);
-    auto* layout = new QVBoxLayout(this);
+    QVBoxLayout* layout = masters::CentredColumn(this, 480);
     if (m_preText) {
         buildPreTextFrame();
         layout->addWidget(m_preTextFrame);
@@ -43,8 +44,8 @@ FrmSerialNo::FrmSerialNo(AppContext& ctx, QWidget* parent)
         buildFlagFrame();
         layout->addWidget(m_flagFrame);
     }
-    layout->addStretch();
     applyButtonConventions();
+    masters::ApplyMastersLook(this);
 }
 
 void FrmSerialNo::buildFlagFrame() {
@@ -103,6 +104,7 @@ void FrmSerialNo::buildPreTextFrame() {
     l->addWidget(new QLabel(QStringLiteral("Enter the PreText of serial number format"), m_preTextFrame));
     m_txtSno = new QLineEdit(m_preTextFrame);
     m_txtSno->setObjectName(QStringLiteral("TxtSno"));
+    FilterText(m_txtSno, {});
     l->addWidget(m_txtSno);
     l->addWidget(new QLabel(QStringLiteral("No. Of digit for serial no."), m_preTextFrame));
     m_cbDigit = new QComboBox(m_preTextFrame);

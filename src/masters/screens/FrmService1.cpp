@@ -42,7 +42,7 @@ public:
 
 FrmService1::FrmService1(AppContext& ctx, QWidget* parent)
     : Screen(ctx, QStringLiteral("FrmService1"), parent) {
-    auto* l = new QVBoxLayout(this);
+    QVBoxLayout* l = masters::CentredColumn(this);
     m_make = new QComboBox(this);
     m_make->setObjectName(QStringLiteral("CmbMake"));
     m_model = new QComboBox(this);
@@ -55,8 +55,8 @@ FrmService1::FrmService1(AppContext& ctx, QWidget* parent)
     l->addWidget(m_model);
     l->addWidget(m_next);
     l->addWidget(m_cancel);
-    l->addStretch();
     ButtonFaceReset(this);
+    masters::ApplyMastersLook(this);
     new BlueFocus(m_next);
     new BlueFocus(m_cancel);
 

@@ -40,7 +40,9 @@ FrmSetting::FrmSetting(AppContext& ctx, QWidget* parent) : Screen(ctx, QStringLi
         buttons[i] = masters::MakeButton(box, e.control, QString::fromLatin1(e.caption));
         l->addWidget(buttons[i]);
         const char* screen = e.screen;
-        connect(buttons[i], &QPushButton::clicked, this, [this, screen] {
+        QPushButton* b = buttons[i];
+        connect(b, &QPushButton::clicked, this, [this, screen, b] {
+            b->setFocus(); // the focus comes back to the button pressed, also by its access key
             if (MDIForm1* f = this->frame()) f->openScreen(QString::fromLatin1(screen), this);
         });
     }
@@ -53,6 +55,7 @@ FrmSetting::FrmSetting(AppContext& ctx, QWidget* parent) : Screen(ctx, QStringLi
     l->addWidget(m_exit);
     outer->addWidget(box, 0, Qt::AlignCenter);
     applyButtonConventions();
+    masters::ApplyMastersLook(this);
     connect(m_exit, &QPushButton::clicked, this, [this] { closeSelf(); });
     updateButtons();
 }

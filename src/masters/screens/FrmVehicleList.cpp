@@ -9,6 +9,7 @@
 #include "shell/ScreenHelpers.h"
 #include "station/AppContext.h"
 
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableView>
@@ -64,13 +65,21 @@ FrmVehicleList::FrmVehicleList(AppContext& ctx, QWidget* parent)
     m_grid->setObjectName(QStringLiteral("DataGrid1"));
     m_grid->setModel(m_model);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->horizontalHeader()->setStretchLastSection(true);
+    // Make and model share the width: long names show whole at any screen size.
+    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_print = masters::MakeButton(this, "CmdPrint", QStringLiteral("Print"));
     m_exit = masters::MakeButton(this, "CmdExit", QStringLiteral("Exit"));
     l->addWidget(m_grid);
-    l->addWidget(m_print);
-    l->addWidget(m_exit);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (QPushButton* b : {m_print, m_exit}) {
+        b->setMinimumWidth(160);
+        buttons->addWidget(b);
+    }
+    buttons->addStretch();
+    l->addLayout(buttons);
     applyButtonConventions();
+    masters::ApplyMastersLook(this);
     if (auto err = m_model->refresh(*ctx.mainDb)) ctx.prompter.message(err->message(), PromptIcon::Error);
     m_print->setFocus();
     connect(m_print, &QPushButton::clicked, this, &FrmVehicleList::print);

@@ -5,6 +5,7 @@
 #include "shell/ScreenHelpers.h"
 #include "station/AppContext.h"
 
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,17 +16,25 @@ namespace fx {
 Frmtestername::Frmtestername(AppContext& ctx, QWidget* parent)
     : Screen(ctx, QStringLiteral("Frmtestername"), parent) {
     auto* l = new QVBoxLayout(this);
-    l->addWidget(new QLabel(QStringLiteral("Operator Name"), this));
-    m_name = masters::MakeBox(this, "Txttestername", 0);
-    FilterKeys(m_name, {LettersOnlyKey, UpperKey});
+    auto* caption = new QLabel(QStringLiteral("Operator Name"), this);
+    caption->setObjectName(QStringLiteral("Label1"));
+    // The entry screen's operator box holds as much: a test records the name whole.
+    m_name = masters::MakeBox(this, "Txttestername", kTesterNameLength, {LettersOnlyKey, UpperKey});
     m_name->setText(ctx.profile.TesterName.trimmed());
-    l->addWidget(m_name);
     m_ok = masters::MakeButton(this, "OKButton", QStringLiteral("&OK"));
     m_cancel = masters::MakeButton(this, "CancelButton", QStringLiteral("&Cancel"));
-    l->addWidget(m_ok);
-    l->addWidget(m_cancel);
+    auto* g = new QGridLayout;
+    g->addWidget(caption, 0, 0);
+    g->addWidget(m_name, 0, 1, 1, 2);
+    m_name->setMinimumWidth(320);
+    g->addWidget(m_ok, 1, 1);
+    g->addWidget(m_cancel, 1, 2);
     l->addStretch();
+    l->addLayout(g);
+    l->setAlignment(g, Qt::AlignHCenter);
+    l->addStretch(2);
     applyButtonConventions();
+    masters::ApplyMastersLook(this);
     m_name->setFocus();
     masters::KeyActions::on(m_name,
                             {{Qt::Key_Return, [this] { m_ok->setFocus(); }},

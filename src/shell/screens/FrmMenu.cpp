@@ -73,10 +73,10 @@ FrmMenu::FrmMenu(AppContext& ctx, QWidget* parent) : Screen(ctx, QStringLiteral(
     outer->addWidget(m_wait, 1, 0, Qt::AlignCenter);
 
     applyButtonConventions();
-    connect(m_master, &QPushButton::clicked, this, [this] { open(screens::kMasterMenu); });
+    connect(m_master, &QPushButton::clicked, this, [this] { open(screens::kMasterMenu, m_master); });
     connect(m_report, &QPushButton::clicked, this, &FrmMenu::openReport);
-    connect(m_default, &QPushButton::clicked, this, [this] { open(screens::kSettingMenu); });
-    connect(m_password, &QPushButton::clicked, this, [this] { open(screens::kPasswordSetting); });
+    connect(m_default, &QPushButton::clicked, this, [this] { open(screens::kSettingMenu, m_default); });
+    connect(m_password, &QPushButton::clicked, this, [this] { open(screens::kPasswordSetting, m_password); });
     connect(m_exit, &QPushButton::clicked, this, &FrmMenu::exitMenu);
     enableKeyPreview();
     updateButtons();
@@ -109,13 +109,17 @@ QString FrmMenu::reportMenuName() const {
     return QString::fromLatin1(delhiStyle ? screens::kDelhiReportMenu : screens::kReportMenu);
 }
 
-void FrmMenu::open(const char* name) {
+void FrmMenu::open(const char* name, QPushButton* from) {
+    // An access key presses its button without focusing it; the frame gives the focus back to the control
+    // that had it when the screen opened, so that is the button pressed.
+    from->setFocus();
     if (frame()) frame()->openScreen(QString::fromLatin1(name), this);
 }
 
 void FrmMenu::openReport() {
     // The wait panel paints before the menu loads: opening it is the next step, not a wait in place.
     if (m_wait->isVisible()) return;
+    m_report->setFocus(); // the focus comes back here, also after the access key
     m_wait->show();
     ctx().clock.singleShot(50, this, [this] {
         if (frame()) frame()->openScreen(reportMenuName(), this);

@@ -20,7 +20,7 @@ protected:
 
 private:
     QString reportMenuName() const;
-    void open(const char* name);
+    void open(const char* name, QPushButton* from);
     void openReport();
     void exitMenu();
     void updateButtons();

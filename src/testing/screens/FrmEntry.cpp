@@ -188,7 +188,7 @@ void FrmEntry::buildFields() {
     caption(f, QStringLiteral("Vehicle Colour"), 9);
     m_txtColor = textBox(f, QStringLiteral("TxtColor"), 20, 9);
     caption(f, QStringLiteral("Operator Name"), 10);
-    m_txtTestedBy = textBox(f, QStringLiteral("TxtTestedBy"), 20, 10);
+    m_txtTestedBy = textBox(f, QStringLiteral("TxtTestedBy"), kTesterNameLength, 10);
     caption(f, QStringLiteral("Bharat stage"), 11);
     m_cbBS = field(new QComboBox(f), QStringLiteral("CbBS"), 11);
     // The uniform certificate carries the owner's mobile number; other stations do not ask for it.

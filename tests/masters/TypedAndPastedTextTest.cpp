@@ -35,6 +35,8 @@ TEST_F(TypedText, PastedTextObeysTheBoxRules) {
         {names::kTesterName, "Txttestername", longName, QString(kTesterNameLength, QLatin1Char('A'))},
         {names::kTesterName, "Txttestername", QStringLiteral("r'am\tlal"), QStringLiteral("RAMLAL")},
         {names::kLastSerialNo, "Text1", QStringLiteral("12ab"), QStringLiteral("12")},
+        // The rules go first, then the length: the box of five digits keeps five digits.
+        {names::kLastSerialNo, "Text1", QStringLiteral("1a2b3c4d5e6"), QStringLiteral("12345")},
         {names::kClient, "TxtName", QStringLiteral("Om 1 Test's"), QStringLiteral("OM  TESTS")},
         {names::kClient, "TxtPhoneno", QStringLiteral("98x\n45"), QStringLiteral("98X45")},
         {names::kPasswordSetting, "TxtOldpass", QStringLiteral("ab\u2028c"), QStringLiteral("ABC")},

@@ -33,6 +33,7 @@ FrmSetting::FrmSetting(AppContext& ctx, QWidget* parent) : Screen(ctx, QStringLi
     auto* outer = new QVBoxLayout(this);
     auto* box = new QGroupBox(QStringLiteral("Setting"), this);
     box->setObjectName(QStringLiteral("Frame1"));
+    box->setMinimumWidth(300); // the longest caption with room to spare
     auto* l = new QVBoxLayout(box);
     QPushButton* buttons[5];
     for (int i = 0; i < 5; ++i) {

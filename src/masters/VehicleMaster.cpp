@@ -13,6 +13,9 @@ QStringList firstColumn(const QVector<db::Row>& rows) {
     return out;
 }
 
+// The rows of one make and model, compared without case.
+const QString kSameRow = QStringLiteral("Make = ?%1 AND Model = ?%1").arg(db::kNoCase);
+
 } // namespace
 
 bool UsesDelCat(const QString& stateCode) {
@@ -20,16 +23,18 @@ bool UsesDelCat(const QString& stateCode) {
 }
 
 QStringList LoadMakes(db::Connection& main) {
-    // Makes compare without case, as the old database compared them: "tata" and "TATA" are one make.
-    return firstColumn(main.query(
-        QStringLiteral("SELECT DISTINCT Make COLLATE NOCASE FROM master ORDER BY Make COLLATE NOCASE")));
+    // Makes compare without case, as the old database compared them: "tata" and "TATA" are one make, shown
+    // as it was first stored (MIN(rowid) picks that row's spelling).
+    return firstColumn(main.query(QStringLiteral("SELECT Make, MIN(rowid) FROM master GROUP BY Make%1 "
+                                                 "ORDER BY Make%1")
+                                      .arg(db::kNoCase)));
 }
 
 QStringList LoadModels(db::Connection& main, const QString& make) {
-    return firstColumn(main.query(
-        QStringLiteral("SELECT DISTINCT Model COLLATE NOCASE FROM master WHERE Make = ? COLLATE NOCASE "
-                       "ORDER BY Model COLLATE NOCASE"),
-        {make}));
+    return firstColumn(main.query(QStringLiteral("SELECT Model, MIN(rowid) FROM master WHERE Make = ?%1 "
+                                                 "GROUP BY Model%1 ORDER BY Model%1")
+                                      .arg(db::kNoCase),
+                                  {make}));
 }
 
 QStringList LoadCategoryChoices(const VehicleCategories& cats) {
@@ -45,8 +50,8 @@ QStringList LoadCategoryChoices(const VehicleCategories& cats) {
 std::optional<MasterRow> FindMasterRow(db::Connection& main, const QString& make, const QString& model) {
     const db::Row r = main.first(
         QStringLiteral(
-            "SELECT Make, Model, Category, DelCat FROM master WHERE Make = ? COLLATE NOCASE AND Model = ? "
-            "COLLATE NOCASE ORDER BY rowid LIMIT 1"),
+            "SELECT Make, Model, Category, DelCat FROM master WHERE %1 ORDER BY rowid LIMIT 1")
+            .arg(kSameRow),
         {make, model});
     if (r.isEmpty()) return std::nullopt;
     return MasterRow{r.text(0), r.text(1), r.text(2), r.text(3)};
@@ -73,20 +78,15 @@ AddResult AddMasterRow(db::Connection& main, const QString& make, const QString&
 void ChangeMasterCategory(db::Connection& main, const QString& make, const QString& model,
                           const QString& category, const QString& stateCode) {
     db::Transaction t(main);
-    main.exec(
-        UsesDelCat(stateCode)
-            ? QStringLiteral("UPDATE master SET DelCat = ? WHERE Make = ? COLLATE NOCASE AND Model = ? "
-                             "COLLATE NOCASE")
-            : QStringLiteral("UPDATE master SET Category = ? WHERE Make = ? COLLATE NOCASE AND Model = ? "
-                             "COLLATE NOCASE"),
-        {category, make, model});
+    main.exec(QStringLiteral("UPDATE master SET %1 = ? WHERE %2")
+                  .arg(UsesDelCat(stateCode) ? QLatin1String("DelCat") : QLatin1String("Category"), kSameRow),
+              {category, make, model});
     t.commit();
 }
 
 void DeleteMasterRow(db::Connection& main, const QString& make, const QString& model) {
     db::Transaction t(main);
-    main.exec(QStringLiteral("DELETE FROM master WHERE Make = ? COLLATE NOCASE AND Model = ? COLLATE NOCASE"),
-              {make, model});
+    main.exec(QStringLiteral("DELETE FROM master WHERE %1").arg(kSameRow), {make, model});
     t.commit();
 }
 

@@ -71,6 +71,18 @@ TEST_F(StateCodes, TypedCodeIsStoredInCapitalsOnceAndTheOnlyCodeCanBeDeleted) {
     EXPECT_FALSE(child<QPushButton>("CmdPrev")->isEnabled());
 }
 
+TEST_F(StateCodes, ACodeStoredInSmallLettersIsTheSameCode) {
+    station.main().exec("DELETE FROM statecode");
+    station.main().exec("INSERT INTO statecode (code) VALUES ('kl')"); // as the old program kept it
+    open(names::kNewState, "CmdNewState");
+    enter(); // "Ne&w"
+    type(QStringLiteral("kl"));
+    prompter.expectMessage("Code already exists");
+    enter();
+    ASSERT_TRUE(prompter.allConsumed());
+    EXPECT_EQ(codes(station.main()), QStringList{"kl"});
+}
+
 TEST_F(StateCodes, NextAndPrevStopAtTheEnds) {
     station.main().exec("DELETE FROM statecode");
     for (const char* c : {"KL", "DL", "WB"})

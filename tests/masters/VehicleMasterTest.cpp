@@ -322,6 +322,7 @@ TEST_F(VehicleMaster, MakesAndModelsCompareWithoutCase) {
     QTest::mouseClick(child<QPushButton>("CmdMod"), Qt::LeftButton);
     auto* makes = child<QComboBox>("CmbMake");
     ASSERT_EQ(makes->count(), 1);
+    EXPECT_EQ(makes->itemText(0), QStringLiteral("tata")); // as it was stored first
     makes->setCurrentIndex(0);
     enter();
     auto* models = child<QComboBox>("CmbModel");

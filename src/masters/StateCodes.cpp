@@ -14,7 +14,8 @@ StateCodeAdd AddStateCode(db::Connection& main, const QString& code) {
     const QString c = code.trimmed().toUpper();
     if (c.isEmpty()) return StateCodeAdd::Blank;
     db::Transaction t(main);
-    if (!main.first(QStringLiteral("SELECT 1 FROM statecode WHERE code = ?%1 LIMIT 1").arg(db::kNoCase), {c}).isEmpty())
+    if (!main.first(QStringLiteral("SELECT 1 FROM statecode WHERE code = ?%1 LIMIT 1").arg(db::kNoCase), {c})
+             .isEmpty())
         return StateCodeAdd::Exists;
     main.exec(QStringLiteral("INSERT INTO statecode (code) VALUES (?)"), {c});
     t.commit();

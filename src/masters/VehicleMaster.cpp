@@ -49,8 +49,7 @@ QStringList LoadCategoryChoices(const VehicleCategories& cats) {
 
 std::optional<MasterRow> FindMasterRow(db::Connection& main, const QString& make, const QString& model) {
     const db::Row r = main.first(
-        QStringLiteral(
-            "SELECT Make, Model, Category, DelCat FROM master WHERE %1 ORDER BY rowid LIMIT 1")
+        QStringLiteral("SELECT Make, Model, Category, DelCat FROM master WHERE %1 ORDER BY rowid LIMIT 1")
             .arg(kSameRow),
         {make, model});
     if (r.isEmpty()) return std::nullopt;

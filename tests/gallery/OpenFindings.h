@@ -13,10 +13,6 @@ struct OpenFinding {
 };
 
 inline constexpr OpenFinding kOpenFindings[] = {
-    // Masters screens (masters).
-    {"masters", "FrmMaster", "overlap", "CmbCat"},    // over List1 (893x22 px)
-    {"masters", "FrmMaster", "overlap", "CmdCnl"},    // over List1 (893x22 px)
-    {"masters", "FrmMaster", "overlap", "TxtVmodel"}, // over List1 (893x22 px)
     // Shell, testing and certificate screens (gallery).
 };
 

@@ -57,7 +57,7 @@ FrmMaster::FrmMaster(AppContext& ctx, QWidget* parent)
     buttons->addStretch();
     grid->addLayout(buttons, 3, 0, 1, 2);
     grid->setColumnStretch(1, 1);
-    // The pick list floats under the box being edited.
+    // The pick list stands under the frame, in line with the box being edited: open, it covers no control.
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("List1"));
     m_list->setFocusPolicy(Qt::NoFocus);
@@ -135,8 +135,9 @@ void FrmMaster::placeList(QLineEdit* under, const QStringList& entries) {
     m_listOwner = under;
     m_list->clear();
     m_list->addItems(entries);
-    const QPoint at = under->mapTo(this, QPoint(0, under->height()));
-    m_list->setGeometry(at.x(), at.y(), under->width(), 160);
+    const auto* frame = findChild<QGroupBox*>(QStringLiteral("Frame1"));
+    m_list->setGeometry(under->mapTo(this, QPoint(0, 0)).x(), frame->geometry().bottom() + 6, under->width(),
+                        160);
     const QList<QListWidgetItem*> typed = m_list->findItems(under->text(), Qt::MatchExactly);
     if (!typed.isEmpty())
         m_list->setCurrentItem(typed.first());

@@ -3,6 +3,8 @@
 // does a line whose finding is gone.
 #pragma once
 
+#include <initializer_list>
+
 namespace fx::gallery {
 
 struct OpenFinding {
@@ -12,7 +14,8 @@ struct OpenFinding {
     const char* widget;
 };
 
-inline constexpr OpenFinding kOpenFindings[] = {
+// A list (not an array), so that it may be empty.
+inline constexpr std::initializer_list<OpenFinding> kOpenFindings = {
     // Shell, testing and certificate screens (gallery).
 };
 

@@ -68,7 +68,8 @@ int main(int argc, char** argv) {
     l->initialize();
     const fx::report::ReportData data = l->dataSource()->fetch();
     const long rows = residentKb();
-    fx::report::Composition c(*l, data, now);
+    // Page by page, as the report window composes it: the pages are laid out again as they are written.
+    fx::report::Composition c(*l, data, now, QPageSize(QPageSize::A4), true);
     while (!c.step(500)) {
     }
     fx::report::Document doc = c.take();

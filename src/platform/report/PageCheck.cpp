@@ -163,7 +163,7 @@ QString describeAll(const QVector<PageFinding>& findings) {
 QVector<PageFinding> checkPage(const Document& doc, int pageIndex) {
     QVector<PageFinding> out;
     if (pageIndex < 0 || pageIndex >= doc.pageCount()) return out;
-    const Page& page = doc.pages[pageIndex];
+    const Page page = doc.page(pageIndex);
     auto add = [&](PageFault f, const PageItem& a, const PageItem* b, const QString& text, const QRectF& at) {
         out.push_back(PageFinding{doc.name, pageIndex, f, a.name, b ? b->name : QString(), text, at});
     };

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <unordered_map>
 
 namespace fx::report {
@@ -48,8 +49,9 @@ QString numberText(double v) {
 
 class Composer {
 public:
-    Composer(Layout& l, const ReportData& d, const QDateTime& at, const QPageSize& defaultPaper)
-        : m_layout(l), m_data(d) {
+    Composer(Layout& l, const ReportData& d, const QDateTime& at, const QPageSize& defaultPaper,
+             bool pageByPage = false)
+        : m_layout(l), m_data(d), m_pageByPage(pageByPage) {
         m_doc.name = l.name();
         m_doc.orientation = l.orientation;
         m_doc.pageSize = l.paperOr(defaultPaper);
@@ -83,8 +85,12 @@ public:
             if (m_reportHeader) place(m_reportHeader, n ? &m_records[0] : nullptr, 0, n);
             if (!m_pageHeaderPlaced) placePageHeader();
         }
-        for (int end = std::min(n, m_next + std::max(1, budget)); m_next < end; ++m_next)
+        for (int end = std::min(n, m_next + std::max(1, budget)); m_next < end; ++m_next) {
+            if (m_pageByPage && !m_replaying &&
+                (m_checkpoints.empty() || m_checkpoints.back().pageIndex < m_pageIndex))
+                m_checkpoints.push_back(checkpoint());
             record(m_next);
+        }
         if (m_next < n) return false;
         if (!m_finished) {
             m_finished = true;
@@ -98,9 +104,99 @@ public:
         return true;
     }
 
-    Document take() { return std::move(m_doc); }
+    // A document composed page by page keeps the composer, which lays its pages out again.
+    Document take() { return m_pageByPage ? m_doc : std::move(m_doc); }
+    int pageCount() const { return m_pageCount; }
+
+    // Page `index` laid out again: from the state at the first record boundary on it (or the nearest page
+    // before it that has one) up to the page's end. Formatters are not called again; their texts are kept.
+    Page replay(int index) {
+        auto it = std::upper_bound(m_checkpoints.begin(), m_checkpoints.end(), index,
+                                   [](int i, const Checkpoint& c) { return i < c.pageIndex; });
+        restore(it == m_checkpoints.begin() ? Checkpoint{} : *std::prev(it));
+        m_replaying = true;
+        m_wanted = index;
+        m_haveWanted = false;
+        while (!m_haveWanted && !step(1)) {
+        }
+        m_replaying = false;
+        Page p = std::move(m_wantedPage);
+        m_wantedPage = Page{};
+        return p;
+    }
 
 private:
+    // Where composing stands between two records, with the items the current page holds so far.
+    struct Checkpoint {
+        int y = 0, pageHeaderY = 0;
+        bool pageHasBody = false, pageHeaderPlaced = false;
+        int pageFirst = -1, pageLast = -1;
+        int lastPlacedItem = 0, lastPlacedTop = 0, lastPlacedRecord = -1;
+        int next = 0;
+        bool started = false, finished = false;
+        int pageIndex = -1;
+        int formatted = 0;
+        Page page;
+    };
+
+    Checkpoint checkpoint() const {
+        return Checkpoint{m_y,        m_pageHeaderY,    m_pageHasBody,   m_pageHeaderPlaced, m_pageFirst,
+                          m_pageLast, m_lastPlacedItem, m_lastPlacedTop, m_lastPlacedRecord, m_next,
+                          m_started,  m_finished,       m_pageIndex,     m_formatted,        m_page};
+    }
+
+    void restore(const Checkpoint& c) {
+        m_y = c.y;
+        m_pageHeaderY = c.pageHeaderY;
+        m_pageHasBody = c.pageHasBody;
+        m_pageHeaderPlaced = c.pageHeaderPlaced;
+        m_pageFirst = c.pageFirst;
+        m_pageLast = c.pageLast;
+        m_lastPlacedItem = c.lastPlacedItem;
+        m_lastPlacedTop = c.lastPlacedTop;
+        m_lastPlacedRecord = c.lastPlacedRecord;
+        m_next = c.next;
+        m_started = c.started;
+        m_finished = c.finished;
+        m_pageIndex = c.pageIndex;
+        m_formatted = c.formatted;
+        m_page = c.page;
+    }
+
+    // A finished page: kept, counted (page by page) or, when it is the one laid out again, handed over.
+    void emitPage() {
+        // The page is complete: it keeps no room to grow (a long report holds thousands of pages).
+        m_page.items.squeeze();
+        if (m_replaying) {
+            if (m_pageIndex == m_wanted) {
+                m_wantedPage = std::move(m_page);
+                m_haveWanted = true;
+            }
+        } else if (m_pageByPage) {
+            m_pageCount = m_pageIndex + 1;
+        } else {
+            m_doc.pages.append(std::move(m_page));
+        }
+        m_page = Page{};
+    }
+
+    // A text box's formatter, called once per printed value; laid out again, the text it gave.
+    QString formatted(const Control& c, const QVariant& v, const QString& text) {
+        if (m_replaying) {
+            const int k = m_formatted++;
+            if (k >= int(m_formatEnds.size())) return c.formatter(v, text);
+            const int from = k == 0 ? 0 : m_formatEnds[k - 1];
+            return m_formatTexts.mid(from, m_formatEnds[k] - from);
+        }
+        QString t = c.formatter(v, text);
+        if (m_pageByPage) {
+            m_formatTexts += t;
+            m_formatEnds.push_back(int(m_formatTexts.size()));
+        }
+        ++m_formatted;
+        return t;
+    }
+
     void record(int i) {
         const int changed = i == 0 ? 0 : firstChangedLevel(i - 1, i);
         if (i > 0) closeGroups(i - 1, changed);
@@ -136,7 +232,7 @@ private:
     void keepFooterWithLastLines(int footerHeight) {
         static constexpr int kFooterKeepLines = 2;
         if (m_y + footerHeight <= bodyBottom() || !m_pageHasBody) return;
-        QVector<PageItem>& items = m_doc.pages.last().items;
+        QVector<PageItem>& items = m_page.items;
         const int first = std::clamp(m_lastPlacedItem, 0, int(items.size()));
         std::vector<int> tops;
         for (int i = first; i < items.size(); ++i) {
@@ -167,7 +263,7 @@ private:
         newPage();
         for (PageItem& it : carried) { // (`items` is the old page's, and may be stale after newPage)
             it.rect.translate(0, m_y - cut);
-            m_doc.pages.last().items.push_back(std::move(it));
+            m_page.items.push_back(std::move(it));
         }
         if (record >= 0) m_pageFirst = m_pageLast = record;
         m_y += moved;
@@ -251,13 +347,14 @@ private:
     }
 
     void beginPage() {
-        m_doc.pages.append(Page{});
+        m_page = Page{};
+        ++m_pageIndex;
         m_y = m_layout.topMargin;
         m_pageHasBody = false;
         m_pageHeaderPlaced = false;
         m_pageFirst = m_pageLast = -1;
         // The report header comes before the first page header.
-        if (m_doc.pages.size() > 1 || !m_reportHeader) placePageHeader();
+        if (m_pageIndex > 0 || !m_reportHeader) placePageHeader();
     }
 
     void placePageHeader() {
@@ -275,8 +372,7 @@ private:
         if (m_pageHeader && m_pageHeaderPlaced)
             putItems(items(m_pageHeader, first, a, b).items, m_pageHeaderY);
         if (m_pageFooter) putItems(items(m_pageFooter, last, a, b).items, bodyBottom());
-        // The page is complete: it keeps no room to grow (a long report holds thousands of pages).
-        m_doc.pages.last().items.squeeze();
+        emitPage();
     }
 
     void newPage() {
@@ -312,20 +408,20 @@ private:
             }
             it.rect.translate(0, m_y - offset);
             m_pageHasBody = true;
-            m_doc.pages.last().items.push_back(std::move(it));
+            m_page.items.push_back(std::move(it));
         }
         m_y += built.height - offset;
     }
 
     // Where the section being placed starts on the current page (what a report footer may take along).
     void markPlacement() {
-        m_lastPlacedItem = int(m_doc.pages.last().items.size());
+        m_lastPlacedItem = int(m_page.items.size());
         m_lastPlacedTop = m_y;
         m_lastPlacedRecord = -1;
     }
 
     void putItems(QVector<PageItem> list, int y) {
-        Page& page = m_doc.pages.last();
+        Page& page = m_page;
         for (PageItem& it : list) {
             it.rect.translate(0, y);
             page.items.push_back(std::move(it));
@@ -394,7 +490,7 @@ private:
             case ControlKind::TextBox: {
                 const QVariant v = lookup(rec, c.field);
                 it.text = formatValue(v, c.format);
-                if (c.formatter) it.text = c.formatter(v, it.text);
+                if (c.formatter) it.text = formatted(c, v, it.text);
                 break;
             }
             case ControlKind::Function:
@@ -503,6 +599,19 @@ private:
     int m_lastPlacedItem = 0, m_lastPlacedTop = 0, m_lastPlacedRecord = -1;
     int m_next = 0;
     bool m_started = false, m_finished = false;
+    Page m_page;          // the page being laid out
+    int m_pageIndex = -1; // its index
+    // Page by page: the finished pages are counted, not kept; a page is laid out again from the checkpoint
+    // taken at the first record boundary on it.
+    bool m_pageByPage = false;
+    int m_pageCount = 0;
+    std::vector<Checkpoint> m_checkpoints;
+    QString m_formatTexts;         // the formatters' texts one after another
+    std::vector<int> m_formatEnds; // where each ends in m_formatTexts
+    int m_formatted = 0;           // formatter texts given so far
+    bool m_replaying = false, m_haveWanted = false;
+    int m_wanted = -1;
+    Page m_wantedPage;
     std::unordered_map<const Control*, QFontMetricsF> m_metrics; // each control's font, measured once
 };
 
@@ -559,11 +668,38 @@ Document compose(Layout& layout, const QDateTime& printedAt, const QPageSize& de
     return compose(layout, data, printedAt, defaultPaper);
 }
 
+namespace {
+
+// The pages of a document composed page by page: its rows and composer, and the last few pages laid out
+// (the viewer's page and its neighbours; a printer asks for one page after the other).
+class ComposedPages final : public PageSource {
+public:
+    ComposedPages(std::shared_ptr<const ReportData> data, std::unique_ptr<Composer> composer)
+        : m_data(std::move(data)), m_composer(std::move(composer)) {}
+
+    Page page(int index) override {
+        for (const auto& [i, p] : m_cache)
+            if (i == index) return p;
+        Page p = m_composer->replay(index);
+        m_cache.emplace_front(index, p);
+        if (m_cache.size() > kCachedPages) m_cache.pop_back();
+        return p;
+    }
+
+private:
+    static constexpr size_t kCachedPages = 3;
+    std::shared_ptr<const ReportData> m_data; // the rows the composer reads
+    std::unique_ptr<Composer> m_composer;
+    std::deque<std::pair<int, Page>> m_cache;
+};
+
+} // namespace
+
 Composition::Composition(Layout& layout, ReportData data, const QDateTime& printedAt,
-                         const QPageSize& defaultPaper)
-    : m_data(std::move(data)) {
+                         const QPageSize& defaultPaper, bool pageByPage)
+    : m_data(std::make_shared<const ReportData>(std::move(data))), m_pageByPage(pageByPage) {
     layout.initialize();
-    m_composer = std::make_unique<Composer>(layout, m_data, printedAt, defaultPaper);
+    m_composer = std::make_unique<Composer>(layout, *m_data, printedAt, defaultPaper, pageByPage);
 }
 
 Composition::~Composition() = default;
@@ -572,13 +708,17 @@ bool Composition::step(int records) {
     return m_composer->step(records);
 }
 int Composition::done() const {
-    return m_composer->done();
+    return m_composer ? m_composer->done() : 0;
 }
 int Composition::total() const {
-    return m_composer->total();
+    return m_composer ? m_composer->total() : 0;
 }
 Document Composition::take() {
     Document doc = m_composer->take();
+    if (m_pageByPage) {
+        doc.sourcePages = m_composer->pageCount();
+        doc.pageSource = std::make_shared<ComposedPages>(m_data, std::move(m_composer));
+    }
     checkComposed(doc);
     return doc;
 }
@@ -595,12 +735,17 @@ QString Document::expand(const QString& text, int index) const {
     return t;
 }
 
+Page Document::page(int index) const {
+    if (index < 0 || index >= pageCount()) return {};
+    return pageSource ? pageSource->page(index) : pages[index];
+}
+
 void Document::paintPage(int index, QPainter& p) const {
-    if (index < 0 || index >= pages.size()) return;
+    if (index < 0 || index >= pageCount()) return;
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    const Page& page = pages[index];
+    const Page page = this->page(index);
     const QFont* current = nullptr; // the painter's font, set only when an item's differs
     for (int i : paintOrder(page)) {
         const PageItem& it = page.items[i];

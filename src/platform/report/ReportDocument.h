@@ -48,6 +48,13 @@ struct Page {
     QVector<PageItem> items;
 };
 
+// Lays out the pages of a document composed page by page, one at a time when they are asked for.
+class PageSource {
+public:
+    virtual ~PageSource() = default;
+    virtual Page page(int index) = 0;
+};
+
 class Document {
 public:
     QString name; // the layout's name
@@ -57,9 +64,15 @@ public:
     QDateTime printedAt;                         // "%D" and "%T"
     bool paperNamed = true;                      // false: laid out on the printer's default paper
     int printableMargin = kPrintableMarginTwips; // the layout's, for the page check
+    // Every page, as compose() lays them out; empty in a document composed page by page (a long report's
+    // pages are laid out again as they are shown or printed, a few at a time: see page()).
     QVector<Page> pages;
+    std::shared_ptr<PageSource> pageSource; // set in a document composed page by page
+    int sourcePages = 0;                    // its page count
 
-    int pageCount() const { return int(pages.size()); }
+    int pageCount() const { return pageSource ? sourcePages : int(pages.size()); }
+    // Page `index` (0-based): the stored page, or the page laid out again from the document's rows.
+    Page page(int index) const;
     // Paints page `index` (0-based) with the painter's coordinates in twips: lines, shapes and pictures
     // first, then the texts (paintOrder in PageCheck.h).
     void paintPage(int index, QPainter& p) const;
@@ -83,8 +96,11 @@ Document compose(Layout& layout, const QDateTime& printedAt,
 // Pass 1 in steps, so a long report can show its progress and be given up between two steps.
 class Composition {
 public:
+    // `pageByPage`: the document keeps no page; each is laid out again from the rows when it is shown or
+    // printed (the layout must then outlive the document, and its formatters are not called again: the
+    // texts they gave are kept).
     Composition(Layout& layout, ReportData data, const QDateTime& printedAt,
-                const QPageSize& defaultPaper = QPageSize(QPageSize::A4));
+                const QPageSize& defaultPaper = QPageSize(QPageSize::A4), bool pageByPage = false);
     ~Composition();
     Composition(const Composition&) = delete;
     Composition& operator=(const Composition&) = delete;
@@ -95,8 +111,9 @@ public:
     Document take();   // the document, once step() returned true
 
 private:
-    ReportData m_data;
+    std::shared_ptr<const ReportData> m_data;
     std::unique_ptr<class Composer> m_composer;
+    bool m_pageByPage = false;
 };
 
 } // namespace fx::report

@@ -128,8 +128,10 @@ void ReportPreparation::readData() {
         return;
     }
     ReportData data = source ? source->fetch() : ReportData{};
+    // Page by page: the window keeps the rows, not every page laid out (a long report has thousands); it
+    // lays out the page it shows, and each page again as it prints.
     m_composition = std::make_unique<Composition>(*m_layout, std::move(data), m_services.clock.now(),
-                                                  defaultPaper(m_services));
+                                                  defaultPaper(m_services), true);
     step();
 }
 

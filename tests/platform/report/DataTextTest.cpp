@@ -291,4 +291,68 @@ TEST(Composition, StepsMakeTheSameDocument) {
     }
 }
 
+// Composed page by page, a report keeps no page: each is laid out again when it is asked for, in any order,
+// and is the page composed at once, running numbers, page counts, sections that grow over pages and the
+// footer that takes the last lines along included.
+std::unique_ptr<Layout> pageByPageLayout() {
+    auto layout = std::make_unique<Layout>("RptPageByPage");
+    Layout& l = *layout;
+    l.topMargin = l.bottomMargin = 400;
+    l.addSection(SectionKind::ReportHeader, "RH", 600).addLabel("LbTitle", "Title", 500, 100, 4000, 300);
+    l.addSection(SectionKind::PageHeader, "PH", 400).addLabel("LbPage", "Page %p of %P", 500, 50, 3000, 300);
+    Section& g = l.addGroupHeader("G", 400, {"g"});
+    g.keepWithNext = true;
+    g.addTextBox("txtG", "g", 500, 50, 2000, 300);
+    Section& d = l.addSection(SectionKind::Detail, "Detail", 400);
+    d.addTextBox("txtNo", "a", 500, 50, 350, 300);
+    Control& text = d.addTextBox("txtText", "text", 900, 50, 3000, 300);
+    text.canGrow = true;
+    d.addLine("LnRow", 500, 380, 5000, 0);
+    l.addGroupFooter("GF", 400).addFunction("SumG", "a", FunctionKind::Sum, 500, 50, 2000, 300);
+    l.addSection(SectionKind::PageFooter, "PF", 400)
+        .addFunction("SumPage", "a", FunctionKind::Sum, 500, 50, 2000, 300);
+    l.addSection(SectionKind::ReportFooter, "RF", 2000).addLabel("LbSign", "Signature", 500, 100, 4000, 300);
+    l.onInitialize = [](Layout& x) {
+        x.setFormatter("Detail", "txtNo",
+                       [n = 0](const QVariant&, const QString&) mutable { return QString::number(++n); });
+    };
+    return layout;
+}
+
+TEST(Composition, PageByPageLaysOutTheSamePagesAgain) {
+    QVector<fx::db::Row> rows;
+    for (int i = 0; i < 160; ++i) {
+        // Now and then a row whose text runs over more than a page, with no row starting on that page.
+        const QString words = QStringLiteral("word, ").repeated(i % 37 == 5 ? 900 : 1 + i % 4);
+        rows << makeRow({"g", "a", "text"}, {i / 9, i, words});
+    }
+    const ReportData data = ReportData::flat(rows);
+    // Two layouts: each numbers its rows from 1.
+    const auto l = pageByPageLayout(), m = pageByPageLayout();
+    Composition whole(*l, data, kAt);
+    whole.step(int(rows.size()));
+    const Document all = whole.take();
+    Composition c(*m, data, kAt, QPageSize(QPageSize::A4), true);
+    while (!c.step(7)) {
+    }
+    const Document paged = c.take();
+    EXPECT_TRUE(paged.pages.isEmpty());
+    ASSERT_EQ(paged.pageCount(), all.pageCount());
+    ASSERT_GT(all.pageCount(), 20);
+    std::vector<int> order{all.pageCount() - 1, 0, all.pageCount() / 2, 1};
+    for (int p = 0; p < all.pageCount(); ++p)
+        order.push_back(p);
+    for (int p : order) {
+        const Page again = paged.page(p);
+        const Page& once = all.pages[p];
+        ASSERT_EQ(again.items.size(), once.items.size()) << "page " << p;
+        for (int i = 0; i < once.items.size(); ++i) {
+            EXPECT_EQ(again.items[i].name, once.items[i].name) << "page " << p;
+            EXPECT_EQ(again.items[i].text, once.items[i].text) << "page " << p;
+            EXPECT_EQ(again.items[i].rect, once.items[i].rect) << "page " << p;
+        }
+        EXPECT_EQ(paged.pageImage(p, 40), all.pageImage(p, 40)) << "page " << p;
+    }
+}
+
 } // namespace

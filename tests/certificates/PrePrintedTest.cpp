@@ -111,26 +111,11 @@ TEST_F(PrePrintedTest, TheTrialTableFollowsTheEnabledColumnsAndTheGap) {
 // never broken ("Kval (1/" over "m)"), and clear of the next column's rule.
 TEST_F(PrePrintedTest, NarrowColumnsKeepTheirHeadingsWhole) {
     const QString serial = store({{"RecCount", 0}});
-    const PositionRow row = positions({{"Opax", 1500},
-                                       {"Opay", 4500},
-                                       {"chkOpa", 1},
-                                       {"Kval", 2300},
-                                       {"KvalY", 4500},
-                                       {"ChkKval", 1},
-                                       {"IRpmX", 3000},
-                                       {"IRpmY", 4500},
-                                       {"ChkIRpm", 1},
-                                       {"OTX", 3700},
-                                       {"OTY", 4500},
-                                       {"ChkOT", 1},
-                                       {"GAPY", 220},
-                                       {"Headings", 1},
-                                       {"ChkBorder", 1},
-                                       {"ChkSno", 1},
-                                       {"Opaavgx", 1500},
-                                       {"Opaavgy", 7000},
-                                       {"Kvalavgx", 2300},
-                                       {"Kvalavgy", 7000}});
+    const PositionRow row = positions(
+        {{"Opax", 1500}, {"Opay", 4500},    {"chkOpa", 1},     {"Kval", 2300},     {"KvalY", 4500},
+         {"ChkKval", 1}, {"IRpmX", 3000},   {"IRpmY", 4500},   {"ChkIRpm", 1},     {"OTX", 3700},
+         {"OTY", 4500},  {"ChkOT", 1},      {"GAPY", 220},     {"Headings", 1},    {"ChkBorder", 1},
+         {"ChkSno", 1},  {"Opaavgx", 1500}, {"Opaavgy", 7000}, {"Kvalavgx", 2300}, {"Kvalavgy", 7000}});
     report::PageCheckRecorder rec;
     const PdfText pdf = PdfText::read(print(serial, row));
     EXPECT_TRUE(rec.findings().isEmpty()) << rec.text().toStdString();

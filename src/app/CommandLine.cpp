@@ -9,7 +9,7 @@ namespace fx {
 CommandLine CommandLine::parse(const QStringList& args) {
     CommandLine c;
     c.stationDir = StationFolder::defaultRoot();
-    bool create = false, station = false, import = false, verify = false;
+    bool create = false, station = false, import = false, verify = false, sync = false;
     const auto isFolder = [&args](int i) {
         return i < args.size() && !args[i].startsWith(QLatin1String("--"));
     };
@@ -43,6 +43,8 @@ CommandLine CommandLine::parse(const QStringList& args) {
             c.demo = true;
         } else if (a == QLatin1String("--verify")) {
             verify = true;
+        } else if (a == QLatin1String("--sync")) {
+            sync = true;
         } else {
             c.action = Invalid;
             c.error = QStringLiteral("unknown argument ") + a;
@@ -52,14 +54,15 @@ CommandLine CommandLine::parse(const QStringList& args) {
     if (int(create) + int(station) + int(import) > 1) {
         c.action = Invalid;
         c.error = QStringLiteral("--station, --create-station and --import-legacy do not go together");
-    } else if (verify && (create || import || c.demo)) {
+    } else if ((verify || sync) && (create || import || c.demo || (verify && sync))) {
         c.action = Invalid;
-        c.error = QStringLiteral("--verify goes with --station only");
+        c.error = (verify ? QStringLiteral("--verify") : QStringLiteral("--sync")) +
+                  QStringLiteral(" goes with --station only");
     } else if (c.demo && !create) {
         c.action = Invalid;
         c.error = QStringLiteral("--demo goes with --create-station");
     } else {
-        c.action = create ? Create : import ? ImportLegacy : verify ? Verify : Run;
+        c.action = create ? Create : import ? ImportLegacy : verify ? Verify : sync ? Sync : Run;
     }
     return c;
 }
@@ -68,7 +71,8 @@ QString CommandLine::usage() {
     return QStringLiteral("usage: fumetrix [--station DIR]\n"
                           "       fumetrix --create-station DIR [--demo]\n"
                           "       fumetrix --import-legacy OLD_FOLDER DIR\n"
-                          "       fumetrix --verify [--station DIR]\n");
+                          "       fumetrix --verify [--station DIR]\n"
+                          "       fumetrix --sync [--station DIR]\n");
 }
 
 } // namespace fx

@@ -3,6 +3,7 @@
 #include "app/DemoStation.h"
 #include "app/LegacyImportCommand.h"
 #include "app/RegisterScreens.h"
+#include "app/SyncCommand.h"
 #include "app/VerifyCommand.h"
 #include "platform/clock/Clock.h"
 #include "platform/files/OwnerOnly.h"
@@ -68,6 +69,10 @@ int main(int argc, char** argv) {
     if (cl.action == fx::CommandLine::Verify) {
         QCoreApplication app(argc, argv);
         return fx::RunVerify(cl.stationDir, stdout, stderr);
+    }
+    if (cl.action == fx::CommandLine::Sync) {
+        QCoreApplication app(argc, argv);
+        return fx::RunSync(cl.stationDir, stdout, stderr);
     }
 
     QApplication app(argc, argv);

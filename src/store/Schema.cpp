@@ -267,6 +267,11 @@ QVector<Table> build() {
         QStringLiteral("sealhead"),
         Db::Main,
         {{QStringLiteral("Seq"), kInt}, {QStringLiteral("Link"), kText}, {QStringLiteral("Tag"), kText}}};
+    // What the chain's register has confirmed of each test: the seal it holds (a test whose seal changed
+    // since goes again).
+    t << Table{QStringLiteral("registersync"),
+               Db::Main,
+               {{QStringLiteral("Serialno"), kText}, {QStringLiteral("Tag"), kText}}};
     t << printersetting() << rejprintersetting();
     t << Table{QStringLiteral("image1"),
                Db::Image,

@@ -51,6 +51,10 @@ StationSettings StationSettings::load(const QString& iniPath) {
     s.sealSigningBegan = ini.value(QStringLiteral("seal/signing_began"), s.sealSigningBegan).toBool();
     s.uniformCertificate = ini.value(QStringLiteral("certificate/uniform"), s.uniformCertificate).toBool();
     s.pageCheck = ini.value(QStringLiteral("report/page_check"), s.pageCheck).toBool();
+    s.syncUrl = ini.value(QStringLiteral("sync/url"), s.syncUrl).toString();
+    s.syncPassfile = ini.value(QStringLiteral("sync/passfile"), s.syncPassfile).toString();
+    s.syncPhotos = ini.value(QStringLiteral("sync/photos"), s.syncPhotos).toBool();
+    s.syncBatch = qMax(1, ini.value(QStringLiteral("sync/batch"), s.syncBatch).toInt());
     return s;
 }
 

@@ -42,6 +42,13 @@ struct StationSettings {
     bool uniformCertificate = false; // P on the viewer prints the uniform certificate with its QR code
     bool pageCheck = false; // report/page_check: the report engine warns of what a page would print wrongly
 
+    // The chain's register (PostgreSQL): a libpq connection string (empty: no register), the password file
+    // libpq reads (owner-only), whether photos go too, and how many tests go in one server transaction.
+    QString syncUrl;
+    QString syncPassfile;
+    bool syncPhotos = false;
+    int syncBatch = 200;
+
     static StationSettings load(const QString& iniPath); // missing keys keep their defaults
     // Writes every key and makes the file readable by its owner only; false on failure.
     bool save(const QString& iniPath) const;

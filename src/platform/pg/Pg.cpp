@@ -69,6 +69,18 @@ std::unique_ptr<Connection> Connection::open(const QString& conninfo, const QStr
     return std::unique_ptr<Connection>(new Connection(c));
 }
 
+bool Connection::holdsPassword(const QString& conninfo) {
+    char* error = nullptr;
+    PQconninfoOption* opts = PQconninfoParse(conninfo.toUtf8().constData(), &error);
+    if (error) PQfreemem(error);
+    if (!opts) return true;
+    bool holds = false;
+    for (PQconninfoOption* o = opts; o->keyword; ++o)
+        if (qstrcmp(o->keyword, "password") == 0 && o->val && *o->val) holds = true;
+    PQconninfoFree(opts);
+    return holds;
+}
+
 Connection::~Connection() {
     if (m_conn) PQfinish(m_conn);
 }

@@ -62,6 +62,9 @@ public:
     // passfile parameter; the password never passes through this program. Throws PgError; its message
     // carries libpq's, which never holds the password.
     static std::unique_ptr<Connection> open(const QString& conninfo, const QString& passfile = {});
+    // Whether a connection string or URL carries a password itself (a setting that would show it).
+    // A string libpq cannot read counts as carrying one.
+    static bool holdsPassword(const QString& conninfo);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;

@@ -1,0 +1,255 @@
+// fumetrix --sync against a private PostgreSQL server, as a station sends its tests to the chain's register:
+// a sync killed at any moment or a register that goes away loses and doubles nothing, photos go only when
+// asked, and the password file must be the owner's only.
+#include "PgServer.h"
+#include "TempStation.h"
+#include "platform/pg/Pg.h"
+#include "store/RecordSeal.h"
+
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QHash>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QThread>
+
+namespace fx {
+namespace {
+
+using test::PgServer;
+
+const QString kPassword = QStringLiteral("Reg1ster:pw");
+
+struct ProgramRun {
+    int code;
+    QString out;
+};
+
+QStringList args(const QString& what, const QString& dir) {
+    return {what, QStringLiteral("--station"), dir};
+}
+
+QString program() {
+    return QString::fromUtf8(qgetenv("FX_BINARY_DIR")) + QStringLiteral("/bin/fumetrix");
+}
+
+ProgramRun run(const QString& what, const QString& dir) {
+    QProcess p;
+    p.start(program(), args(what, dir));
+    p.waitForFinished(120000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError())};
+}
+
+// A station of `count` signed tests whose register is `url` as `role`, with the role's password in an
+// owner-only password file.
+struct SyncStation {
+    SyncStation(const QString& centre, const QString& url, int count, bool photos = false)
+        : station([] {
+              StationSettings s;
+              s.sealKey = seal::NewSealKey();
+              return s;
+          }()) {
+        station.setCustomer(QStringLiteral("CentreCode"), centre);
+        passfile = station.root() + QStringLiteral("/register.pass");
+        QFile f(passfile);
+        f.open(QIODevice::WriteOnly);
+        f.write((QStringLiteral("*:*:*:*:") +
+                 QString(kPassword).replace(QLatin1Char(':'), QStringLiteral("\\:")) + QLatin1Char('\n'))
+                    .toUtf8());
+        f.close();
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        {
+            QSettings ini(station.folder().iniPath(), QSettings::IniFormat);
+            ini.setValue(QStringLiteral("sync/url"), url);
+            ini.setValue(QStringLiteral("sync/passfile"), passfile);
+            ini.setValue(QStringLiteral("sync/photos"), photos);
+            ini.setValue(QStringLiteral("sync/batch"), 7);
+        }
+        db::Connection& c = station.main();
+        db::Transaction t(c);
+        QStringList serials;
+        for (int i = 1; i <= count; ++i) {
+            const QString serial = centre + QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0'));
+            c.exec(QStringLiteral(
+                       "INSERT INTO reading (Jobno, Serialno, VehicleNo, Result, Kavg, Remarks, Testdate) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                   {i, serial, QStringLiteral("MH01AB%1").arg(i, 4, 10, QLatin1Char('0')),
+                    i % 3 ? QStringLiteral("PASS") : QStringLiteral("FAIL"), 0.5 + i % 7,
+                    QStringLiteral("-----"), QStringLiteral("2026-12-31")});
+            station.image().exec(
+                QStringLiteral("INSERT INTO image1 (Jobno, Path, Photo) VALUES (?, ?, ?)"),
+                {serial, QStringLiteral("p.jpg"), QByteArray("\xff\xd8jpeg-") + serial.toLatin1()});
+            serials << serial;
+        }
+        seal::SealTests(c, station.settings().sealKey, serials);
+        t.commit();
+    }
+    // Serial number → seal tag, as the station holds them.
+    QHash<QString, QString> tags() {
+        QHash<QString, QString> h;
+        for (const db::Row& r : station.main().query(
+                 QStringLiteral("SELECT Serialno, Tag FROM testseal WHERE Ver > 0 ORDER BY Seq")))
+            h.insert(r.text(0), r.text(1));
+        return h;
+    }
+    test::TempStation station;
+    QString passfile;
+};
+
+#define FX_NEED_SERVER(server)                                                                               \
+    do {                                                                                                     \
+        QString why;                                                                                         \
+        if (!PgServer::possible(&why)) GTEST_SKIP() << why.toStdString();                                    \
+        ASSERT_TRUE((server).ok()) << (server).error().toStdString();                                        \
+    } while (0)
+
+// The register's database, owned by the stations' role (the program makes its tables as that role).
+QString registerFor(PgServer& server, const QString& role) {
+    static QStringList made;
+    if (!made.contains(role) && server.createRole(role, kPassword)) made << role;
+    const QString su = server.createDatabase(role);
+    if (su.isEmpty()) return {};
+    return QString(su).replace(QStringLiteral("user=postgres"), QStringLiteral("user=") + role);
+}
+
+// Serial number → (seal tag, versions, Result, photo) as the register holds them for a centre.
+struct Held {
+    QString tag;
+    int versions;
+    QString result, remarks;
+    QByteArray photo;
+};
+QHash<QString, Held> held(pg::Connection& c, const QString& centre) {
+    QHash<QString, Held> h;
+    const pg::Result r =
+        c.exec(QStringLiteral("SELECT serialno, seal_tag, versions, test->>'Result' AS result, "
+                              "test->>'Remarks' AS remarks, photo FROM register_test "
+                              "WHERE centre_code = $1"),
+               {centre});
+    for (int i = 0; i < r.rows(); ++i)
+        h.insert(r.text(i, QStringLiteral("serialno")),
+                 {r.text(i, QStringLiteral("seal_tag")), r.value(i, QStringLiteral("versions")).toInt(),
+                  r.text(i, QStringLiteral("result")), r.text(i, QStringLiteral("remarks")),
+                  r.bytes(i, QStringLiteral("photo"))});
+    return h;
+}
+
+TEST(Sync, AKilledSyncAndAStoppedRegisterLoseAndDoubleNothing) {
+    PgServer& server = PgServer::shared();
+    FX_NEED_SERVER(server);
+    const QString url = registerFor(server, QStringLiteral("centre_mh01"));
+    ASSERT_FALSE(url.isEmpty()) << server.error().toStdString();
+    SyncStation st(QStringLiteral("MH01"), url, 1500);
+    auto check =
+        pg::Connection::open(server.conninfo(url.section(QStringLiteral("dbname="), 1).section(' ', 0, 0)));
+
+    // Killed once the register holds part of the tests.
+    QProcess p;
+    p.start(program(), args(QStringLiteral("--sync"), st.station.root()));
+    const QDeadlineTimer deadline(60000);
+    int onServer = 0;
+    while (p.state() != QProcess::NotRunning && !deadline.hasExpired()) {
+        try {
+            onServer =
+                check->exec(QStringLiteral("SELECT count(*) AS n FROM register_test")).text(0, "n").toInt();
+        } catch (const pg::PgError&) { // the table is not there yet
+        }
+        if (onServer >= 50) break;
+        QThread::msleep(5);
+    }
+    p.kill();
+    p.waitForFinished(10000);
+    EXPECT_GE(onServer, 50);
+    EXPECT_EQ(p.exitStatus(), QProcess::CrashExit) << "the sync ended before it was killed";
+
+    // The register goes away: nothing pending is given up.
+    ASSERT_TRUE(server.stop());
+    ProgramRun r = run(QStringLiteral("--sync"), st.station.root());
+    EXPECT_EQ(r.code, 1) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("still to send"))) << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains(kPassword));
+    ASSERT_TRUE(server.start()) << server.error().toStdString();
+
+    r = run(QStringLiteral("--sync"), st.station.root());
+    ASSERT_EQ(r.code, 0) << r.out.toStdString();
+    check =
+        pg::Connection::open(server.conninfo(url.section(QStringLiteral("dbname="), 1).section(' ', 0, 0)));
+    const QHash<QString, QString> tags = st.tags();
+    QHash<QString, Held> h = held(*check, QStringLiteral("MH01"));
+    ASSERT_EQ(tags.size(), 1500);
+    ASSERT_EQ(h.size(), tags.size());
+    int doubled = 0, wrong = 0;
+    for (auto it = tags.constBegin(); it != tags.constEnd(); ++it) {
+        const Held x = h.value(it.key());
+        wrong += x.tag != it.value();
+        doubled += x.versions != 1;
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(doubled, 0);
+    EXPECT_TRUE(h.value(QStringLiteral("MH0100003")).photo.isEmpty()); // photos were not asked for
+
+    // Killed after the register's commit and before the station recorded it: the batch goes again and
+    // changes nothing there.
+    st.station.main().exec(QStringLiteral("DELETE FROM registersync WHERE Serialno <= ?"),
+                           {QStringLiteral("MH0100100")});
+    r = run(QStringLiteral("--sync"), st.station.root());
+    ASSERT_EQ(r.code, 0) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QRegularExpression(QStringLiteral("sent to the register +100\n"))))
+        << r.out.toStdString();
+    h = held(*check, QStringLiteral("MH01"));
+    EXPECT_EQ(h.size(), 1500);
+    EXPECT_EQ(h.value(QStringLiteral("MH0100001")).versions, 1);
+    EXPECT_EQ(h.value(QStringLiteral("MH0100003")).result, QStringLiteral("FAIL"));
+
+    // The program's own change of a test goes as its new version; nothing else goes again.
+    st.station.main().exec(QStringLiteral("UPDATE reading SET Remarks = ? WHERE Serialno = ?"),
+                           {QStringLiteral("CANCELLED BY OPERATOR"), QStringLiteral("MH0100042")});
+    seal::ResealTest(st.station.main(), st.station.settings().sealKey, QStringLiteral("MH0100042"));
+    r = run(QStringLiteral("--sync"), st.station.root());
+    ASSERT_EQ(r.code, 0) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QRegularExpression(QStringLiteral("sent to the register +1\\n"))))
+        << r.out.toStdString();
+    h = held(*check, QStringLiteral("MH01"));
+    EXPECT_EQ(h.value(QStringLiteral("MH0100042")).versions, 2);
+    EXPECT_EQ(h.value(QStringLiteral("MH0100042")).remarks, QStringLiteral("CANCELLED BY OPERATOR"));
+    EXPECT_EQ(h.value(QStringLiteral("MH0100042")).tag, st.tags().value(QStringLiteral("MH0100042")));
+}
+
+TEST(Sync, PhotosGoWhenAskedAndThePasswordFileMustBeTheOwnersOnly) {
+    PgServer& server = PgServer::shared();
+    FX_NEED_SERVER(server);
+    const QString url = registerFor(server, QStringLiteral("centre_ka02"));
+    ASSERT_FALSE(url.isEmpty()) << server.error().toStdString();
+    SyncStation st(QStringLiteral("KA02"), url, 5, true);
+
+    QFile::setPermissions(st.passfile,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+    ProgramRun r = run(QStringLiteral("--sync"), st.station.root());
+    EXPECT_EQ(r.code, 2);
+    EXPECT_TRUE(r.out.contains(QStringLiteral("refused"))) << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains(kPassword));
+
+    QFile::setPermissions(st.passfile, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    r = run(QStringLiteral("--sync"), st.station.root());
+    ASSERT_EQ(r.code, 0) << r.out.toStdString();
+    auto check =
+        pg::Connection::open(server.conninfo(url.section(QStringLiteral("dbname="), 1).section(' ', 0, 0)));
+    const QHash<QString, Held> h = held(*check, QStringLiteral("KA02"));
+    ASSERT_EQ(h.size(), 5);
+    EXPECT_EQ(h.value(QStringLiteral("KA0200004")).photo, QByteArray("\xff\xd8jpeg-KA0200004"));
+
+    // A password written into the connection string would show wherever the setting shows: refused.
+    {
+        QSettings ini(st.station.folder().iniPath(), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("sync/url"), url + QStringLiteral(" password=") + kPassword);
+    }
+    r = run(QStringLiteral("--sync"), st.station.root());
+    EXPECT_NE(r.code, 0);
+    EXPECT_FALSE(r.out.contains(kPassword)) << r.out.toStdString();
+}
+
+} // namespace
+} // namespace fx

@@ -11,9 +11,9 @@ struct CommandLine {
     enum Action { Run, Create, ImportLegacy, Verify, Sync, Invalid } action = Run;
     QString stationDir; // Run, Verify, Sync: the station (default $HOME/Fumetrix); Create, ImportLegacy: the
                         // folder to make
-    QString legacyDir; // ImportLegacy: the old program folder
-    bool demo = false; // Create: fill it as a demo station
-    QString error;     // Invalid: what was wrong
+    QString legacyDir;  // ImportLegacy: the old program folder
+    bool demo = false;  // Create: fill it as a demo station
+    QString error;      // Invalid: what was wrong
 
     static CommandLine parse(const QStringList& args); // args[0] is the program
     static QString usage();

@@ -2,6 +2,7 @@
 
 #include "store/RecordSeal.h"
 #include "store/StationFolder.h"
+#include "sync/RegisterSync.h"
 
 #include <QFileInfo>
 
@@ -51,8 +52,23 @@ int RunVerify(const QString& stationDir, std::FILE* out, std::FILE* err) {
         if (r.endCut) std::fprintf(out, "%-28s %s\n", "chain end", "CUT: the newest signed tests are gone");
         if (r.headGone)
             std::fprintf(out, "%-28s %s\n", "chain head", "GONE: the signed head of the chain was removed");
-        std::fprintf(out, "%s\n", r.clean() ? "all signed tests verify" : "RECORDS ALTERED");
-        return r.clean() ? 0 : 1;
+        // With a register, the chain it received is the anchor: a test signed again after it went there
+        // (with the seal key, which is on this PC) no longer matches it.
+        bool registerClean = true;
+        if (!settings.syncUrl.isEmpty()) {
+            try {
+                auto server = sync::OpenRegister(settings);
+                const QStringList differs = sync::DiffersFromRegister(*main, *server);
+                list(out, "differs from the register", differs);
+                registerClean = differs.isEmpty();
+            } catch (const pg::PgError& e) {
+                std::fprintf(out, "%-28s %s\n", "register", "not compared: it did not answer");
+                std::fprintf(err, "fumetrix: the register: %s\n", qPrintable(e.message()));
+            }
+        }
+        const bool clean = r.clean() && registerClean;
+        std::fprintf(out, "%s\n", clean ? "all signed tests verify" : "RECORDS ALTERED");
+        return clean ? 0 : 1;
     } catch (const db::DbError& e) {
         std::fprintf(err, "fumetrix: %s\n", qPrintable(e.message()));
         return 2;

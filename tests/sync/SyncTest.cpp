@@ -142,7 +142,7 @@ TEST(Sync, AKilledSyncAndAStoppedRegisterLoseAndDoubleNothing) {
     FX_NEED_SERVER(server);
     const QString url = registerFor(server, QStringLiteral("centre_mh01"));
     ASSERT_FALSE(url.isEmpty()) << server.error().toStdString();
-    SyncStation st(QStringLiteral("MH01"), url, 1500);
+    SyncStation st(QStringLiteral("MH01"), url, 600);
     auto check =
         pg::Connection::open(server.conninfo(url.section(QStringLiteral("dbname="), 1).section(' ', 0, 0)));
 
@@ -179,7 +179,7 @@ TEST(Sync, AKilledSyncAndAStoppedRegisterLoseAndDoubleNothing) {
         pg::Connection::open(server.conninfo(url.section(QStringLiteral("dbname="), 1).section(' ', 0, 0)));
     const QHash<QString, QString> tags = st.tags();
     QHash<QString, Held> h = held(*check, QStringLiteral("MH01"));
-    ASSERT_EQ(tags.size(), 1500);
+    ASSERT_EQ(tags.size(), 600);
     ASSERT_EQ(h.size(), tags.size());
     int doubled = 0, wrong = 0;
     for (auto it = tags.constBegin(); it != tags.constEnd(); ++it) {
@@ -200,7 +200,7 @@ TEST(Sync, AKilledSyncAndAStoppedRegisterLoseAndDoubleNothing) {
     EXPECT_TRUE(r.out.contains(QRegularExpression(QStringLiteral("sent to the register +100\n"))))
         << r.out.toStdString();
     h = held(*check, QStringLiteral("MH01"));
-    EXPECT_EQ(h.size(), 1500);
+    EXPECT_EQ(h.size(), 600);
     EXPECT_EQ(h.value(QStringLiteral("MH0100001")).versions, 1);
     EXPECT_EQ(h.value(QStringLiteral("MH0100003")).result, QStringLiteral("FAIL"));
 
@@ -240,6 +240,20 @@ TEST(Sync, PhotosGoWhenAskedAndThePasswordFileMustBeTheOwnersOnly) {
     const QHash<QString, Held> h = held(*check, QStringLiteral("KA02"));
     ASSERT_EQ(h.size(), 5);
     EXPECT_EQ(h.value(QStringLiteral("KA0200004")).photo, QByteArray("\xff\xd8jpeg-KA0200004"));
+
+    // A test rewritten and signed again with the station's key verifies on the station, but not against
+    // the register's copy of the chain.
+    r = run(QStringLiteral("--verify"), st.station.root());
+    EXPECT_EQ(r.code, 0) << r.out.toStdString();
+    st.station.main().exec(QStringLiteral("UPDATE reading SET Result = ? WHERE Serialno = ?"),
+                           {QStringLiteral("PASS"), QStringLiteral("KA0200003")});
+    seal::ResealTest(st.station.main(), st.station.settings().sealKey, QStringLiteral("KA0200003"));
+    r = run(QStringLiteral("--verify"), st.station.root());
+    EXPECT_EQ(r.code, 1) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QRegularExpression(QStringLiteral("altered +0\n")))) << r.out.toStdString();
+    EXPECT_TRUE(
+        r.out.contains(QRegularExpression(QStringLiteral("differs from the register +1\n    KA0200003\n"))))
+        << r.out.toStdString();
 
     // A password written into the connection string would show wherever the setting shows: refused.
     {

@@ -25,13 +25,12 @@ std::optional<CalibrationValues> ParseCalibrationReply(const QByteArray& text) {
     return CalibrationValues{*f1, *f2, *f3, *f4};
 }
 
-QDate NextCalibrationDue(const QDate& today) {
-    int month = today.month() + 4, year = today.year();
-    if (month > 12) {
-        month -= 12;
-        ++year;
-    }
-    return QDate(year, month, 1).addDays(today.day() - 1);
+QString MeterModelIn(const QByteArray& text) {
+    const qsizetype at = text.indexOf("#MN");
+    if (at < 0) return {};
+    const qsizetype end = text.indexOf(char(26), at + 3);
+    if (end < 0) return {}; // the reply has not arrived whole
+    return QString::fromLatin1(text.mid(at + 3, end - at - 3)).trimmed();
 }
 
 } // namespace fx::service

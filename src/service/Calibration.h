@@ -1,5 +1,5 @@
-// The calibration check's reply from the meter ("#CR" with the set and measured values) and the due date of
-// the next calibration.
+// The calibration check's reply from the meter ("#CR" with the set and measured values) and the meter's
+// identification reply.
 #pragma once
 
 #include <QByteArray>
@@ -19,8 +19,8 @@ struct CalibrationValues {
 // of three digits follow. Nothing when a field is missing or not a number (the screen keeps what it shows).
 std::optional<CalibrationValues> ParseCalibrationReply(const QByteArray& text);
 
-// Today plus four months, same day; a day the month does not have runs on into the next month (31 October
-// gives 3 March of a non-leap year), as the printed certificates always did.
-QDate NextCalibrationDue(const QDate& today);
+// The meter's model from its identification reply ("#MN" + name + terminator) within `text`; empty when
+// there is none.
+QString MeterModelIn(const QByteArray& text);
 
 } // namespace fx::service

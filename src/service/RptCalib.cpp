@@ -96,11 +96,10 @@ std::unique_ptr<report::Layout> RptCalib() {
 }
 
 void FillCalib(report::Layout& layout, const CalibrationValues& values, const StationProfile& profile,
-               const QDate& today) {
+               const QDate& today, const QDate& due) {
     layout.setCaption(QStringLiteral("LbSno"), profile.MeterSerialNo);
     layout.setCaption(QStringLiteral("LbPuccno"), profile.CentreCode);
-    layout.setCaption(QStringLiteral("LbDueDate"),
-                      NextCalibrationDue(today).toString(QStringLiteral("dd/MM/yyyy")));
+    layout.setCaption(QStringLiteral("LbDueDate"), due.toString(QStringLiteral("dd/MM/yyyy")));
     layout.setCaption(QStringLiteral("LbOpa1"), values.setOpacity);
     layout.setCaption(QStringLiteral("LbOpa2"), values.measuredOpacity);
     layout.setCaption(QStringLiteral("LbK1"), values.setK);

@@ -18,8 +18,8 @@ namespace fx::service {
 std::unique_ptr<report::Layout> RptCalib();
 
 // Fills the values the layout prints: the four values as the console shows them, the meter's serial
-// number, the centre code, the due date and today's date.
+// number, the centre code, the due date stored with the calibration and today's date.
 void FillCalib(report::Layout& layout, const CalibrationValues& values, const StationProfile& profile,
-               const QDate& today);
+               const QDate& today, const QDate& due);
 
 } // namespace fx::service

@@ -272,6 +272,19 @@ QVector<Table> build() {
     t << Table{QStringLiteral("registersync"),
                Db::Main,
                {{QStringLiteral("Serialno"), kText}, {QStringLiteral("Tag"), kText}}};
+    // Every calibration of the smoke meter: the check's values, the meter as it answered, the engineer who
+    // signed it off and the date the next one falls due.
+    t << Table{QStringLiteral("calibration"),
+               Db::Main,
+               {{QStringLiteral("Calibdate"), kDate},
+                {QStringLiteral("SetOpacity"), kText},
+                {QStringLiteral("SetK"), kText},
+                {QStringLiteral("MeasuredOpacity"), kText},
+                {QStringLiteral("MeasuredK"), kText},
+                {QStringLiteral("MeterModel"), kText},
+                {QStringLiteral("MeterSerial"), kText},
+                {QStringLiteral("Engineer"), kText},
+                {QStringLiteral("Duedate"), kDate}}};
     t << printersetting() << rejprintersetting();
     t << Table{QStringLiteral("image1"),
                Db::Image,

@@ -55,6 +55,15 @@ StationSettings StationSettings::load(const QString& iniPath) {
     s.syncPassfile = ini.value(QStringLiteral("sync/passfile"), s.syncPassfile).toString();
     s.syncPhotos = ini.value(QStringLiteral("sync/photos"), s.syncPhotos).toBool();
     s.syncBatch = qMax(1, ini.value(QStringLiteral("sync/batch"), s.syncBatch).toInt());
+    // A number that does not read, or one below `least`, keeps the default.
+    const auto days = [&ini](const char* key, int fallback, int least) {
+        bool ok = false;
+        const int v = ini.value(QLatin1String(key)).toInt(&ok);
+        return ok && v >= least ? v : fallback;
+    };
+    s.calibrationIntervalDays = days("calibration/interval_days", s.calibrationIntervalDays, 1);
+    s.calibrationWarnDays = days("calibration/warn_days", s.calibrationWarnDays, 0);
+    s.calibrationLockout = ini.value(QStringLiteral("calibration/lockout"), s.calibrationLockout).toBool();
     return s;
 }
 

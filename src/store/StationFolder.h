@@ -41,6 +41,11 @@ struct StationSettings {
     bool sealSigningBegan = false;
     bool uniformCertificate = false; // P on the viewer prints the uniform certificate with its QR code
     bool pageCheck = false; // report/page_check: the report engine warns of what a page would print wrongly
+    // The meter's calibration: days from one calibration to the next, days before the due date the main
+    // screen warns, and whether an overdue calibration stops new tests.
+    int calibrationIntervalDays = 180; // calibration/interval_days
+    int calibrationWarnDays = 15;      // calibration/warn_days
+    bool calibrationLockout = false;   // calibration/lockout
 
     // The chain's register (PostgreSQL): a libpq connection string (empty: no register), the password file
     // libpq reads (owner-only), whether photos go too, and how many tests go in one server transaction.

@@ -275,6 +275,9 @@ void RunStartupUpgrade(db::Connection& main, Prompter& prompter, StationProfile&
     // Delhi's rejection series goes on from the highest number it has given; a station from before starts
     // from its count.
     addColumn(main, QStringLiteral("customer"), QStringLiteral("RejCount"), value(0));
+    // The meter's calibrations, kept since this version: older stations start with none.
+    if (main.probe(QStringLiteral("calibration")) == ErrorKind::NoSuchTable)
+        createTable(main, QStringLiteral("calibration"));
     EnsureLookupIndexes(main, false);
     try {
         seal::EnsureSealTables(main);

@@ -42,24 +42,13 @@ TEST(CalibrationReply, FourFieldsInTenths) {
     }
 }
 
-TEST(CalibrationDue, FourMonthsOnWithTheDayRunningOver) {
-    const std::pair<QDate, QDate> cases[] = {
-        {QDate(2022, 10, 31), QDate(2023, 3, 3)}, // 31 February of a non-leap year
-        {QDate(2023, 10, 31), QDate(2024, 3, 2)}, // ... and of a leap year
-        {QDate(2024, 1, 15), QDate(2024, 5, 15)}, {QDate(2024, 9, 30), QDate(2025, 1, 30)},
-        {QDate(2024, 12, 31), QDate(2025, 5, 1)}, // 31 April
-    };
-    for (const auto& [today, due] : cases)
-        EXPECT_EQ(NextCalibrationDue(today), due) << today.toString().toStdString();
-}
-
 TEST(RptCalib, PrintsTheValuesTheStationAndTheDates) {
     auto layout = RptCalib();
     layout->setData(report::ReportData::flat({db::Row()}));
     StationProfile profile;
     profile.MeterSerialNo = QStringLiteral("SM-4471");
     profile.CentreCode = QStringLiteral("MH12-0042");
-    FillCalib(*layout, {"50.0", "12.0", "49.8", "11.9"}, profile, QDate(2022, 10, 31));
+    FillCalib(*layout, {"50.0", "12.0", "49.8", "11.9"}, profile, QDate(2022, 10, 31), QDate(2023, 3, 3));
     const report::Document doc = report::compose(*layout, QDateTime(QDate(2022, 10, 31), QTime(10, 0)));
     QTemporaryDir dir;
     const QString pdf = dir.filePath("calib.pdf");
@@ -89,7 +78,7 @@ TEST(RptCalib, ThePageCheckFindsNothingWithTheLongestValues) {
     StationProfile profile;
     profile.MeterSerialNo = QStringLiteral("WWSM-2024-123456789W");
     profile.CentreCode = QStringLiteral("WW-0042-1234567890WW");
-    FillCalib(*layout, {"100.0", "99.9", "100.0", "99.9"}, profile, QDate(2024, 12, 28));
+    FillCalib(*layout, {"100.0", "99.9", "100.0", "99.9"}, profile, QDate(2024, 12, 28), QDate(2025, 6, 26));
     report::PageCheckRecorder rec;
     const report::Document doc = report::compose(*layout, QDateTime(QDate(2024, 12, 28), QTime(10, 0)));
     EXPECT_TRUE(rec.findings().isEmpty()) << rec.text().toStdString();

@@ -2,11 +2,13 @@
 // keyboard and the buttons as a service engineer does, on virtual time.
 #include "ServiceStation.h"
 
+#include "platform/report/PageCheck.h"
 #include "serial/FakePort.h"
 #include "service/screens/FrmCleanup.h"
 #include "service/screens/FrmSerialCheck.h"
 #include "service/screens/FrmService.h"
 #include "service/screens/FrmViewD.h"
+#include "store/CalibrationLog.h"
 
 #include <gtest/gtest.h>
 
@@ -57,8 +59,23 @@ struct Console : ServiceStation {
     bool frameShown(const char* name) { return child<QWidget>(console.get(), name)->isVisible(); }
 };
 
+// The calibration rows of the station, oldest first.
+std::vector<std::vector<QString>> calibrationRows(ServiceStation& s) {
+    std::vector<std::vector<QString>> out;
+    for (const db::Row& r : s.ctx.mainDb->query("SELECT Calibdate, SetOpacity, SetK, MeasuredOpacity, "
+                                                "MeasuredK, MeterModel, MeterSerial, Engineer, "
+                                                "Duedate FROM calibration ORDER BY rowid")) {
+        std::vector<QString> row;
+        for (int i = 0; i < 9; ++i)
+            row.push_back(r.text(i));
+        out.push_back(row);
+    }
+    return out;
+}
+
 TEST(ServiceConsole, CalibrationShowsTheMetersValuesAndPrintsWhatIsShown) {
     Console c;
+    c.port->reply("QMN", "#MNFUMETRIXSM" + kTerm, 30);
     c.button("CmdCalibration")->click();
     ASSERT_TRUE(c.console->calibrating());
     EXPECT_TRUE(c.port->portOpen());
@@ -77,6 +94,10 @@ TEST(ServiceConsole, CalibrationShowsTheMetersValuesAndPrintsWhatIsShown) {
     EXPECT_EQ(c.label("LbOpa1"), QStringLiteral("49.8"));
     EXPECT_EQ(c.label("LbKval1"), QStringLiteral("11.9"));
     EXPECT_FALSE(c.button("CmdPrint")->isHidden());
+    // The check is recorded as the meter named itself, due 180 days on.
+    const std::vector<QString> checked{"2024-03-20", "50.0",    "12.0", "49.8",      "11.9",
+                                       "FUMETRIXSM", "SM-4471", "",     "2024-09-16"};
+    EXPECT_EQ(calibrationRows(c), std::vector<std::vector<QString>>{checked});
 
     // A garbled reply and other telegrams leave the values as they are.
     c.port->deliver("#CR50012X" + kTerm + "#VT4" + kTerm);
@@ -90,7 +111,7 @@ TEST(ServiceConsole, CalibrationShowsTheMetersValuesAndPrintsWhatIsShown) {
     EXPECT_EQ(caption("LbOpa1"), QStringLiteral("50.0"));
     EXPECT_EQ(caption("LbK2"), QStringLiteral("11.9"));
     EXPECT_EQ(caption("LbSno"), QStringLiteral("SM-4471"));
-    EXPECT_EQ(caption("LbDueDate"), QStringLiteral("20/07/2024")); // 20 March + 4 months
+    EXPECT_EQ(caption("LbDueDate"), QStringLiteral("16/09/2024")); // the due date stored
     EXPECT_EQ(caption("LbDate"), QStringLiteral("Date : 20/03/2024"));
 
     c.button("CmdCalibExit")->click();
@@ -103,6 +124,69 @@ TEST(ServiceConsole, CalibrationShowsTheMetersValuesAndPrintsWhatIsShown) {
     c.port->deliver("#CC0" + kTerm);
     c.clock.advance(2000);
     EXPECT_EQ(int(c.port->writes().size()), written); // the loop is over
+}
+
+TEST(ServiceConsole, CalibrationDoneNamesTheEngineerOnTheRowOfTheValuesShown) {
+    Console c;
+    c.ctx.settings.calibrationIntervalDays = 30;
+    c.button("CmdCalibration")->click();
+    EXPECT_TRUE(c.button("CmdCalibDone")->isHidden()); // nothing measured, nothing to sign off
+    c.port->deliver("#CR500120498119" + kTerm);
+    c.clock.advance(1000);
+    ASSERT_FALSE(c.button("CmdCalibDone")->isHidden());
+
+    // An empty name records nothing; a typed one goes on the row, trimmed.
+    const QString ask = QStringLiteral("Name of the service engineer who made the calibration");
+    c.prompter.expectInput(ask, QStringLiteral("  "))
+        .expectMessage(QStringLiteral("Type the engineer's name."));
+    c.button("CmdCalibDone")->click();
+    c.prompter.expectInput(ask, QStringLiteral(" R. Kulkarni "))
+        .expectMessage(QStringLiteral("Calibration by R. Kulkarni recorded."));
+    c.button("CmdCalibDone")->click();
+    EXPECT_TRUE(c.prompter.allConsumed());
+    // The meter did not name itself: no model; due 30 days on, as the setting says.
+    const std::vector<QString> done{"2024-03-20", "50.0",    "12.0",        "49.8",      "11.9",
+                                    "",           "SM-4471", "R. Kulkarni", "2024-04-19"};
+    EXPECT_EQ(calibrationRows(c), std::vector<std::vector<QString>>{done});
+}
+
+TEST(ServiceConsole, CalibrationHistoryPrintsTheRowsOfTheRangeOnly) {
+    Console c;
+    const auto add = [&](const QDate& d, const char* engineer) {
+        CalibrationRecord r{0,
+                            d,
+                            "50.0",
+                            "12.0",
+                            "49.8",
+                            "11.9",
+                            "FUMETRIXSM",
+                            "SM-4471",
+                            QString::fromLatin1(engineer),
+                            d.addDays(180)};
+        AddCalibration(*c.ctx.mainDb, r);
+    };
+    // Stored out of date order: the list is in date order whatever the order written.
+    add(QDate(2024, 2, 1), "Second");
+    add(QDate(2023, 8, 1), "First");
+    add(QDate(2023, 7, 31), "Before the range");
+    add(QDate(2024, 3, 20), "Last day");
+    c.prompter.expectInput(QStringLiteral("Calibrations from"), QStringLiteral("01/08/2023"))
+        .expectInput(QStringLiteral("Calibrations up to"), QStringLiteral("20/03/2024"));
+    report::PageCheckRecorder rec;
+    c.button("CmdCalibHistory")->click();
+    report::ReportViewer* v = openReport();
+    ASSERT_NE(v, nullptr);
+    EXPECT_TRUE(rec.findings().isEmpty()) << rec.text().toStdString();
+    QStringList engineers;
+    for (const db::Row& r : v->layout().dataSource()->fetch().rows)
+        engineers << r.text(QStringLiteral("Engineer"));
+    EXPECT_EQ(engineers, QStringList({"First", "Second", "Last day"}));
+
+    // A typed date that is no date asks nothing more.
+    c.prompter.expectInput(QStringLiteral("Calibrations from"), QStringLiteral("31/02/2024"))
+        .expectMessage(QStringLiteral("Type the date as dd/mm/yyyy."));
+    c.button("CmdCalibHistory")->click();
+    EXPECT_TRUE(c.prompter.allConsumed());
 }
 
 TEST(ServiceConsole, ACalibrationPortThatDoesNotOpenLeavesTheConsoleAsItWasWithTheFocusBack) {

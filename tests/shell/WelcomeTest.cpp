@@ -3,6 +3,7 @@
 #include "app/RegisterScreens.h"
 #include "shell/ScreenNames.h"
 #include "shell/screens/FrmWelcome.h"
+#include "store/CalibrationLog.h"
 
 #include <gtest/gtest.h>
 
@@ -75,6 +76,91 @@ TEST(MainScreen, EnterClearsTheLastTestAndHandsOverToTheTestRun) {
     EXPECT_EQ(s.ctx->trialValues.Result, QStringLiteral("-1"));
     EXPECT_EQ(s.ctx->trialValues.TargetIdleRpm, QStringLiteral("0700"));
     EXPECT_EQ(s.opened, QStringList{QString::fromLatin1(screens::kStartTest)});
+}
+
+const QString kLocked =
+    QStringLiteral("The smoke meter's calibration was due on %1. No test can start until the "
+                   "meter is calibrated and the calibration is recorded in the service console.");
+
+void calibratedDueOn(ShellStation& s, const QDate& due) {
+    AddCalibration(s.station.main(), {0, due.addDays(-180), "50.0", "12.0", "49.8", "11.9", "FUMETRIXSM",
+                                      "SM-4471", QString(), due});
+}
+
+QLabel* calibrationLabel(const ShellStation& s) {
+    return s.frame->find<FrmWelcome>()->findChild<QLabel*>(QStringLiteral("LbCalibration"));
+}
+
+// The station's clock stands on 15 January 2024.
+TEST(MainScreen, TheCalibrationDueDateWarnsThenLocksTheTestsWhenSet) {
+    const QColor yellow(255, 255, 0), red(255, 90, 90);
+    struct Case {
+        std::optional<int> dueInDays; // none: the station has no calibration recorded
+        int warnDays;
+        bool lockout;
+        const char* shown; // empty: nothing shown
+        bool starts;
+    };
+    const Case cases[] = {
+        {16, 15, true, "", true},                              // just outside the warning
+        {15, 15, true, "Calibration due on 30/01/2024", true}, // just inside it
+        {0, 15, true, "Calibration due on 15/01/2024", true},  // the due day itself
+        {-1, 15, true, "CALIBRATION OVERDUE", false},          // the day after: locked
+        {-1, 15, false, "CALIBRATION OVERDUE", true},          // ... or only said
+        {4, 3, true, "", true},
+        {3, 3, true, "Calibration due on 18/01/2024", true},
+        {std::nullopt, 15, true, "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << (c.dueInDays ? *c.dueInDays : 999) << " days, warn " << c.warnDays);
+        ShellStation s;
+        s.fake(QString::fromLatin1(screens::kStartTest));
+        s.ctx->settings.calibrationWarnDays = c.warnDays;
+        s.ctx->settings.calibrationLockout = c.lockout;
+        const QDate today = s.clock.today();
+        if (c.dueInDays) calibratedDueOn(s, today.addDays(*c.dueInDays));
+        s.start();
+        QLabel* l = calibrationLabel(s);
+        EXPECT_EQ(l->isVisible(), *c.shown != 0);
+        if (*c.shown) {
+            EXPECT_EQ(l->text(), QString::fromUtf8(c.shown));
+            EXPECT_EQ(l->palette().color(QPalette::WindowText), c.dueInDays < 0 ? red : yellow);
+        }
+        if (!c.starts)
+            s.prompter.expectMessage(kLocked.arg(today.addDays(*c.dueInDays).toString("dd/MM/yyyy")));
+        QTest::keyClick(s.top(), Qt::Key_Return);
+        EXPECT_TRUE(s.prompter.allConsumed());
+        EXPECT_EQ(s.opened.size(), c.starts ? 1 : 0);
+    }
+}
+
+TEST(MainScreen, MidnightAfterTheDueDayLocksTheWaitingScreenAndLeavesTheServiceConsoleOpen) {
+    ShellStation s;
+    s.fake(QString::fromLatin1(screens::kStartTest));
+    s.ctx->settings.calibrationLockout = true;
+    const QDate due = s.clock.today();
+    calibratedDueOn(s, due);
+    s.start();
+    EXPECT_EQ(calibrationLabel(s)->text(), QStringLiteral("Calibration due on 15/01/2024"));
+    s.clock.setNow(QDateTime(due, QTime(23, 59, 59)));
+    s.clock.advance(1000);
+    EXPECT_EQ(calibrationLabel(s)->text(), QStringLiteral("CALIBRATION OVERDUE"));
+    s.prompter.expectMessage(kLocked.arg(QStringLiteral("15/01/2024")));
+    QTest::keyClick(s.top(), Qt::Key_Return);
+    EXPECT_TRUE(s.opened.isEmpty());
+    QTest::keyClick(s.top(), Qt::Key_W, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(s.topName(), QStringLiteral("FrmPassword"));
+    QTest::keyClick(s.control(QStringLiteral("Text1")), Qt::Key_Escape);
+    ASSERT_EQ(s.topName(), QStringLiteral("FrmWelcome"));
+
+    // The engineer's calibration recorded meanwhile: the screen comes back open for tests.
+    calibratedDueOn(s, due.addDays(181));
+    QTest::keyClick(s.top(), Qt::Key_F1);
+    QTest::keyClick(s.control(QStringLiteral("Text1")), Qt::Key_Escape);
+    EXPECT_FALSE(calibrationLabel(s)->isVisible());
+    QTest::keyClick(s.top(), Qt::Key_Return);
+    EXPECT_EQ(s.opened.size(), 1);
 }
 
 TEST(MainScreen, EscapeAsksAndTheClosingScreenEndsTheProgramAfterTwoSeconds) {

@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
 #include <QTemporaryDir>
 
 using namespace fx;
@@ -121,4 +122,36 @@ TEST(StationCreation, StoredTestReadsBackByPosition) {
     EXPECT_EQ(r.text(15), QStringLiteral("*****"));
     EXPECT_EQ(r.text(82), QStringLiteral("61"));
     EXPECT_EQ(r.text(13), QStringLiteral("2024-01-31"));
+}
+
+TEST(StationSettings, CalibrationKeysAndTheirDefaults) {
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("fumetrix.ini"));
+    const StationSettings none = StationSettings::load(ini);
+    EXPECT_EQ(none.calibrationIntervalDays, 180);
+    EXPECT_EQ(none.calibrationWarnDays, 15);
+    EXPECT_FALSE(none.calibrationLockout);
+    struct Case {
+        const char *interval, *warn, *lockout;
+        int intervalDays, warnDays;
+        bool locked;
+    };
+    // A value that does not read as a number of days keeps the default; no warning is 0 days.
+    const Case cases[] = {
+        {"90", "0", "true", 90, 0, true},
+        {"0", "-1", "false", 180, 15, false},
+        {"half a year", "", "yes", 180, 15, true},
+    };
+    for (const Case& c : cases) {
+        {
+            QSettings s(ini, QSettings::IniFormat);
+            s.setValue(QStringLiteral("calibration/interval_days"), QLatin1String(c.interval));
+            s.setValue(QStringLiteral("calibration/warn_days"), QLatin1String(c.warn));
+            s.setValue(QStringLiteral("calibration/lockout"), QLatin1String(c.lockout));
+        }
+        const StationSettings got = StationSettings::load(ini);
+        EXPECT_EQ(got.calibrationIntervalDays, c.intervalDays) << c.interval;
+        EXPECT_EQ(got.calibrationWarnDays, c.warnDays) << c.warn;
+        EXPECT_EQ(got.calibrationLockout, c.locked) << c.lockout;
+    }
 }

@@ -36,7 +36,8 @@ inline QStringList droppedColumns(const QString& table) {
 }
 
 inline const QStringList& absentTables() {
-    static const QStringList tables{"Fitness", "version", "GJ_SUM", "repmad", "vehicletype", "feesummary"};
+    static const QStringList tables{"Fitness",     "version",    "GJ_SUM",     "repmad",
+                                    "vehicletype", "feesummary", "calibration"};
     return tables;
 }
 

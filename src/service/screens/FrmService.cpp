@@ -2,14 +2,17 @@
 
 #include "certificates/screens/CertificatePrint.h"
 #include "meter/LinkProcedures.h"
+#include "meter/Telegrams.h"
 #include "platform/report/ReportViewer.h"
 #include "platform/serial/SystemPort.h"
 #include "reports/DataEnvironment.h"
 #include "service/Archive.h"
 #include "service/RptCalib.h"
+#include "service/RptCalibHistory.h"
 #include "shell/MDIForm1.h"
 #include "shell/ScreenHelpers.h"
 #include "station/AppContext.h"
+#include "store/CalibrationLog.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -110,6 +113,9 @@ FrmService::FrmService(AppContext& ctx, QWidget* parent)
               QStringLiteral("FrmNewState"));
     QPushButton* calib =
         addButton(m_frames[2], QStringLiteral("CmdCalibration"), QStringLiteral("Calibration printout"), {});
+    QPushButton* history =
+        addButton(m_frames[2], QStringLiteral("CmdCalibHistory"), QStringLiteral("Calibration &history"), {});
+    connect(history, &QPushButton::clicked, this, &FrmService::printCalibrationHistory);
     connect(reset, &QPushButton::clicked, this, &FrmService::resetJobNumber);
     connect(calib, &QPushButton::clicked, this, &FrmService::Calib_Print);
 
@@ -135,13 +141,17 @@ FrmService::FrmService(AppContext& ctx, QWidget* parent)
     cl->addLayout(grid);
     m_print = new QPushButton(QStringLiteral("Print"), m_calibFrame);
     m_print->setObjectName(QStringLiteral("CmdPrint"));
+    // The service engineer signs off a calibration made with the meter's own kit: the values the meter sent.
+    m_calibDone = new QPushButton(QStringLiteral("Calibration d&one"), m_calibFrame);
+    m_calibDone->setObjectName(QStringLiteral("CmdCalibDone"));
     m_calibExit = new QPushButton(QStringLiteral("Exit"), m_calibFrame);
     m_calibExit->setObjectName(QStringLiteral("CmdCalibExit"));
-    for (QPushButton* b : {m_print, m_calibExit}) {
+    for (QPushButton* b : {m_print, m_calibDone, m_calibExit}) {
         b->setAutoDefault(true);
         cl->addWidget(b, 0, Qt::AlignCenter);
     }
     connect(m_print, &QPushButton::clicked, this, &FrmService::printCalibration);
+    connect(m_calibDone, &QPushButton::clicked, this, &FrmService::calibrationDone);
     connect(m_calibExit, &QPushButton::clicked, this, &FrmService::stopCalibration);
     m_calibFrame->hide();
 
@@ -303,6 +313,11 @@ void FrmService::Calib_Print() {
         m_lbKval[i]->clear();
     }
     m_print->hide();
+    m_calibDone->hide();
+    m_meterModel.clear();
+    m_calibRow = 0;
+    m_calibDue = QDate();
+    m_port->output(meter::kCmdModelName); // the meter's name goes into the calibration record
     m_calibOpener = from;
     // The check belongs to the Tools tab: its Exit comes back there unless another tab is chosen meanwhile.
     {
@@ -331,6 +346,7 @@ void FrmService::calibrationPass() {
 }
 
 void FrmService::calibrationText(const QByteArray& text) {
+    if (const QString model = MeterModelIn(text); !model.isEmpty()) m_meterModel = model;
     if (text.contains("#CC")) m_port->output("QCC");
     if (!text.contains("#CR")) return; // any other reply is not for the calibration
     const std::optional<CalibrationValues> v = ParseCalibrationReply(text);
@@ -339,11 +355,62 @@ void FrmService::calibrationText(const QByteArray& text) {
     m_lbKval[0]->setText(v->setK);
     m_lbOpa[1]->setText(v->measuredOpacity);
     m_lbKval[1]->setText(v->measuredK);
+    recordCalibration(*v);
+}
+
+void FrmService::recordCalibration(const CalibrationValues& v) {
+    AppContext& c = ctx();
+    CalibrationRecord r;
+    r.date = c.clock.today();
+    r.setOpacity = v.setOpacity;
+    r.setK = v.setK;
+    r.measuredOpacity = v.measuredOpacity;
+    r.measuredK = v.measuredK;
+    r.meterModel = m_meterModel;
+    // The meter tells its model but not its serial number: the one set at installation stands for it.
+    r.meterSerial = c.profile.MeterSerialNo;
+    r.due = r.date.addDays(c.settings.calibrationIntervalDays);
+    try {
+        if (!c.mainDb) throw db::DbError(db::ErrorKind::Other, QStringLiteral("The database is not open."));
+        m_calibRow = AddCalibration(*c.mainDb, r);
+        m_calibDue = r.due;
+    } catch (const db::DbError& e) {
+        // Not stored, so nothing to print or sign off: the due date would be one the station never kept.
+        m_calibRow = 0;
+        m_print->hide();
+        m_calibDone->hide();
+        c.prompter.message(QStringLiteral("The calibration could not be stored: %1").arg(e.message()),
+                           PromptIcon::Error);
+        return;
+    }
     m_print->show();
+    m_calibDone->show();
+}
+
+void FrmService::calibrationDone() {
+    if (!m_calibrating || m_calibRow == 0) return;
+    const QPointer<FrmService> self(this);
+    const qint64 row = m_calibRow; // the row of the values shown when the key was pressed
+    const std::optional<QString> name =
+        ctx().prompter.input(QStringLiteral("Name of the service engineer who made the calibration"));
+    if (!self || m_unloaded || !name) return;
+    const QString engineer = name->trimmed();
+    if (engineer.isEmpty()) {
+        ctx().prompter.message(QStringLiteral("Type the engineer's name."), PromptIcon::Warning);
+        return;
+    }
+    try {
+        SetCalibrationEngineer(*ctx().mainDb, row, engineer);
+    } catch (const db::DbError& e) {
+        ctx().prompter.message(e.message(), PromptIcon::Error);
+        return;
+    }
+    ctx().prompter.message(QStringLiteral("Calibration by %1 recorded.").arg(engineer),
+                           PromptIcon::Information);
 }
 
 void FrmService::printCalibration() {
-    if (!m_calibrating || m_print->isHidden()) return;
+    if (!m_calibrating || m_print->isHidden() || m_calibRow == 0) return;
     std::unique_ptr<report::Layout> layout = RptCalib();
     // The one-row station table: the detail prints once.
     if (ctx().dataEnvironment)
@@ -352,9 +419,46 @@ void FrmService::printCalibration() {
         layout->setData(report::ReportData::flat({db::Row()}));
     const CalibrationValues shown{m_lbOpa[0]->text(), m_lbKval[0]->text(), m_lbOpa[1]->text(),
                                   m_lbKval[1]->text()};
-    FillCalib(*layout, shown, ctx().profile, ctx().clock.today());
+    FillCalib(*layout, shown, ctx().profile, ctx().clock.today(), m_calibDue);
     report::ReportViewer::open(std::move(layout), cert::certificateServices(ctx()),
                                QStringLiteral("calibration"), this);
+}
+
+void FrmService::printCalibrationHistory() {
+    if (m_unloaded || m_calibrating || !ctx().mainDb) return;
+    const QPointer<FrmService> self(this);
+    const QDate today = ctx().clock.today();
+    const QString day = QStringLiteral("dd/MM/yyyy");
+    const auto askDate = [&](const QString& prompt, const QDate& suggested) -> std::optional<QDate> {
+        const std::optional<QString> typed = ctx().prompter.input(prompt, suggested.toString(day));
+        if (!self || !typed) return std::nullopt;
+        const QDate d = QDate::fromString(typed->trimmed(), day);
+        if (!d.isValid()) {
+            ctx().prompter.message(QStringLiteral("Type the date as dd/mm/yyyy."), PromptIcon::Warning);
+            return std::nullopt;
+        }
+        return d;
+    };
+    const std::optional<QDate> from = askDate(QStringLiteral("Calibrations from"), today.addYears(-1));
+    if (!self || !from || m_unloaded) return;
+    const std::optional<QDate> to = askDate(QStringLiteral("Calibrations up to"), today);
+    if (!self || !to || m_unloaded) return;
+    if (*to < *from) {
+        ctx().prompter.message(QStringLiteral("The second date comes before the first."),
+                               PromptIcon::Warning);
+        return;
+    }
+    QVector<CalibrationRecord> rows;
+    try {
+        rows = CalibrationHistory(*ctx().mainDb, *from, *to);
+    } catch (const db::DbError& e) {
+        ctx().prompter.message(e.message(), PromptIcon::Error);
+        return;
+    }
+    std::unique_ptr<report::Layout> layout = RptCalibHistory();
+    FillCalibHistory(*layout, rows, ctx().profile, *from, *to);
+    report::ReportViewer::open(std::move(layout), cert::certificateServices(ctx()),
+                               QStringLiteral("calibration history"), this);
 }
 
 void FrmService::stopCalibration() {

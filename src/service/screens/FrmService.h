@@ -50,7 +50,10 @@ private:
     void askExit();
     void calibrationPass();
     void calibrationText(const QByteArray& text);
+    void recordCalibration(const CalibrationValues& v);
+    void calibrationDone();
     void printCalibration();
+    void printCalibrationHistory();
     void stopCalibration();
 
     QTabBar* m_tabs = nullptr;
@@ -59,6 +62,7 @@ private:
     QLabel* m_lbOpa[2] = {};
     QLabel* m_lbKval[2] = {};
     QPushButton* m_print = nullptr;
+    QPushButton* m_calibDone = nullptr;
     QPushButton* m_calibExit = nullptr;
     QPushButton* m_add = nullptr;
     QPushButton* m_camera = nullptr;
@@ -66,6 +70,9 @@ private:
     QHash<QPushButton*, QString> m_opens; // button → the screen it opens
     std::unique_ptr<serial::Port> m_port;
     std::unique_ptr<ClockTimer> m_poll;
+    QString m_meterModel;  // as the meter named itself during this check
+    qint64 m_calibRow = 0; // the calibration row this check wrote last; 0: none yet
+    QDate m_calibDue;      // ... and the due date stored with it
     bool m_calibrating = false;
     bool m_reading = false;
     bool m_unloaded = false;

@@ -7,6 +7,7 @@
 #include "shell/screens/FrmPassword.h"
 #include "shell/screens/Shutdown.h"
 #include "station/AppContext.h"
+#include "store/CalibrationLog.h"
 #include "store/Upgrade.h"
 
 #include <QCoreApplication>
@@ -22,6 +23,8 @@ namespace fx {
 namespace {
 
 const QColor kWhite(255, 255, 255), kGreen(0, 255, 0), kCyan(0, 255, 255);
+// A calibration falling due in yellow, an overdue one in a red light enough to read on the dark blue.
+const QColor kDueSoon(255, 255, 0), kOverdue(255, 90, 90);
 
 void setTextColour(QLabel* l, const QColor& c) {
     QPalette p = l->palette();
@@ -36,6 +39,8 @@ FrmWelcome::FrmWelcome(AppContext& ctx, QWidget* parent) : Screen(ctx, QStringLi
     layout->setContentsMargins(40, 40, 40, 20);
     m_name = MakeBoldLabel(this, QStringLiteral("LbName"), QString(), 36);
     m_state = MakeBoldLabel(this, QStringLiteral("LbState"), QString(), 24);
+    m_calibration = MakeBoldLabel(this, QStringLiteral("LbCalibration"), QString(), 22);
+    m_calibration->hide();
     m_prompts[0] = MakeBoldLabel(this, QStringLiteral("LbEnter"),
                                  QStringLiteral("Press \"ENTER\" for conducting test"), 22);
     m_prompts[1] =
@@ -58,7 +63,9 @@ FrmWelcome::FrmWelcome(AppContext& ctx, QWidget* parent) : Screen(ctx, QStringLi
 
     layout->addWidget(m_name);
     layout->addWidget(m_state);
-    layout->addStretch(2);
+    layout->addStretch(1);
+    layout->addWidget(m_calibration);
+    layout->addStretch(1);
     for (QLabel* p : m_prompts)
         layout->addWidget(p);
     layout->addStretch(1);
@@ -84,6 +91,7 @@ void FrmWelcome::load() {
     m_promptState = 1;
     m_version->setText(QString::fromLatin1(kVersion));
     refreshStationLabels();
+    readCalibrationDue();
     // A shortcut that cannot be written is no reason to stop the station.
     CreateDesktopShortcut(QCoreApplication::applicationFilePath(), c.folder.root(), DefaultShortcutFolders());
     RunWelcomeUpgrade(*c.mainDb);
@@ -104,6 +112,7 @@ void FrmWelcome::promptCycle() {
         {kCyan, kWhite, kGreen},
         {kGreen, kCyan, kWhite},
     }};
+    showCalibrationStatus(); // the day can turn while the screen waits
     const auto& colours = kColours[m_promptState - 1];
     for (int i = 0; i < 3; ++i)
         setTextColour(m_prompts[i], colours[i]);
@@ -115,11 +124,26 @@ void FrmWelcome::refreshStationLabels() {
     m_state->setText(ctx().profile.StateName);
 }
 
+void FrmWelcome::readCalibrationDue() {
+    AppContext& c = ctx();
+    m_calibrationDue = c.mainDb ? LatestCalibrationDue(*c.mainDb) : std::nullopt;
+    showCalibrationStatus();
+}
+
+void FrmWelcome::showCalibrationStatus() {
+    const CalibrationStatus st =
+        CalibrationStatusOn(m_calibrationDue, ctx().clock.today(), ctx().settings.calibrationWarnDays);
+    m_calibration->setText(st.text());
+    m_calibration->setVisible(st.kind != CalibrationStatus::Quiet);
+    setTextColour(m_calibration, st.kind == CalibrationStatus::Overdue ? kOverdue : kDueSoon);
+}
+
 void FrmWelcome::activated() {
     AppContext& c = ctx();
     if (m_leaving) return;
     if (c.mainDb) LoadVehicleCategories(*c.mainDb, c.categories);
     refreshStationLabels();
+    readCalibrationDue(); // the service console may have recorded a calibration meanwhile
     // The animation goes on from the colours it stopped at when the gate opened.
     if (m_promptStarted && !m_promptTimer->isActive()) m_promptTimer->start(500);
     previousJobCheck();
@@ -169,6 +193,19 @@ bool FrmWelcome::previewKey(QKeyEvent* e) {
 
 void FrmWelcome::startTest() {
     AppContext& c = ctx();
+    readCalibrationDue();
+    if (c.settings.calibrationLockout &&
+        CalibrationStatusOn(m_calibrationDue, c.clock.today(), c.settings.calibrationWarnDays).kind ==
+            CalibrationStatus::Overdue) {
+        // The service console (Ctrl+Alt+W) stays open, so the engineer can calibrate and record it.
+        c.prompter.message(
+            QStringLiteral("The smoke meter's calibration was due on %1. No test can start until "
+                           "the meter is calibrated and the calibration is recorded in the "
+                           "service console.")
+                .arg(m_calibrationDue->toString(QStringLiteral("dd/MM/yyyy"))),
+            PromptIcon::Warning);
+        return;
+    }
     c.entryMode = EntryMode::NormalTest;
     c.trialValues.reset();
     if (frame()) frame()->openScreen(QString::fromLatin1(screens::kStartTest), this);

@@ -4,8 +4,11 @@
 #include "shell/Screen.h"
 #include "station/Modes.h"
 
+#include <QDate>
+
 #include <array>
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QFrame;
@@ -39,6 +42,9 @@ protected:
 private:
     void promptCycle();
     void refreshStationLabels();
+    // Reads the due date of the last calibration, then shows what it means today.
+    void readCalibrationDue();
+    void showCalibrationStatus();
     void previousJobCheck();
     void startTest();
     void openGate(ServiceMode serviceMode);
@@ -47,6 +53,8 @@ private:
     QLabel* m_name;
     QLabel* m_state;
     QLabel* m_version;
+    QLabel* m_calibration;
+    std::optional<QDate> m_calibrationDue;
     std::array<QLabel*, 3> m_prompts{};
     QFrame* m_cameraFrame;
     std::unique_ptr<ClockTimer> m_promptTimer;

@@ -1,0 +1,84 @@
+#include "store/CalibrationLog.h"
+
+namespace fx {
+
+namespace {
+
+const QString kIso = QStringLiteral("yyyy-MM-dd");
+
+QString iso(const QDate& d) {
+    return d.isValid() ? d.toString(kIso) : QString();
+}
+
+} // namespace
+
+qint64 AddCalibration(db::Connection& main, const CalibrationRecord& r) {
+    main.exec(
+        QStringLiteral("INSERT INTO calibration (Calibdate, SetOpacity, SetK, MeasuredOpacity, MeasuredK, "
+                       "MeterModel, MeterSerial, Engineer, Duedate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {iso(r.date), r.setOpacity, r.setK, r.measuredOpacity, r.measuredK, r.meterModel, r.meterSerial,
+         r.engineer, iso(r.due)});
+    return main.lastInsertRowId();
+}
+
+void SetCalibrationEngineer(db::Connection& main, qint64 id, const QString& engineer) {
+    main.exec(QStringLiteral("UPDATE calibration SET Engineer = ? WHERE rowid = ?"), {engineer, id});
+}
+
+std::optional<QDate> LatestCalibrationDue(db::Connection& main) {
+    try {
+        const db::Row r =
+            main.first(QStringLiteral("SELECT Duedate FROM calibration ORDER BY rowid DESC LIMIT 1"));
+        if (r.isEmpty() || r.isNull(0)) return std::nullopt;
+        const QDate d = QDate::fromString(r.text(0), kIso);
+        if (!d.isValid()) return std::nullopt;
+        return d;
+    } catch (const db::DbError&) {
+        return std::nullopt; // a station whose upgrade has not made the table yet
+    }
+}
+
+QVector<CalibrationRecord> CalibrationHistory(db::Connection& main, const QDate& from, const QDate& to) {
+    QVector<CalibrationRecord> out;
+    for (const db::Row& r :
+         main.query(QStringLiteral(
+                        "SELECT rowid, Calibdate, SetOpacity, SetK, MeasuredOpacity, MeasuredK, MeterModel, "
+                        "MeterSerial, Engineer, Duedate FROM calibration WHERE Calibdate >= ? AND "
+                        "Calibdate <= ? ORDER BY Calibdate, rowid"),
+                    {iso(from), iso(to)})) {
+        CalibrationRecord c;
+        c.id = r.value(0).toLongLong();
+        c.date = QDate::fromString(r.text(1), kIso);
+        c.setOpacity = r.text(2);
+        c.setK = r.text(3);
+        c.measuredOpacity = r.text(4);
+        c.measuredK = r.text(5);
+        c.meterModel = r.text(6);
+        c.meterSerial = r.text(7);
+        c.engineer = r.text(8);
+        c.due = QDate::fromString(r.text(9), kIso);
+        out.push_back(c);
+    }
+    return out;
+}
+
+QString CalibrationStatus::text() const {
+    switch (kind) {
+    case DueSoon:
+        return QStringLiteral("Calibration due on ") + due.toString(QStringLiteral("dd/MM/yyyy"));
+    case Overdue:
+        return QStringLiteral("CALIBRATION OVERDUE");
+    case Quiet:
+        break;
+    }
+    return {};
+}
+
+CalibrationStatus CalibrationStatusOn(const std::optional<QDate>& due, const QDate& today, int warnDays) {
+    if (!due) return {};
+    if (today > *due) return {CalibrationStatus::Overdue, *due};
+    if (today.daysTo(*due) <= warnDays) return {CalibrationStatus::DueSoon, *due};
+    return {CalibrationStatus::Quiet, *due};
+}
+
+} // namespace fx

@@ -18,6 +18,7 @@
 #include "shell/screens/Shutdown.h"
 #include "shell/screens/Startup.h"
 #include "station/AppContext.h"
+#include "store/CalibrationLog.h"
 #include "store/RecordSeal.h"
 #include "store/StationCreation.h"
 #include "testing/screens/FrmEntry.h"
@@ -244,6 +245,26 @@ std::vector<Scene> scenes(const QStringList& registered) {
     out.push_back({QStringLiteral("FrmWelcome"), QStringLiteral("main screen"), [](Env&) {}});
     out.push_back({QStringLiteral("FrmWelcome"), QStringLiteral("ESC: quit?"),
                    [](Env& e) { QTest::keyClick(e.welcome, Qt::Key_Escape); }});
+    // The meter's calibration falling due, and overdue: a row dated so, then the screen reads it again.
+    const auto calibrated = [](int dueInDays) {
+        return [dueInDays](Env& e) {
+            const QDate due = e.clock.today().addDays(dueInDays);
+            AddCalibration(*e.ctx->mainDb, {0, due.addDays(-180), "50.0", "12.0", "49.8", "11.9",
+                                            "FUMETRIXSM", "SM-4471", QString(), due});
+            static_cast<FrmWelcome*>(e.welcome)->activated();
+        };
+    };
+    const auto uncalibrated = [](Env& e) {
+        e.ctx->mainDb->exec(QStringLiteral("DELETE FROM calibration"));
+        static_cast<FrmWelcome*>(e.welcome)->activated();
+    };
+    for (const auto& [state, days] : {std::pair{"calibration due", 9}, std::pair{"calibration overdue", -3}})
+        out.push_back({QStringLiteral("FrmWelcome"),
+                       QString::fromLatin1(state),
+                       calibrated(days),
+                       {QStringLiteral("new"), QStringLiteral("demo")},
+                       {},
+                       uncalibrated});
     out.push_back({QStringLiteral("FrmPassword"), QStringLiteral("special options"), pushHidden([](Env& e) {
                        e.ctx->serviceMode = ServiceMode::SpecialOptions;
                        return new FrmPassword(*e.ctx);

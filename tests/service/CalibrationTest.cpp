@@ -6,6 +6,7 @@
 #include "platform/report/ReportPdf.h"
 #include "service/Calibration.h"
 #include "service/RptCalib.h"
+#include "service/RptCalibHistory.h"
 #include "store/StationProfile.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +87,36 @@ TEST(RptCalib, ThePageCheckFindsNothingWithTheLongestValues) {
     const report::Control* inner = layout->control(QStringLiteral("Shape2"));
     const report::Control* date = layout->control(QStringLiteral("LbDate"));
     EXPECT_LE(date->top + date->height, inner->top + inner->height);
+}
+
+// Two pages of the longest values: nothing cut or overlapping, the headings on each page, in date order.
+TEST(RptCalibHistory, ThePageCheckFindsNothingOnEveryPageWithTheLongestValues) {
+    QVector<CalibrationRecord> rows;
+    for (int i = 0; i < 40; ++i) {
+        const QDate d = QDate(2024, 1, 1).addDays(i);
+        rows.push_back({i + 1, d, "100.0", "99.9", "100.0", "99.9", "FUMETRIXSM-WW", "WWSM-2024-123456789W",
+                        QStringLiteral("Ramachandran Subramaniam"), d.addDays(180)});
+    }
+    auto layout = RptCalibHistory();
+    StationProfile profile;
+    profile.StationName = QStringLiteral("SHREE GANESH POLLUTION TESTING CENTRE");
+    FillCalibHistory(*layout, rows, profile, QDate(2024, 1, 1), QDate(2024, 12, 31));
+    report::PageCheckRecorder rec;
+    const report::Document doc = report::compose(*layout, QDateTime(QDate(2025, 1, 2), QTime(10, 0)));
+    EXPECT_TRUE(rec.findings().isEmpty()) << rec.text().toStdString();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("history.pdf");
+    ASSERT_TRUE(report::writePdf(doc, pdf));
+    const test::PdfText text = test::PdfText::read(pdf);
+    ASSERT_TRUE(text.ok()) << text.error().toStdString();
+    ASSERT_EQ(text.pageCount(), 2);
+    for (int page = 1; page <= 2; ++page) {
+        EXPECT_TRUE(text.text(page).contains("CALIBRATION HISTORY OF THE SMOKE METER")) << page;
+        EXPECT_TRUE(text.text(page).contains("From 01/01/2024 to 31/12/2024")) << page;
+    }
+    const auto tenth = text.find("10/01/2024", 1), eleventh = text.find("11/01/2024", 1);
+    ASSERT_TRUE(tenth && eleventh);
+    EXPECT_LT(tenth->box.top(), eleventh->box.top());
 }
 
 } // namespace

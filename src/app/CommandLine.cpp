@@ -9,7 +9,8 @@ namespace fx {
 CommandLine CommandLine::parse(const QStringList& args) {
     CommandLine c;
     c.stationDir = StationFolder::defaultRoot();
-    bool create = false, station = false, import = false, verify = false, sync = false;
+    bool create = false, station = false, import = false, verify = false, sync = false, backup = false,
+         restore = false;
     const auto isFolder = [&args](int i) {
         return i < args.size() && !args[i].startsWith(QLatin1String("--"));
     };
@@ -28,6 +29,27 @@ CommandLine CommandLine::parse(const QStringList& args) {
             c.legacyDir = absolute(args[i + 1]);
             c.stationDir = absolute(args[i + 2]);
             i += 2;
+            continue;
+        }
+        if (a == QLatin1String("--restore")) {
+            if (!isFolder(i + 1) || !isFolder(i + 2)) {
+                c.action = Invalid;
+                c.error = a + QStringLiteral(" needs the backup's folder and the new station folder");
+                return c;
+            }
+            restore = true;
+            c.target = absolute(args[i + 1]);
+            c.stationDir = absolute(args[i + 2]);
+            i += 2;
+            continue;
+        }
+        // The backup's target is the one folder named on its own: before or after --station DIR.
+        if (a == QLatin1String("--backup")) {
+            backup = true;
+            continue;
+        }
+        if (backup && c.target.isEmpty() && isFolder(i)) {
+            c.target = absolute(a);
             continue;
         }
         const bool takesDir = a == QLatin1String("--station") || a == QLatin1String("--create-station");
@@ -51,7 +73,18 @@ CommandLine CommandLine::parse(const QStringList& args) {
             return c;
         }
     }
-    if (int(create) + int(station) + int(import) > 1) {
+    if (int(backup) + int(restore) + int(verify || sync) + int(create) + int(import) > 1 ||
+        (restore && station)) {
+        c.action = Invalid;
+        c.error = QStringLiteral(
+            "only one of --create-station, --import-legacy, --verify, --sync, --backup and --restore");
+    } else if (backup && c.target.isEmpty()) {
+        c.action = Invalid;
+        c.error = QStringLiteral("--backup needs the folder to write the backup into");
+    } else if ((backup || restore) && c.demo) {
+        c.action = Invalid;
+        c.error = QStringLiteral("--demo goes with --create-station");
+    } else if (int(create) + int(station) + int(import) > 1) {
         c.action = Invalid;
         c.error = QStringLiteral("--station, --create-station and --import-legacy do not go together");
     } else if ((verify || sync) && (create || import || c.demo || (verify && sync))) {
@@ -62,7 +95,13 @@ CommandLine CommandLine::parse(const QStringList& args) {
         c.action = Invalid;
         c.error = QStringLiteral("--demo goes with --create-station");
     } else {
-        c.action = create ? Create : import ? ImportLegacy : verify ? Verify : sync ? Sync : Run;
+        c.action = create    ? Create
+                   : import  ? ImportLegacy
+                   : verify  ? Verify
+                   : sync    ? Sync
+                   : backup  ? Backup
+                   : restore ? Restore
+                             : Run;
     }
     return c;
 }
@@ -72,7 +111,9 @@ QString CommandLine::usage() {
                           "       fumetrix --create-station DIR [--demo]\n"
                           "       fumetrix --import-legacy OLD_FOLDER DIR\n"
                           "       fumetrix --verify [--station DIR]\n"
-                          "       fumetrix --sync [--station DIR]\n");
+                          "       fumetrix --sync [--station DIR]\n"
+                          "       fumetrix --backup [--station DIR] TARGET\n"
+                          "       fumetrix --restore BACKUP DIR\n");
 }
 
 } // namespace fx

@@ -1,5 +1,6 @@
 // The program's command line: run a station folder, create one (optionally filled as a demo station), or
-// import an old station into a new one, check the seals of a station's tests, or send them to the register.
+// import an old station into a new one, check the seals of a station's tests, send them to the register,
+// back a station up or restore one from a backup.
 #pragma once
 
 #include <QString>
@@ -8,10 +9,11 @@
 namespace fx {
 
 struct CommandLine {
-    enum Action { Run, Create, ImportLegacy, Verify, Sync, Invalid } action = Run;
-    QString stationDir; // Run, Verify, Sync: the station (default $HOME/Fumetrix); Create, ImportLegacy: the
-                        // folder to make
+    enum Action { Run, Create, ImportLegacy, Verify, Sync, Backup, Restore, Invalid } action = Run;
+    QString stationDir; // Run, Verify, Sync, Backup: the station (default $HOME/Fumetrix); Create,
+                        // ImportLegacy, Restore: the folder to make
     QString legacyDir;  // ImportLegacy: the old program folder
+    QString target;     // Backup: the folder the backup goes into; Restore: the backup's folder
     bool demo = false;  // Create: fill it as a demo station
     QString error;      // Invalid: what was wrong
 

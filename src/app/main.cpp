@@ -1,4 +1,6 @@
-// fumetrix [--station DIR] | fumetrix --create-station DIR [--demo] | fumetrix --import-legacy OLD_FOLDER DIR
+// fumetrix [--station DIR] | --create-station DIR [--demo] | --import-legacy OLD_FOLDER DIR | --verify |
+// --backup TARGET | --restore BACKUP DIR
+#include "app/BackupCommand.h"
 #include "app/CommandLine.h"
 #include "app/DemoStation.h"
 #include "app/LegacyImportCommand.h"
@@ -73,6 +75,14 @@ int main(int argc, char** argv) {
     if (cl.action == fx::CommandLine::Sync) {
         QCoreApplication app(argc, argv);
         return fx::RunSync(cl.stationDir, stdout, stderr);
+    }
+    if (cl.action == fx::CommandLine::Backup) {
+        QCoreApplication app(argc, argv);
+        return fx::RunBackup(cl.stationDir, cl.target, stdout, stderr);
+    }
+    if (cl.action == fx::CommandLine::Restore) {
+        QCoreApplication app(argc, argv);
+        return fx::RunRestore(cl.target, cl.stationDir, stdout, stderr);
     }
 
     QApplication app(argc, argv);

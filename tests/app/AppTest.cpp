@@ -33,6 +33,7 @@ TEST(CommandLine, ActionsAndFolders) {
         QString dir;
         bool demo;
         QString legacy = {};
+        QString target = {};
     };
     const QString cwd = QDir::currentPath();
     const Case cases[] = {
@@ -81,6 +82,40 @@ TEST(CommandLine, ActionsAndFolders) {
          CommandLine::Invalid,
          {},
          false},
+        {{QStringLiteral("--backup"), QStringLiteral("--station"), QStringLiteral("/s"),
+          QStringLiteral("/stick")},
+         CommandLine::Backup,
+         QStringLiteral("/s"),
+         false,
+         {},
+         QStringLiteral("/stick")},
+        {{QStringLiteral("--backup"), QStringLiteral("rel/stick")},
+         CommandLine::Backup,
+         StationFolder::defaultRoot(),
+         false,
+         {},
+         cwd + QStringLiteral("/rel/stick")},
+        {{QStringLiteral("--backup")}, CommandLine::Invalid, {}, false},
+        {{QStringLiteral("--backup"), QStringLiteral("/a"), QStringLiteral("/b")},
+         CommandLine::Invalid,
+         {},
+         false},
+        {{QStringLiteral("--backup"), QStringLiteral("/a"), QStringLiteral("--verify")},
+         CommandLine::Invalid,
+         {},
+         false},
+        {{QStringLiteral("--restore"), QStringLiteral("/stick/b"), QStringLiteral("rel/new")},
+         CommandLine::Restore,
+         cwd + QStringLiteral("/rel/new"),
+         false,
+         {},
+         QStringLiteral("/stick/b")},
+        {{QStringLiteral("--restore"), QStringLiteral("/stick/b")}, CommandLine::Invalid, {}, false},
+        {{QStringLiteral("--restore"), QStringLiteral("/b"), QStringLiteral("/n"),
+          QStringLiteral("--station"), QStringLiteral("/s")},
+         CommandLine::Invalid,
+         {},
+         false},
     };
     for (const Case& c : cases) {
         const CommandLine cl = CommandLine::parse(QStringList{QStringLiteral("fumetrix")} + c.args);
@@ -93,6 +128,7 @@ TEST(CommandLine, ActionsAndFolders) {
         EXPECT_EQ(cl.stationDir, c.dir);
         EXPECT_EQ(cl.demo, c.demo);
         EXPECT_EQ(cl.legacyDir, c.legacy);
+        EXPECT_EQ(cl.target, c.target);
     }
 }
 

@@ -21,6 +21,7 @@ ErrorKind kindOf(int code, const QString& msg) {
     if (primary == SQLITE_CORRUPT) return ErrorKind::NotADatabase;
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) return ErrorKind::Busy;
     if (primary == SQLITE_CANTOPEN) return ErrorKind::OpenFailed;
+    if (primary == SQLITE_FULL) return ErrorKind::Full;
     if (primary == SQLITE_CONSTRAINT) return ErrorKind::Constraint;
     if (msg.startsWith(QLatin1String("no such column"))) return ErrorKind::NoSuchColumn;
     if (msg.startsWith(QLatin1String("no such table"))) return ErrorKind::NoSuchTable;
@@ -375,6 +376,41 @@ void Connection::attach(const QString& path, const QString& schema, const QStrin
 
 void Connection::detach(const QString& schema) {
     exec(QStringLiteral("DETACH DATABASE %1").arg(quoteIdent(schema)));
+}
+
+// ---- OnlineBackup
+
+OnlineBackup::OnlineBackup(Connection& source, Connection& dest) : m_dest(dest) {
+    m_backup = sqlite3_backup_init(dest.handle(), "main", source.handle(), "main");
+    if (!m_backup) throw dest.lastError(QStringLiteral("backup"));
+}
+
+OnlineBackup::~OnlineBackup() {
+    if (m_backup) sqlite3_backup_finish(m_backup);
+}
+
+OnlineBackup::Step OnlineBackup::step(int pages) {
+    if (!m_backup) return Step::Done;
+    const int rc = sqlite3_backup_step(m_backup, pages);
+    const int left = sqlite3_backup_remaining(m_backup);
+    if (m_lastRemaining >= 0 && left > m_lastRemaining) ++m_restarts;
+    m_lastRemaining = left;
+    if (rc == SQLITE_OK) return Step::More;
+    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) return Step::Busy;
+    // Finishing reports the step's error on the copy's connection.
+    sqlite3_backup_finish(m_backup);
+    m_backup = nullptr;
+    if (rc == SQLITE_DONE) return Step::Done;
+    const DbError e = m_dest.lastError(QStringLiteral("backup"));
+    throw DbError(kindOf(rc, e.message()), e.message());
+}
+
+int OnlineBackup::pageCount() const {
+    return m_backup ? sqlite3_backup_pagecount(m_backup) : 0;
+}
+
+int OnlineBackup::remaining() const {
+    return m_backup ? sqlite3_backup_remaining(m_backup) : 0;
 }
 
 // ---- Transaction

@@ -13,6 +13,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_backup;
 
 namespace fx::db {
 
@@ -25,6 +26,7 @@ enum class ErrorKind {
     NotADatabase, // wrong key, damaged file, or not a database at all
     OpenFailed,   // file missing or cannot be opened
     Busy,         // locked by another connection or program
+    Full,         // the disk (or the file-size limit) is full
     Constraint,
     Other,
 };
@@ -140,6 +142,33 @@ private:
     static std::unique_ptr<Connection> openImpl(const QString& path, const QString& key, bool create);
     sqlite3* m_db = nullptr;
     QString m_path;
+};
+
+// Copies a whole database into another one, page by page, while other connections go on writing
+// (SQLite's online backup). Each step holds the source's read lock for its own pages only; a change made
+// to the source meanwhile by another connection starts the copy over at the next step, so a finished copy
+// is always the source as it was at one moment. Both databases must be keyed alike (the pages are
+// decrypted from the source and encrypted again for the copy).
+class OnlineBackup {
+public:
+    OnlineBackup(Connection& source, Connection& dest); // throws DbError
+    ~OnlineBackup();
+    OnlineBackup(const OnlineBackup&) = delete;
+    OnlineBackup& operator=(const OnlineBackup&) = delete;
+
+    enum class Step { More, Busy, Done };
+    // Copies up to `pages` pages. Busy: a writer holds the source just now (try again a moment later).
+    // Throws DbError when the copy cannot go on (disk full, the copy's folder gone, ...).
+    Step step(int pages);
+    int pageCount() const; // of the source, as the last step saw it
+    int remaining() const; // pages still to copy
+    int restarts() const { return m_restarts; }
+
+private:
+    Connection& m_dest;
+    sqlite3_backup* m_backup = nullptr;
+    int m_lastRemaining = -1;
+    int m_restarts = 0;
 };
 
 // Rolls back unless commit() was called: the storing steps are all-or-nothing.

@@ -1,0 +1,19 @@
+// fumetrix --backup [--station DIR] TARGET and fumetrix --restore BACKUP DIR: a copy of a running station
+// onto a stick or another disk, and a new station made from such a copy.
+#pragma once
+
+#include <QString>
+
+#include <cstdio>
+
+namespace fx {
+
+// 0 when the backup is complete (its folder is printed), 1 when none was made (the reason on `err`).
+int RunBackup(const QString& stationDir, const QString& target, std::FILE* out, std::FILE* err);
+
+// Checks the backup against its manifest, makes the new station DIR and verifies the seals of its tests:
+// the exit code is that of --verify on the new station (0 all verify, 1 records altered), 2 when the backup
+// does not check out or the station cannot be made or read.
+int RunRestore(const QString& backupDir, const QString& stationDir, std::FILE* out, std::FILE* err);
+
+} // namespace fx

@@ -1,0 +1,511 @@
+#include "store/StationBackup.h"
+
+#include "platform/files/OwnerOnly.h"
+#include "platform/files/Sync.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QStorageInfo>
+#include <QTemporaryDir>
+
+#include <algorithm>
+
+namespace fx {
+
+namespace {
+
+constexpr qint64 kHashChunk = 4 << 20;
+constexpr int kBusyWaitMs = 20;
+constexpr int kMaxBusySteps = 1500; // 30 s of a database held by a writer
+constexpr int kMaxPagesPerStep = 1 << 16;
+const QString kIni = QStringLiteral("fumetrix.ini");
+
+QString mb(qint64 bytes) {
+    return QString::number(double(bytes) / (1 << 20), 'f', 1) + QStringLiteral(" MB");
+}
+
+// A centre code as it can stand in a folder name on any file system.
+QString folderSafe(const QString& text) {
+    QString s = text.trimmed();
+    s.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]+")), QStringLiteral("_"));
+    return s.left(40);
+}
+
+QString rel(const QString& dir, const char* name) {
+    return dir + QLatin1Char('/') + QLatin1String(name);
+}
+
+} // namespace
+
+// ---- BackupManifest
+
+QByteArray BackupManifest::toJson() const {
+    QJsonArray list;
+    for (const File& f : files)
+        list.append(QJsonObject{{QStringLiteral("path"), f.path},
+                                {QStringLiteral("size"), f.size},
+                                {QStringLiteral("sha256"), QString::fromLatin1(f.sha256)}});
+    const QJsonObject o{
+        {QStringLiteral("format"), 1},
+        {QStringLiteral("centre"), centre},
+        {QStringLiteral("station"), stationName},
+        {QStringLiteral("taken"), taken.toString(Qt::ISODate)},
+        {QStringLiteral("files"), list},
+        {QStringLiteral("tests"), tests},
+        {QStringLiteral("archived_tests"), archivedTests},
+        {QStringLiteral("newest_serial"), newestSerial},
+        {QStringLiteral("seal_head"),
+         QJsonObject{{QStringLiteral("seq"), sealHeadSeq}, {QStringLiteral("link"), sealHeadLink}}},
+    };
+    return QJsonDocument(o).toJson(QJsonDocument::Indented);
+}
+
+bool BackupManifest::fromJson(const QByteArray& json, BackupManifest& out, QString& error) {
+    QJsonParseError pe;
+    const QJsonDocument doc = QJsonDocument::fromJson(json, &pe);
+    if (!doc.isObject()) {
+        error = QStringLiteral("the manifest is not readable (%1)").arg(pe.errorString());
+        return false;
+    }
+    const QJsonObject o = doc.object();
+    if (o.value(QStringLiteral("format")).toInt() != 1) {
+        error = QStringLiteral("the manifest is of an unknown format");
+        return false;
+    }
+    out = BackupManifest();
+    out.centre = o.value(QStringLiteral("centre")).toString();
+    out.stationName = o.value(QStringLiteral("station")).toString();
+    out.taken = QDateTime::fromString(o.value(QStringLiteral("taken")).toString(), Qt::ISODate);
+    out.tests = o.value(QStringLiteral("tests")).toInteger();
+    out.archivedTests = o.value(QStringLiteral("archived_tests")).toInteger();
+    out.newestSerial = o.value(QStringLiteral("newest_serial")).toString();
+    const QJsonObject head = o.value(QStringLiteral("seal_head")).toObject();
+    out.sealHeadSeq = head.value(QStringLiteral("seq")).toInteger(-1);
+    out.sealHeadLink = head.value(QStringLiteral("link")).toString();
+    for (const QJsonValue& v : o.value(QStringLiteral("files")).toArray()) {
+        const QJsonObject f = v.toObject();
+        File file{f.value(QStringLiteral("path")).toString(), f.value(QStringLiteral("size")).toInteger(-1),
+                  f.value(QStringLiteral("sha256")).toString().toLatin1()};
+        // Only the station's own files, never a path that climbs out of the folder.
+        if (file.path.isEmpty() || file.path.contains(QLatin1String("..")) ||
+            QDir::isAbsolutePath(file.path) || file.size < 0 || file.sha256.size() != 64) {
+            error = QStringLiteral("the manifest lists a file it cannot name: %1").arg(file.path);
+            return false;
+        }
+        out.files << file;
+    }
+    return true;
+}
+
+// ---- StationBackup
+
+struct StationBackup::HashState {
+    QFile file;
+    QCryptographicHash hash{QCryptographicHash::Sha256};
+};
+
+StationBackup::StationBackup(const StationFolder& station, const StationSettings& settings,
+                             const QString& target, const QDateTime& now)
+    : m_station(station), m_settings(settings), m_target(QDir::cleanPath(QDir(target).absolutePath())),
+      m_now(now) {}
+
+StationBackup::~StationBackup() {
+    if (m_state == State::Running) stop();
+}
+
+QString StationBackup::folderPrefix(const QString& centre) {
+    return QStringLiteral("fumetrix-backup-%1-").arg(centre);
+}
+
+int StationBackup::percent() const {
+    if (m_state == State::Done) return 100;
+    qint64 done = m_doneBytes;
+    if (m_backup && m_backup->pageCount() > 0 && m_source < m_sources.size()) {
+        const qint64 size = QFileInfo(m_sources[m_source].from).size();
+        done += size * (m_backup->pageCount() - m_backup->remaining()) / m_backup->pageCount();
+    }
+    if (m_hash) done += m_hashPos;
+    return int(std::clamp<qint64>(done * 100 / m_totalBytes, 0, 99));
+}
+
+int StationBackup::step() {
+    if (m_state != State::Running) return 0;
+    try {
+        switch (m_phase) {
+        case 0:
+            prepare();
+            break;
+        case 1:
+            return copyStep();
+        case 2:
+            copySettings();
+            break;
+        case 3:
+            hashStep();
+            break;
+        case 4:
+            writeManifest();
+            break;
+        case 5:
+            finish();
+            break;
+        }
+    } catch (const db::DbError& e) {
+        fail(explain(e.kind() == db::ErrorKind::Full ? QString() : e.message()));
+    }
+    return 0;
+}
+
+void StationBackup::stop() {
+    if (m_state != State::Running) return;
+    removePartial();
+    m_state = State::Stopped;
+    m_error = QStringLiteral("The backup was stopped: no backup was made.");
+}
+
+void StationBackup::fail(const QString& why) {
+    removePartial();
+    m_state = State::Failed;
+    m_error = why;
+}
+
+void StationBackup::removePartial() {
+    m_hash.reset();
+    m_backup.reset();
+    m_dst.reset();
+    m_src.reset();
+    if (!m_partial.isEmpty()) QDir(m_partial).removeRecursively();
+}
+
+// What a failure on the target means for the operator: the stick is gone, full, or something else.
+QString StationBackup::explain(const QString& what) const {
+    if (!QFileInfo(m_target).isDir())
+        return QStringLiteral("The backup folder %1 is gone (was the stick removed?): no backup was made.")
+            .arg(m_target);
+    const QStorageInfo disk(m_target);
+    if (what.isEmpty() || (disk.isValid() && disk.bytesAvailable() < (1 << 20)))
+        return QStringLiteral("The backup folder %1 is full: no backup was made.").arg(m_target);
+    return QStringLiteral("Writing the backup to %1 failed (%2): no backup was made.").arg(m_target, what);
+}
+
+void StationBackup::prepare() {
+    const QFileInfo target(m_target);
+    if (!target.exists()) {
+        fail(QStringLiteral(
+                 "The backup folder %1 is not there (is the stick plugged in?): no backup was made.")
+                 .arg(m_target));
+        return;
+    }
+    if (!target.isDir()) {
+        fail(QStringLiteral("%1 is not a folder: no backup was made.").arg(m_target));
+        return;
+    }
+    if (!QFileInfo::exists(m_station.mainDb()) || !QFileInfo::exists(m_station.imageDb()) ||
+        !QFileInfo::exists(m_station.iniPath())) {
+        fail(QStringLiteral("There is no station in %1: no backup was made.").arg(m_station.root()));
+        return;
+    }
+    m_sources = {{m_station.mainDb(), rel(QStringLiteral("data"), StationFolder::kMainDbName)},
+                 {m_station.imageDb(), rel(QStringLiteral("data"), StationFolder::kImageDbName)}};
+    // The archive pair goes after the working pair: a test moved to the archive meanwhile is then in both
+    // copies, never in neither.
+    if (QFileInfo::exists(m_station.trashMainDb()))
+        m_sources.push_back(
+            {m_station.trashMainDb(), rel(QStringLiteral("trash"), StationFolder::kMainDbName)});
+    if (QFileInfo::exists(m_station.trashImageDb()))
+        m_sources.push_back(
+            {m_station.trashImageDb(), rel(QStringLiteral("trash"), StationFolder::kImageDbName)});
+
+    auto main = db::Connection::open(m_station.mainDb(), m_settings.databasePassword);
+    const db::Row profile =
+        main->first(QStringLiteral("SELECT CentreCode, StationName FROM customer LIMIT 1"));
+    main.reset();
+    m_manifest.stationName = profile.isEmpty() ? QString() : profile.text(1);
+    m_manifest.centre = folderSafe(profile.isEmpty() ? QString() : profile.text(0));
+    if (m_manifest.centre.isEmpty()) m_manifest.centre = folderSafe(m_manifest.stationName);
+    if (m_manifest.centre.isEmpty()) m_manifest.centre = QStringLiteral("station");
+    m_manifest.taken = m_now;
+
+    qint64 bytes = QFileInfo(m_station.iniPath()).size();
+    for (const Source& s : m_sources)
+        bytes += QFileInfo(s.from).size();
+    m_totalBytes = qMax<qint64>(1, 2 * bytes);
+    const QStorageInfo disk(m_target);
+    if (disk.isValid() && disk.bytesAvailable() >= 0 && disk.bytesAvailable() < bytes + (1 << 20)) {
+        fail(QStringLiteral("The backup folder %1 has %2 free, the backup needs %3: no backup was made.")
+                 .arg(m_target, mb(disk.bytesAvailable()), mb(bytes + (1 << 20))));
+        return;
+    }
+
+    // Hidden and unfinished until the rename: a backup program or a person sees no backup there.
+    QTemporaryDir partial(m_target + QStringLiteral("/.") + folderPrefix(m_manifest.centre) +
+                          QStringLiteral("partial-XXXXXX"));
+    if (!partial.isValid()) {
+        if (!target.isWritable())
+            fail(QStringLiteral("The backup folder %1 is read-only: no backup was made.").arg(m_target));
+        else
+            fail(QStringLiteral("Cannot write in the backup folder %1 (%2): no backup was made.")
+                     .arg(m_target, partial.errorString()));
+        return;
+    }
+    partial.setAutoRemove(false);
+    m_partial = partial.path();
+    for (const char* sub : {"data", "trash"}) {
+        if (!files::MakeOwnerOnlyPath(rel(m_partial, sub))) {
+            fail(
+                target.isWritable()
+                    ? explain(QStringLiteral("cannot make a folder"))
+                    : QStringLiteral("The backup folder %1 is read-only: no backup was made.").arg(m_target));
+            return;
+        }
+    }
+    m_phase = 1;
+}
+
+int StationBackup::copyStep() {
+    if (m_source >= m_sources.size()) {
+        m_phase = 2;
+        return 0;
+    }
+    const Source& s = m_sources[m_source];
+    if (!m_backup) {
+        m_src = db::Connection::open(s.from, m_settings.databasePassword);
+        m_dst = db::Connection::create(m_partial + QLatin1Char('/') + s.rel, m_settings.databasePassword);
+        m_backup = std::make_unique<db::OnlineBackup>(*m_src, *m_dst);
+        m_busy = 0;
+    }
+    const int restartsBefore = m_backup->restarts();
+    const db::OnlineBackup::Step r = m_backup->step(m_pagesPerStep);
+    // A station that writes more often than a copy of this step size takes keeps starting it over: larger
+    // steps finish it sooner (a writer waits for one step at most).
+    if (m_backup->restarts() > restartsBefore && m_backup->restarts() % 4 == 0)
+        m_pagesPerStep = qMin(kMaxPagesPerStep, m_pagesPerStep * 2);
+    if (r == db::OnlineBackup::Step::Busy) {
+        if (++m_busy > kMaxBusySteps) {
+            fail(QStringLiteral("The station's database %1 stayed locked: no backup was made.").arg(s.from));
+            return 0;
+        }
+        return kBusyWaitMs;
+    }
+    m_busy = 0;
+    if (r == db::OnlineBackup::Step::Done) {
+        m_backup.reset();
+        m_dst.reset();
+        m_src.reset();
+        m_doneBytes += QFileInfo(s.from).size();
+        ++m_source;
+    }
+    return 0;
+}
+
+void StationBackup::copySettings() {
+    // The settings hold the keys: the copy is owner-only as the file is (the backup folder is, too).
+    const QString to = m_partial + QLatin1Char('/') + kIni;
+    QFile in(m_station.iniPath());
+    QFile out(to);
+    if (!in.open(QIODevice::ReadOnly)) {
+        fail(QStringLiteral("Cannot read the station's settings %1: no backup was made.").arg(in.fileName()));
+        return;
+    }
+    const QByteArray text = in.readAll();
+    if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size() || !out.flush()) {
+        fail(explain(out.errorString()));
+        return;
+    }
+    out.close();
+    files::MakeOwnerOnly(to);
+    m_doneBytes += text.size();
+
+    // What the copy holds, read from the copy itself.
+    auto main =
+        db::Connection::open(m_partial + QLatin1Char('/') + m_sources[0].rel, m_settings.databasePassword);
+    m_manifest.tests = main->first(QStringLiteral("SELECT count(*) FROM reading")).value(0).toLongLong();
+    const db::Row newest =
+        main->first(QStringLiteral("SELECT Serialno FROM reading ORDER BY rowid DESC LIMIT 1"));
+    m_manifest.newestSerial = newest.isEmpty() ? QString() : newest.text(0);
+    if (main->hasTable(QStringLiteral("sealhead"))) {
+        const db::Row head = main->first(QStringLiteral("SELECT Seq, Link FROM sealhead LIMIT 1"));
+        if (!head.isEmpty()) {
+            m_manifest.sealHeadSeq = head.value(0).toLongLong();
+            m_manifest.sealHeadLink = head.text(1);
+        }
+    }
+    main.reset();
+    if (m_sources.size() > 2) {
+        auto arc = db::Connection::open(m_partial + QLatin1Char('/') + m_sources[2].rel,
+                                        m_settings.databasePassword);
+        m_manifest.archivedTests =
+            arc->first(QStringLiteral("SELECT count(*) FROM reading")).value(0).toLongLong();
+    }
+    for (const Source& s : m_sources)
+        m_manifest.files.push_back({s.rel, 0, {}});
+    m_manifest.files.push_back({kIni, 0, {}});
+    m_phase = 3;
+}
+
+void StationBackup::hashStep() {
+    if (m_hashFile >= m_manifest.files.size()) {
+        m_phase = 4;
+        return;
+    }
+    BackupManifest::File& f = m_manifest.files[m_hashFile];
+    if (!m_hash) {
+        m_hash = std::make_unique<HashState>();
+        m_hash->file.setFileName(m_partial + QLatin1Char('/') + f.path);
+        if (!m_hash->file.open(QIODevice::ReadOnly)) {
+            fail(explain(m_hash->file.errorString()));
+            return;
+        }
+        m_hashPos = 0;
+    }
+    const QByteArray chunk = m_hash->file.read(kHashChunk);
+    if (m_hash->file.error() != QFileDevice::NoError) {
+        fail(explain(m_hash->file.errorString()));
+        return;
+    }
+    m_hash->hash.addData(chunk);
+    m_hashPos += chunk.size();
+    if (m_hash->file.atEnd()) {
+        f.size = m_hashPos;
+        f.sha256 = m_hash->hash.result().toHex();
+        m_hash.reset();
+        m_doneBytes += m_hashPos;
+        m_hashPos = 0;
+        ++m_hashFile;
+    }
+}
+
+void StationBackup::writeManifest() {
+    const QString path = m_partial + QLatin1Char('/') + QLatin1String(BackupManifest::kFileName);
+    QFile out(path);
+    const QByteArray json = m_manifest.toJson();
+    if (!out.open(QIODevice::WriteOnly) || out.write(json) != json.size() || !out.flush()) {
+        fail(explain(out.errorString()));
+        return;
+    }
+    out.close();
+    // Everything on the disk before the rename makes it a backup.
+    QStringList sync;
+    for (const BackupManifest::File& f : m_manifest.files)
+        sync << m_partial + QLatin1Char('/') + f.path;
+    sync << path << rel(m_partial, "data") << rel(m_partial, "trash") << m_partial;
+    for (const QString& p : sync)
+        if (!files::SyncToDisk(p)) {
+            fail(explain(QStringLiteral("cannot write %1 to the disk").arg(p)));
+            return;
+        }
+    m_phase = 5;
+}
+
+void StationBackup::finish() {
+    const QString base = m_target + QLatin1Char('/') + folderPrefix(m_manifest.centre) +
+                         m_now.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString name = base;
+    for (int n = 2; QFileInfo::exists(name); ++n)
+        name = base + QLatin1Char('-') + QString::number(n);
+    if (!QDir().rename(m_partial, name)) {
+        fail(explain(QStringLiteral("cannot rename %1").arg(m_partial)));
+        return;
+    }
+    m_partial.clear();
+    files::SyncToDisk(m_target);
+    m_final = name;
+    m_state = State::Done;
+}
+
+// ---- Listing, pruning, checking, restoring
+
+QStringList ListBackups(const QString& target, const QString& centre) {
+    QStringList out;
+    const QDir dir(target);
+    const QString prefix = StationBackup::folderPrefix(centre);
+    for (const QString& name :
+         dir.entryList({prefix + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        if (QFileInfo::exists(dir.filePath(name) + QLatin1Char('/') +
+                              QLatin1String(BackupManifest::kFileName)))
+            out << dir.filePath(name);
+    }
+    return out;
+}
+
+int PruneBackups(const QString& target, const QString& centre, int keep) {
+    const QStringList all = ListBackups(target, centre);
+    int deleted = 0;
+    for (int i = 0; i + qMax(keep, 1) < all.size(); ++i) {
+        // Hidden first, so that a deletion cut short leaves nothing that looks like a backup.
+        const QFileInfo fi(all[i]);
+        const QString hidden = fi.absolutePath() + QStringLiteral("/.deleting-") + fi.fileName();
+        if (!QDir().rename(all[i], hidden)) continue;
+        QDir(hidden).removeRecursively();
+        ++deleted;
+    }
+    return deleted;
+}
+
+QString CheckBackup(const QString& backupDir, BackupManifest& manifest) {
+    QFile mf(backupDir + QLatin1Char('/') + QLatin1String(BackupManifest::kFileName));
+    if (!mf.open(QIODevice::ReadOnly))
+        return QStringLiteral("%1 has no manifest: it is not a complete backup").arg(backupDir);
+    QString error;
+    if (!BackupManifest::fromJson(mf.readAll(), manifest, error)) return error;
+    bool hasMain = false;
+    for (const BackupManifest::File& f : manifest.files) {
+        hasMain = hasMain || f.path == rel(QStringLiteral("data"), StationFolder::kMainDbName);
+        QFile file(backupDir + QLatin1Char('/') + f.path);
+        if (!file.open(QIODevice::ReadOnly)) return QStringLiteral("%1 is missing").arg(f.path);
+        if (file.size() != f.size)
+            return QStringLiteral("%1 has %2 bytes, the manifest says %3")
+                .arg(f.path)
+                .arg(file.size())
+                .arg(f.size);
+        QCryptographicHash h(QCryptographicHash::Sha256);
+        if (!h.addData(&file)) return QStringLiteral("%1 cannot be read").arg(f.path);
+        if (h.result().toHex() != f.sha256)
+            return QStringLiteral("%1 is not as it was written (its SHA-256 differs)").arg(f.path);
+    }
+    if (!hasMain) return QStringLiteral("the manifest lists no main database");
+    return {};
+}
+
+QString RestoreBackup(const QString& backupDir, const QString& dir) {
+    BackupManifest manifest;
+    if (const QString e = CheckBackup(backupDir, manifest); !e.isEmpty()) return e;
+    const QFileInfo to(QDir::cleanPath(QDir(dir).absolutePath()));
+    if (to.exists())
+        return QStringLiteral("%1 exists already: a backup is restored into a new folder only")
+            .arg(to.filePath());
+    if (!QDir().mkpath(to.absolutePath()))
+        return QStringLiteral("cannot make the folder %1").arg(to.absolutePath());
+    QTemporaryDir staging(to.absolutePath() + QStringLiteral("/.") + to.fileName() +
+                          QStringLiteral("-restoring-XXXXXX"));
+    if (!staging.isValid())
+        return QStringLiteral("cannot write in %1 (%2)").arg(to.absolutePath(), staging.errorString());
+    const StationFolder station(staging.path());
+    for (const QString& d : {station.dataDir(), station.trashDir(), station.photoDir()})
+        if (!files::MakeOwnerOnlyPath(d)) return QStringLiteral("cannot make the folder %1").arg(d);
+    for (const BackupManifest::File& f : manifest.files) {
+        const QString from = backupDir + QLatin1Char('/') + f.path;
+        const QString copy = staging.path() + QLatin1Char('/') + f.path;
+        if (!QFileInfo(copy).absoluteDir().exists() &&
+            !files::MakeOwnerOnlyPath(QFileInfo(copy).absolutePath()))
+            return QStringLiteral("cannot make the folder for %1").arg(f.path);
+        if (!QFile::copy(from, copy) || QFileInfo(copy).size() != f.size || !files::MakeOwnerOnly(copy))
+            return QStringLiteral("cannot copy %1 into %2").arg(f.path, staging.path());
+        files::SyncToDisk(copy);
+    }
+    files::MakeOwnerOnly(staging.path());
+    if (!QDir().rename(staging.path(), to.filePath()))
+        return QStringLiteral("cannot rename %1 to %2").arg(staging.path(), to.filePath());
+    staging.setAutoRemove(false);
+    files::SyncToDisk(to.absolutePath());
+    return {};
+}
+
+} // namespace fx

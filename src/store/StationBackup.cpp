@@ -192,7 +192,10 @@ QString StationBackup::explain(const QString& what) const {
     const QStorageInfo disk(m_target);
     if (what.isEmpty() || (disk.isValid() && disk.bytesAvailable() < (1 << 20)))
         return QStringLiteral("The backup folder %1 is full: no backup was made.").arg(m_target);
-    return QStringLiteral("Writing the backup to %1 failed (%2): no backup was made.").arg(m_target, what);
+    return QStringLiteral(
+               "Writing the backup to %1 failed (%2): the stick may be full or failing; no backup was "
+               "made.")
+        .arg(m_target, what);
 }
 
 void StationBackup::prepare() {
@@ -276,7 +279,7 @@ int StationBackup::copyStep() {
     }
     const Source& s = m_sources[m_source];
     if (!m_backup) {
-        m_src = db::Connection::open(s.from, m_settings.databasePassword);
+        if (!m_src) m_src = db::Connection::open(s.from, m_settings.databasePassword);
         m_dst = db::Connection::create(m_partial + QLatin1Char('/') + s.rel, m_settings.databasePassword);
         m_backup = std::make_unique<db::OnlineBackup>(*m_src, *m_dst);
         m_busy = 0;
@@ -285,8 +288,7 @@ int StationBackup::copyStep() {
     const db::OnlineBackup::Step r = m_backup->step(m_pagesPerStep);
     // A station that writes more often than a copy of this step size takes keeps starting it over: larger
     // steps finish it sooner (a writer waits for one step at most).
-    if (m_backup->restarts() > restartsBefore && m_backup->restarts() % 4 == 0)
-        m_pagesPerStep = qMin(kMaxPagesPerStep, m_pagesPerStep * 2);
+    if (m_backup->restarts() > restartsBefore) m_pagesPerStep = qMin(kMaxPagesPerStep, m_pagesPerStep * 2);
     if (r == db::OnlineBackup::Step::Busy) {
         if (++m_busy > kMaxBusySteps) {
             fail(QStringLiteral("The station's database %1 stayed locked: no backup was made.").arg(s.from));
@@ -297,8 +299,9 @@ int StationBackup::copyStep() {
     m_busy = 0;
     if (r == db::OnlineBackup::Step::Done) {
         m_backup.reset();
-        m_dst.reset();
         m_src.reset();
+        if (m_source == 0 || m_source == 2) readSummary(*m_dst, m_source == 2);
+        m_dst.reset();
         m_doneBytes += QFileInfo(s.from).size();
         ++m_source;
     }
@@ -323,31 +326,30 @@ void StationBackup::copySettings() {
     files::MakeOwnerOnly(to);
     m_doneBytes += text.size();
 
-    // What the copy holds, read from the copy itself.
-    auto main =
-        db::Connection::open(m_partial + QLatin1Char('/') + m_sources[0].rel, m_settings.databasePassword);
-    m_manifest.tests = main->first(QStringLiteral("SELECT count(*) FROM reading")).value(0).toLongLong();
+    for (const Source& s : m_sources)
+        m_manifest.files.push_back({s.rel, 0, {}});
+    m_manifest.files.push_back({kIni, 0, {}});
+    m_phase = 3;
+}
+
+// What the copy holds, read from the copy itself as it was just written.
+void StationBackup::readSummary(db::Connection& copy, bool archive) {
+    const qint64 tests = copy.first(QStringLiteral("SELECT count(*) FROM reading")).value(0).toLongLong();
+    if (archive) {
+        m_manifest.archivedTests = tests;
+        return;
+    }
+    m_manifest.tests = tests;
     const db::Row newest =
-        main->first(QStringLiteral("SELECT Serialno FROM reading ORDER BY rowid DESC LIMIT 1"));
+        copy.first(QStringLiteral("SELECT Serialno FROM reading ORDER BY rowid DESC LIMIT 1"));
     m_manifest.newestSerial = newest.isEmpty() ? QString() : newest.text(0);
-    if (main->hasTable(QStringLiteral("sealhead"))) {
-        const db::Row head = main->first(QStringLiteral("SELECT Seq, Link FROM sealhead LIMIT 1"));
+    if (copy.hasTable(QStringLiteral("sealhead"))) {
+        const db::Row head = copy.first(QStringLiteral("SELECT Seq, Link FROM sealhead LIMIT 1"));
         if (!head.isEmpty()) {
             m_manifest.sealHeadSeq = head.value(0).toLongLong();
             m_manifest.sealHeadLink = head.text(1);
         }
     }
-    main.reset();
-    if (m_sources.size() > 2) {
-        auto arc = db::Connection::open(m_partial + QLatin1Char('/') + m_sources[2].rel,
-                                        m_settings.databasePassword);
-        m_manifest.archivedTests =
-            arc->first(QStringLiteral("SELECT count(*) FROM reading")).value(0).toLongLong();
-    }
-    for (const Source& s : m_sources)
-        m_manifest.files.push_back({s.rel, 0, {}});
-    m_manifest.files.push_back({kIni, 0, {}});
-    m_phase = 3;
 }
 
 void StationBackup::hashStep() {

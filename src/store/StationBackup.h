@@ -73,6 +73,7 @@ private:
     };
     void prepare();
     int copyStep();
+    void readSummary(db::Connection& copy, bool archive);
     void copySettings();
     void hashStep();
     void writeManifest();

@@ -2,9 +2,12 @@
 
 #include "store/Schema.h"
 
+#include <sqlcipher/sqlite3.h>
+
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 #include <QSet>
+#include <QUtf8StringView>
 
 #include <charconv>
 #include <limits>
@@ -45,41 +48,65 @@ void appendItem(QByteArray& out, char kind, QByteArrayView text) {
 }
 
 // Each value with its kind and length, so that no two different rows give the same text. Written straight
-// into the message: a verification makes a hundred of them for every test.
-void appendValue(QByteArray& out, const QVariant& v) {
-    if (v.isNull()) {
+// from the statement into the message: a verification makes a hundred of them for every test. The text is
+// the one a value read as a QVariant gives (a text as stored, a real with 17 digits, a blob as hex).
+void appendColumn(QByteArray& out, sqlite3_stmt* st, int i) {
+    switch (sqlite3_column_type(st, i)) {
+    case SQLITE_NULL:
         out += "N0:";
         return;
-    }
-    switch (v.typeId()) {
-    case QMetaType::LongLong:
-    case QMetaType::Int: {
+    case SQLITE_INTEGER: {
         char digits[24];
-        const auto r = std::to_chars(digits, digits + sizeof digits, v.toLongLong());
+        const auto r = std::to_chars(digits, digits + sizeof digits, sqlite3_column_int64(st, i));
         appendItem(out, 'I', QByteArrayView(digits, r.ptr - digits));
-        break;
+        return;
     }
-    case QMetaType::Double:
-        appendItem(out, 'R', QByteArray::number(v.toDouble(), 'g', 17));
-        break;
-    case QMetaType::QByteArray:
-        appendItem(out, 'B', v.toByteArray().toHex());
-        break;
-    default:
-        appendItem(out, 'T', v.toString().toUtf8());
+    case SQLITE_FLOAT:
+        appendItem(out, 'R', QByteArray::number(sqlite3_column_double(st, i), 'g', 17));
+        return;
+    case SQLITE_BLOB: {
+        const auto* p = static_cast<const unsigned char*>(sqlite3_column_blob(st, i));
+        const int n = sqlite3_column_bytes(st, i);
+        out += 'B';
+        appendNumber(out, qint64(n) * 2);
+        out += ':';
+        static constexpr char kHex[] = "0123456789abcdef";
+        const qsizetype at = out.size();
+        out.resize(at + qsizetype(n) * 2);
+        char* d = out.data() + at;
+        for (int k = 0; k < n; ++k) {
+            *d++ = kHex[p[k] >> 4];
+            *d++ = kHex[p[k] & 15];
+        }
+        return;
+    }
+    default: {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+        const QByteArrayView text(p, sqlite3_column_bytes(st, i));
+        // Valid UTF-8 reads back as stored; anything else as a QString makes of it.
+        if (QUtf8StringView(text).isValidUtf8())
+            appendItem(out, 'T', text);
+        else
+            appendItem(out, 'T', QString::fromUtf8(text).toUtf8());
+    }
     }
 }
 
-// The sealed columns of every row of one serial number; a column the table lacks reads as NULL.
-QString selectSql(db::Connection& c, const QString& schema) {
+// The sealed columns of a table of tests, each prefixed by `prefix`; a column the table lacks reads as NULL.
+QString sealedColumnList(db::Connection& c, const QString& schema, const QString& prefix) {
     QSet<QString> present;
     for (const db::Row& r : c.query(QStringLiteral("PRAGMA %1.table_info(reading)").arg(schema)))
         present.insert(r.text(1).toLower());
     QStringList cols;
     for (const QString& name : SealedColumns())
-        cols << (present.contains(name.toLower()) ? db::quoteIdent(name) : QStringLiteral("NULL"));
+        cols << (present.contains(name.toLower()) ? prefix + db::quoteIdent(name) : QStringLiteral("NULL"));
+    return cols.join(QLatin1Char(','));
+}
+
+// The sealed columns of every row of one serial number.
+QString selectSql(db::Connection& c, const QString& schema) {
     return QStringLiteral("SELECT %1 FROM %2.reading WHERE Serialno = ?")
-        .arg(cols.join(QLatin1Char(',')), schema);
+        .arg(sealedColumnList(c, schema, QString()), schema);
 }
 
 QByteArray linkOf(Mac& mac, qint64 seq, const QString& serial, const QString& previous) {
@@ -87,15 +114,22 @@ QByteArray linkOf(Mac& mac, qint64 seq, const QString& serial, const QString& pr
                '|' + previous.toLatin1());
 }
 
-QByteArray tagOf(Mac& mac, qint64 seq, const QString& serial, const QVector<QVariant>& values,
-                 const QString& link) {
-    QByteArray m =
-        "T" + QByteArray::number(kVersion) + '|' + QByteArray::number(seq) + '|' + serial.toUtf8() + '|';
-    m.reserve(2048);
-    for (const QVariant& v : values)
-        appendValue(m, v);
+// The tag of the row `st` stands on (none: a test without values). `m` is reused from one tag to the next.
+QByteArray tagOf(Mac& mac, qint64 seq, QByteArrayView serial, sqlite3_stmt* st, int first,
+                 QByteArrayView link, QByteArray& m) {
+    m.clear();
+    m += 'T';
+    appendNumber(m, kVersion);
     m += '|';
-    m += link.toLatin1();
+    appendNumber(m, seq);
+    m += '|';
+    m += serial;
+    m += '|';
+    if (st)
+        for (int i = first, n = sqlite3_column_count(st); i < n; ++i)
+            appendColumn(m, st, i);
+    m += '|';
+    m += link;
     return mac(m);
 }
 
@@ -167,33 +201,28 @@ public:
         Found f;
         m_st.reset();
         m_st.bind(1, s.serial);
-        const QByteArray tag = s.tag.toLatin1();
-        QVector<QVariant> values;
+        const QByteArray serial = s.serial.toUtf8(), link = s.link.toLatin1(), tag = s.tag.toLatin1();
         while (m_st.step()) {
             ++f.rows;
-            if (f.matches) continue;
-            const int n = m_st.columnCount();
-            values.resize(n);
-            for (int i = 0; i < n; ++i)
-                values[i] = m_st.value(i);
-            f.matches = tagOf(mac, s.seq, s.serial, values, s.link) == tag;
+            if (!f.matches) f.matches = tagOf(mac, s.seq, serial, m_st.handle(), 0, link, m_message) == tag;
         }
         m_st.reset();
         return f;
     }
-    QVector<QVariant> values(const QString& serial) {
+    // The tag of the first row of `serial` (a serial number without a row: the tag of no values).
+    QByteArray tag(Mac& mac, qint64 seq, const QString& serial, const QString& link) {
         m_st.reset();
         m_st.bind(1, serial);
-        QVector<QVariant> out;
-        if (m_st.step())
-            for (int i = 0; i < m_st.columnCount(); ++i)
-                out << m_st.value(i);
+        const bool found = m_st.step();
+        QByteArray t =
+            tagOf(mac, seq, serial.toUtf8(), found ? m_st.handle() : nullptr, 0, link.toLatin1(), m_message);
         m_st.reset();
-        return out;
+        return t;
     }
 
 private:
     db::Statement m_st;
+    QByteArray m_message;
 };
 
 // A read transaction (the storing step's transactions wait only while one is open): the seals and the rows
@@ -402,7 +431,7 @@ void SealTests(db::Connection& main, const QString& key, const QStringList& seri
     for (const QString& serialNo : serials) {
         ++seq;
         link = QString::fromLatin1(linkOf(mac, seq, serialNo, link));
-        const QString tag = QString::fromLatin1(tagOf(mac, seq, serialNo, rows.values(serialNo), link));
+        const QString tag = QString::fromLatin1(rows.tag(mac, seq, serialNo, link));
         insert.bindAll({seq, serialNo, kVersion, link, tag});
         while (insert.step()) {
         }
@@ -417,9 +446,10 @@ void ResealTest(db::Connection& main, const QString& key, const QString& serialN
     const db::Row s = main.first(
         QStringLiteral("SELECT Seq, Link FROM testseal WHERE Serialno = ? AND Ver > 0"), {serialNo});
     if (s.isEmpty()) return; // stored before signing existed: it stays unsigned
-    const QVector<QVariant> row = RowLookup(main, QStringLiteral("main")).values(serialNo);
+    const QByteArray tag =
+        RowLookup(main, QStringLiteral("main")).tag(mac, s.value(0).toLongLong(), serialNo, s.text(1));
     main.exec(QStringLiteral("UPDATE testseal SET Tag = ? WHERE Serialno = ? AND Ver > 0"),
-              {QString::fromLatin1(tagOf(mac, s.value(0).toLongLong(), serialNo, row, s.text(1))), serialNo});
+              {QString::fromLatin1(tag), serialNo});
 }
 
 void SetSealPlace(db::Connection& c, const QString& schema, const QString& serialNo, SealPlace place) {
@@ -571,38 +601,63 @@ int VerifyNewSeals(db::Connection& main, const QString& key, bool signingBegan) 
     if (key.isEmpty()) return 0;
     Mac mac(key);
     const db::Row state = main.first(QStringLiteral("SELECT CheckedSeq, CheckedLink FROM sealstate"));
-    qint64 checked = state.isEmpty() ? 0 : state.value(0).toLongLong();
+    const qint64 from = state.isEmpty() ? 0 : state.value(0).toLongLong();
+    qint64 checked = from;
     QString previous = state.isEmpty() ? QString() : state.text(1);
     int bad = 0;
-    db::Statement st =
-        main.prepare(QStringLiteral("SELECT %1 FROM testseal WHERE Ver > 0 AND Seq > ? ORDER BY Seq")
-                         .arg(QLatin1String(kSealColumns)));
-    st.bind(1, checked);
-    QVector<SealRow> fresh;
-    while (st.step())
-        fresh.push_back(sealRow(st));
-    st.reset();
-    RowLookup working(main, QStringLiteral("main"));
-    for (const SealRow& s : fresh) {
+    // The seals added since, in the order of the chain, each with the rows of its test in the working
+    // database (none for a test moved elsewhere): one statement read straight through.
+    constexpr int kFirstValue = 8;
+    db::Statement st = main.prepare(
+        QStringLiteral("SELECT s.Seq, s.Serialno, s.Ver, s.Link, s.Tag, s.Archived, s.rowid, r.rowid, %1 "
+                       "FROM main.testseal s LEFT JOIN main.reading r ON s.Archived = %2 AND r.Serialno = "
+                       "s.Serialno WHERE s.Ver > 0 AND s.Seq > ? ORDER BY s.Seq, s.rowid")
+            .arg(sealedColumnList(main, QStringLiteral("main"), QStringLiteral("r.")))
+            .arg(int(SealPlace::Working)));
+    st.bind(1, from);
+    SealRow s;
+    QByteArray serial, link, tag, message;
+    qint64 sealRowid = 0;
+    int rows = 0;
+    bool matches = false, any = false;
+    const auto settle = [&] {
         const bool linked =
             s.seq == checked + 1 && linkOf(mac, s.seq, s.serial, previous) == s.link.toLatin1();
         bool sound = true;
         if (s.place == int(SealPlace::Working)) {
-            const RowLookup::Found f = working.check(mac, s);
-            sound = f.matches;
-            if (f.rows > 1) bad += f.rows - 1; // a second row of its serial number, put in outside
+            sound = matches;
+            if (rows > 1) bad += rows - 1; // a second row of its serial number, put in outside
         } else if (s.place == int(SealPlace::Purged) && signingBegan) {
             sound = purgeTagOf(mac, s.seq, s.serial, s.link) == s.tag.toLatin1();
         }
         if (!linked || !sound) ++bad;
         checked = s.seq;
         previous = s.link;
+    };
+    while (st.step()) {
+        const qint64 rowid = sqlite3_column_int64(st.handle(), 6);
+        if (!any || rowid != sealRowid) {
+            if (any) settle();
+            any = true;
+            sealRowid = rowid;
+            s = sealRow(st);
+            serial = s.serial.toUtf8();
+            link = s.link.toLatin1();
+            tag = s.tag.toLatin1();
+            rows = 0;
+            matches = false;
+        }
+        if (sqlite3_column_type(st.handle(), 7) == SQLITE_NULL) continue; // no row of its test
+        ++rows;
+        if (!matches) matches = tagOf(mac, s.seq, serial, st.handle(), kFirstValue, link, message) == tag;
     }
+    if (any) settle();
+    st.reset();
     // A test without a serial number counts in every summary and was never stored by the program.
     bad += main.first(QStringLiteral("SELECT count(*) FROM reading WHERE Serialno IS NULL")).value(0).toInt();
     // Tests cut off the chain's end are told at every start, until the chain is whole again.
     if (headState(main, mac, signingBegan) != Head::Holds) ++bad;
-    if (!fresh.isEmpty()) {
+    if (any) {
         db::Transaction t(main);
         main.exec(QStringLiteral("DELETE FROM sealstate"));
         main.exec(QStringLiteral("INSERT INTO sealstate (CheckedSeq, CheckedLink) VALUES (?, ?)"),

@@ -89,6 +89,8 @@ public:
     QVariant value(int i) const;
     Row row() const; // the current row
     std::shared_ptr<const QStringList> names() const;
+    // For a caller that reads many values as SQLite holds them, without a QVariant for each.
+    sqlite3_stmt* handle() const { return m_stmt; }
 
 private:
     friend class Connection;

@@ -190,38 +190,53 @@ SealRow sealRow(const db::Row& r) {
 constexpr const char* kSealColumns = "Seq, Serialno, Ver, Link, Tag, Archived";
 
 // The rows of one serial number in a table of tests, read by one statement prepared once.
+// A statement the connection keeps (one the storing step runs for every test).
+template <typename MakeSql>
+db::Statement& keptStatement(db::Connection& c, const QString& name, MakeSql sql) {
+    if (db::Statement* st = c.kept(name)) return *st;
+    return c.keep(name, sql());
+}
+
 class RowLookup {
 public:
-    RowLookup(db::Connection& c, const QString& schema) : m_st(c.prepare(selectSql(c, schema))) {}
+    RowLookup(db::Connection& c, const QString& schema)
+        : m_own(c.prepare(selectSql(c, schema))), m_st(&*m_own) {}
+    // The working database's, kept by the connection: the storing step signs every test through it.
+    explicit RowLookup(db::Connection& main)
+        : m_st(&keptStatement(main, QStringLiteral("seal.rows"),
+                              [&] { return selectSql(main, QStringLiteral("main")); })) {}
+    RowLookup(const RowLookup&) = delete;
+    RowLookup& operator=(const RowLookup&) = delete;
     struct Found {
         int rows = 0;         // rows of that serial number
         bool matches = false; // one of them matches the seal
     };
     Found check(Mac& mac, const SealRow& s) {
         Found f;
-        m_st.reset();
-        m_st.bind(1, s.serial);
+        m_st->reset();
+        m_st->bind(1, s.serial);
         const QByteArray serial = s.serial.toUtf8(), link = s.link.toLatin1(), tag = s.tag.toLatin1();
-        while (m_st.step()) {
+        while (m_st->step()) {
             ++f.rows;
-            if (!f.matches) f.matches = tagOf(mac, s.seq, serial, m_st.handle(), 0, link, m_message) == tag;
+            if (!f.matches) f.matches = tagOf(mac, s.seq, serial, m_st->handle(), 0, link, m_message) == tag;
         }
-        m_st.reset();
+        m_st->reset();
         return f;
     }
     // The tag of the first row of `serial` (a serial number without a row: the tag of no values).
     QByteArray tag(Mac& mac, qint64 seq, const QString& serial, const QString& link) {
-        m_st.reset();
-        m_st.bind(1, serial);
-        const bool found = m_st.step();
+        m_st->reset();
+        m_st->bind(1, serial);
+        const bool found = m_st->step();
         QByteArray t =
-            tagOf(mac, seq, serial.toUtf8(), found ? m_st.handle() : nullptr, 0, link.toLatin1(), m_message);
-        m_st.reset();
+            tagOf(mac, seq, serial.toUtf8(), found ? m_st->handle() : nullptr, 0, link.toLatin1(), m_message);
+        m_st->reset();
         return t;
     }
 
 private:
-    db::Statement m_st;
+    std::optional<db::Statement> m_own;
+    db::Statement* m_st;
     QByteArray m_message;
 };
 
@@ -418,16 +433,31 @@ void SealTest(db::Connection& main, const QString& key, const QString& serialNo)
 }
 
 void SealTests(db::Connection& main, const QString& key, const QStringList& serials) {
-    // No key, or a station whose seal tables could not be made yet: the tests stay unsigned.
-    if (key.isEmpty() || serials.isEmpty() || !main.hasTable(QStringLiteral("testseal"))) return;
+    if (key.isEmpty() || serials.isEmpty()) return;
+    // Every statement here is kept by the connection: the storing step signs each test it stores.
+    db::Statement* last = main.kept(QStringLiteral("seal.last"));
+    if (!last) {
+        // A station whose seal tables could not be made yet: the tests stay unsigned.
+        if (!main.hasTable(QStringLiteral("testseal"))) return;
+        last = &main.keep(
+            QStringLiteral("seal.last"),
+            QStringLiteral("SELECT Seq, Link FROM testseal WHERE Ver > 0 ORDER BY Seq DESC LIMIT 1"));
+    }
     Mac mac(key);
-    const db::Row last =
-        main.first(QStringLiteral("SELECT Seq, Link FROM testseal WHERE Ver > 0 ORDER BY Seq DESC LIMIT 1"));
-    qint64 seq = last.isEmpty() ? 0 : last.value(0).toLongLong();
-    QString link = last.isEmpty() ? QString() : last.text(1);
-    RowLookup rows(main, QStringLiteral("main"));
-    db::Statement insert = main.prepare(QStringLiteral(
-        "INSERT INTO testseal (Seq, Serialno, Ver, Link, Tag, Archived) VALUES (?, ?, ?, ?, ?, 0)"));
+    qint64 seq = 0;
+    QString link;
+    last->reset(); // a kept statement may be left where a failed storing step stopped
+    if (last->step()) {
+        seq = last->value(0).toLongLong();
+        link = last->value(1).toString();
+    }
+    last->reset();
+    RowLookup rows(main);
+    db::Statement& insert = keptStatement(main, QStringLiteral("seal.insert"), [] {
+        return QStringLiteral(
+            "INSERT INTO testseal (Seq, Serialno, Ver, Link, Tag, Archived) VALUES (?, ?, ?, ?, ?, 0)");
+    });
+    insert.reset();
     for (const QString& serialNo : serials) {
         ++seq;
         link = QString::fromLatin1(linkOf(mac, seq, serialNo, link));
@@ -437,7 +467,24 @@ void SealTests(db::Connection& main, const QString& key, const QStringList& seri
         }
         insert.reset();
     }
-    if (main.hasTable(QStringLiteral("sealhead"))) writeHead(main, QStringLiteral("main"), mac, seq, link);
+    // The signed head names the newest seal (as writeHead writes it).
+    db::Statement* clearHead = main.kept(QStringLiteral("seal.clearHead"));
+    if (!clearHead) {
+        if (!main.hasTable(QStringLiteral("sealhead"))) return;
+        clearHead = &main.keep(QStringLiteral("seal.clearHead"), QStringLiteral("DELETE FROM main.sealhead"));
+    }
+    db::Statement& head = keptStatement(main, QStringLiteral("seal.head"), [] {
+        return QStringLiteral("INSERT INTO main.sealhead (Seq, Link, Tag) VALUES (?, ?, ?)");
+    });
+    clearHead->reset();
+    while (clearHead->step()) {
+    }
+    clearHead->reset();
+    head.reset();
+    head.bindAll({seq, link, QString::fromLatin1(headTagOf(mac, seq, link))});
+    while (head.step()) {
+    }
+    head.reset();
 }
 
 void ResealTest(db::Connection& main, const QString& key, const QString& serialNo) {
@@ -446,8 +493,7 @@ void ResealTest(db::Connection& main, const QString& key, const QString& serialN
     const db::Row s = main.first(
         QStringLiteral("SELECT Seq, Link FROM testseal WHERE Serialno = ? AND Ver > 0"), {serialNo});
     if (s.isEmpty()) return; // stored before signing existed: it stays unsigned
-    const QByteArray tag =
-        RowLookup(main, QStringLiteral("main")).tag(mac, s.value(0).toLongLong(), serialNo, s.text(1));
+    const QByteArray tag = RowLookup(main).tag(mac, s.value(0).toLongLong(), serialNo, s.text(1));
     main.exec(QStringLiteral("UPDATE testseal SET Tag = ? WHERE Serialno = ? AND Ver > 0"),
               {QString::fromLatin1(tag), serialNo});
 }
@@ -531,7 +577,7 @@ SealState CheckTest(db::Connection& main, const QString& key, const QString& ser
     const SealRow s = sealRow(r);
     if (s.ver == 0) return SealState::Unsigned;
     Mac mac(key);
-    const RowLookup::Found f = RowLookup(main, QStringLiteral("main")).check(mac, s);
+    const RowLookup::Found f = RowLookup(main).check(mac, s);
     return f.matches && f.rows == 1 ? SealState::Valid : SealState::Altered;
 }
 

@@ -10,6 +10,8 @@
 #include <QTime>
 
 #include <algorithm>
+#include <map>
+#include <optional>
 
 namespace fx::db {
 
@@ -217,10 +219,43 @@ Row Statement::row() const {
 
 // ---- Connection
 
+struct Connection::Kept {
+    std::optional<Statement> version; // PRAGMA main.schema_version
+    std::map<QString, std::pair<qint64, Statement>> statements;
+};
+
 Connection::Connection(sqlite3* db, QString path) : m_db(db), m_path(std::move(path)) {}
 
 Connection::~Connection() {
+    m_kept.reset(); // finalized before the database closes
     if (m_db) sqlite3_close_v2(m_db);
+}
+
+qint64 Connection::schemaVersion() {
+    if (!m_kept) m_kept = std::make_unique<Kept>();
+    if (!m_kept->version) m_kept->version.emplace(prepare(QStringLiteral("PRAGMA main.schema_version")));
+    Statement& st = *m_kept->version;
+    const qint64 v = st.step() ? sqlite3_column_int64(st.m_stmt, 0) : -1;
+    st.reset();
+    return v;
+}
+
+Statement* Connection::kept(const QString& name) {
+    if (!m_kept) return nullptr;
+    const auto it = m_kept->statements.find(name);
+    if (it == m_kept->statements.end()) return nullptr;
+    if (it->second.first != schemaVersion()) {
+        m_kept->statements.erase(it);
+        return nullptr;
+    }
+    return &it->second.second;
+}
+
+Statement& Connection::keep(const QString& name, const QString& sql) {
+    const qint64 version = schemaVersion();
+    Statement st = prepare(sql);
+    m_kept->statements.erase(name);
+    return m_kept->statements.emplace(name, std::make_pair(version, std::move(st))).first->second.second;
 }
 
 std::unique_ptr<Connection> Connection::openImpl(const QString& path, const QString& key, bool create) {

@@ -136,14 +136,24 @@ public:
     void attach(const QString& path, const QString& schema, const QString& key);
     void detach(const QString& schema);
 
+    // Statements on the main database kept prepared for this connection's life, for a step done often
+    // whose text is built from a table's columns: kept() gives the one kept under `name`, or none when the
+    // main database's tables changed since it was kept (a column added); keep() prepares `sql` and keeps it.
+    // Reset a kept statement after use.
+    Statement* kept(const QString& name);
+    Statement& keep(const QString& name, const QString& sql);
+
     sqlite3* handle() const { return m_db; }
     DbError lastError(const QString& context = {}) const;
 
 private:
     Connection(sqlite3* db, QString path);
     static std::unique_ptr<Connection> openImpl(const QString& path, const QString& key, bool create);
+    qint64 schemaVersion();
     sqlite3* m_db = nullptr;
     QString m_path;
+    struct Kept;
+    std::unique_ptr<Kept> m_kept;
 };
 
 // Copies a whole database into another one, page by page, while other connections go on writing

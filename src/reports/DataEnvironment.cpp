@@ -49,7 +49,12 @@ QString Command::selectText() const {
 
 void Command::open() {
     close();
-    const QVector<db::Row> rows = m_db.query(selectText(), m_params);
+    // A report keeps its rows until its window closes: each in one block, packed as it is read.
+    db::Statement st = m_db.prepare(selectText());
+    st.bindAll(m_params);
+    QVector<db::Row> rows;
+    while (st.step())
+        rows.append(st.row().packed());
     m_result = m_kind == CommandKind::Shape ? report::ReportData::grouped(groupRows(rows, m_groupFields))
                                             : report::ReportData::flat(rows);
 }
@@ -76,7 +81,7 @@ bool Command::readSlice(int rows) {
                            : report::ReportData::flat(std::move(all));
             return true;
         }
-        m_readRows.append(m_reading->row());
+        m_readRows.append(m_reading->row().packed());
     }
     return false;
 }

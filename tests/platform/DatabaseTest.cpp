@@ -87,6 +87,34 @@ TEST_F(DbFixture, RowsByNameAndPositionAndErrorKinds) {
     EXPECT_THROW(bare.value(QStringLiteral("Jobno")), DbError);
 }
 
+// A packed row gives every value back as it was, of the same kind; one it cannot pack stays as it is.
+TEST(PackedRow, GivesEveryValueBackOfItsKind) {
+    const QStringList names{"a", "b", "c", "d", "e", "f", "g", "h", "i"};
+    const QVector<QVariant> values{QVariant(),
+                                   QVariant(7),
+                                   QVariant(qlonglong(1) << 40),
+                                   QVariant(-12.25),
+                                   QVariant(QStringLiteral("MH12 AB 1234")),
+                                   QVariant(QStringLiteral("\u20b9 50 \u00b0C \u0928")),
+                                   QVariant(QString(QLatin1String(""))),
+                                   QVariant(QByteArray("\0\x01\xff", 3)),
+                                   QVariant(QByteArray(""))};
+    const Row packed = Row(std::make_shared<const QStringList>(names), values).packed();
+    ASSERT_EQ(packed.size(), values.size());
+    EXPECT_EQ(packed.values(), values);
+    for (int i = 0; i < values.size(); ++i) {
+        EXPECT_EQ(packed.value(i).typeId(), values[i].typeId()) << i;
+        EXPECT_EQ(packed.value(names[i].toUpper()), values[i]) << i;
+    }
+    EXPECT_THROW(packed.value(9), DbError);
+    // A null text and a date are not packed: the row keeps them as they are.
+    const QVector<QVariant> other{QVariant(QString()), QVariant(QDate(2024, 3, 5))};
+    const Row kept = Row(std::make_shared<const QStringList>(QStringList{"x", "y"}), other).packed();
+    EXPECT_EQ(kept.values(), other);
+    EXPECT_EQ(kept.value(0).typeId(), QMetaType::QString);
+    EXPECT_TRUE(kept.value(0).toString().isNull());
+}
+
 TEST_F(DbFixture, TransactionOverAttachedDatabaseIsAllOrNothing) {
     {
         auto img = Connection::create(path(QStringLiteral("img.db")), QStringLiteral("k"));

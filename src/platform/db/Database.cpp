@@ -10,6 +10,7 @@
 #include <QTime>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <optional>
 
@@ -76,24 +77,165 @@ const QStringList& Row::names() const {
     return m_names ? *m_names : empty;
 }
 
+namespace {
+// The kinds of value a packed row holds, one byte before each.
+enum class Packed : char { Null, Int, LongLong, Double, Latin1, Utf16, Bytes };
+} // namespace
+
+int Row::size() const {
+    return m_packed.isEmpty() ? int(m_values.size()) : int(m_names->size());
+}
+
+QVector<QVariant> Row::values() const {
+    if (m_packed.isEmpty()) return m_values;
+    QVector<QVariant> out;
+    out.reserve(size());
+    for (int i = 0; i < size(); ++i)
+        out.push_back(packedValue(i));
+    return out;
+}
+
+Row Row::packed() const {
+    if (!m_packed.isEmpty() || !m_names || m_values.isEmpty()) return *this;
+    const int n = int(m_values.size());
+    qsizetype bytes = qsizetype(n) * 4;
+    for (const QVariant& v : m_values) {
+        switch (v.typeId()) {
+        case QMetaType::UnknownType:
+            bytes += 1;
+            break;
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::Double:
+            bytes += 9;
+            break;
+        case QMetaType::QString: {
+            const QString s = v.toString();
+            if (s.isNull()) return *this;
+            bytes += 5 + s.size() * 2;
+            break;
+        }
+        case QMetaType::QByteArray: {
+            const QByteArray b = v.toByteArray();
+            if (b.isNull()) return *this;
+            bytes += 5 + b.size();
+            break;
+        }
+        default:
+            return *this;
+        }
+    }
+    QByteArray block;
+    block.reserve(bytes);
+    block.resize(qsizetype(n) * 4);
+    auto put = [&block](const void* p, qsizetype len) { block.append(static_cast<const char*>(p), len); };
+    auto putLength = [&put](qsizetype len) {
+        const quint32 l = quint32(len);
+        put(&l, 4);
+    };
+    for (int i = 0; i < n; ++i) {
+        const quint32 at = quint32(block.size());
+        std::memcpy(block.data() + qsizetype(i) * 4, &at, 4);
+        const QVariant& v = m_values[i];
+        switch (v.typeId()) {
+        case QMetaType::UnknownType:
+            block.append(char(Packed::Null));
+            break;
+        case QMetaType::Int:
+        case QMetaType::LongLong: {
+            block.append(char(v.typeId() == QMetaType::Int ? Packed::Int : Packed::LongLong));
+            const qint64 x = v.toLongLong();
+            put(&x, 8);
+            break;
+        }
+        case QMetaType::Double: {
+            block.append(char(Packed::Double));
+            const double x = v.toDouble();
+            put(&x, 8);
+            break;
+        }
+        case QMetaType::QString: {
+            const QString s = v.toString();
+            const bool latin1 = std::all_of(s.begin(), s.end(), [](QChar c) { return c.unicode() < 256; });
+            block.append(char(latin1 ? Packed::Latin1 : Packed::Utf16));
+            putLength(s.size());
+            if (latin1)
+                block.append(s.toLatin1());
+            else
+                put(s.constData(), s.size() * 2);
+            break;
+        }
+        default: { // QByteArray
+            const QByteArray b = v.toByteArray();
+            block.append(char(Packed::Bytes));
+            putLength(b.size());
+            block.append(b);
+            break;
+        }
+        }
+    }
+    block.squeeze();
+    Row r;
+    r.m_names = m_names;
+    r.m_packed = std::move(block);
+    return r;
+}
+
+QVariant Row::packedValue(int pos) const {
+    const char* base = m_packed.constData();
+    quint32 at = 0;
+    std::memcpy(&at, base + qsizetype(pos) * 4, 4);
+    const char* p = base + at + 1;
+    auto length = [p] {
+        quint32 l = 0;
+        std::memcpy(&l, p, 4);
+        return qsizetype(l);
+    };
+    switch (Packed(base[at])) {
+    case Packed::Null:
+        return {};
+    case Packed::Int:
+    case Packed::LongLong: {
+        qint64 x = 0;
+        std::memcpy(&x, p, 8);
+        return Packed(base[at]) == Packed::Int ? QVariant(int(x)) : QVariant(qlonglong(x));
+    }
+    case Packed::Double: {
+        double x = 0;
+        std::memcpy(&x, p, 8);
+        return QVariant(x);
+    }
+    case Packed::Latin1:
+        return QVariant(QString::fromLatin1(p + 4, length()));
+    case Packed::Utf16: {
+        QString s(length(), Qt::Uninitialized);
+        std::memcpy(s.data(), p + 4, size_t(s.size()) * 2);
+        return QVariant(s);
+    }
+    case Packed::Bytes:
+        return QVariant(QByteArray(p + 4, length()));
+    }
+    return {};
+}
+
 int Row::indexOf(const QString& name) const {
     if (!m_names) return -1;
-    const int n = std::min<int>(m_names->size(), m_values.size());
+    const int n = std::min<int>(m_names->size(), size());
     for (int i = 0; i < n; ++i)
         if (m_names->at(i).compare(name, Qt::CaseInsensitive) == 0) return i;
     return -1;
 }
 
 QVariant Row::value(int pos) const {
-    if (pos < 0 || pos >= m_values.size())
+    if (pos < 0 || pos >= size())
         throw DbError(ErrorKind::NoSuchColumn, QStringLiteral("no column at position %1").arg(pos));
-    return m_values.at(pos);
+    return m_packed.isEmpty() ? m_values.at(pos) : packedValue(pos);
 }
 
 QVariant Row::value(const QString& name) const {
     const int i = indexOf(name);
     if (i < 0) throw DbError(ErrorKind::NoSuchColumn, QStringLiteral("no such column: %1").arg(name));
-    return m_values.at(i); // indexOf only finds names that have a value
+    return m_packed.isEmpty() ? m_values.at(i) : packedValue(i); // indexOf only finds names with a value
 }
 
 // ---- Statement

@@ -52,8 +52,8 @@ class Row {
 public:
     Row() = default;
     Row(std::shared_ptr<const QStringList> names, QVector<QVariant> values);
-    int size() const { return m_values.size(); }
-    bool isEmpty() const { return m_values.isEmpty(); }
+    int size() const;
+    bool isEmpty() const { return size() == 0; }
     QVariant value(int pos) const;             // throws DbError(NoSuchColumn) when out of range
     QVariant value(const QString& name) const; // throws DbError(NoSuchColumn) when not in the row
     bool has(const QString& name) const { return indexOf(name) >= 0; }
@@ -63,11 +63,17 @@ public:
     bool isNull(int pos) const { return value(pos).isNull(); }
     bool isNull(const QString& name) const { return value(name).isNull(); }
     const QStringList& names() const;
-    const QVector<QVariant>& values() const { return m_values; }
+    QVector<QVariant> values() const;
+    // The same row in one block of memory, for rows kept by the hundred thousand (a report's): numbers in
+    // 8 bytes, texts in one byte a letter where they can be. A row holding a value of another kind (a null
+    // text, a date) stays as it is.
+    Row packed() const;
 
 private:
+    QVariant packedValue(int pos) const;
     std::shared_ptr<const QStringList> m_names;
-    QVector<QVariant> m_values;
+    QVector<QVariant> m_values; // empty once packed
+    QByteArray m_packed;        // packed(): each value's offset, then the values
 };
 
 class Connection;

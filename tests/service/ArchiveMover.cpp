@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QElapsedTimer>
+#include <QThread>
 
 #include <cstdio>
 
@@ -27,6 +28,9 @@ int main(int argc, char** argv) {
                 std::printf("%lld\n", static_cast<long long>(ids.at(next + i)));
             std::fflush(stdout);
             next += chunk.taken;
+            // A breath between chunks, so that the test that kills this process gets to run on a busy machine
+            // before every chunk is moved (the kills still fall inside chunks as well as between them).
+            QThread::msleep(20);
         }
     } catch (const fx::db::DbError& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));

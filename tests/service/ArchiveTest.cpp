@@ -148,7 +148,7 @@ TEST(Archive, AMoveKilledAtAnyMomentLosesAndDuplicatesNothing) {
         p.waitForFinished();
         if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) break; // it finished first
     }
-    ASSERT_GE(runs, 3);
+    ASSERT_GE(runs, 3) << "the mover finished before it was killed three times";
 
     const QSet<QString> working = s.tests(s.working()), archived = s.tests(s.archive());
     EXPECT_TRUE((working & archived).isEmpty());

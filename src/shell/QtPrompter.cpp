@@ -49,16 +49,25 @@ private:
 
 } // namespace
 
+void PrepareBox(QMessageBox& box, const QString& title, const QString& text, PromptIcon icon, bool question) {
+    box.setIcon(iconOf(icon));
+    box.setWindowTitle(title);
+    box.setText(text);
+    box.setStandardButtons(question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok);
+    if (question) box.setDefaultButton(QMessageBox::Yes);
+}
+
 void QtPrompter::message(const QString& text, PromptIcon icon) {
     FocusKeeper keep(m_parent);
-    QMessageBox box(iconOf(icon), m_title, text, QMessageBox::Ok, m_parent);
+    QMessageBox box(m_parent);
+    PrepareBox(box, m_title, text, icon, false);
     box.exec();
 }
 
 bool QtPrompter::ask(const QString& text, PromptIcon icon) {
     FocusKeeper keep(m_parent);
-    QMessageBox box(iconOf(icon), m_title, text, QMessageBox::Yes | QMessageBox::No, m_parent);
-    box.setDefaultButton(QMessageBox::Yes);
+    QMessageBox box(m_parent);
+    PrepareBox(box, m_title, text, icon, true);
     return box.exec() == QMessageBox::Yes;
 }
 

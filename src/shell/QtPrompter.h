@@ -3,12 +3,16 @@
 
 #include "platform/ui/Prompter.h"
 
+class QMessageBox;
 class QWidget;
 
 namespace fx {
 
 // The program's name as the operator sees it: the title of every box.
 inline constexpr auto kProgramTitle = "Fumetrix";
+
+// Makes box the program's box for a message (Ok) or a question (Yes and No, Yes the default).
+void PrepareBox(QMessageBox& box, const QString& title, const QString& text, PromptIcon icon, bool question);
 
 // After each box the window that was active before it (the main frame) is active again and its focused
 // control has the focus back, so the highlight shows where the keys go, also with no window manager to hand

@@ -42,22 +42,6 @@ namespace fx::gallery {
 
 namespace {
 
-QMessageBox::Icon iconOf(PromptIcon icon) {
-    switch (icon) {
-    case PromptIcon::Information:
-        return QMessageBox::Information;
-    case PromptIcon::Warning:
-        return QMessageBox::Warning;
-    case PromptIcon::Error:
-        return QMessageBox::Critical;
-    case PromptIcon::Question:
-        return QMessageBox::Question;
-    case PromptIcon::None:
-        break;
-    }
-    return QMessageBox::NoIcon;
-}
-
 // Answers every box at once (no to a question, cancel to an input) and, while a scene opens, hands the box
 // as the program shows it to the gallery first.
 class GalleryPrompter final : public Prompter {
@@ -66,19 +50,19 @@ public:
     bool answer = false;
     QWidget* parent = nullptr;
 
-    void message(const QString& text, PromptIcon icon) override { show(text, icon, QMessageBox::Ok); }
+    void message(const QString& text, PromptIcon icon) override { show(text, icon, false); }
     bool ask(const QString& text, PromptIcon icon) override {
-        show(text, icon, QMessageBox::Yes | QMessageBox::No);
+        show(text, icon, true);
         return answer;
     }
     std::optional<QString> input(const QString&, const QString&) override { return std::nullopt; }
 
 private:
-    void show(const QString& text, PromptIcon icon, QMessageBox::StandardButtons buttons) {
+    void show(const QString& text, PromptIcon icon, bool question) {
         if (!capture) return;
         // The box the real prompter shows, titled and parented the same way; shown without its own loop.
-        QMessageBox box(iconOf(icon), QString::fromLatin1(kProgramTitle), text, buttons, parent);
-        if (buttons & QMessageBox::Yes) box.setDefaultButton(QMessageBox::Yes);
+        QMessageBox box(parent);
+        PrepareBox(box, QString::fromLatin1(kProgramTitle), text, icon, question);
         // As the real prompter does, the frame and its focused control get the focus back after the box.
         QPointer<QWidget> focus = QApplication::focusWidget();
         auto keep = std::move(capture); // a box shown while capturing is not captured again

@@ -6,6 +6,7 @@
 #include "BenchFigures.h"
 #include "ScreenStation.h"
 #include "shell/ScreenNames.h"
+#include "station/ScreenRequests.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -61,13 +62,15 @@ struct ViewerFigures {
 // opening to its list filled and the first record shown, and the memory it holds then.
 ViewerFigures viewerOnTheWholeHistory(int storedTests) {
     fx::bench::ScreenStation station(storedTests);
-    station.ctx->viewerMode = fx::ViewerMode::DateRange;
-    station.ctx->viewerFromDate = QDate(2016, 1, 1);
-    station.ctx->viewerToDate = QDate(2030, 12, 31);
+    fx::ViewerRequest everything;
+    everything.mode = fx::ViewerMode::DateRange;
+    everything.from = QDate(2016, 1, 1);
+    everything.to = QDate(2030, 12, 31);
     const long before = fx::bench::RssKb(), heapBefore = fx::bench::HeapKb();
     QElapsedTimer t;
     t.start();
-    if (!station.frame->openScreen(QString::fromLatin1(fx::screens::kViewer), station.frame->topScreen()))
+    if (!station.frame->openScreen(QString::fromLatin1(fx::screens::kViewer), everything,
+                                   station.frame->topScreen()))
         fx::bench::ScreenStation::fail("no viewer");
     QCoreApplication::processEvents(); // the list laid out and painted
     const double ms = double(t.nsecsElapsed()) / 1e6;

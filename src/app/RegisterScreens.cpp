@@ -6,6 +6,7 @@
 #include "reports/screens/RegisterReportScreens.h"
 #include "service/screens/RegisterServiceScreens.h"
 #include "shell/MDIForm1.h"
+#include "shell/ScreenNames.h"
 #include "station/AppContext.h"
 #include "testing/screens/FrmEntry.h"
 #include "testing/screens/FrmSelectCam.h"
@@ -27,7 +28,7 @@ void RegisterScreens(AppContext& ctx, MDIForm1& frame) {
     // codes.
     RegisterMasterScreens(ctx, frame);
     // The camera choice of the master menu and the service console.
-    frame.registerScreen(QStringLiteral("FrmSelectCam"), [&ctx, &frame](QWidget* opener) {
+    frame.registerScreen(QLatin1String(screens::kCameraChoice), [&ctx, &frame](QWidget* opener) {
         auto* choice = new FrmSelectCam(ctx, opener);
         frame.push(choice, opener);
         choice->load();

@@ -3,6 +3,7 @@
 
 #include "platform/db/Database.h"
 #include "station/Modes.h"
+#include "station/ScreenRequests.h"
 
 #include <QAbstractListModel>
 #include <QByteArray>
@@ -18,13 +19,8 @@ inline constexpr ViewerMode kVehicleNumber = ViewerMode::VehicleNumber;
 inline constexpr ViewerMode kRejectedList = ViewerMode::RejectedList;
 inline constexpr ViewerMode kJustCompleted = ViewerMode::JustCompleted;
 
-struct ViewerQuery {
-    ViewerMode mode = kJustCompleted;
-    QDate from, to;                // modes 1 and 3, both days included
-    QString vehicleNo;             // mode 2
-    QString currentSerial;         // mode 4
-    bool cancellationList = false; // mode 3 on a Delhi station: cancelled tests instead of rejected ones
-};
+// The viewer lists what its request asks for.
+using ViewerQuery = ViewerRequest;
 
 // Serial numbers kept as one block of text and where each ends: ten years of a station are 700 000 of them,
 // about 13 bytes each here instead of some 70 as a list of strings.

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QMenuBar>
 #include <QPixmapCache>
 #include <QScreen>
@@ -15,6 +16,10 @@
 #include <algorithm>
 
 namespace fx {
+
+namespace {
+Q_LOGGING_CATEGORY(lcFrame, "fx.frame")
+} // namespace
 
 MDIForm1::MDIForm1(Clock& clock, QWidget* parent) : QMainWindow(parent), m_clock(clock) {
     // No picture cache: the style would keep the pictures of each control's frame under the control's
@@ -164,6 +169,14 @@ void MDIForm1::prune() {
 }
 
 void MDIForm1::registerScreen(const QString& name, ScreenOpener open) {
+    registerOpener(name, [open = std::move(open)](const std::any& request, QWidget* opener) {
+        if (request.has_value()) return false;
+        open(opener);
+        return true;
+    });
+}
+
+void MDIForm1::registerOpener(const QString& name, RequestOpener open) {
     m_openers.insert(name, std::move(open));
 }
 
@@ -173,11 +186,16 @@ QStringList MDIForm1::screenNames() const {
     return names;
 }
 
-bool MDIForm1::openScreen(const QString& name, QWidget* opener) {
+bool MDIForm1::openWith(const QString& name, const std::any& request, QWidget* opener) {
     const auto it = m_openers.constFind(name);
-    if (it == m_openers.constEnd()) return false;
-    (*it)(opener);
-    return true;
+    if (it == m_openers.constEnd()) {
+        qCWarning(lcFrame) << "no screen is registered as" << name;
+        return false;
+    }
+    if ((*it)(request, opener)) return true;
+    qCWarning(lcFrame) << "screen" << name
+                       << "was opened with a request it does not take:" << request.type().name();
+    return false;
 }
 
 void MDIForm1::registerReportWindow(QWidget* report) {

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <any>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -50,14 +51,32 @@ public:
         return nullptr;
     }
 
-    // ---- screens other parts of the program build, opened by name (e.g. "FrmReportshow").
+    // ---- screens other parts of the program build, opened by name (e.g. "FrmReportshow"). A screen that is
+    // told what to show takes a request of its own type (ViewerRequest, StatementRequest); opened without one
+    // it gets the type's default.
     using ScreenOpener = std::function<void(QWidget* opener)>;
     void registerScreen(const QString& name, ScreenOpener open);
+    template <class Request>
+    void registerScreen(const QString& name, std::function<void(const Request&, QWidget* opener)> open) {
+        registerOpener(name, [open = std::move(open)](const std::any& request, QWidget* opener) {
+            if (!request.has_value()) {
+                open(Request{}, opener);
+                return true;
+            }
+            const auto* typed = std::any_cast<Request>(&request);
+            if (!typed) return false;
+            open(*typed, opener);
+            return true;
+        });
+    }
     bool hasScreen(const QString& name) const { return m_openers.contains(name); }
     // Every registered name, sorted (the screen gallery opens them all).
     QStringList screenNames() const;
-    // False when no such screen is registered.
-    bool openScreen(const QString& name, QWidget* opener);
+    // False when no such screen is registered, or when it takes another kind of request (logged).
+    bool openScreen(const QString& name, QWidget* opener) { return openWith(name, std::any(), opener); }
+    template <class Request> bool openScreen(const QString& name, const Request& request, QWidget* opener) {
+        return openWith(name, std::any(request), opener);
+    }
 
     // ---- report windows: the current one is closed by the frame's "Exit" menu item.
     void registerReportWindow(QWidget* report);
@@ -75,6 +94,10 @@ protected:
     void changeEvent(QEvent* e) override;
 
 private:
+    using RequestOpener = std::function<bool(const std::any& request, QWidget* opener)>;
+    void registerOpener(const QString& name, RequestOpener open);
+    bool openWith(const QString& name, const std::any& request, QWidget* opener);
+
     struct Entry {
         QPointer<QWidget> screen;
         QPointer<QWidget> opener;
@@ -91,7 +114,7 @@ private:
     std::function<void()> m_startStep;
     QWidget* m_area;
     std::vector<Entry> m_stack;
-    QHash<QString, ScreenOpener> m_openers;
+    QHash<QString, RequestOpener> m_openers;
     QAction* m_exitAction;
     QPointer<QWidget> m_report;
     bool m_ended = false;

@@ -44,20 +44,10 @@ struct AppContext {
     bool cameraReady = false;
 
     // Each subsystem adds its process-wide records below (trial values, pending test, position rows,
-    // viewer mode and inputs), one member per line.
+    // camera, ...), one member per line. What one screen asks of the next goes in its request
+    // (station/ScreenRequests.h), not here.
     TrialValues trialValues;
-    ViewerMode viewerMode = ViewerMode::None; // which list the certificate viewer opens with
-    QDate viewerFromDate;                     // viewer modes 1 and 3
-    QDate viewerToDate;                       // viewer modes 1 and 3
-    QString viewerVehicleNo;                  // viewer mode 2
-    QString currentSerialNo;             // viewer mode 4: serial number of the test just completed or resumed
-    bool viewerCancellationList = false; // Delhi viewer mode 3: cancelled tests instead of rejected ones
-    QString reportPickerFormat; // the period screen opened from a report menu: "dd/MM/yyyy" days, "MMM/yyyy"
-                                // months
-    QString reportOption; // the report menu's option that opened a statement screen, by its caption ("Daily
-                          // Summary")
-    QString reportPickerLabel; // the single-month screen's label when the menu sets it ("Select the month");
-                               // empty: its own
+    QString currentSerialNo; // the serial number of the test just completed or resumed
     std::unique_ptr<camera::CaptureSystem>
         cameras; // the station's capture drivers (made on first use when empty)
     bool videoFormatFlag =

@@ -7,6 +7,7 @@
 #include "platform/clock/Clock.h"
 #include "platform/db/Database.h"
 #include "shell/MDIForm1.h"
+#include "shell/ScreenNames.h"
 #include "shell/screens/Startup.h"
 #include "station/AppContext.h"
 #include "store/StationFolder.h"
@@ -266,6 +267,27 @@ TEST(DemoStation, TheProgramReachesTheMainScreenWithTheStationsNameAndState) {
     qputenv("HOME", home);
     qputenv("XDG_DATA_HOME", data);
     qputenv("XDG_CONFIG_HOME", config);
+}
+
+// Screens open each other by name: a name spelled in the names' header and registered by no subsystem (or
+// registered under a name the header lacks) would be a button that does nothing.
+TEST(RegisterScreens, EveryScreenNameIsRegisteredAndNothingElse) {
+    QTemporaryDir tmp;
+    const QString dir = tmp.filePath(QStringLiteral("demo"));
+    CreateDemoStation(dir);
+    const StationFolder folder(dir);
+    VirtualClock clock;
+    test::ScriptedPrompter prompter;
+    AppContext ctx(folder, StationSettings::load(folder.iniPath()), clock, prompter);
+    MDIForm1 frame(clock);
+    ctx.frame = &frame;
+    RegisterScreens(ctx, frame);
+    QStringList named;
+    for (const char* name : screens::kAll)
+        named << QString::fromLatin1(name);
+    named.sort();
+    EXPECT_EQ(named.removeDuplicates(), 0);
+    EXPECT_EQ(frame.screenNames(), named);
 }
 
 } // namespace

@@ -325,8 +325,8 @@ protected:
         store(QStringLiteral("BH22"), {{"VehicleNo", "BR02BB2222"}, {"Testdate", day}, {"Result", "FAIL"}});
         s.insertPhoto(QStringLiteral("BH21"), jpegOf(Qt::red));
         s.insertPhoto(QStringLiteral("BH22"), jpegOf(Qt::darkGreen));
-        s.ctx.viewerFromDate = day;
-        s.ctx.viewerToDate = day;
+        s.request.from = day;
+        s.request.to = day;
         s.prompter.allowMessages(true); // where the prints went
     }
     QListView* list(cert::FrmReportshow* v) { return v->findChild<QListView*>(QStringLiteral("List1")); }

@@ -152,7 +152,6 @@ TEST_F(FitnessTest, SaveStoresTheRowAndOpensTheViewerOnTheTest) {
     child<QCheckBox>(f, "Check1_0")->setChecked(true);  // item 1, fitment
     child<QCheckBox>(f, "Check1_74")->setChecked(true); // item 15, test
     child<QCheckBox>(f, "Check1_16")->setChecked(true); // item 2, make/tyre/rating
-    s.ctx.viewerMode = ViewerMode::DateRange;
     child<QPushButton>(f, "CmdSave")->setFocus();
     QTest::keyClick(f->focusWidget(), Qt::Key_Return);
 
@@ -176,7 +175,6 @@ TEST_F(FitnessTest, SaveStoresTheRowAndOpensTheViewerOnTheTest) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     auto* viewer = qobject_cast<cert::FrmReportshow*>(frame.topScreen());
     ASSERT_NE(viewer, nullptr);
-    EXPECT_EQ(s.ctx.viewerMode, ViewerMode::JustCompleted);
     EXPECT_EQ(viewer->mode(), ViewerMode::JustCompleted);
     EXPECT_EQ(frame.openerOf(viewer), mainScreen);
     EXPECT_FALSE(frame.screens().contains(f));

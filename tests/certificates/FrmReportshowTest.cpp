@@ -97,8 +97,8 @@ TEST(FrmReportshowTest, ShowsTheRecordInItsFormatsWithItsOwnPhoto) {
                      {"Fee", 100.0}});
     s.insertReading({{"Serialno", "A2"}, {"Result", "FAIL"}, {"Validtill", "*****"}, {"Oavg", "-----"}});
     s.insertPhoto(QStringLiteral("A1"), jpegOf(Qt::red));
-    s.ctx.viewerFromDate = QDate(2024, 1, 1);
-    s.ctx.viewerToDate = QDate(2024, 12, 31);
+    s.request.from = QDate(2024, 1, 1);
+    s.request.to = QDate(2024, 12, 31);
     auto v = s.open(1);
 
     EXPECT_EQ(text(v.get(), "LbVno"), "KA05MN1234");
@@ -249,8 +249,8 @@ TEST(FrmReportshowTest, TamilNaduDateListHasNoPhotoAndOffersTheDataFile) {
     ViewerStation s(QStringLiteral("TN"));
     s.insertReading({{"Serialno", "T1"}, {"Testdate", QDate(2024, 3, 5)}});
     s.insertPhoto(QStringLiteral("T1"), jpegOf(Qt::blue));
-    s.ctx.viewerFromDate = QDate(2024, 3, 1);
-    s.ctx.viewerToDate = QDate(2024, 3, 31);
+    s.request.from = QDate(2024, 3, 1);
+    s.request.to = QDate(2024, 3, 31);
     auto v = s.open(1);
     EXPECT_TRUE(child(v.get(), "Image1")->isHidden());
     EXPECT_TRUE(v->photo().isNull());

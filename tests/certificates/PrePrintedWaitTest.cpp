@@ -35,8 +35,8 @@ protected:
             {{"Serialno", "KA0001"}, {"VehicleNo", "KA01AA1111"}, {"Result", "PASS"}, {"Testdate", day}});
         s->insertReading(
             {{"Serialno", "KA0002"}, {"VehicleNo", "KA02BB2222"}, {"Result", "PASS"}, {"Testdate", day}});
-        s->ctx.viewerFromDate = day;
-        s->ctx.viewerToDate = day;
+        s->request.from = day;
+        s->request.to = day;
     }
     void TearDown() override {
         s.reset();

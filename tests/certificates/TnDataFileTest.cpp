@@ -98,8 +98,8 @@ TEST(TnDataFileTest, NameAndFortyFieldsOfEachTestInTheRange) {
 TEST(TnDataFileTest, CreateFileOnTheViewerWritesIntoTheStationFolderOrSaysNoData) {
     ViewerStation s(QStringLiteral("TN"));
     s.ctx.profile.CentreCode = QStringLiteral("TN-1");
-    s.ctx.viewerFromDate = QDate(2024, 3, 1);
-    s.ctx.viewerToDate = QDate(2024, 3, 31);
+    s.request.from = QDate(2024, 3, 1);
+    s.request.to = QDate(2024, 3, 31);
     s.insertReading({{"Serialno", "V1"}, {"Testdate", QDate(2024, 1, 10)}});
     s.insertReading({{"Serialno", "V2"}, {"Testdate", QDate(2024, 3, 10)}});
     auto v = s.open(1);
@@ -112,8 +112,8 @@ TEST(TnDataFileTest, CreateFileOnTheViewerWritesIntoTheStationFolderOrSaysNoData
     const QString path = QDir(s.ctx.folder.root()).filePath(QStringLiteral("TN-1-D-01032024-31032024.txt"));
     EXPECT_EQ(linesOf(path).size(), 1);
 
-    s.ctx.viewerFromDate = QDate(2024, 5, 1);
-    s.ctx.viewerToDate = QDate(2024, 5, 31);
+    s.request.from = QDate(2024, 5, 1);
+    s.request.to = QDate(2024, 5, 31);
     auto empty = s.open(1);
     s.prompter.expectMessage(QStringLiteral("No Data"));
     QTest::mouseClick(empty->findChild<QPushButton*>(QStringLiteral("CmdTN")), Qt::LeftButton);

@@ -26,9 +26,8 @@ TEST(ViewerInFrameTest, OpensByNameShowsTheCertificateOnTopAndGivesTheOpenerBack
     frame.push(opener);
 
     s.insertReading({{"Serialno", "F1"}, {"Result", "PASS"}});
-    s.ctx.viewerMode = ViewerMode::JustCompleted;
-    s.ctx.currentSerialNo = QStringLiteral("F1");
-    ASSERT_TRUE(frame.openScreen(QString::fromLatin1(screens::kViewer), opener));
+    ASSERT_TRUE(frame.openScreen(QString::fromLatin1(screens::kViewer),
+                                 ViewerRequest::justCompleted(QStringLiteral("F1")), opener));
     auto* viewer = qobject_cast<cert::FrmReportshow*>(frame.topScreen());
     ASSERT_NE(viewer, nullptr);
     EXPECT_FALSE(opener->isEnabled());

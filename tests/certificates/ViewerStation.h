@@ -49,13 +49,16 @@ struct ViewerStation {
                      {serial, QStringLiteral("photo/%1.jpg").arg(serial), jpeg});
     }
     std::unique_ptr<cert::FrmReportshow> open(int mode, const QString& serial = {}) {
-        ctx.viewerMode =
+        request.mode =
             static_cast<ViewerMode>(mode); // the list numbers: 1 date range ... 4 the test just done
+        request.currentSerial = serial;
         ctx.currentSerialNo = serial;
-        auto screen = std::make_unique<cert::FrmReportshow>(ctx);
+        auto screen = std::make_unique<cert::FrmReportshow>(ctx, request);
         screen->show();
         return screen;
     }
+
+    ViewerRequest request; // dates and vehicle number of the next open()
 };
 
 } // namespace fx::test

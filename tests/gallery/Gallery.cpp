@@ -18,6 +18,7 @@
 #include "shell/screens/Shutdown.h"
 #include "shell/screens/Startup.h"
 #include "station/AppContext.h"
+#include "station/ScreenRequests.h"
 #include "store/CalibrationLog.h"
 #include "store/RecordSeal.h"
 #include "store/StationCreation.h"
@@ -316,9 +317,14 @@ std::vector<Scene> scenes(const QStringList& registered) {
             continue;
         }
         auto open = [name](Env& e) {
-            if (name == QLatin1String(screens::kViewer)) e.ctx->viewerMode = ViewerMode::DateRange;
-            e.ctx->viewerFromDate = QDate(2026, 12, 1);
-            e.ctx->viewerToDate = QDate(2026, 12, 31);
+            if (name == QLatin1String(screens::kViewer)) {
+                ViewerRequest december;
+                december.mode = ViewerMode::DateRange;
+                december.from = QDate(2026, 12, 1);
+                december.to = QDate(2026, 12, 31);
+                e.frame->openScreen(name, december, e.welcome);
+                return;
+            }
             e.frame->openScreen(name, e.welcome);
         };
         out.push_back({name, QStringLiteral("opened"), open});

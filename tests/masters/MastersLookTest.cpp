@@ -3,7 +3,7 @@
 // on every control, no Tab stop on the screen itself, passwords as "*".
 #include "MastersStation.h"
 
-#include "masters/screens/MasterScreenNames.h"
+#include "shell/ScreenNames.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -22,7 +22,7 @@
 namespace fx::test {
 namespace {
 
-namespace names = masters::screens;
+namespace names = fx::screens;
 
 double luminance(QColor c) {
     auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };

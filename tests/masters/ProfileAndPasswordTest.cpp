@@ -1,9 +1,9 @@
 // The station profile editor, the operator name and the password change, worked from the keyboard.
 #include "MastersStation.h"
 
-#include "masters/screens/MasterScreenNames.h"
 #include "platform/serial/Port.h"
 #include "shell/PasswordStore.h"
+#include "shell/ScreenNames.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -15,7 +15,7 @@
 namespace fx::test {
 namespace {
 
-namespace names = masters::screens;
+namespace names = fx::screens;
 
 // A port control over a made-up machine: per device, whether it opens, is held by another program or is
 // missing.

@@ -2,13 +2,13 @@
 // menu opens the setting screens this station program has.
 #include "MastersStation.h"
 
-#include "masters/screens/MasterScreenNames.h"
+#include "shell/ScreenNames.h"
 #include "shell/screens/FrmMenu.h"
 
 namespace fx::test {
 namespace {
 
-namespace names = masters::screens;
+namespace names = fx::screens;
 
 class SettingMenu : public MastersStation {
 protected:
@@ -54,8 +54,8 @@ TEST_F(SettingMenu, ButtonsFollowTheScreensThereAreAndDelhiHasNoRejectionPositio
         const char* state;
         bool rejEnabled;
     };
-    fake(names::kPrinterSetting);
-    fake(names::kRejPrinterSetting);
+    fake(names::kPassPrintSetting);
+    fake(names::kRejPrintSetting);
     for (const Case& c : {Case{"KL", true}, Case{"DL", false}}) {
         SCOPED_TRACE(c.state);
         station.setCustomer("StateCode", QLatin1String(c.state));

@@ -3,7 +3,7 @@
 
 #include "masters/VehicleTypeModel.h"
 #include "masters/screens/FrmMaster.h"
-#include "masters/screens/MasterScreenNames.h"
+#include "shell/ScreenNames.h"
 #include "store/Upgrade.h"
 
 #include <QAbstractItemModel>
@@ -14,7 +14,7 @@
 namespace fx::test {
 namespace {
 
-namespace names = masters::screens;
+namespace names = fx::screens;
 
 using StateCodes = MastersStation;
 

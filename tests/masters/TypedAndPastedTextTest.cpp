@@ -2,7 +2,7 @@
 // operator name is as long as a test can record it.
 #include "MastersStation.h"
 
-#include "masters/screens/MasterScreenNames.h"
+#include "shell/ScreenNames.h"
 
 #include <QClipboard>
 #include <QLineEdit>
@@ -10,7 +10,7 @@
 namespace fx::test {
 namespace {
 
-namespace names = masters::screens;
+namespace names = fx::screens;
 
 using TypedText = MastersStation;
 

@@ -3,9 +3,9 @@
 #include "PdfText.h"
 
 #include "masters/MasterReports.h"
-#include "masters/screens/MasterScreenNames.h"
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportPdf.h"
+#include "shell/ScreenNames.h"
 
 #include <QAbstractItemModel>
 #include <QDir>
@@ -15,7 +15,7 @@
 namespace fx::test {
 namespace {
 
-namespace names = masters::screens;
+namespace names = fx::screens;
 
 class VehicleList : public MastersStation {
 protected:

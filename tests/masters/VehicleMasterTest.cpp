@@ -3,7 +3,7 @@
 #include "MastersStation.h"
 
 #include "masters/screens/FrmMaster.h"
-#include "masters/screens/MasterScreenNames.h"
+#include "shell/ScreenNames.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -12,7 +12,7 @@
 namespace fx::test {
 namespace {
 
-namespace names = masters::screens;
+namespace names = fx::screens;
 
 class VehicleMaster : public MastersStation {
 protected:

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <QAction>
 #include <QApplication>
 #include <QPixmap>
@@ -86,6 +88,25 @@ TEST_F(FrameTest, NamedScreensOpenOnlyWhenRegistered) {
     EXPECT_TRUE(frame.hasScreen(QStringLiteral("FrmReport")));
     EXPECT_TRUE(frame.openScreen(QStringLiteral("FrmReport"), &frame));
     EXPECT_EQ(opener, &frame);
+}
+
+// A screen told what to show gets exactly the request it was opened with, its default when opened by name
+// alone, and nothing when handed a request of another kind (nor does a screen that takes none).
+TEST_F(FrameTest, NamedScreensGetTheRequestTheyTake) {
+    struct Months {
+        int count = 1;
+    };
+    std::vector<int> seen;
+    frame.registerScreen<Months>(QStringLiteral("FrmDaily"),
+                                 [&](const Months& m, QWidget*) { seen.push_back(m.count); });
+    int plain = 0;
+    frame.registerScreen(QStringLiteral("FrmReport"), [&](QWidget*) { ++plain; });
+    EXPECT_TRUE(frame.openScreen(QStringLiteral("FrmDaily"), Months{12}, &frame));
+    EXPECT_TRUE(frame.openScreen(QStringLiteral("FrmDaily"), &frame));
+    EXPECT_FALSE(frame.openScreen(QStringLiteral("FrmDaily"), 12, &frame));
+    EXPECT_EQ(seen, (std::vector<int>{12, 1}));
+    EXPECT_FALSE(frame.openScreen(QStringLiteral("FrmReport"), Months{3}, &frame));
+    EXPECT_EQ(plain, 0);
 }
 
 TEST_F(FrameTest, ExitItemClosesTheRegisteredReportWindow) {

@@ -1,6 +1,7 @@
 #include "ShellStation.h"
 
 #include "certificates/CertificatePositions.h"
+#include "shell/ScreenNames.h"
 #include "shell/screens/Startup.h"
 
 #include <QApplication>
@@ -29,12 +30,19 @@ ShellStation::~ShellStation() {
 }
 
 void ShellStation::fake(const QString& name) {
-    frame->registerScreen(name, [this, name](QWidget* opener) {
+    const auto show = [this, name](QWidget* opener) {
         opened << name;
         auto* s = new QWidget;
         s->setObjectName(name);
         frame->push(s, opener);
-    });
+    };
+    if (name == QLatin1String(screens::kViewer))
+        frame->registerScreen<ViewerRequest>(name, [this, show](const ViewerRequest& r, QWidget* opener) {
+            viewerRequests.push_back(r);
+            show(opener);
+        });
+    else
+        frame->registerScreen(name, show);
 }
 
 void ShellStation::start() {

@@ -5,12 +5,14 @@
 #include "TempStation.h"
 #include "shell/MDIForm1.h"
 #include "station/AppContext.h"
+#include "station/ScreenRequests.h"
 
 #include <QSignalSpy>
 #include <QStringList>
 #include <QTemporaryDir>
 
 #include <memory>
+#include <vector>
 
 namespace fx::test {
 
@@ -25,7 +27,8 @@ public:
     std::unique_ptr<AppContext> ctx;
     std::unique_ptr<MDIForm1> frame;
     std::unique_ptr<QSignalSpy> ended;
-    QStringList opened; // names of registered screens opened, in order
+    QStringList opened;                        // names of registered screens opened, in order
+    std::vector<ViewerRequest> viewerRequests; // what the viewer was asked for each time it opened
 
     // Registers a screen name that records when it is opened (and pushes an empty screen named after it).
     void fake(const QString& name);

@@ -210,8 +210,10 @@ TEST(MainScreen, TamilNaduPreviousJobResumesTheLastTest) {
             EXPECT_TRUE(s.opened.isEmpty());
             EXPECT_EQ(s.topName(), QStringLiteral("FrmWelcome"));
         } else {
-            EXPECT_EQ(s.ctx->viewerMode, ViewerMode::JustCompleted);
             EXPECT_EQ(s.opened, QStringList{QString::fromLatin1(screens::kViewer)});
+            ASSERT_EQ(s.viewerRequests.size(), 1u);
+            EXPECT_EQ(s.viewerRequests[0].mode, ViewerMode::JustCompleted);
+            EXPECT_EQ(s.viewerRequests[0].currentSerial, c.resumed);
         }
     }
 }

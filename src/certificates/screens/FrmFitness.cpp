@@ -5,6 +5,7 @@
 #include "shell/MDIForm1.h"
 #include "shell/ScreenNames.h"
 #include "station/AppContext.h"
+#include "station/ScreenRequests.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -237,15 +238,15 @@ void FrmFitness::save() {
         return;
     }
     m_saved = true;
-    c.viewerMode = kJustCompleted;
+    const ViewerRequest viewer = ViewerRequest::justCompleted(c.currentSerialNo);
     MDIForm1* f = frame();
     if (f && f->screens().contains(this)) {
-        openCertificateViewer(c, f->openerOf(this));
+        openCertificateViewer(c, viewer, f->openerOf(this));
         emit saved();
         f->discard(this);
         return;
     }
-    openCertificateViewer(c, nullptr);
+    openCertificateViewer(c, viewer, nullptr);
     emit saved();
     closeSelf();
 }

@@ -45,14 +45,8 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text = {}
 
 } // namespace
 
-FrmReportshow::FrmReportshow(AppContext& ctx, QWidget* parent)
-    : Screen(ctx, QStringLiteral("FrmReportshow"), parent), m_ctx(ctx) {
-    m_query.mode = ctx.viewerMode;
-    m_query.from = ctx.viewerFromDate;
-    m_query.to = ctx.viewerToDate;
-    m_query.vehicleNo = ctx.viewerVehicleNo;
-    m_query.currentSerial = ctx.currentSerialNo;
-    m_query.cancellationList = ctx.viewerCancellationList;
+FrmReportshow::FrmReportshow(AppContext& ctx, const ViewerRequest& request, QWidget* parent)
+    : Screen(ctx, QStringLiteral("FrmReportshow"), parent), m_ctx(ctx), m_query(request) {
     m_state = ctx.profile.StateCode.trimmed();
     // Dates show as dd/MM/yyyy until the station's own format replaces it.
     m_datePattern =

@@ -32,7 +32,7 @@ class FrmReportshow : public Screen {
     Q_OBJECT
 public:
     // Reads the viewer mode and its inputs from the context and fills the list at once.
-    FrmReportshow(AppContext& ctx, QWidget* parent = nullptr);
+    FrmReportshow(AppContext& ctx, const ViewerRequest& request, QWidget* parent = nullptr);
     ~FrmReportshow() override;
 
     const std::optional<ViewerRecord>& record() const { return m_record; }

@@ -8,13 +8,14 @@
 #include "shell/MDIForm1.h"
 #include "shell/ScreenNames.h"
 #include "station/AppContext.h"
+#include "station/ScreenRequests.h"
 
 namespace fx::cert {
 
-FrmReportshow* openCertificateViewer(AppContext& ctx, QWidget* opener) {
-    auto* viewer = new FrmReportshow(ctx);
+FrmReportshow* openCertificateViewer(AppContext& ctx, const ViewerRequest& request, QWidget* opener) {
+    auto* viewer = new FrmReportshow(ctx, request);
     MDIForm1* frame = ctx.frame;
-    const ViewerMode mode = ctx.viewerMode;
+    const ViewerMode mode = request.mode;
     QObject::connect(viewer, &FrmReportshow::closed, viewer, [viewer, frame, mode] {
         if (!frame) {
             viewer->close();
@@ -39,8 +40,10 @@ void RegisterCertificateScreens(AppContext& ctx, MDIForm1& frame) {
     RegisterPositionEditors(ctx, frame);
     RegisterPrintFormat(ctx, frame);
     RegisterFitness(ctx, frame);
-    frame.registerScreen(QString::fromLatin1(screens::kViewer),
-                         [&ctx](QWidget* opener) { openCertificateViewer(ctx, opener); });
+    frame.registerScreen<ViewerRequest>(QString::fromLatin1(screens::kViewer),
+                                        [&ctx](const ViewerRequest& request, QWidget* opener) {
+                                            openCertificateViewer(ctx, request, opener);
+                                        });
 }
 
 } // namespace fx::cert

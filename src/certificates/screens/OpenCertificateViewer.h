@@ -5,6 +5,7 @@ class QWidget;
 
 namespace fx {
 struct AppContext;
+struct ViewerRequest;
 class MDIForm1;
 } // namespace fx
 
@@ -12,9 +13,9 @@ namespace fx::cert {
 
 class FrmReportshow;
 
-// Shows the viewer for the mode and inputs already set in the context (viewerMode, dates, vehicle number,
-// currentSerialNo). The opener is disabled while the viewer is up and gets the focus back when it closes.
-FrmReportshow* openCertificateViewer(AppContext& ctx, QWidget* opener);
+// Shows the viewer with the list the request asks for. The opener is disabled while the viewer is up and
+// gets the focus back when it closes.
+FrmReportshow* openCertificateViewer(AppContext& ctx, const ViewerRequest& request, QWidget* opener);
 
 // Registers the viewer, the position editors, the format choice and the fitness checklist with the frame,
 // so the shell, the setting screens and the test run open them by name.

@@ -2,9 +2,9 @@
 
 #include "masters/screens/Controls.h"
 #include "masters/screens/FrmMaster.h"
-#include "masters/screens/MasterScreenNames.h"
 #include "shell/MDIForm1.h"
 #include "shell/ScreenHelpers.h"
+#include "shell/ScreenNames.h"
 #include "station/AppContext.h"
 
 #include <QComboBox>
@@ -88,12 +88,10 @@ FrmMasterOption::FrmMasterOption(AppContext& ctx, QWidget* parent)
     connect(m_mod, &QPushButton::clicked, this, [this] { choose(MasterEditMode::Modify); });
     connect(m_del, &QPushButton::clicked, this, [this] { choose(MasterEditMode::Delete); });
     connect(m_view, &QPushButton::clicked, this, &FrmMasterOption::view);
-    connect(m_customer, &QPushButton::clicked, this,
-            [this] { openNamed(masters::screens::kClient, m_customer); });
-    connect(m_tester, &QPushButton::clicked, this,
-            [this] { openNamed(masters::screens::kTesterName, m_tester); });
+    connect(m_customer, &QPushButton::clicked, this, [this] { openNamed(fx::screens::kClient, m_customer); });
+    connect(m_tester, &QPushButton::clicked, this, [this] { openNamed(fx::screens::kTesterName, m_tester); });
     connect(m_camera, &QPushButton::clicked, this,
-            [this] { openNamed(masters::screens::kCameraChoice, m_camera); });
+            [this] { openNamed(fx::screens::kCameraChoice, m_camera); });
     connect(m_exit, &QPushButton::clicked, this, &FrmMasterOption::exitMenu);
     connect(m_ok, &QPushButton::clicked, this, &FrmMasterOption::ok);
     connect(m_cancel, &QPushButton::clicked, this, &FrmMasterOption::cancel);

@@ -1,8 +1,8 @@
 #include "masters/screens/FrmSetting.h"
 
 #include "masters/screens/Controls.h"
-#include "masters/screens/MasterScreenNames.h"
 #include "shell/MDIForm1.h"
+#include "shell/ScreenNames.h"
 #include "station/AppContext.h"
 
 #include <QGroupBox>
@@ -20,11 +20,11 @@ struct Entry {
     const char* screen;
 };
 const Entry kEntries[] = {
-    {"CmdCertificate", "&Certificate Setting", masters::screens::kPrintFormat},
-    {"CmdSerialno", "&Serial no. format", masters::screens::kSerialNo},
-    {"CmdPrinter", "&Pass Certificate Setting", masters::screens::kPrinterSetting},
-    {"CmdRejPrinter", "&Rejected Certificate Setting", masters::screens::kRejPrinterSetting},
-    {"CmdFee", "Ve&hicle category && fees", masters::screens::kVehicleType},
+    {"CmdCertificate", "&Certificate Setting", fx::screens::kPrintFormat},
+    {"CmdSerialno", "&Serial no. format", fx::screens::kSerialNo},
+    {"CmdPrinter", "&Pass Certificate Setting", fx::screens::kPassPrintSetting},
+    {"CmdRejPrinter", "&Rejected Certificate Setting", fx::screens::kRejPrintSetting},
+    {"CmdFee", "Ve&hicle category && fees", fx::screens::kVehicleType},
 };
 
 } // namespace

@@ -12,8 +12,8 @@
 #include "masters/screens/FrmVehicleList.h"
 #include "masters/screens/FrmVehicleType.h"
 #include "masters/screens/Frmtestername.h"
-#include "masters/screens/MasterScreenNames.h"
 #include "shell/MDIForm1.h"
+#include "shell/ScreenNames.h"
 #include "station/AppContext.h"
 
 namespace fx {
@@ -28,7 +28,7 @@ template <class T> void add(AppContext& ctx, MDIForm1& frame, const char* name) 
 } // namespace
 
 void RegisterMasterScreens(AppContext& ctx, MDIForm1& frame) {
-    using namespace masters::screens;
+    using namespace fx::screens;
     add<FrmMasterOption>(ctx, frame, kMasterMenu);
     // By name the editor is opened for a new row (the master menu opens it itself for Modify and Delete).
     frame.registerScreen(QString::fromLatin1(kMaster), [&ctx, &frame](QWidget* opener) {

@@ -6,8 +6,8 @@
 #include "reports/GujaratSummary.h"
 #include "reports/SummaryLayouts.h"
 #include "reports/screens/ReportMenu.h"
-#include "reports/screens/ReportScreenNames.h"
 #include "reports/screens/ScreenParts.h"
+#include "shell/ScreenNames.h"
 #include "shell/TypedDate.h"
 #include "station/AppContext.h"
 
@@ -47,9 +47,10 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& text) {
 
 } // namespace
 
-FrmDaily::FrmDaily(AppContext& ctx) : Screen(ctx, QString::fromLatin1(screens::kDaily)) {
+FrmDaily::FrmDaily(AppContext& ctx, const StatementRequest& request)
+    : Screen(ctx, QString::fromLatin1(screens::kDaily)) {
     setBackground(QColor(0, 0, 64));
-    m_monthMode = ctx.reportPickerFormat == QLatin1String(kMonthFormat);
+    m_monthMode = isMonthly(request.kind);
     const QString format = QLatin1String(m_monthMode ? kMonthFormat : kDayFormat);
     auto* panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("Frame1"));

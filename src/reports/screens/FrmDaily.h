@@ -4,6 +4,7 @@
 
 #include "reports/ReportPeriod.h"
 #include "shell/Screen.h"
+#include "station/ScreenRequests.h"
 
 class QDateEdit;
 class QFrame;
@@ -15,7 +16,8 @@ class FrmDaily final : public Screen {
     Q_OBJECT
 public:
     // Works on days or months by the picker format the menu left in the context.
-    explicit FrmDaily(AppContext& ctx);
+    // A range of days, or of months for a monthly statement.
+    FrmDaily(AppContext& ctx, const StatementRequest& request);
     bool monthMode() const { return m_monthMode; }
     // A report is being prepared (the wait panel shows).
     bool busy() const { return m_busy; }

@@ -4,8 +4,8 @@
 #include "reports/YearLayouts.h"
 #include "reports/screens/FrmYearly.h"
 #include "reports/screens/ReportMenu.h"
-#include "reports/screens/ReportScreenNames.h"
 #include "reports/screens/ScreenParts.h"
+#include "shell/ScreenNames.h"
 #include "shell/TypedDate.h"
 #include "station/AppContext.h"
 

@@ -2,8 +2,8 @@
 
 #include "reports/DataEnvironment.h"
 #include "reports/YearLayouts.h"
-#include "reports/screens/ReportScreenNames.h"
 #include "reports/screens/ScreenParts.h"
+#include "shell/ScreenNames.h"
 #include "shell/TypedDate.h"
 #include "station/AppContext.h"
 

@@ -4,8 +4,8 @@
 #include "reports/ReportPeriod.h"
 #include "reports/StateLayouts.h"
 #include "reports/screens/ReportMenu.h"
-#include "reports/screens/ReportScreenNames.h"
 #include "reports/screens/ScreenParts.h"
+#include "shell/ScreenNames.h"
 #include "shell/TypedDate.h"
 #include "station/AppContext.h"
 
@@ -21,14 +21,14 @@ namespace fx::reports {
 
 using namespace parts;
 
-Frmdailyrep::Frmdailyrep(AppContext& ctx) : Screen(ctx, QString::fromLatin1(screens::kDailyRep)) {
+Frmdailyrep::Frmdailyrep(AppContext& ctx, const StatementRequest& request)
+    : Screen(ctx, QString::fromLatin1(screens::kDailyRep)), m_monthMode(isMonthly(request.kind)),
+      m_kind(request.kind) {
     setBackground(QColor(0, 0, 64));
-    m_monthMode = ctx.reportPickerFormat == QLatin1String(kMonthFormat);
-    m_option = ctx.reportOption;
     QFrame* p = panel(this, QStringLiteral("Frame1"));
-    m_label = whiteLabel(p, QStringLiteral("Label1"),
-                         ctx.reportPickerLabel.isEmpty() ? QStringLiteral("Select the date")
-                                                         : ctx.reportPickerLabel);
+    m_label =
+        whiteLabel(p, QStringLiteral("Label1"),
+                   request.pickerLabel.isEmpty() ? QStringLiteral("Select the date") : request.pickerLabel);
     m_date = new QDateEdit(p);
     setUpPicker(m_date, QStringLiteral("DTPicker1"), QLatin1String(m_monthMode ? kMonthFormat : kDayFormat),
                 ctx.clock.today());
@@ -86,13 +86,13 @@ void Frmdailyrep::ok() {
         }
         const bool ka = state == QLatin1String("KA");
         if (!ka && state != QLatin1String("DL")) return;
-        const bool rejected = ka && m_option == QLatin1String("Rejected Report");
+        const bool rejected = ka && m_kind == StatementKind::RejectedReport;
         const StateList list = !ka           ? StateList::DelhiDay
                                : m_monthMode ? StateList::KarnatakaMonth
                                : rejected    ? StateList::KarnatakaRejects
                                              : StateList::KarnatakaDay;
-        const bool monthlySummary = ka ? m_option == QLatin1String("Monthly Summary") : m_monthMode;
-        const bool dailySummary = !monthlySummary && m_option == QLatin1String("Daily Summary");
+        const bool monthlySummary = ka ? m_kind == StatementKind::MonthlySummary : m_monthMode;
+        const bool dailySummary = !monthlySummary && m_kind == StatementKind::DailySummary;
         if (monthlySummary || dailySummary) {
             // The counts say whether the period has tests (an empty one leaves a summary of zeros behind,
             // which nothing prints): its rows are not read for that.

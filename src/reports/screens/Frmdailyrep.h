@@ -3,6 +3,7 @@
 #pragma once
 
 #include "shell/Screen.h"
+#include "station/ScreenRequests.h"
 
 class QDateEdit;
 class QLabel;
@@ -13,9 +14,9 @@ namespace fx::reports {
 class Frmdailyrep final : public Screen {
     Q_OBJECT
 public:
-    // Works on a day or a month by the picker format the menu left in the context, and on the menu's
-    // option (AppContext::reportOption) inside the Delhi and Karnataka branches.
-    explicit Frmdailyrep(AppContext& ctx);
+    // Works on a day or a month by the statement asked for, which also chooses between the Delhi and
+    // Karnataka statements.
+    Frmdailyrep(AppContext& ctx, const StatementRequest& request);
     bool monthMode() const { return m_monthMode; }
 
 protected:
@@ -26,7 +27,7 @@ private:
     void done();
 
     bool m_monthMode = false;
-    QString m_option;
+    StatementKind m_kind;
     QLabel* m_label = nullptr;
     QDateEdit* m_date = nullptr;
     QPushButton *m_ok = nullptr, *m_cancel = nullptr;

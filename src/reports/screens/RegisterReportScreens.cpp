@@ -6,10 +6,10 @@
 #include "reports/screens/FrmYearly.h"
 #include "reports/screens/Frmdailyrep.h"
 #include "reports/screens/ReportMenu.h"
-#include "reports/screens/ReportScreenNames.h"
 #include "shell/MDIForm1.h"
 #include "shell/ScreenNames.h"
 #include "station/AppContext.h"
+#include "station/ScreenRequests.h"
 
 namespace fx::reports {
 
@@ -18,10 +18,14 @@ void RegisterReportScreens(AppContext& ctx, MDIForm1& frame) {
                          [&ctx, &frame](QWidget* opener) { frame.push(new FrmReport(ctx), opener); });
     frame.registerScreen(QString::fromLatin1(fx::screens::kDelhiReportMenu),
                          [&ctx, &frame](QWidget* opener) { frame.push(new FrmDelhiReport(ctx), opener); });
-    frame.registerScreen(QString::fromLatin1(screens::kDaily),
-                         [&ctx, &frame](QWidget* opener) { frame.push(new FrmDaily(ctx), opener); });
-    frame.registerScreen(QString::fromLatin1(screens::kDailyRep),
-                         [&ctx, &frame](QWidget* opener) { frame.push(new Frmdailyrep(ctx), opener); });
+    frame.registerScreen<StatementRequest>(QString::fromLatin1(screens::kDaily),
+                                           [&ctx, &frame](const StatementRequest& r, QWidget* opener) {
+                                               frame.push(new FrmDaily(ctx, r), opener);
+                                           });
+    frame.registerScreen<StatementRequest>(QString::fromLatin1(screens::kDailyRep),
+                                           [&ctx, &frame](const StatementRequest& r, QWidget* opener) {
+                                               frame.push(new Frmdailyrep(ctx, r), opener);
+                                           });
     frame.registerScreen(QString::fromLatin1(screens::kYearly),
                          [&ctx, &frame](QWidget* opener) { frame.push(new FrmYearly(ctx), opener); });
     frame.registerScreen(QString::fromLatin1(screens::kFeeReport),

@@ -3,12 +3,12 @@
 #include <QPointer>
 
 #include "reports/VehicleNumberModel.h"
-#include "reports/screens/ReportScreenNames.h"
 #include "shell/MDIForm1.h"
 #include "shell/ScreenHelpers.h"
 #include "shell/ScreenNames.h"
 #include "shell/TypedDate.h"
 #include "station/AppContext.h"
+#include "station/ScreenRequests.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -304,11 +304,12 @@ void ReportMenu::runCheck() {
         if (self) m_from->setFocus();
         return;
     }
-    ctx().viewerFromDate = from;
-    ctx().viewerToDate = to;
-    ctx().viewerMode = m_mode;
-    ctx().viewerCancellationList = m_cancellationList;
-    openScreen(fx::screens::kViewer);
+    ViewerRequest request;
+    request.mode = m_mode;
+    request.from = from;
+    request.to = to;
+    request.cancellationList = m_cancellationList;
+    openViewer(request);
 }
 
 void ReportMenu::okVehicle() {
@@ -317,17 +318,28 @@ void ReportMenu::okVehicle() {
         m_vehicles->setFocus();
         return;
     }
-    ctx().viewerMode = ViewerMode::VehicleNumber;
-    ctx().viewerVehicleNo = vno;
-    ctx().viewerCancellationList = false;
-    openScreen(fx::screens::kViewer);
+    ViewerRequest request;
+    request.mode = ViewerMode::VehicleNumber;
+    request.vehicleNo = vno;
+    openViewer(request);
 }
 
-void ReportMenu::openPeriodScreen(const char* screen, const char* pickerFormat, const QString& label) {
-    ctx().reportPickerFormat = QLatin1String(pickerFormat);
-    ctx().reportOption = m_chosen ? m_chosen->text() : QString();
-    ctx().reportPickerLabel = label;
-    openScreen(screen);
+void ReportMenu::openViewer(const ViewerRequest& request) {
+    const QString name = QLatin1String(fx::screens::kViewer);
+    if (frame() && frame()->hasScreen(name)) {
+        frame()->openScreen(name, request, this);
+        return;
+    }
+    notAvailable();
+}
+
+void ReportMenu::openPeriodScreen(const char* screen, StatementKind kind, const QString& label) {
+    const QString name = QLatin1String(screen);
+    if (frame() && frame()->hasScreen(name)) {
+        frame()->openScreen(name, StatementRequest{kind, label}, this);
+        return;
+    }
+    notAvailable();
 }
 
 void ReportMenu::openScreen(const char* screen) {
@@ -336,6 +348,10 @@ void ReportMenu::openScreen(const char* screen) {
         frame()->openScreen(name, this);
         return;
     }
+    notAvailable();
+}
+
+void ReportMenu::notAvailable() {
     ctx().prompter.message(QStringLiteral("This report is not available yet"), PromptIcon::Information);
 }
 
@@ -398,10 +414,12 @@ FrmReport::FrmReport(AppContext& ctx) : ReportMenu(ctx, QString::fromLatin1(fx::
                  showDatePanel(QStringLiteral("REJECTED LIST"), RecordList::Rejected,
                                ViewerMode::RejectedList);
              }},
-            {"OptDteSummary", "DateWise Summary", [this] { openPeriodScreen(screens::kDaily, kDayFormat); }},
+            {"OptDteSummary", "DateWise Summary",
+             [this] { openPeriodScreen(screens::kDaily, StatementKind::DateWiseSummary); }},
             {"OptMonthlySummary", "Monthly Summary",
              [this, singleMonth] {
-                 openPeriodScreen(singleMonth ? screens::kDailyRep : screens::kDaily, kMonthFormat);
+                 openPeriodScreen(singleMonth ? screens::kDailyRep : screens::kDaily,
+                                  StatementKind::MonthlySummary);
              }},
             {"OptYrSummary", "Yearly Summary", [this] { openScreen(screens::kYearly); }},
             {"OptFeeSummary", "Fees Summary", [this] { openScreen(screens::kFeeReport); }},
@@ -418,8 +436,8 @@ FrmDelhiReport::FrmDelhiReport(AppContext& ctx)
             showDatePanel(QLatin1String(title), list, ViewerMode::RejectedList, cancelled);
         };
     };
-    const auto period = [this](const char* format, const char* label = "") {
-        return [this, format, label] { openPeriodScreen(screens::kDailyRep, format, QLatin1String(label)); };
+    const auto period = [this](StatementKind kind, const char* label = "") {
+        return [this, kind, label] { openPeriodScreen(screens::kDailyRep, kind, QLatin1String(label)); };
     };
     QFrame* delhi = addMenuPanel(
         QStringLiteral("Frame4"),
@@ -432,12 +450,13 @@ FrmDelhiReport::FrmDelhiReport(AppContext& ctx)
             {"OptVno", "Vehicle Number wise Report", [this] { showVehiclePanel(); }},
             {"OptRejected", "Rejected List", dates("REJECTED LIST", RecordList::DelhiRejected)},
             {"OptCnl", "Cancellation List", dates("CANCELLED LIST", RecordList::DelhiCancelled, true)},
-            {"OptDailyReport", "Daily Report", period(kDayFormat)},
-            {"OptDailySummary", "Daily Summary", period(kDayFormat)},
-            {"OptMonthlySummary", "Monthly Summary", period(kMonthFormat, "Select the month")},
+            {"OptDailyReport", "Daily Report", period(StatementKind::DailyReport)},
+            {"OptDailySummary", "Daily Summary", period(StatementKind::DailySummary)},
+            {"OptMonthlySummary", "Monthly Summary",
+             period(StatementKind::MonthlySummary, "Select the month")},
             {"OptYrSummary", "Yearly Summary", [this] { openScreen(screens::kYearly); }},
             {"OptFeeSummary", "Fees Summary", [this] { openScreen(screens::kFeeReport); }},
-            {"OptMonthlyReport", "Monthly Report", period(kMonthFormat)},
+            {"OptMonthlyReport", "Monthly Report", period(StatementKind::MonthlyReport)},
         });
     // Never offered on the Delhi panel.
     findChild<QRadioButton*>(QStringLiteral("OptMonthlyReport"))->hide();
@@ -451,11 +470,12 @@ FrmDelhiReport::FrmDelhiReport(AppContext& ctx)
                           }},
                          {"OptVno1", "Vehicle Number wise Report", [this] { showVehiclePanel(); }},
                          {"OptRejected1", "Rejected List", dates("REJECTED LIST", RecordList::DelhiRejected)},
-                         {"OptDailyReport1", "Daily Report", period(kDayFormat)},
-                         {"OptMonthlyReport1", "Monthly Report", period(kMonthFormat)},
-                         {"OptRejReport1", "Rejected Report", period(kDayFormat)},
-                         {"OptDailySummary1", "Daily Summary", period(kDayFormat)},
-                         {"OptMonthlySummary1", "Monthly Summary", period(kMonthFormat, "Select the month")},
+                         {"OptDailyReport1", "Daily Report", period(StatementKind::DailyReport)},
+                         {"OptMonthlyReport1", "Monthly Report", period(StatementKind::MonthlyReport)},
+                         {"OptRejReport1", "Rejected Report", period(StatementKind::RejectedReport)},
+                         {"OptDailySummary1", "Daily Summary", period(StatementKind::DailySummary)},
+                         {"OptMonthlySummary1", "Monthly Summary",
+                          period(StatementKind::MonthlySummary, "Select the month")},
                          {"OptYrSummary1", "Yearly Summary", [this] { openScreen(screens::kYearly); }},
                          {"OptFeeSummary1", "Fees Summary", [this] { openScreen(screens::kFeeReport); }},
                      });

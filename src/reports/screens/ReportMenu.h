@@ -5,6 +5,7 @@
 #include "reports/ReportPeriod.h"
 #include "shell/Screen.h"
 #include "station/Modes.h"
+#include "station/ScreenRequests.h"
 
 #include <functional>
 #include <vector>
@@ -42,10 +43,12 @@ protected:
     // What the options do.
     void showDatePanel(const QString& title, RecordList list, ViewerMode mode, bool cancellationList = false);
     void showVehiclePanel();
-    // A period screen of its own (FrmDaily, Frmdailyrep, ...), told its picker format first.
-    void openPeriodScreen(const char* screen, const char* pickerFormat, const QString& label = {});
-    // Tells the operator when this build has no such screen yet.
+    // A period screen of its own (FrmDaily, Frmdailyrep), asked for one statement.
+    void openPeriodScreen(const char* screen, StatementKind kind, const QString& label = {});
+    void openViewer(const ViewerRequest& request);
+    // Each opener tells the operator when this build has no such screen.
     void openScreen(const char* screen);
+    void notAvailable();
 
     bool previewKey(QKeyEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;

@@ -11,6 +11,7 @@
 #include "service/RptCalibHistory.h"
 #include "shell/MDIForm1.h"
 #include "shell/ScreenHelpers.h"
+#include "shell/ScreenNames.h"
 #include "station/AppContext.h"
 #include "store/CalibrationLog.h"
 
@@ -75,42 +76,42 @@ FrmService::FrmService(AppContext& ctx, QWidget* parent)
 
     for (int i = 0; i < 3; ++i)
         m_frames[i] = panel(this, QStringLiteral("Frame%1").arg(i + 1));
-    m_add =
-        addButton(m_frames[0], QStringLiteral("CmdAdd"), QStringLiteral("&Add"), QStringLiteral("FrmMaster"));
+    m_add = addButton(m_frames[0], QStringLiteral("CmdAdd"), QStringLiteral("&Add"),
+                      QLatin1String(screens::kMaster));
     addButton(m_frames[0], QStringLiteral("CmdModify"), QStringLiteral("&Modify"),
-              QStringLiteral("FrmService1"));
+              QLatin1String(screens::kService1));
     addButton(m_frames[0], QStringLiteral("CmdDelete"), QStringLiteral("&Delete"),
-              QStringLiteral("FrmService1"));
+              QLatin1String(screens::kService1));
     addButton(m_frames[0], QStringLiteral("CmdView"), QStringLiteral("&View"),
-              QStringLiteral("FrmVehicleList"));
+              QLatin1String(screens::kVehicleList));
     addButton(m_frames[0], QStringLiteral("CmdViewList"), QStringLiteral("View &List"),
-              QStringLiteral("RptMaster"));
+              QLatin1String(screens::kVehicleListReport));
     m_camera = addButton(m_frames[1], QStringLiteral("CmdCamera"), QStringLiteral("&Camera Setting"),
-                         QStringLiteral("FrmSelectCam"));
+                         QLatin1String(screens::kCameraChoice));
     addButton(m_frames[1], QStringLiteral("CmdCustomer"), QStringLiteral("Customer &History && Password"),
-              QStringLiteral("Client"));
+              QLatin1String(screens::kClient));
     addButton(m_frames[1], QStringLiteral("CmdSerialNo"), QStringLiteral("&SerialNo. Setting"),
-              QStringLiteral("FrmSerialNo"));
+              QLatin1String(screens::kSerialNo));
     addButton(m_frames[1], QStringLiteral("CmdPassCert"), QStringLiteral("&Pass Certificate Setting"),
-              QStringLiteral("Printersetting"));
+              QLatin1String(screens::kPassPrintSetting));
     addButton(m_frames[1], QStringLiteral("CmdRejCert"), QStringLiteral("&Rej. Certificate Setting"),
-              QStringLiteral("RejPrintersetting"));
+              QLatin1String(screens::kRejPrintSetting));
     addButton(m_frames[1], QStringLiteral("CmdCertSetting"), QStringLiteral("C&ertificate Setting"),
-              QStringLiteral("PrintFormat"));
+              QLatin1String(screens::kPrintFormat));
     addButton(m_frames[1], QStringLiteral("CmdLastSno"), QStringLiteral("&Last Serial Number"),
-              QStringLiteral("FrmLastSno"));
+              QLatin1String(screens::kLastSerialNo));
     addButton(m_frames[1], QStringLiteral("CmdCategory"), QStringLiteral("Ve&hicle category && fees"),
-              QStringLiteral("FrmVehicleType"));
+              QLatin1String(screens::kVehicleType));
     addButton(m_frames[2], QStringLiteral("CmdPortCheck"), QStringLiteral("Comm&Port Check"),
-              QStringLiteral("FrmSerialCheck"));
+              QLatin1String(screens::kSerialCheck));
     QPushButton* reset =
         addButton(m_frames[2], QStringLiteral("CmdResetJob"), QStringLiteral("Reset &Job Number"), {});
     addButton(m_frames[2], QStringLiteral("CmdCleanup"), QStringLiteral("Clean&up Data"),
-              QStringLiteral("FrmCleanup"));
+              QLatin1String(screens::kCleanup));
     addButton(m_frames[2], QStringLiteral("CmdViewDeleted"), QStringLiteral("Vie&wDeleted Data"),
-              QStringLiteral("FrmViewD"));
+              QLatin1String(screens::kViewArchive));
     addButton(m_frames[2], QStringLiteral("CmdNewState"), QStringLiteral("&New State Code"),
-              QStringLiteral("FrmNewState"));
+              QLatin1String(screens::kNewState));
     QPushButton* calib =
         addButton(m_frames[2], QStringLiteral("CmdCalibration"), QStringLiteral("Calibration printout"), {});
     QPushButton* history =

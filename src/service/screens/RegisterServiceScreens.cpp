@@ -13,11 +13,11 @@ void RegisterServiceScreens(AppContext& ctx, MDIForm1& frame) {
     frame.registerScreen(QString::fromLatin1(screens::kServiceConsole), [&ctx, &frame](QWidget* opener) {
         frame.push(new FrmService(ctx), opener, MDIForm1::OpenerMode::Hide);
     });
-    frame.registerScreen(QStringLiteral("FrmSerialCheck"),
+    frame.registerScreen(QLatin1String(screens::kSerialCheck),
                          [&ctx, &frame](QWidget* opener) { frame.push(new FrmSerialCheck(ctx), opener); });
-    frame.registerScreen(QStringLiteral("FrmCleanup"),
+    frame.registerScreen(QLatin1String(screens::kCleanup),
                          [&ctx, &frame](QWidget* opener) { frame.push(new FrmCleanup(ctx), opener); });
-    frame.registerScreen(QStringLiteral("FrmViewD"),
+    frame.registerScreen(QLatin1String(screens::kViewArchive),
                          [&ctx, &frame](QWidget* opener) { frame.push(new FrmViewD(ctx), opener); });
 }
 

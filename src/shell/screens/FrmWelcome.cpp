@@ -7,6 +7,7 @@
 #include "shell/screens/FrmPassword.h"
 #include "shell/screens/Shutdown.h"
 #include "station/AppContext.h"
+#include "station/ScreenRequests.h"
 #include "store/CalibrationLog.h"
 #include "store/Upgrade.h"
 
@@ -154,7 +155,6 @@ void FrmWelcome::previousJobCheck() {
     if (c.profile.StateCode != QLatin1String("TN") || c.profile.PreviousJob != 1 || !c.mainDb) return;
     if (!c.prompter.ask(QStringLiteral("Previous Job Not Completed.Resume old job ?"), PromptIcon::Question))
         return;
-    c.viewerMode = ViewerMode::JustCompleted;
     db::Row last;
     try {
         // The last serial number in the order the list is sorted in.
@@ -164,7 +164,9 @@ void FrmWelcome::previousJobCheck() {
     }
     if (last.isEmpty()) return;
     c.currentSerialNo = last.text(0);
-    if (frame()) frame()->openScreen(QString::fromLatin1(screens::kViewer), this);
+    if (frame())
+        frame()->openScreen(QString::fromLatin1(screens::kViewer),
+                            ViewerRequest::justCompleted(c.currentSerialNo), this);
 }
 
 bool FrmWelcome::previewKey(QKeyEvent* e) {

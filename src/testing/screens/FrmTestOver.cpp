@@ -6,6 +6,7 @@
 #include "shell/ScreenHelpers.h"
 #include "shell/ScreenNames.h"
 #include "station/AppContext.h"
+#include "station/ScreenRequests.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -104,7 +105,6 @@ void FrmTestOver::onContinue() {
     m_frame1->hide();
     m_label2->show();
     if (fitnessFollows()) {
-        c.viewerMode = ViewerMode::JustCompleted;
         leave();
         return;
     }
@@ -125,7 +125,6 @@ bool FrmTestOver::fitnessFollows() const {
 }
 
 void FrmTestOver::showReport() {
-    ctx().viewerMode = ViewerMode::JustCompleted;
     m_timer1->start(0);
     leave();
 }
@@ -141,11 +140,14 @@ void FrmTestOver::leave() {
         return;
     }
     // The next screen opens over the main screen; without it (the fitness screen comes later) the main
-    // screen shows again, with the mode and serial number left in the context.
+    // screen shows again, with the serial number left in the context.
     QWidget* mainScreen = f->openerOf(this);
-    const char* next = fitnessFollows() ? kFitnessScreen : screens::kViewer;
-    if (f->hasScreen(QString::fromLatin1(next))) {
-        f->openScreen(QString::fromLatin1(next), mainScreen);
+    const QString next = QString::fromLatin1(fitnessFollows() ? screens::kFitness : screens::kViewer);
+    if (f->hasScreen(next)) {
+        if (next == QLatin1String(screens::kViewer))
+            f->openScreen(next, ViewerRequest::justCompleted(ctx().currentSerialNo), mainScreen);
+        else
+            f->openScreen(next, mainScreen);
         f->discard(this);
         return;
     }

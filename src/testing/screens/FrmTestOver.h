@@ -20,7 +20,6 @@ class FrmTestOver : public Screen {
     Q_OBJECT
 public:
     static constexpr int kReportDelayMs = 3000;
-    static constexpr auto kFitnessScreen = "FrmFitness"; // Bihar's fitness certificate, opened by name
     static inline const QString kGenerating = QStringLiteral("Report is being generated,please wait ");
 
     explicit FrmTestOver(AppContext& ctx, QWidget* parent = nullptr);

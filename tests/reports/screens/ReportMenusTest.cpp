@@ -9,12 +9,12 @@
 #include "reports/screens/FrmYearly.h"
 #include "reports/screens/Frmdailyrep.h"
 #include "reports/screens/RegisterReportScreens.h"
-#include "reports/screens/ReportScreenNames.h"
 #include "reports/screens/ScreenParts.h"
 #include "shell/MDIForm1.h"
 #include "shell/ScreenHelpers.h"
 #include "shell/ScreenNames.h"
 #include "station/AppContext.h"
+#include "station/ScreenRequests.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -29,6 +29,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace fx::test {
 namespace {
 
@@ -36,7 +38,9 @@ struct Opened {
     QString screen;
     ViewerMode mode = ViewerMode::None;
     QDate from, to;
-    QString vehicle, pickerFormat, pickerLabel;
+    QString vehicle;
+    std::optional<StatementKind> kind; // the statement a period screen was asked for
+    QString pickerLabel;
     bool cancelled = false;
 };
 
@@ -51,8 +55,7 @@ public:
         ctx.profile.StationName = QStringLiteral("GREEN WAY PUC CENTRE");
         ctx.frame = &frame;
         reports::RegisterReportScreens(ctx, frame);
-        for (const char* name :
-             {fx::screens::kViewer, reports::screens::kDailyRep, reports::screens::kYearly})
+        for (const char* name : {fx::screens::kViewer, fx::screens::kDailyRep, fx::screens::kYearly})
             fake(QLatin1String(name));
         frame.resize(1024, 768);
         frame.show();
@@ -63,16 +66,32 @@ public:
             if (qobject_cast<report::ReportViewer*>(w)) delete w;
     }
     void fake(const QString& name) {
-        frame.registerScreen(name, [this, name](QWidget* opener) {
-            opened.push_back({name, ctx.viewerMode, ctx.viewerFromDate, ctx.viewerToDate, ctx.viewerVehicleNo,
-                              ctx.reportPickerFormat, ctx.reportPickerLabel, ctx.viewerCancellationList});
+        const auto show = [this, name](const Opened& o, QWidget* opener) {
+            opened.push_back(o);
             auto* s = new QWidget;
             s->setObjectName(name);
             frame.push(s, opener);
-        });
+        };
+        if (name == QLatin1String(fx::screens::kViewer))
+            frame.registerScreen<ViewerRequest>(name, [name, show](const ViewerRequest& r, QWidget* opener) {
+                show({name, r.mode, r.from, r.to, r.vehicleNo, {}, {}, r.cancellationList}, opener);
+            });
+        else if (name == QLatin1String(fx::screens::kDailyRep))
+            frame.registerScreen<StatementRequest>(
+                name, [name, show](const StatementRequest& r, QWidget* opener) {
+                    show({name, ViewerMode::None, {}, {}, {}, r.kind, r.pickerLabel}, opener);
+                });
+        else
+            frame.registerScreen(name, [name, show](QWidget* opener) {
+                show(Opened{name, ViewerMode::None, {}, {}, {}, {}, {}}, opener);
+            });
     }
     QWidget* open(const char* menu) {
         frame.openScreen(QLatin1String(menu), nullptr);
+        return frame.topScreen();
+    }
+    QWidget* open(const char* screen, StatementKind kind) {
+        frame.openScreen(QLatin1String(screen), StatementRequest{kind, {}}, nullptr);
         return frame.topScreen();
     }
     template <class T = QWidget> T* control(const QString& name) {
@@ -170,7 +189,7 @@ TEST(ReportMenus, DelhiCancellationListAndTheStatesPanels) {
     ka.choose("OptMonthlySummary1");
     ASSERT_EQ(ka.opened.size(), 1u);
     EXPECT_EQ(ka.opened[0].screen, "Frmdailyrep");
-    EXPECT_EQ(ka.opened[0].pickerFormat, "MMM/yyyy");
+    EXPECT_EQ(ka.opened[0].kind, StatementKind::MonthlySummary);
     EXPECT_EQ(ka.opened[0].pickerLabel, "Select the month");
 }
 
@@ -192,7 +211,7 @@ TEST(ReportMenus, MonthlySummaryGoesToTheSingleMonthScreenForKeralaAndMadurai) {
             EXPECT_EQ(s.control<QDateEdit>("DTPicker1")->displayFormat(), "MMM/yyyy");
         } else {
             ASSERT_EQ(s.opened.size(), 1u);
-            EXPECT_EQ(s.opened[0].pickerFormat, "MMM/yyyy");
+            EXPECT_EQ(s.opened[0].kind, StatementKind::MonthlySummary);
         }
     }
 }
@@ -264,8 +283,7 @@ TEST(FrmDailyTest, EachStateGetsItsSummaryInTheReportWindow) {
         SCOPED_TRACE(c.state);
         ReportStation s{QLatin1String(c.state)};
         s.test("G1", kDay, "PASS");
-        s.ctx.reportPickerFormat = "dd/MM/yyyy";
-        auto* daily = qobject_cast<reports::FrmDaily*>(s.open(reports::screens::kDaily));
+        auto* daily = qobject_cast<reports::FrmDaily*>(s.open(fx::screens::kDaily));
         ASSERT_NE(daily, nullptr);
         EXPECT_FALSE(daily->monthMode());
         s.control<QDateEdit>("DTPicker1")->setDate(kDay);
@@ -287,8 +305,8 @@ TEST(FrmDailyTest, EachStateGetsItsSummaryInTheReportWindow) {
     }
     // Gujarat without a test in the period.
     ReportStation s{"GJ"};
-    s.ctx.reportPickerFormat = "MMM/yyyy";
-    auto* daily = qobject_cast<reports::FrmDaily*>(s.open(reports::screens::kDaily));
+    auto* daily =
+        qobject_cast<reports::FrmDaily*>(s.open(fx::screens::kDaily, StatementKind::MonthlySummary));
     ASSERT_TRUE(daily->monthMode());
     s.prompter.expectMessage("No data found");
     s.control<QPushButton>("CmdOk")->click();
@@ -332,8 +350,7 @@ TEST(FrmDailyTest, TheProgressBoxCoversTheCountingAndReadingFromOkAndEscThereGiv
             s.test(QStringLiteral("G%1").arg(i, 4, 10, QLatin1Char('0')), kDay, "PASS");
         // One test per slice, 10 ms apart: the counting (or the register's reading) alone takes 1.5 s.
         s.frame.setProperty(reports::parts::kPaceProperty, QVariantList{1000, 1, 10});
-        s.ctx.reportPickerFormat = "dd/MM/yyyy";
-        s.open(reports::screens::kDaily);
+        s.open(fx::screens::kDaily);
         s.control<QDateEdit>("DTPicker1")->setDate(kDay);
         s.key(Qt::Key_Return);
         s.key(Qt::Key_Return);
@@ -402,32 +419,29 @@ TEST(FrmdailyrepTest, EachStateAndOptionGetsItsStatement) {
     struct Case {
         const char* state;
         int madurai;
-        const char* format;
-        const char* option;
+        StatementKind kind;
         const char* layout;       // empty: "No Data"
         bool emptyPeriod = false; // the month before the test's: no tests in it
     } const cases[] = {
-        {"DL", 0, "dd/MM/yyyy", "Daily Report", "RptDelhi"},
-        {"DL", 0, "dd/MM/yyyy", "Daily Summary", "RptDelDailysum"},
-        {"DL", 0, "MMM/yyyy", "Monthly Summary", "RptDelmonthlysum"},
-        {"KA", 0, "dd/MM/yyyy", "Daily Report", "RptKA_report"},
-        {"KA", 0, "dd/MM/yyyy", "Rejected Report", ""}, // the day has passes only
-        {"KA", 0, "MMM/yyyy", "Monthly Report", "RptKA_report"},
-        {"KA", 0, "MMM/yyyy", "Monthly Summary", "RptDelmonthlysum"},
-        {"KA", 0, "dd/MM/yyyy", "Daily Summary", "RptDelDailysum"},
-        {"KL", 0, "MMM/yyyy", "Monthly Summary", "RptKerala"},
-        {"TN", 1, "MMM/yyyy", "Monthly Summary", "RptMadurai"},
+        {"DL", 0, StatementKind::DailyReport, "RptDelhi"},
+        {"DL", 0, StatementKind::DailySummary, "RptDelDailysum"},
+        {"DL", 0, StatementKind::MonthlySummary, "RptDelmonthlysum"},
+        {"KA", 0, StatementKind::DailyReport, "RptKA_report"},
+        {"KA", 0, StatementKind::RejectedReport, ""}, // the day has passes only
+        {"KA", 0, StatementKind::MonthlyReport, "RptKA_report"},
+        {"KA", 0, StatementKind::MonthlySummary, "RptDelmonthlysum"},
+        {"KA", 0, StatementKind::DailySummary, "RptDelDailysum"},
+        {"KL", 0, StatementKind::MonthlySummary, "RptKerala"},
+        {"TN", 1, StatementKind::MonthlySummary, "RptMadurai"},
         // A summary finds out from its counts that the period has no tests.
-        {"DL", 0, "MMM/yyyy", "Monthly Summary", "", true},
-        {"KA", 0, "dd/MM/yyyy", "Daily Summary", "", true},
+        {"DL", 0, StatementKind::MonthlySummary, "", true},
+        {"KA", 0, StatementKind::DailySummary, "", true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.state) + " " + c.option);
+        SCOPED_TRACE(std::string(c.state) + " " + std::to_string(int(c.kind)));
         ReportStation s{QLatin1String(c.state), c.madurai};
         s.test("S1", kDay, "PASS");
-        s.ctx.reportPickerFormat = QLatin1String(c.format);
-        s.ctx.reportOption = QLatin1String(c.option);
-        auto* screen = new reports::Frmdailyrep(s.ctx);
+        auto* screen = new reports::Frmdailyrep(s.ctx, StatementRequest{c.kind, {}});
         s.frame.push(screen, nullptr);
         s.control<QDateEdit>("DTPicker1")->setDate(c.emptyPeriod ? kDay.addMonths(-1) : kDay);
         s.control("DTPicker1")->setFocus();
@@ -604,8 +618,7 @@ TEST(FrmFeeReportTest, TheChosenOptionsShowYellowAndItalicTheOthersWhite) {
 
 TEST(ReportPickers, ATypedDateIsTakenAsTypedOrRefusedNeverChanged) {
     ReportStation s{"MH"};
-    s.ctx.reportPickerFormat = "dd/MM/yyyy";
-    s.open(reports::screens::kDaily);
+    s.open(fx::screens::kDaily);
     auto* from = s.control<QDateEdit>("DTPicker1");
     struct Case {
         const char* typed;
@@ -638,7 +651,7 @@ TEST(ReportPickers, ATypedDateIsTakenAsTypedOrRefusedNeverChanged) {
     EXPECT_EQ(from->date(), QDate(2024, 3, 5));
 
     // The result-wise summary's pickers show a two-digit year: the same rule, the year of this century.
-    s.open(reports::screens::kResultwise);
+    s.open(fx::screens::kResultwise);
     auto* resultFrom = s.control<QDateEdit>("DTPicker1");
     for (const Case& k : {Case{"29/02/24", QDate(2024, 2, 29)}, Case{"31/02/24", {}}}) {
         SCOPED_TRACE(k.typed);

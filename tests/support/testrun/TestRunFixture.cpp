@@ -97,14 +97,21 @@ TestRun::TestRun() {
     };
 
     RegisterTestRunScreens(ctx, frame);
-    for (const char* name : {screens::kViewer, FrmTestOver::kFitnessScreen}) {
+    for (const char* name : {screens::kViewer, screens::kFitness}) {
         const QString n = QString::fromLatin1(name);
-        frame.registerScreen(n, [this, n](QWidget* opener) {
+        const auto show = [this, n](QWidget* opener) {
             opened << n;
             auto* s = new QWidget;
             s->setObjectName(n);
             frame.push(s, opener);
-        });
+        };
+        if (n == QLatin1String(screens::kViewer))
+            frame.registerScreen<ViewerRequest>(n, [this, show](const ViewerRequest& r, QWidget* opener) {
+                viewerRequests.push_back(r);
+                show(opener);
+            });
+        else
+            frame.registerScreen(n, show);
     }
     frame.resize(1280, 900);
     frame.show();

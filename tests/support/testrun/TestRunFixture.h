@@ -8,12 +8,14 @@
 #include "serial/FakePort.h"
 #include "shell/MDIForm1.h"
 #include "station/AppContext.h"
+#include "station/ScreenRequests.h"
 
 #include <gtest/gtest.h>
 
 #include <QByteArrayList>
 #include <QPointer>
 #include <QStringList>
+#include <vector>
 
 #include <ostream>
 
@@ -83,6 +85,7 @@ protected:
     FrmWelcome* welcome = nullptr;
     QList<QPointer<serial::FakePort>> ports;
     QStringList opened; // screens the test run opened by name (the viewer, the fitness screen)
+    std::vector<ViewerRequest> viewerRequests; // what the viewer was asked for each time it opened
     bool meterAnswers = true;
 };
 

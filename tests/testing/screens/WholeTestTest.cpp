@@ -117,7 +117,9 @@ TEST_F(TestRun, FromEnterToTheStoredRecordWithEveryColumnFeesMasterPhotoAndCount
     EXPECT_EQ(control<QLabel>("Label2")->text(), FrmTestOver::kGenerating);
     clock.advance(FrmTestOver::kReportDelayMs);
     EXPECT_EQ(opened, QStringList{"FrmReportshow"});
-    EXPECT_EQ(ctx.viewerMode, ViewerMode::JustCompleted);
+    ASSERT_EQ(viewerRequests.size(), 1u);
+    EXPECT_EQ(viewerRequests[0].mode, ViewerMode::JustCompleted);
+    EXPECT_EQ(viewerRequests[0].currentSerial, QStringLiteral("KA0042"));
     EXPECT_EQ(ctx.currentSerialNo, QStringLiteral("KA0042"));
     EXPECT_EQ(ctx.entryMode, EntryMode::NormalTest);
 }
@@ -446,7 +448,6 @@ TEST_F(TestRun, BiharGoesOnToTheFitnessScreenAndWithoutItBackToTheMainScreen) {
     expectStoredAndOver();
     clock.advance(FrmTestOver::kReportDelayMs);
     EXPECT_EQ(opened, QStringList{"FrmFitness"});
-    EXPECT_EQ(ctx.viewerMode, ViewerMode::JustCompleted);
 
     // A frame without the fitness screen shows the main screen, the test left in the context.
     MDIForm1 bare(clock);

@@ -1,8 +1,9 @@
-// Small pieces the summary layouts share: binding a command, fonts, the station lines, C-locale date texts
-// and amounts.
+// Small pieces the summary layouts share: binding a command, the station lines, C-locale date texts and
+// amounts.
 #pragma once
 
 #include "platform/report/DisplayFormat.h"
+#include "platform/report/LayoutBuilder.h"
 #include "platform/report/ReportLayout.h"
 #include "reports/DataEnvironment.h"
 #include "store/StationProfile.h"
@@ -10,6 +11,7 @@
 #include <QDate>
 #include <QLocale>
 
+#include <array>
 #include <memory>
 
 namespace fx::reports::parts {
@@ -27,19 +29,32 @@ inline Command& boundTo(report::Layout& l, DataEnvironment& env, const char* nam
 // whatever the printer's default; the report font at `pt`; `margin` twips above and below the body.
 inline std::unique_ptr<report::Layout> statementLayout(const char* name, const char* command, int pt,
                                                        int margin) {
-    auto l = std::make_unique<report::Layout>(QLatin1String(name));
+    auto l = report::newLayout(QLatin1String(name), QLatin1String(command), pt);
     l->paper = QPageSize(QPageSize::A4);
-    l->dataMember = QLatin1String(command);
-    l->defaultFont = QFont(QString::fromLatin1(report::kReportFontFamily), pt);
     l->topMargin = margin;
     l->bottomMargin = margin;
     return l;
 }
 
-inline QFont sized(QFont f, int pt, bool bold = false) {
-    f.setPointSize(pt);
-    f.setBold(bold);
-    return f;
+// The portrait summaries' tables: bold headings as wide as their columns over cells a little narrower.
+inline report::ColumnStyle portraitTable() {
+    report::ColumnStyle st;
+    st.headTop = 560;
+    st.cellTrim = 50;
+    return st;
+}
+
+// The landscape lists' tables: headings at 7 points, bold; cells that grow with a long category, make or
+// remark; "Diesel" in the fuel column, which has no field.
+inline report::ColumnStyle listTable(int headTop, int headHeight) {
+    report::ColumnStyle st;
+    st.headTop = headTop;
+    st.headHeight = headHeight;
+    st.headTrim = 40;
+    st.headPoints = 7;
+    st.cellsGrow = true;
+    st.fixedText = QStringLiteral("Diesel");
+    return st;
 }
 
 inline QString dateText(const QDate& d, const char* pattern) {
@@ -53,30 +68,21 @@ inline QString amount(double v) {
     return report::formatValue(v, QLatin1String(kMoneyFormat));
 }
 
-// Labels of `names` one under the other, centred across `width` from `left`; the first larger and bold.
-inline void centredLines(report::Section& s, std::initializer_list<const char*> names, int left, int top,
-                         int width, const QFont& base) {
-    int i = 0;
-    for (const char* n : names) {
-        // 320 twips apart: lines in Indian scripts reach higher and lower than Latin ones.
-        report::Control& c = s.addLabel(QLatin1String(n), QString(), left, top + i * 320, width, 280);
-        c.alignment = Qt::AlignHCenter;
-        c.font = sized(base, i == 0 ? 12 : 10, i == 0);
-        ++i;
-    }
+// The station lines made by stationLines: its name, two address lines and the state, in that order.
+inline constexpr std::array<const char*, 4> kStationLines{"LbCname", "LbAddress1", "LbAddress2", "LbState"};
+
+// The station's name, two address lines and state into the four labels `names`.
+inline void setStation(report::Layout& l, const StationProfile& s,
+                       const std::array<const char*, 4>& names = kStationLines) {
+    const QString values[] = {s.StationName, s.AddressLine1, s.AddressLine2, s.StateName};
+    for (int i = 0; i < 4; ++i)
+        l.setCaption(QLatin1String(names[i]), values[i]);
 }
 
-// LbCname, LbAddress1, LbAddress2, LbState from the station.
-inline void setStation(report::Layout& l, const StationProfile& s) {
-    l.setCaption(QStringLiteral("LbCname"), s.StationName);
-    l.setCaption(QStringLiteral("LbAddress1"), s.AddressLine1);
-    l.setCaption(QStringLiteral("LbAddress2"), s.AddressLine2);
-    l.setCaption(QStringLiteral("LbState"), s.StateName);
-}
-
-inline report::Control& bold(report::Control& c) {
-    c.font.setBold(true);
-    return c;
+// The four station lines, centred across `width` from `left`.
+inline void stationLines(report::Section& h, int left, int top, int width,
+                         const std::array<const char*, 4>& names = kStationLines) {
+    report::addCentredLines(h, {names[0], names[1], names[2], names[3]}, left, top, width);
 }
 
 } // namespace fx::reports::parts

@@ -21,40 +21,6 @@ std::unique_ptr<report::Layout> landscape(const char* name, const char* command,
     return statementLayout(name, command, pt, 500);
 }
 
-// Landscape and running row numbers in Txtsno of the detail: the lists' own set-up.
-void numberedRows(report::Layout& l, const QString& detail) {
-    l.onInitialize = [detail](report::Layout& x) {
-        x.orientation = report::Orientation::Landscape;
-        x.setFormatter(detail, QStringLiteral("Txtsno"),
-                       [n = 0](const QVariant&, const QString&) mutable { return QString::number(++n); });
-    };
-}
-
-struct Column {
-    const char* head;
-    const char* box;
-    const char* field; // empty: the fixed text "Diesel"
-    int left, width;
-    const char* format = "";
-};
-
-void columnsOf(Section& ph, Section& d, const Column* cols, int n, int headTop, int headHeight,
-               const QFont& base) {
-    for (int i = 0; i < n; ++i) {
-        const Column& c = cols[i];
-        Control& head = ph.addLabel(QStringLiteral("LbHead%1").arg(i + 1), QLatin1String(c.head), c.left,
-                                    headTop, c.width - 40, headHeight);
-        head.font = sized(base, 7, true);
-        // A long category, make or remark takes the lines it needs and the row grows with it.
-        if (*c.field)
-            d.addTextBox(QLatin1String(c.box), QLatin1String(c.field), c.left, 20, c.width - 40, 260,
-                         QLatin1String(c.format))
-                .canGrow = true;
-        else
-            d.addLabel(QLatin1String(c.box), QStringLiteral("Diesel"), c.left, 20, c.width - 40, 260);
-    }
-}
-
 } // namespace
 
 bool selectStateList(DataEnvironment& env, StateList list, const QDate& from, const QDate& to) {
@@ -85,19 +51,17 @@ bool selectStateList(DataEnvironment& env, StateList list, const QDate& from, co
 
 std::unique_ptr<report::Layout> RptDelhi() {
     auto l = landscape("RptDelhi", "KA_Summary", 8);
-    numberedRows(*l, QStringLiteral("KA_Summary_Detail"));
+    report::numberRowsInLandscape(*l, QStringLiteral("KA_Summary_Detail"), QStringLiteral("Txtsno"));
     Section& h = l->addSection(SectionKind::ReportHeader, QStringLiteral("ReportHeader"), 1100);
-    Control& title = h.addLabel(QStringLiteral("Label1"), QStringLiteral("DAILY REPORT FOR DIESEL VEHICLES"),
-                                500, 50, 15800, 380);
-    title.font = sized(l->defaultFont, 14, true);
-    title.alignment = Qt::AlignHCenter;
-    bold(h.addLabel(QStringLiteral("LbCname"), QString(), 500, 480, 15800, 280)).alignment = Qt::AlignHCenter;
-    h.addLabel(QStringLiteral("LbCode"), QString(), 500, 780, 15800, 280).alignment = Qt::AlignHCenter;
+    report::addTitle(h, QStringLiteral("Label1"), QStringLiteral("DAILY REPORT FOR DIESEL VEHICLES"), 500, 50,
+                     15800, 380);
+    h.addLabel(QStringLiteral("LbCname"), QString(), 500, 480, 15800, 280).bold().centred();
+    h.addLabel(QStringLiteral("LbCode"), QString(), 500, 780, 15800, 280).centred();
 
     Section& ph = l->addSection(SectionKind::PageHeader, QStringLiteral("PageHeader"), 1700);
-    bold(ph.addLabel(QStringLiteral("LbTdte"), QString(), 500, 50, 6000, 280));
-    ph.addLabel(QStringLiteral("LbRdte"), QString(), 10300, 50, 6000, 280).alignment = Qt::AlignRight;
-    static const Column columns[] = {
+    ph.addLabel(QStringLiteral("LbTdte"), QString(), 500, 50, 6000, 280).bold();
+    ph.addLabel(QStringLiteral("LbRdte"), QString(), 10300, 50, 6000, 280).aligned(Qt::AlignRight);
+    static const report::Column columns[] = {
         {"1\nS.No.", "Txtsno", "Serialno", 500, 600},
         {"2\nPUCC NO. (computer generated)", "Serialno", "Serialno", 1100, 1700},
         {"3\nTime", "TestTime", "TestTime", 2800, 900},
@@ -117,15 +81,13 @@ std::unique_ptr<report::Layout> RptDelhi() {
     };
     ph.addLine(QStringLiteral("LineHeadTop"), 450, 400, 15900, 0);
     ph.addLabel(QStringLiteral("LbHeadMeasured"), QStringLiteral("10 Measured Values"), 10600, 430, 3500, 260)
-        .alignment = Qt::AlignHCenter;
-    Control& rpm =
-        ph.addLabel(QStringLiteral("LbHeadRpm"), QStringLiteral("Mean Flushing RPM"), 10600, 720, 1400, 260);
-    rpm.font = sized(l->defaultFont, 7);
-    Control& smoke =
-        ph.addLabel(QStringLiteral("LbHeadSmoke"), QStringLiteral("Smoke density"), 12900, 720, 1200, 260);
-    smoke.font = sized(l->defaultFont, 7);
+        .centred();
+    ph.addLabel(QStringLiteral("LbHeadRpm"), QStringLiteral("Mean Flushing RPM"), 10600, 720, 1400, 260)
+        .sized(7);
+    ph.addLabel(QStringLiteral("LbHeadSmoke"), QStringLiteral("Smoke density"), 12900, 720, 1200, 260)
+        .sized(7);
     Section& d = l->addSection(SectionKind::Detail, QStringLiteral("KA_Summary_Detail"), 300);
-    columnsOf(ph, d, columns, 16, 1000, 640, l->defaultFont);
+    report::addColumns(&ph, d, columns, listTable(1000, 640));
     ph.addLine(QStringLiteral("LineHeadBottom"), 450, 1660, 15900, 0);
     return l;
 }
@@ -141,17 +103,14 @@ void FillDelhi(report::Layout& l, DataEnvironment& env, const QDate& day, const 
 
 std::unique_ptr<report::Layout> RptKA_report() {
     auto l = landscape("RptKA_report", "KA_Summary", 8);
-    numberedRows(*l, QStringLiteral("KA_Summary_Detail"));
+    report::numberRowsInLandscape(*l, QStringLiteral("KA_Summary_Detail"), QStringLiteral("Txtsno"));
     Section& h = l->addSection(SectionKind::ReportHeader, QStringLiteral("ReportHeader"), 1900);
-    Control& title =
-        h.addLabel(QStringLiteral("LbHeading"),
-                   QStringLiteral("REPORTS(OUTPUTS) OF POLLUTION CHECKING CENTERS FOR DIESEL VEHICLES"), 500,
-                   50, 15800, 360);
-    title.font = sized(l->defaultFont, 12, true);
-    title.alignment = Qt::AlignHCenter;
-    bold(h.addLabel(QStringLiteral("LbHead1"), QString(), 500, 480, 6000, 280));
-    bold(h.addLabel(QStringLiteral("Lbdte"), QString(), 6600, 480, 3000, 280));
-    bold(h.addLabel(QStringLiteral("LbCname"), QString(), 500, 800, 10000, 280));
+    report::addTitle(h, QStringLiteral("LbHeading"),
+                     QStringLiteral("REPORTS(OUTPUTS) OF POLLUTION CHECKING CENTERS FOR DIESEL VEHICLES"),
+                     500, 50, 15800, 360, 12);
+    h.addLabel(QStringLiteral("LbHead1"), QString(), 500, 480, 6000, 280).bold();
+    h.addLabel(QStringLiteral("Lbdte"), QString(), 6600, 480, 3000, 280).bold();
+    h.addLabel(QStringLiteral("LbCname"), QString(), 500, 800, 10000, 280).bold();
     h.addLabel(QStringLiteral("LbAdd1"), QString(), 500, 1100, 10000, 280);
     h.addLabel(QStringLiteral("Label2"), QStringLiteral("Page No. : "), 12800, 800, 1300, 280);
     h.addLabel(QStringLiteral("LbPage"), QStringLiteral("%p"), 14100, 800, 800, 280);
@@ -159,7 +118,7 @@ std::unique_ptr<report::Layout> RptKA_report() {
     h.addLabel(QStringLiteral("LbTime"), QString(), 12800, 1400, 3500, 280);
 
     Section& ph = l->addSection(SectionKind::PageHeader, QStringLiteral("PageHeader"), 750);
-    static const Column columns[] = {
+    static const report::Column columns[] = {
         {"Sl.No.", "Txtsno", "Serialno", 500, 700},
         {"Printed\nCertificate No.", "PrePrintedNo", "PrePrintedNo", 1200, 1500},
         {"Category", "vehicletype", "vehicletype", 2700, 1200},
@@ -176,9 +135,8 @@ std::unique_ptr<report::Layout> RptKA_report() {
     };
     ph.addLine(QStringLiteral("Line1"), 450, 20, 14400, 0);
     Section& d = l->addSection(SectionKind::Detail, QStringLiteral("KA_Summary_Detail"), 300);
-    columnsOf(ph, d, columns, 13, 60, 600, l->defaultFont);
-    bold(ph.addLabel(QStringLiteral("Label14"), QStringLiteral("Valid Upto"), 13850, 60, 1100, 600)).font =
-        sized(l->defaultFont, 7, true);
+    report::addColumns(&ph, d, columns, listTable(60, 600));
+    ph.addLabel(QStringLiteral("Label14"), QStringLiteral("Valid Upto"), 13850, 60, 1100, 600).sized(7, true);
     ph.addLine(QStringLiteral("Line3"), 13820, 20, 0, 700);
     d.addTextBox(QStringLiteral("Text13"), QStringLiteral("Validtill"), 13850, 20, 1100, 260,
                  QStringLiteral("dd/MM/yyyy"));
@@ -211,24 +169,22 @@ namespace {
 std::unique_ptr<report::Layout> delhiSummaryLayout(bool daily) {
     auto l = statementLayout(daily ? "RptDelDailysum" : "RptDelmonthlysum", "DelhiSummary", 10, 600);
     Section& h = l->addSection(SectionKind::ReportHeader, QStringLiteral("ReportHeader"), 2900);
-    Control& title = h.addLabel(QStringLiteral("Label1"),
-                                daily ? QStringLiteral("DAILY REPORT OF POLLUTION CHECKING CENTRES")
-                                      : QStringLiteral("MONTHLY REPORT OF POLLUTION CHECKING CENTRES"),
-                                600, 50, 10700, 380);
-    title.font = sized(l->defaultFont, 13, true);
-    title.alignment = Qt::AlignHCenter;
+    report::addTitle(h, QStringLiteral("Label1"),
+                     daily ? QStringLiteral("DAILY REPORT OF POLLUTION CHECKING CENTRES")
+                           : QStringLiteral("MONTHLY REPORT OF POLLUTION CHECKING CENTRES"),
+                     600, 50, 10700, 380, 13);
     h.addLabel(QStringLiteral("Label2"), daily ? QStringLiteral("Date : ") : QStringLiteral("Month : "), 600,
                500, 1200, 280);
-    bold(h.addLabel(QStringLiteral("Lbdte"), QString(), 1800, 500, 4000, 280));
+    h.addLabel(QStringLiteral("Lbdte"), QString(), 1800, 500, 4000, 280).bold();
     h.addLabel(QStringLiteral("Label3"),
                daily ? QStringLiteral("Name of Pollution Checking Center :")
                      : QStringLiteral("Name of Pollution Checking Centre :"),
                600, 850, 4200, 280);
     const char* station[] = {"LbCname", "LbAddress1", "LbAddress2", "LbState"};
     for (int i = 0; i < 4; ++i)
-        h.addLabel(QLatin1String(station[i]), QString(), 4900, 850 + i * 320, 6400, 280).font.setBold(i == 0);
+        h.addLabel(QLatin1String(station[i]), QString(), 4900, 850 + i * 320, 6400, 280).bold(i == 0);
     h.addLabel(QStringLiteral("Label4"), QStringLiteral("Code No.  :"), 600, 2100, 1400, 280);
-    bold(h.addLabel(QStringLiteral("LbCode"), QString(), 2000, 2100, 4000, 280));
+    h.addLabel(QStringLiteral("LbCode"), QString(), 2000, 2100, 4000, 280).bold();
     h.addLabel(QStringLiteral("Label6"), QStringLiteral("Make of equipment : FUMETRIX smoke meter"), 600,
                2450, 10700, 280);
 
@@ -239,8 +195,8 @@ std::unique_ptr<report::Layout> delhiSummaryLayout(bool daily) {
     Section& d = l->addSection(SectionKind::Detail, QStringLiteral("Detail"), 600 + 7 * rowH + 2300);
     d.addShape(QStringLiteral("ShapeTable"), 550, 0, 10800, 600 + 7 * rowH + 60);
     for (int i = 0; i < 4; ++i)
-        bold(d.addLabel(QStringLiteral("LbHead%1").arg(i + 1), QLatin1String(heads[i]), lefts[i], 40, 2500,
-                        520));
+        d.addLabel(QStringLiteral("LbHead%1").arg(i + 1), QLatin1String(heads[i]), lefts[i], 40, 2500, 520)
+            .bold();
     const char* rows[] = {"Bus", "Truck", "Tempo", "Cars", "Delivary Van", "Others", "Total"};
     const char* prefix[] = {"BUS", "TRUCK", "TEMPO", "CARS", "VAN"};
     for (int r = 0; r < 7; ++r) {
@@ -256,31 +212,30 @@ std::unique_ptr<report::Layout> delhiSummaryLayout(bool daily) {
         else
             fields = {QStringLiteral("tot"), QStringLiteral("totrej"), QStringLiteral("totpass")};
         d.addLabel(QStringLiteral("LbRow%1").arg(r + 1), QLatin1String(rows[r]), lefts[0], top, 2500, 300)
-            .font.setBold(r == 6);
+            .bold(r == 6);
         for (int i = 0; i < 3; ++i)
             d.addTextBox(QStringLiteral("txt") + fields[i], fields[i], lefts[i + 1], top, 2000, 300)
-                .font.setBold(r == 6);
+                .bold(r == 6);
     }
     d.addLine(QStringLiteral("LineTotal"), 550, 620 + 6 * rowH - 20, 10800, 0);
     int top = 600 + 7 * rowH + 200;
-    bold(d.addLabel(QStringLiteral("Label7"), QStringLiteral("PUCC issued : Sr. No."), 600, top, 3200, 280));
-    d.addTextBox(QStringLiteral("txtPASSLIST"), QStringLiteral("PASSLIST"), 3900, top, 7400, 280).canGrow =
-        true;
+    d.addLabel(QStringLiteral("Label7"), QStringLiteral("PUCC issued : Sr. No."), 600, top, 3200, 280).bold();
+    d.addTextBox(QStringLiteral("txtPASSLIST"), QStringLiteral("PASSLIST"), 3900, top, 7400, 280).grows();
     top += 450;
-    bold(d.addLabel(QStringLiteral("Label8"), QStringLiteral("Sr.No. of PUCC cancelled"), 600, top, 3200,
-                    280));
-    d.addTextBox(QStringLiteral("txtFAILLIST"), QStringLiteral("FAILLIST"), 3900, top, 7400, 280).canGrow =
-        true;
+    d.addLabel(QStringLiteral("Label8"), QStringLiteral("Sr.No. of PUCC cancelled"), 600, top, 3200, 280)
+        .bold();
+    d.addTextBox(QStringLiteral("txtFAILLIST"), QStringLiteral("FAILLIST"), 3900, top, 7400, 280).grows();
     top += 450;
-    bold(d.addLabel(QLatin1String(daily ? "Label16" : "Label5"),
-                    QStringLiteral("Total No. of PUCC Cancelled :"), 600, top, 10700, 280));
+    d.addLabel(QLatin1String(daily ? "Label16" : "Label5"), QStringLiteral("Total No. of PUCC Cancelled :"),
+               600, top, 10700, 280)
+        .bold();
 
     Section& f = l->addSection(SectionKind::ReportFooter, QStringLiteral("ReportFooter"), 900);
     f.addLabel(QStringLiteral("Label9"),
                daily ? QStringLiteral("Name & Sign. of Authorised Signatory")
                      : QStringLiteral("(Name & Sign. of Authorised Signatory)"),
                6000, 500, 5300, 280)
-        .alignment = Qt::AlignRight;
+        .aligned(Qt::AlignRight);
     return l;
 }
 
@@ -306,22 +261,21 @@ void FillDelhiSummary(report::Layout& l, DataEnvironment& env, bool daily, const
 std::unique_ptr<report::Layout> RptKerala() {
     auto l = statementLayout("RptKerala", "Kerala", 9, 600);
     Section& h = l->addSection(SectionKind::ReportHeader, QStringLiteral("ReportHeader"), 2400);
-    Control& title = h.addLabel(QStringLiteral("Label1"),
-                                QStringLiteral("Report to Regional Transport Officer"), 600, 50, 10700, 380);
-    title.font = sized(l->defaultFont, 13, true);
-    title.alignment = Qt::AlignHCenter;
-    bold(h.addLabel(QStringLiteral("LbMon"), QStringLiteral("for the month of "), 600, 470, 10700, 280))
-        .alignment = Qt::AlignHCenter;
+    report::addTitle(h, QStringLiteral("Label1"), QStringLiteral("Report to Regional Transport Officer"), 600,
+                     50, 10700, 380, 13);
+    h.addLabel(QStringLiteral("LbMon"), QStringLiteral("for the month of "), 600, 470, 10700, 280)
+        .bold()
+        .centred();
     h.addLabel(QStringLiteral("Label2"), QStringLiteral("Name and address of the Testing Station :"), 600,
                850, 4500, 280);
     const char* station[] = {"LbCname", "LbAddress1", "LbAddress2", "LbState"};
     for (int i = 0; i < 4; ++i)
-        h.addLabel(QLatin1String(station[i]), QString(), 5200, 850 + i * 295, 6100, 270).font.setBold(i == 0);
+        h.addLabel(QLatin1String(station[i]), QString(), 5200, 850 + i * 295, 6100, 270).bold(i == 0);
     h.addLabel(QStringLiteral("Label3"), QStringLiteral("Licence No. :"), 600, 2030, 1600, 280);
-    bold(h.addLabel(QStringLiteral("LbCode"), QString(), 2200, 2030, 4000, 280));
+    h.addLabel(QStringLiteral("LbCode"), QString(), 2200, 2030, 4000, 280).bold();
 
     Section& ph = l->addSection(SectionKind::PageHeader, QStringLiteral("PageHeader"), 500);
-    static const Column columns[] = {
+    static const report::Column columns[] = {
         {"Sl.No.", "txtSno", "Sno", 600, 900},
         {"Regn.No.", "txtVehicleNo", "VehicleNo", 1500, 2000},
         {"Class of Vehicle", "txtvehicletype", "vehicletype", 3500, 2200},
@@ -330,12 +284,10 @@ std::unique_ptr<report::Layout> RptKerala() {
         {"Date of Testing", "txtTestdate", "Testdate", 9300, 2000, "dd/MM/yyyy"},
     };
     Section& d = l->addSection(SectionKind::Detail, QStringLiteral("Kerala_Detail"), 300);
-    for (int i = 0; i < 6; ++i) {
-        bold(ph.addLabel(QStringLiteral("LbHead%1").arg(i + 1), QLatin1String(columns[i].head),
-                         columns[i].left, 80, columns[i].width - 40, 300));
-        d.addTextBox(QLatin1String(columns[i].box), QLatin1String(columns[i].field), columns[i].left, 20,
-                     columns[i].width - 40, 260, QLatin1String(columns[i].format));
-    }
+    report::ColumnStyle table;
+    table.headTop = 80;
+    table.headTrim = 40;
+    report::addColumns(&ph, d, columns, table);
     ph.addLine(QStringLiteral("LineHead"), 550, 440, 10800, 0);
     Section& f = l->addSection(SectionKind::ReportFooter, QStringLiteral("ReportFooter"), 1400);
     f.addLabel(QStringLiteral("Label4"), QStringLiteral("Seal"), 600, 500, 2000, 280);
@@ -356,35 +308,34 @@ void FillKerala(report::Layout& l, DataEnvironment& env, const QDate& picked, co
 std::unique_ptr<report::Layout> RptMadurai() {
     auto l = statementLayout("RptMadurai", "RepMadurai", 8, 400);
     Section& h = l->addSection(SectionKind::ReportHeader, QStringLiteral("ReportHeader"), 1700);
-    Control& title = h.addLabel(QStringLiteral("Label1"), QStringLiteral("VEHICLE EMISSION CHECK CENTRE"),
-                                500, 20, 10900, 340);
-    title.font = sized(l->defaultFont, 12, true);
-    title.alignment = Qt::AlignHCenter;
-    bold(h.addLabel(QStringLiteral("LbDte"), QStringLiteral("Report for the month of"), 500, 380, 10900, 260))
-        .alignment = Qt::AlignHCenter;
-    h.addLabel(QStringLiteral("LbCusAddress"), QString(), 500, 680, 10900, 800).alignment = Qt::AlignHCenter;
+    report::addTitle(h, QStringLiteral("Label1"), QStringLiteral("VEHICLE EMISSION CHECK CENTRE"), 500, 20,
+                     10900, 340, 12);
+    h.addLabel(QStringLiteral("LbDte"), QStringLiteral("Report for the month of"), 500, 380, 10900, 260)
+        .bold()
+        .centred();
+    h.addLabel(QStringLiteral("LbCusAddress"), QString(), 500, 680, 10900, 800).centred();
 
     // Date, five classes of pass and rejected, the day's last IDs and the issued count.
     Section& ph = l->addSection(SectionKind::PageHeader, QStringLiteral("PageHeader"), 800);
     const char* classes[] = {"2Wheeler", "3Wheeler", "4Wheeler", "Bus", "Others"};
-    bold(ph.addLabel(QStringLiteral("LbHeadDate"), QStringLiteral("Date"), 500, 250, 600, 260));
+    ph.addLabel(QStringLiteral("LbHeadDate"), QStringLiteral("Date"), 500, 250, 600, 260).bold();
     for (int i = 0; i < 5; ++i) {
         const int left = 1100 + i * 1300;
-        bold(ph.addLabel(QStringLiteral("LbHeadClass%1").arg(i + 1),
-                         QLatin1String(classes[i]) + QStringLiteral("\nDiesel"), left, 0, 1300, 500))
-            .alignment = Qt::AlignHCenter;
+        ph.addLabel(QStringLiteral("LbHeadClass%1").arg(i + 1),
+                    QLatin1String(classes[i]) + QStringLiteral("\nDiesel"), left, 0, 1300, 500)
+            .bold()
+            .centred();
         ph.addLabel(QStringLiteral("LbHeadPR%1").arg(i + 1), QStringLiteral(" Pass     Rej"), left, 520, 1300,
                     260)
-            .alignment = Qt::AlignHCenter;
+            .centred();
     }
-    bold(ph.addLabel(QStringLiteral("LbHeadIds"), QStringLiteral("CPUC (Diesel) Certificate Ending IDs"),
-                     7600, 0, 2900, 500))
-        .alignment = Qt::AlignHCenter;
-    ph.addLabel(QStringLiteral("LbHeadPassed"), QStringLiteral(" Passed "), 7600, 520, 1450, 260).alignment =
-        Qt::AlignHCenter;
-    ph.addLabel(QStringLiteral("LbHeadRejected"), QStringLiteral("Rejected"), 9050, 520, 1450, 260)
-        .alignment = Qt::AlignHCenter;
-    bold(ph.addLabel(QStringLiteral("LbHeadIssued"), QStringLiteral("Issued"), 10500, 250, 900, 260));
+    ph.addLabel(QStringLiteral("LbHeadIds"), QStringLiteral("CPUC (Diesel) Certificate Ending IDs"), 7600, 0,
+                2900, 500)
+        .bold()
+        .centred();
+    ph.addLabel(QStringLiteral("LbHeadPassed"), QStringLiteral(" Passed "), 7600, 520, 1450, 260).centred();
+    ph.addLabel(QStringLiteral("LbHeadRejected"), QStringLiteral("Rejected"), 9050, 520, 1450, 260).centred();
+    ph.addLabel(QStringLiteral("LbHeadIssued"), QStringLiteral("Issued"), 10500, 250, 900, 260).bold();
     ph.addLine(QStringLiteral("LineHead"), 450, 790, 11000, 0);
 
     static const char* const counts[] = {"2wpass", "2wrej",   "3wpass", "3wrej",     "4wpass",
@@ -393,26 +344,26 @@ std::unique_ptr<report::Layout> RptMadurai() {
     d.addTextBox(QStringLiteral("txtnos"), QStringLiteral("nos"), 500, 10, 600, 260);
     Section& f = l->addSection(SectionKind::ReportFooter, QStringLiteral("ReportFooter"), 3600);
     f.addLine(QStringLiteral("LineTotal"), 450, 10, 11000, 0);
-    bold(f.addLabel(QStringLiteral("LbTotal"), QStringLiteral("Total"), 500, 40, 600, 260));
+    f.addLabel(QStringLiteral("LbTotal"), QStringLiteral("Total"), 500, 40, 600, 260).bold();
     for (int i = 0; i < 10; ++i) {
         const int left = 1100 + i * 650;
         d.addTextBox(QStringLiteral("txt") + QLatin1String(counts[i]), QLatin1String(counts[i]), left, 10,
                      600, 260)
-            .alignment = Qt::AlignHCenter;
-        bold(f.addFunction(QStringLiteral("Fn") + QLatin1String(counts[i]), QLatin1String(counts[i]),
-                           report::FunctionKind::Sum, left, 40, 600, 260))
-            .alignment = Qt::AlignHCenter;
+            .centred();
+        f.addFunction(QStringLiteral("Fn") + QLatin1String(counts[i]), QLatin1String(counts[i]),
+                      report::FunctionKind::Sum, left, 40, 600, 260)
+            .bold()
+            .centred();
     }
-    d.addTextBox(QStringLiteral("txtPassID"), QStringLiteral("PassID"), 7600, 10, 1400, 260).alignment =
-        Qt::AlignHCenter;
-    d.addTextBox(QStringLiteral("txtRejID"), QStringLiteral("RejID"), 9050, 10, 1400, 260).alignment =
-        Qt::AlignHCenter;
-    d.addTextBox(QStringLiteral("txtIssued"), QStringLiteral("Issued"), 10500, 10, 900, 260).alignment =
-        Qt::AlignHCenter;
-    bold(f.addLabel(QStringLiteral("Label2"), QStringLiteral("Total No. of vehicles "), 7600, 40, 2800, 260));
-    bold(f.addFunction(QStringLiteral("FnIssued"), QStringLiteral("Issued"), report::FunctionKind::Sum, 10500,
-                       40, 900, 260))
-        .alignment = Qt::AlignHCenter;
+    d.addTextBox(QStringLiteral("txtPassID"), QStringLiteral("PassID"), 7600, 10, 1400, 260).centred();
+    d.addTextBox(QStringLiteral("txtRejID"), QStringLiteral("RejID"), 9050, 10, 1400, 260).centred();
+    d.addTextBox(QStringLiteral("txtIssued"), QStringLiteral("Issued"), 10500, 10, 900, 260).centred();
+    f.addLabel(QStringLiteral("Label2"), QStringLiteral("Total No. of vehicles "), 7600, 40, 2800, 260)
+        .bold();
+    f.addFunction(QStringLiteral("FnIssued"), QStringLiteral("Issued"), report::FunctionKind::Sum, 10500, 40,
+                  900, 260)
+        .bold()
+        .centred();
     // Each caption a label of its own, so a long serial number never runs into the next caption.
     const char* const ids[][2] = {{"LbPass", "Passed"}, {"LbRej", "Rejected"}};
     for (int i = 0; i < 2; ++i) {
@@ -422,23 +373,23 @@ std::unique_ptr<report::Layout> RptMadurai() {
                    2900, 260);
         f.addLabel(QStringLiteral("%1_Opening").arg(QLatin1String(ids[i][0])), QStringLiteral("Opening ID :"),
                    3400, top, 1150, 260);
-        bold(f.addLabel(QStringLiteral("%1_Start").arg(QLatin1String(ids[i][0])), QString(), 4600, top, 1700,
-                        260));
+        f.addLabel(QStringLiteral("%1_Start").arg(QLatin1String(ids[i][0])), QString(), 4600, top, 1700, 260)
+            .bold();
         f.addLabel(QStringLiteral("%1_Ending").arg(QLatin1String(ids[i][0])), QStringLiteral("Ending ID :"),
                    6700, top, 1250, 260);
-        bold(f.addLabel(QStringLiteral("%1_End").arg(QLatin1String(ids[i][0])), QString(), 8000, top, 1800,
-                        260));
+        f.addLabel(QStringLiteral("%1_End").arg(QLatin1String(ids[i][0])), QString(), 8000, top, 1800, 260)
+            .bold();
     }
     f.addLabel(QStringLiteral("Label3"), QStringLiteral("Passed : "), 500, 1250, 1300, 260);
-    bold(f.addLabel(QStringLiteral("LbPass1"), QString(), 1800, 1250, 1200, 260));
+    f.addLabel(QStringLiteral("LbPass1"), QString(), 1800, 1250, 1200, 260).bold();
     f.addLabel(QStringLiteral("Label4"), QStringLiteral("Rejected : "), 3200, 1250, 1300, 260);
-    bold(f.addLabel(QStringLiteral("LbRej1"), QString(), 4500, 1250, 1200, 260));
+    f.addLabel(QStringLiteral("LbRej1"), QString(), 4500, 1250, 1200, 260).bold();
     f.addLabel(QStringLiteral("Label5"), QStringLiteral("Certificates Issued : "), 6000, 1250, 2500, 260);
-    bold(f.addLabel(QStringLiteral("LbTot1"), QString(), 8500, 1250, 1200, 260));
+    f.addLabel(QStringLiteral("LbTot1"), QString(), 8500, 1250, 1200, 260).bold();
     f.addLabel(QStringLiteral("RptGendte"), QString(), 500, 1800, 5000, 260);
-    bold(f.addLabel(QStringLiteral("LbFor"), QString(), 6500, 1800, 4900, 260)).alignment = Qt::AlignRight;
-    f.addLabel(QStringLiteral("Label6"), QStringLiteral("Signature"), 9000, 2900, 2400, 260).alignment =
-        Qt::AlignRight;
+    f.addLabel(QStringLiteral("LbFor"), QString(), 6500, 1800, 4900, 260).bold().aligned(Qt::AlignRight);
+    f.addLabel(QStringLiteral("Label6"), QStringLiteral("Signature"), 9000, 2900, 2400, 260)
+        .aligned(Qt::AlignRight);
     return l;
 }
 

@@ -20,68 +20,42 @@ QString dmy(const QDate& d) {
     return dateText(d, "dd/MM/yyyy");
 }
 
-// Station name and address lines at the top of a portrait summary, centred.
-void stationLines(Section& h, int top, const QFont& base) {
-    centredLines(h, {"LbCname", "LbAddress1", "LbAddress2", "LbState"}, 600, top, 10700, base);
-}
-
 } // namespace
 
 std::unique_ptr<report::Layout> RptDailySummary() {
     auto l = statementLayout("RptDailySummary", "Grouping_by_dte_and_result", 9, 600);
     Section& h = l->addSection(SectionKind::ReportHeader, QStringLiteral("ReportHeader"), 1900);
-    Control& title =
-        h.addLabel(QStringLiteral("Label1"), QStringLiteral("DAILY SUMMARY"), 600, 100, 10700, 380);
-    title.font = sized(l->defaultFont, 14, true);
-    title.alignment = Qt::AlignHCenter;
-    stationLines(h, 600, l->defaultFont);
+    report::addTitle(h, QStringLiteral("Label1"), QStringLiteral("DAILY SUMMARY"), 600, 100, 10700, 380);
+    stationLines(h, 600, 600, 10700);
 
     Section& ph = l->addSection(SectionKind::PageHeader, QStringLiteral("PageHeader"), 1000);
     ph.addLabel(QStringLiteral("LbDte"), QString(), 600, 60, 5000, 260);
-    ph.addLabel(QStringLiteral("LbDte1"), QString(), 6000, 60, 5300, 260).alignment = Qt::AlignRight;
-    struct Column {
-        const char* head;
-        const char* box;
-        const char* field;
-        int left, width;
-        const char* format;
-    };
-    static const Column columns[] = {
-        {"Serial No.", "txtSerialno", "serialno", 600, 1900, ""},
-        {"Vehicle No.", "txtVehicleNo", "VehicleNo", 2550, 1900, ""},
-        {"Vehicle Make", "txtmake", "make", 4500, 1900, ""},
-        {"Vehicle Model", "txtmodel", "model", 6450, 1900, ""},
-        {"Opacity %", "txtOavg", "Oavg", 8400, 1200, ""},
+    ph.addLabel(QStringLiteral("LbDte1"), QString(), 6000, 60, 5300, 260).aligned(Qt::AlignRight);
+    static const report::Column columns[] = {
+        {"Serial No.", "txtSerialno", "serialno", 600, 1900},
+        {"Vehicle No.", "txtVehicleNo", "VehicleNo", 2550, 1900},
+        {"Vehicle Make", "txtmake", "make", 4500, 1900},
+        {"Vehicle Model", "txtmodel", "model", 6450, 1900},
+        {"Opacity %", "txtOavg", "Oavg", 8400, 1200},
         {"Valid Upto", "txtValidtill", "Validtill", 9650, 1650, "dd/MM/yyyy"},
     };
     ph.addLine(QStringLiteral("LineHeadTop"), 550, 450, 10800, 0);
     ph.addLine(QStringLiteral("LineHeadBottom"), 550, 950, 10800, 0);
-    int n = 0;
-    for (const Column& col : columns)
-        ph.addLabel(QStringLiteral("LbHead%1").arg(++n), QLatin1String(col.head), col.left, 560, col.width,
-                    300)
-            .font.setBold(true);
+    Section& d = l->addSection(SectionKind::Detail, QStringLiteral("Dailysummary_Detail"), 300);
+    report::addColumns(&ph, d, columns, portraitTable());
 
     Section& g = l->addGroupHeader(QStringLiteral("Dailysummary_Header"), 500);
-    g.addLabel(QStringLiteral("LbTestdate"), QStringLiteral("Testdate  :"), 600, 120, 1300, 280)
-        .font.setBold(true);
+    g.addLabel(QStringLiteral("LbTestdate"), QStringLiteral("Testdate  :"), 600, 120, 1300, 280).bold();
     g.addTextBox(QStringLiteral("txtTestdate"), QStringLiteral("Testdate"), 1950, 120, 1800, 280,
                  QStringLiteral("dd/MM/yyyy"));
-    g.addLabel(QStringLiteral("LbResult"), QStringLiteral("Result  :"), 4500, 120, 1100, 280)
-        .font.setBold(true);
+    g.addLabel(QStringLiteral("LbResult"), QStringLiteral("Result  :"), 4500, 120, 1100, 280).bold();
     g.addTextBox(QStringLiteral("txtResult"), QStringLiteral("Result"), 5650, 120, 1800, 280);
 
-    Section& d = l->addSection(SectionKind::Detail, QStringLiteral("Dailysummary_Detail"), 300);
-    for (const Column& col : columns)
-        d.addTextBox(QLatin1String(col.box), QLatin1String(col.field), col.left, 20, col.width - 50, 260,
-                     QLatin1String(col.format));
     // Ruled lines between the columns.
     for (int i = 1; i < 6; ++i)
         d.addLine(QStringLiteral("LineCol%1").arg(i), columns[i].left - 40, 0, 0, 300);
 
-    l->addSection(SectionKind::PageFooter, QStringLiteral("PageFooter"), 400)
-        .addLabel(QStringLiteral("LbPage"), QStringLiteral("Page %p of %P"), 8300, 80, 3000, 260)
-        .alignment = Qt::AlignRight;
+    report::addPageFooter(*l, QStringLiteral("Page %p of %P"), 8300, 80, 3000);
     return l;
 }
 
@@ -107,36 +81,22 @@ void FillDailySummary(report::Layout& l, DataEnvironment& env, const ReportPerio
 std::unique_ptr<report::Layout> RptWBDailySummary() {
     auto l = statementLayout("RptWBDailySummary", "Dailysummary1", 8, 500);
     // Landscape and the row numbers come with Initialize, as the register's own set-up.
-    l->onInitialize = [](report::Layout& x) {
-        x.orientation = report::Orientation::Landscape;
-        x.setFormatter(
-            QStringLiteral("Dailysummary1_Detail"), QStringLiteral("Txtsno"),
-            [n = 0](const QVariant&, const QString&) mutable { return QString::number(++n) + u'.'; });
-    };
+    report::numberRowsInLandscape(*l, QStringLiteral("Dailysummary1_Detail"), QStringLiteral("Txtsno"),
+                                  QStringLiteral("."));
     Section& h = l->addSection(SectionKind::ReportHeader, QStringLiteral("ReportHeader"), 1300);
-    Control& title = h.addLabel(QStringLiteral("Label1"), QStringLiteral("Daily Report For Diesel Vehicles"),
-                                500, 50, 15800, 380);
-    title.font = sized(l->defaultFont, 14, true);
-    title.alignment = Qt::AlignHCenter;
-    Control& centre = h.addLabel(QStringLiteral("LbCentre"), QString(), 500, 480, 15800, 760);
-    centre.alignment = Qt::AlignHCenter;
-    centre.font = sized(l->defaultFont, 10, true);
+    report::addTitle(h, QStringLiteral("Label1"), QStringLiteral("Daily Report For Diesel Vehicles"), 500, 50,
+                     15800, 380);
+    h.addLabel(QStringLiteral("LbCentre"), QString(), 500, 480, 15800, 760).centred().sized(10, true);
 
     Section& ph = l->addSection(SectionKind::PageHeader, QStringLiteral("PageHeader"), 1700);
     ph.addLabel(QStringLiteral("Label2"), QStringLiteral("Report Date : "), 500, 50, 1400, 260);
     ph.addLabel(QStringLiteral("LbDte"), QString(), 1900, 50, 3800, 260);
     ph.addLabel(QStringLiteral("Label3"), QStringLiteral("ReportTime : "), 6000, 50, 1400, 260);
     ph.addLabel(QStringLiteral("LbTme"), QString(), 7400, 50, 1800, 260);
-    ph.addLabel(QStringLiteral("LbReportFor"), QString(), 500, 350, 9000, 260).font.setBold(true);
+    ph.addLabel(QStringLiteral("LbReportFor"), QString(), 500, 350, 9000, 260).bold();
     ph.addLabel(QStringLiteral("Label5"), QStringLiteral("Smoke meter : FUMETRIX"), 11000, 350, 5300, 260)
-        .alignment = Qt::AlignRight;
-    struct Column {
-        const char* head;
-        const char* box;
-        const char* field; // empty: fixed text
-        int left, width;
-    };
-    static const Column columns[] = {
+        .aligned(Qt::AlignRight);
+    static const report::Column columns[] = {
         {"1\nS.no", "Txtsno", "Serialno", 500, 600},
         {"2\nPUCC No. (Computer generated)", "Serialno", "Serialno", 1100, 1700},
         {"3\nTime", "TestTime", "TestTime", 2800, 900},
@@ -156,39 +116,26 @@ std::unique_ptr<report::Layout> RptWBDailySummary() {
     };
     ph.addLine(QStringLiteral("LineHeadTop"), 450, 680, 15900, 0);
     ph.addLabel(QStringLiteral("LbHeadMeasured"), QStringLiteral("10 Measured Values"), 10600, 700, 3400, 260)
-        .alignment = Qt::AlignHCenter;
-    Control& rpm =
-        ph.addLabel(QStringLiteral("LbHeadRpm"), QStringLiteral("Mean Flushing RPM"), 10600, 960, 1400, 260);
-    rpm.alignment = Qt::AlignHCenter;
-    rpm.font = sized(l->defaultFont, 7);
-    Control& smoke =
-        ph.addLabel(QStringLiteral("LbHeadSmoke"), QStringLiteral("Smoke Density"), 12600, 960, 1400, 260);
-    smoke.alignment = Qt::AlignHCenter;
-    smoke.font = sized(l->defaultFont, 7);
-    int n = 0;
-    for (const Column& col : columns) {
-        const bool measured = col.left >= 10600 && col.left < 14000;
-        Control& head = ph.addLabel(QStringLiteral("LbHead%1").arg(++n), QLatin1String(col.head), col.left,
-                                    measured ? 1220 : 720, col.width - 40, measured ? 260 : 900);
-        head.font = sized(l->defaultFont, 7, true);
-    }
-    ph.addLine(QStringLiteral("LineHeadBottom"), 450, 1650, 15900, 0);
-
+        .centred();
+    ph.addLabel(QStringLiteral("LbHeadRpm"), QStringLiteral("Mean Flushing RPM"), 10600, 960, 1400, 260)
+        .centred()
+        .sized(7);
+    ph.addLabel(QStringLiteral("LbHeadSmoke"), QStringLiteral("Smoke Density"), 12600, 960, 1400, 260)
+        .centred()
+        .sized(7);
     Section& d = l->addSection(SectionKind::Detail, QStringLiteral("Dailysummary1_Detail"), 300);
-    for (const Column& col : columns) {
-        // A long category, make or remark takes the lines it needs and the row grows with it.
-        if (*col.field)
-            d.addTextBox(QLatin1String(col.box), QLatin1String(col.field), col.left, 20, col.width - 40, 260)
-                .canGrow = true;
-        else
-            d.addLabel(QLatin1String(col.box), QStringLiteral("Diesel"), col.left, 20, col.width - 40, 260);
-    }
-    l->addSection(SectionKind::PageFooter, QStringLiteral("PageFooter"), 400)
-        .addLabel(QStringLiteral("LbPage"), QStringLiteral("Page No. %p of %P"), 13300, 80, 3000, 260)
-        .alignment = Qt::AlignRight;
+    report::addColumns(&ph, d, columns, listTable(720, 900));
+    // The measured values' headings one line high, under their group's headings.
+    for (int i = 0; i < int(std::size(columns)); ++i)
+        if (columns[i].left >= 10600 && columns[i].left < 14000) {
+            Control& head = *ph.control(QStringLiteral("LbHead%1").arg(i + 1));
+            head.top = 1220;
+            head.height = 260;
+        }
+    ph.addLine(QStringLiteral("LineHeadBottom"), 450, 1650, 15900, 0);
+    report::addPageFooter(*l, QStringLiteral("Page No. %p of %P"), 13300, 80, 3000);
     Section& f = l->addSection(SectionKind::ReportFooter, QStringLiteral("ReportFooter"), 500);
-    f.addLabel(QStringLiteral("LbTot"), QStringLiteral("No. of vehicles = "), 500, 150, 5000, 280)
-        .font.setBold(true);
+    f.addLabel(QStringLiteral("LbTot"), QStringLiteral("No. of vehicles = "), 500, 150, 5000, 280).bold();
     return l;
 }
 
@@ -231,12 +178,12 @@ std::unique_ptr<report::Layout> RptGJ_Sum() {
     Section& h = l->addSection(SectionKind::ReportHeader, QStringLiteral("ReportHeader"), 2500);
     h.addLabel(QStringLiteral("Label2"), QStringLiteral("Centre License No.  :"), 600, 100, 2600, 280);
     h.addLabel(QStringLiteral("LbCode"), QStringLiteral("Code No. :"), 3250, 100, 4000, 280);
-    stationLines(h, 500, l->defaultFont);
+    stationLines(h, 600, 500, 10700);
     Control& equipment = h.addLabel(QStringLiteral("Label3"),
                                     QStringLiteral("Equipment : FUMETRIX diesel smoke meter, by Fumetrix"),
                                     600, 1750, 10700, 280);
     equipment.alignment = Qt::AlignHCenter;
-    h.addLabel(QStringLiteral("LbDte1"), QString(), 600, 2100, 10700, 300).font.setBold(true);
+    h.addLabel(QStringLiteral("LbDte1"), QString(), 600, 2100, 10700, 300).bold();
 
     Section& d = l->addSection(SectionKind::Detail, QStringLiteral("GJ_SUM_Detail"), 5200);
     const int lefts[] = {600, 3100, 5200, 7300, 9400};
@@ -254,7 +201,7 @@ std::unique_ptr<report::Layout> RptGJ_Sum() {
     for (int r = 0; r < 7; ++r) {
         const int top = 650 + r * 330;
         d.addLabel(QStringLiteral("LbRow%1").arg(r + 1), QLatin1String(rows[r]), lefts[0], top, 2450, 300)
-            .font.setBold(r == 6);
+            .bold(r == 6);
         const QStringList fields = r < 6 ? QStringList{QStringLiteral("Tot") + QLatin1String(suffix[r]),
                                                        QStringLiteral("Rej") + QLatin1String(suffix[r]),
                                                        QStringLiteral("Pass") + QLatin1String(suffix[r]),
@@ -263,7 +210,7 @@ std::unique_ptr<report::Layout> RptGJ_Sum() {
                                                        QStringLiteral("totpass"), QStringLiteral("totcam")};
         for (int i = 0; i < 4; ++i)
             d.addTextBox(QStringLiteral("txt") + fields[i], fields[i], lefts[i + 1], top, 2000, 300)
-                .font.setBold(r == 6);
+                .bold(r == 6);
     }
     d.addLine(QStringLiteral("LineTotal"), 550, 650 + 6 * 330 - 20, 10800, 0);
     // The lists grow with their serial numbers and run onto further pages; what follows moves down.
@@ -278,20 +225,20 @@ std::unique_ptr<report::Layout> RptGJ_Sum() {
     };
     int top = 3400;
     for (const List& x : lists) {
-        d.addLabel(QLatin1String(x.label), QLatin1String(x.caption), 600, top, 10700, 280).font.setBold(true);
+        d.addLabel(QLatin1String(x.label), QLatin1String(x.caption), 600, top, 10700, 280).bold();
         d.addTextBox(QStringLiteral("txt") + QLatin1String(x.field), QLatin1String(x.field), 600, top + 300,
                      10700, 280)
-            .canGrow = true;
+            .grows();
         top += 650;
     }
     d.addLabel(QStringLiteral("Label5"), QStringLiteral("Total No. of PUCC Cancelled :"), 600, top, 10700,
                280)
-        .font.setBold(true);
+        .bold();
 
     Section& f = l->addSection(SectionKind::ReportFooter, QStringLiteral("ReportFooter"), 900);
     f.addLabel(QStringLiteral("Label9"), QStringLiteral("(Stamp & Signature of Authorised person)"), 6500,
                500, 4800, 280)
-        .alignment = Qt::AlignRight;
+        .aligned(Qt::AlignRight);
     return l;
 }
 

@@ -15,6 +15,12 @@ namespace {
 const char* const kMonthCaptions[12] = {"Jan",  "Feb", "Mar", "Apr", "May", "June",
                                         "July", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
+// The station lines of the yearly statement and the yearly fee summary, named as their old layouts named
+// them.
+constexpr std::array<const char*, 4> kYearStation{"Label73", "Label76", "Label77", "Label78"};
+constexpr std::array<const char*, 4> kFeeYearStation{"LbCentername", "LbAddress1", "LbAddress2",
+                                                     "LbAddress3"};
+
 // The month captions of a statement: calendar months, or April of Y to March of Y+1 with their years.
 QStringList monthCaptions(const ReportYear& y) {
     QStringList out;
@@ -65,23 +71,21 @@ report::BarChart monthChart(const YearCounts& counts, bool financial) {
 std::unique_ptr<report::Layout> RptYear() {
     auto l = statementLayout("RptYear", "dbyr", 10, 600);
     Section& h = l->addSection(SectionKind::ReportHeader, QStringLiteral("ReportHeader"), 1300);
-    centredLines(h, {"Label73", "Label76", "Label77", "Label78"}, 600, 50, 10700, l->defaultFont);
+    stationLines(h, 600, 50, 10700, kYearStation);
 
     Section& ph = l->addSection(SectionKind::PageHeader, QStringLiteral("PageHeader"), 1500);
-    Control& title =
-        ph.addLabel(QStringLiteral("Label71"), QStringLiteral("YEARLY STATEMENT"), 600, 50, 10700, 380);
-    title.font = sized(l->defaultFont, 14, true);
-    title.alignment = Qt::AlignHCenter;
-    bold(ph.addLabel(QStringLiteral("Label74"), QStringLiteral("For the year :"), 600, 500, 1700, 280));
-    bold(ph.addLabel(QStringLiteral("Label72"), QString(), 2350, 500, 3000, 280));
-    ph.addLabel(QStringLiteral("Label75"), QString(), 6300, 500, 5000, 280).alignment = Qt::AlignRight;
+    report::addTitle(ph, QStringLiteral("Label71"), QStringLiteral("YEARLY STATEMENT"), 600, 50, 10700, 380);
+    ph.addLabel(QStringLiteral("Label74"), QStringLiteral("For the year :"), 600, 500, 1700, 280).bold();
+    ph.addLabel(QStringLiteral("Label72"), QString(), 2350, 500, 3000, 280).bold();
+    ph.addLabel(QStringLiteral("Label75"), QString(), 6300, 500, 5000, 280).aligned(Qt::AlignRight);
     const int lefts[] = {600, 2600, 4800, 7000, 9200};
     const char* heads[] = {"Month", "No. of vehicle Tested", "No. of vehicle Passed", "No. of vehicle Failed",
                            "No. of vehicle Aborted"};
     ph.addLine(QStringLiteral("LineHeadTop"), 550, 880, 10800, 0);
     for (int i = 0; i < 5; ++i)
-        bold(ph.addLabel(QStringLiteral("LbHead%1").arg(i + 1), QLatin1String(heads[i]), lefts[i], 920,
-                         i == 0 ? 1900 : 2150, 520));
+        ph.addLabel(QStringLiteral("LbHead%1").arg(i + 1), QLatin1String(heads[i]), lefts[i], 920,
+                    i == 0 ? 1900 : 2150, 520)
+            .bold();
     ph.addLine(QStringLiteral("LineHeadBottom"), 550, 1470, 10800, 0);
 
     const int rowH = 320;
@@ -105,18 +109,14 @@ std::unique_ptr<report::Layout> RptYear() {
     }
     d.addLine(QStringLiteral("LineTotal"), 550, 60 + 12 * rowH - 30, 10800, 0);
     d.addLine(QStringLiteral("LineEnd"), 550, 60 + 13 * rowH, 10800, 0);
-    Control& chart = d.addChart(QStringLiteral("ChartMonths"), 600, 13 * rowH + 400, 10700, 5800);
-    chart.font = sized(l->defaultFont, 8);
+    d.addChart(QStringLiteral("ChartMonths"), 600, 13 * rowH + 400, 10700, 5800).sized(8);
     return l;
 }
 
 void FillYear(report::Layout& l, DataEnvironment& env, const ReportYear& y, const YearCounts& counts,
               const StationProfile& s, const QDate& today) {
     boundTo(l, env, "dbyr");
-    l.setCaption(QStringLiteral("Label73"), s.StationName);
-    l.setCaption(QStringLiteral("Label76"), s.AddressLine1);
-    l.setCaption(QStringLiteral("Label77"), s.AddressLine2);
-    l.setCaption(QStringLiteral("Label78"), s.StateName);
+    setStation(l, s, kYearStation);
     const std::array<int, 12>* tables[] = {&counts.tested, &counts.passed, &counts.failed, &counts.aborted};
     const int firsts[] = {1, 32, 44, 56};
     const int totalLabels[] = {26, 68, 69, 70};
@@ -141,38 +141,39 @@ void FillYear(report::Layout& l, DataEnvironment& env, const ReportYear& y, cons
 std::unique_ptr<report::Layout> RptFeeSummary() {
     auto l = statementLayout("RptFeeSummary", "FeeSummary", 10, 600);
     Section& h = l->addSection(SectionKind::ReportHeader, QStringLiteral("ReportHeader"), 1800);
-    Control& title =
-        h.addLabel(QStringLiteral("Label1"), QStringLiteral("FEES SUMMARY"), 600, 50, 10700, 380);
-    title.font = sized(l->defaultFont, 14, true);
-    title.alignment = Qt::AlignHCenter;
-    centredLines(h, {"LbCname", "LbAddress1", "LbAddress2", "LbState"}, 600, 500, 10700, l->defaultFont);
+    report::addTitle(h, QStringLiteral("Label1"), QStringLiteral("FEES SUMMARY"), 600, 50, 10700, 380);
+    stationLines(h, 600, 500, 10700);
 
     Section& ph = l->addSection(SectionKind::PageHeader, QStringLiteral("PageHeader"), 1000);
     ph.addLabel(QStringLiteral("LbDte"), QString(), 600, 60, 5000, 280);
-    ph.addLabel(QStringLiteral("LbDte1"), QString(), 5800, 60, 5500, 280).alignment = Qt::AlignRight;
+    ph.addLabel(QStringLiteral("LbDte1"), QString(), 5800, 60, 5500, 280).aligned(Qt::AlignRight);
     ph.addLine(QStringLiteral("LineHeadTop"), 550, 450, 10800, 0);
-    bold(ph.addLabel(QStringLiteral("Label2"), QStringLiteral("Date"), 1500, 560, 2500, 300));
-    bold(ph.addLabel(QStringLiteral("LbCap"), QStringLiteral("No. Of Vehicle Tested"), 4200, 560, 3500, 300));
-    bold(ph.addLabel(QStringLiteral("Label3"), QStringLiteral("Amount"), 8000, 560, 2500, 300)).alignment =
-        Qt::AlignRight;
+    ph.addLabel(QStringLiteral("Label2"), QStringLiteral("Date"), 1500, 560, 2500, 300).bold();
+    ph.addLabel(QStringLiteral("LbCap"), QStringLiteral("No. Of Vehicle Tested"), 4200, 560, 3500, 300)
+        .bold();
+    ph.addLabel(QStringLiteral("Label3"), QStringLiteral("Amount"), 8000, 560, 2500, 300)
+        .bold()
+        .aligned(Qt::AlignRight);
     ph.addLine(QStringLiteral("LineHeadBottom"), 550, 950, 10800, 0);
 
     Section& d = l->addSection(SectionKind::Detail, QStringLiteral("Detail"), 320);
     d.addTextBox(QStringLiteral("txtdte"), QStringLiteral("dte"), 1500, 20, 2500, 280,
                  QStringLiteral("dd/MM/yyyy"));
-    d.addTextBox(QStringLiteral("txttype"), QStringLiteral("type"), 4200, 20, 2000, 280).alignment =
-        Qt::AlignRight;
+    d.addTextBox(QStringLiteral("txttype"), QStringLiteral("type"), 4200, 20, 2000, 280)
+        .aligned(Qt::AlignRight);
     d.addTextBox(QStringLiteral("txtFee"), QStringLiteral("Fee"), 8000, 20, 2500, 280,
                  QLatin1String(kMoneyFormat))
-        .alignment = Qt::AlignRight;
+        .aligned(Qt::AlignRight);
 
     Section& f = l->addSection(SectionKind::ReportFooter, QStringLiteral("ReportFooter"), 600);
     f.addLine(QStringLiteral("LineTotal"), 550, 40, 10800, 0);
-    bold(f.addLabel(QStringLiteral("Label4"), QStringLiteral("Total Amount: Rs"), 5000, 150, 2900, 300))
-        .alignment = Qt::AlignRight;
-    bold(f.addFunction(QStringLiteral("FnTotal"), QStringLiteral("Fee"), report::FunctionKind::Sum, 8000, 150,
-                       2500, 300, QLatin1String(kMoneyFormat)))
-        .alignment = Qt::AlignRight;
+    f.addLabel(QStringLiteral("Label4"), QStringLiteral("Total Amount: Rs"), 5000, 150, 2900, 300)
+        .bold()
+        .aligned(Qt::AlignRight);
+    f.addFunction(QStringLiteral("FnTotal"), QStringLiteral("Fee"), report::FunctionKind::Sum, 8000, 150,
+                  2500, 300, QLatin1String(kMoneyFormat))
+        .bold()
+        .aligned(Qt::AlignRight);
     return l;
 }
 
@@ -193,19 +194,17 @@ void FillFeeSummary(report::Layout& l, DataEnvironment& env, const QDate& from, 
 std::unique_ptr<report::Layout> RptFeeYrSummary() {
     auto l = statementLayout("RptFeeYrSummary", "dbyr", 10, 600);
     Section& h = l->addSection(SectionKind::ReportHeader, QStringLiteral("ReportHeader"), 2100);
-    Control& title = h.addLabel(QStringLiteral("Label1"), QStringLiteral("FEE SUMMARY"), 600, 50, 10700, 380);
-    title.font = sized(l->defaultFont, 14, true);
-    title.alignment = Qt::AlignHCenter;
-    bold(h.addLabel(QStringLiteral("LbYr"), QString(), 600, 480, 10700, 300)).alignment = Qt::AlignHCenter;
-    centredLines(h, {"LbCentername", "LbAddress1", "LbAddress2", "LbAddress3"}, 600, 850, 10700,
-                 l->defaultFont);
+    report::addTitle(h, QStringLiteral("Label1"), QStringLiteral("FEE SUMMARY"), 600, 50, 10700, 380);
+    h.addLabel(QStringLiteral("LbYr"), QString(), 600, 480, 10700, 300).bold().centred();
+    stationLines(h, 600, 850, 10700, kFeeYearStation);
 
     Section& ph = l->addSection(SectionKind::PageHeader, QStringLiteral("PageHeader"), 800);
-    ph.addLabel(QStringLiteral("Label5"), QString(), 6300, 40, 5000, 280).alignment = Qt::AlignRight;
+    ph.addLabel(QStringLiteral("Label5"), QString(), 6300, 40, 5000, 280).aligned(Qt::AlignRight);
     ph.addLine(QStringLiteral("LineHeadTop"), 2450, 360, 7000, 0);
-    bold(ph.addLabel(QStringLiteral("Label2"), QStringLiteral("Month"), 2500, 420, 3000, 300));
-    bold(ph.addLabel(QStringLiteral("Label3"), QStringLiteral("Amount"), 6300, 420, 3000, 300)).alignment =
-        Qt::AlignRight;
+    ph.addLabel(QStringLiteral("Label2"), QStringLiteral("Month"), 2500, 420, 3000, 300).bold();
+    ph.addLabel(QStringLiteral("Label3"), QStringLiteral("Amount"), 6300, 420, 3000, 300)
+        .bold()
+        .aligned(Qt::AlignRight);
     ph.addLine(QStringLiteral("LineHeadBottom"), 2450, 760, 7000, 0);
 
     const char* months[] = {"January", "February", "March",     "April",   "May",      "June",
@@ -216,11 +215,12 @@ std::unique_ptr<report::Layout> RptFeeYrSummary() {
         d.addLabel(QStringLiteral("LbMon%1").arg(i + 1), QLatin1String(months[i]), 2500, 40 + i * rowH, 3500,
                    280);
         d.addLabel(QStringLiteral("LbVal%1").arg(i + 1), QString(), 6300, 40 + i * rowH, 3000, 280)
-            .alignment = Qt::AlignRight;
+            .aligned(Qt::AlignRight);
     }
     d.addLine(QStringLiteral("LineTotal"), 2450, 40 + 12 * rowH + 20, 7000, 0);
-    bold(d.addLabel(QStringLiteral("LbAmount"), QString(), 2500, 40 + 12 * rowH + 120, 6800, 300)).alignment =
-        Qt::AlignRight;
+    d.addLabel(QStringLiteral("LbAmount"), QString(), 2500, 40 + 12 * rowH + 120, 6800, 300)
+        .bold()
+        .aligned(Qt::AlignRight);
     return l;
 }
 
@@ -234,10 +234,7 @@ void FillFeeYrSummary(report::Layout& l, DataEnvironment& env, const ReportYear&
                  QStringLiteral("For the year : ") + QString::number(y.year) +
                      (y.financial ? QStringLiteral(" - ") + QString::number(y.year + 1) : QString()));
     l.setCaption(QStringLiteral("Label5"), QStringLiteral("Report Date:") + dateText(today, "dd/MM/yyyy"));
-    l.setCaption(QStringLiteral("LbCentername"), s.StationName);
-    l.setCaption(QStringLiteral("LbAddress1"), s.AddressLine1);
-    l.setCaption(QStringLiteral("LbAddress2"), s.AddressLine2);
-    l.setCaption(QStringLiteral("LbAddress3"), s.StateName);
+    setStation(l, s, kFeeYearStation);
     if (y.financial) {
         const char* months[] = {"April ",   "May ",      "June ",     "July ",    "August ",   "September ",
                                 "October ", "November ", "December ", "January ", "February ", "March "};
@@ -250,52 +247,35 @@ void FillFeeYrSummary(report::Layout& l, DataEnvironment& env, const ReportYear&
 std::unique_ptr<report::Layout> RptResultdteSummary() {
     auto l = statementLayout("RptResultdteSummary", "Resultdtewise_Grouping", 9, 600);
     Section& h = l->addSection(SectionKind::ReportHeader, QStringLiteral("ReportHeader"), 1900);
-    Control& title =
-        h.addLabel(QStringLiteral("LbHead"), QStringLiteral("SUMMARY BASED ON RESULT"), 600, 100, 10700, 380);
-    title.font = sized(l->defaultFont, 14, true);
-    title.alignment = Qt::AlignHCenter;
-    centredLines(h, {"LbCname", "LbAddress1", "LbAddress2", "LbState"}, 600, 600, 10700, l->defaultFont);
+    report::addTitle(h, QStringLiteral("LbHead"), QStringLiteral("SUMMARY BASED ON RESULT"), 600, 100, 10700,
+                     380);
+    stationLines(h, 600, 600, 10700);
 
     Section& ph = l->addSection(SectionKind::PageHeader, QStringLiteral("PageHeader"), 1000);
     ph.addLabel(QStringLiteral("LbDte"), QString(), 600, 60, 5000, 260);
-    ph.addLabel(QStringLiteral("LbDte1"), QString(), 6000, 60, 5300, 260).alignment = Qt::AlignRight;
-    struct Column {
-        const char* head;
-        const char* box;
-        const char* field;
-        int left, width;
-        const char* format;
-    };
-    static const Column columns[] = {
-        {"Serial No.", "txtSerialno", "Serialno", 600, 1900, ""},
-        {"Vehicle No.", "txtVehicleno", "VehicleNo", 2550, 1900, ""},
-        {"Vehicle Make", "txtVehicleMake", "make", 4500, 1900, ""},
-        {"Vehicle Model", "txtVehiclemodel", "model", 6450, 1900, ""},
-        {"Opacity %", "txtCngCOValue", "Oavg", 8400, 1200, ""},
+    ph.addLabel(QStringLiteral("LbDte1"), QString(), 6000, 60, 5300, 260).aligned(Qt::AlignRight);
+    static const report::Column columns[] = {
+        {"Serial No.", "txtSerialno", "Serialno", 600, 1900},
+        {"Vehicle No.", "txtVehicleno", "VehicleNo", 2550, 1900},
+        {"Vehicle Make", "txtVehicleMake", "make", 4500, 1900},
+        {"Vehicle Model", "txtVehiclemodel", "model", 6450, 1900},
+        {"Opacity %", "txtCngCOValue", "Oavg", 8400, 1200},
         {"Valid Upto", "txtValidUpto", "Validtill", 9650, 1650, "dd/MM/yyyy"},
     };
     ph.addLine(QStringLiteral("LineHeadTop"), 550, 450, 10800, 0);
     ph.addLine(QStringLiteral("LineHeadBottom"), 550, 950, 10800, 0);
-    int n = 0;
-    for (const Column& col : columns)
-        bold(ph.addLabel(QStringLiteral("LbHead%1").arg(++n), QLatin1String(col.head), col.left, 560,
-                         col.width, 300));
+    Section& d = l->addSection(SectionKind::Detail, QStringLiteral("Resultdtewise_Detail"), 300);
+    report::addColumns(&ph, d, columns, portraitTable());
 
     Section& g = l->addGroupHeader(QStringLiteral("Resultdtewise_Header"), 500);
-    bold(g.addLabel(QStringLiteral("LbTestdate"), QStringLiteral("Testdate  :"), 600, 120, 1300, 280));
+    g.addLabel(QStringLiteral("LbTestdate"), QStringLiteral("Testdate  :"), 600, 120, 1300, 280).bold();
     g.addTextBox(QStringLiteral("txtTestdate"), QStringLiteral("Testdate"), 1950, 120, 1800, 280,
                  QStringLiteral("dd/MM/yyyy"));
-
-    Section& d = l->addSection(SectionKind::Detail, QStringLiteral("Resultdtewise_Detail"), 300);
-    for (const Column& col : columns)
-        d.addTextBox(QLatin1String(col.box), QLatin1String(col.field), col.left, 20, col.width - 50, 260,
-                     QLatin1String(col.format));
 
     Section& pf = l->addSection(SectionKind::PageFooter, QStringLiteral("PageFooter"), 400);
     pf.addLabel(QStringLiteral("Label7"), QStringLiteral("Page"), 8600, 80, 500, 260);
     pf.addLabel(QStringLiteral("Label8"), QStringLiteral("of"), 9800, 80, 400, 260);
-    pf.addLabel(QStringLiteral("LbPageNo"), QStringLiteral("%p"), 9100, 80, 500, 260).alignment =
-        Qt::AlignHCenter;
+    pf.addLabel(QStringLiteral("LbPageNo"), QStringLiteral("%p"), 9100, 80, 500, 260).centred();
     pf.addLabel(QStringLiteral("LbPages"), QStringLiteral("%P"), 10350, 80, 600, 260);
     return l;
 }

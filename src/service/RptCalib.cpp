@@ -13,17 +13,9 @@ using report::SectionKind;
 const QString kMakerName = QStringLiteral("FUMETRIX INSTRUMENTS");
 const QString kMakerTown = QStringLiteral("PUNE");
 
-QFont sized(QFont f, int pt, bool bold = false) {
-    f.setPointSize(pt);
-    f.setBold(bold);
-    return f;
-}
-
 void label(Section& s, const QString& name, const QString& caption, int left, int top, int width, int pt = 11,
            bool bold = false, Qt::Alignment align = Qt::AlignLeft) {
-    report::Control& c = s.addLabel(name, caption, left, top, width, pt * 30);
-    c.font = sized(c.font, pt, bold);
-    c.alignment = align;
+    s.addLabel(name, caption, left, top, width, pt * 30).sized(pt, bold).aligned(align);
 }
 
 } // namespace

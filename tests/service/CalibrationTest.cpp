@@ -11,12 +11,21 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QTemporaryDir>
 
 namespace fx::service {
 namespace {
 
 const char kTerm = 26;
+
+// Where a test writes its printed pages: FX_LAYOUT_PAGES=<folder> keeps them there, to look at.
+QString pageFile(const QTemporaryDir& dir, const char* name) {
+    const QString keep = qEnvironmentVariable("FX_LAYOUT_PAGES");
+    if (keep.isEmpty()) return dir.filePath(QLatin1String(name));
+    QDir().mkpath(keep);
+    return QDir(keep).filePath(QLatin1String(name));
+}
 
 TEST(CalibrationReply, FourFieldsInTenths) {
     struct Case {
@@ -52,7 +61,7 @@ TEST(RptCalib, PrintsTheValuesTheStationAndTheDates) {
     FillCalib(*layout, {"50.0", "12.0", "49.8", "11.9"}, profile, QDate(2022, 10, 31), QDate(2023, 3, 3));
     const report::Document doc = report::compose(*layout, QDateTime(QDate(2022, 10, 31), QTime(10, 0)));
     QTemporaryDir dir;
-    const QString pdf = dir.filePath("calib.pdf");
+    const QString pdf = pageFile(dir, "calib.pdf");
     ASSERT_TRUE(report::writePdf(doc, pdf));
     const test::PdfText text = test::PdfText::read(pdf);
     ASSERT_TRUE(text.ok()) << text.error().toStdString();
@@ -105,7 +114,7 @@ TEST(RptCalibHistory, ThePageCheckFindsNothingOnEveryPageWithTheLongestValues) {
     const report::Document doc = report::compose(*layout, QDateTime(QDate(2025, 1, 2), QTime(10, 0)));
     EXPECT_TRUE(rec.findings().isEmpty()) << rec.text().toStdString();
     QTemporaryDir dir;
-    const QString pdf = dir.filePath("history.pdf");
+    const QString pdf = pageFile(dir, "history.pdf");
     ASSERT_TRUE(report::writePdf(doc, pdf));
     const test::PdfText text = test::PdfText::read(pdf);
     ASSERT_TRUE(text.ok()) << text.error().toStdString();

@@ -9,6 +9,8 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("FX_BINARY_DIR")) qputenv("FX_BINARY_DIR", FX_BINARY_DIR_PATH);
     // The report engine checks every page it composes and warns of what would print wrongly.
     if (qEnvironmentVariableIsEmpty("FX_PAGE_CHECK")) qputenv("FX_PAGE_CHECK", "1");
+    // A layout setter given a control name the layout lacks throws: a mistyped name fails its test.
+    if (qEnvironmentVariableIsEmpty("FX_STRICT_LAYOUT")) qputenv("FX_STRICT_LAYOUT", "1");
     // No test prints on the machine's own printers: unless a test starts its private print system (which
     // points CUPS_SERVER at itself), the print system is one that is not there, so printing takes the
     // program's no-printer path.

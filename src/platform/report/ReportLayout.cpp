@@ -1,8 +1,68 @@
 #include "platform/report/ReportLayout.h"
 
+#include <QLoggingCategory>
+
 #include <algorithm>
+#include <atomic>
+
+Q_LOGGING_CATEGORY(lcLayout, "fx.report.layout")
 
 namespace fx::report {
+
+QFont sized(QFont f, qreal pt, bool bold) {
+    f.setPointSizeF(pt);
+    f.setBold(bold);
+    return f;
+}
+
+Control& Control::sized(qreal pt, bool isBold) {
+    font = report::sized(font, pt, isBold);
+    return *this;
+}
+Control& Control::bold(bool on) {
+    font.setBold(on);
+    return *this;
+}
+Control& Control::aligned(Qt::Alignment a) {
+    alignment = a;
+    return *this;
+}
+Control& Control::oneLine() {
+    wordWrap = false;
+    return *this;
+}
+Control& Control::grows() {
+    canGrow = true;
+    return *this;
+}
+
+UnknownControl::UnknownControl(const QString& layout, const QString& name)
+    : std::runtime_error(
+          QStringLiteral("layout %1 has no control named %2").arg(layout, name).toStdString()) {}
+
+namespace {
+// -1: not yet read from the environment.
+std::atomic<int> g_strict{-1};
+} // namespace
+
+void setStrictNames(bool on) {
+    g_strict = on ? 1 : 0;
+}
+
+bool strictNames() {
+    int v = g_strict.load();
+    if (v < 0) {
+        v = qEnvironmentVariable("FX_STRICT_LAYOUT") == QLatin1String("1") ? 1 : 0;
+        g_strict = v;
+    }
+    return v == 1;
+}
+
+bool Layout::unknown(const QString& name) const {
+    if (strictNames()) throw UnknownControl(m_name, name);
+    qCWarning(lcLayout) << "layout" << m_name << "has no control named" << name;
+    return false;
+}
 
 int ReportData::recordCount() const {
     if (!shaped) return int(rows.size());
@@ -174,26 +234,26 @@ bool Layout::setVisible(const QString& name, bool visible) {
         s->visible = visible;
         return true;
     }
-    return false;
+    return unknown(name);
 }
 
 bool Layout::setCaption(const QString& name, const QString& caption) {
-    return apply(*this, name, [&](Control& c) { c.caption = caption; });
+    return apply(*this, name, [&](Control& c) { c.caption = caption; }) || unknown(name);
 }
 bool Layout::setForeColor(const QString& name, const QColor& col) {
-    return apply(*this, name, [&](Control& c) { c.foreColor = col; });
+    return apply(*this, name, [&](Control& c) { c.foreColor = col; }) || unknown(name);
 }
 bool Layout::setBackColor(const QString& name, const QColor& col) {
-    return apply(*this, name, [&](Control& c) { c.backColor = col; });
+    return apply(*this, name, [&](Control& c) { c.backColor = col; }) || unknown(name);
 }
 bool Layout::setLeft(const QString& name, int twips) {
-    return apply(*this, name, [&](Control& c) { c.left = twips; });
+    return apply(*this, name, [&](Control& c) { c.left = twips; }) || unknown(name);
 }
 bool Layout::setTop(const QString& name, int twips) {
-    return apply(*this, name, [&](Control& c) { c.top = twips; });
+    return apply(*this, name, [&](Control& c) { c.top = twips; }) || unknown(name);
 }
 bool Layout::setWidth(const QString& name, int twips) {
-    return apply(*this, name, [&](Control& c) { c.width = twips; });
+    return apply(*this, name, [&](Control& c) { c.width = twips; }) || unknown(name);
 }
 bool Layout::setHeight(const QString& name, int twips) {
     if (apply(*this, name, [&](Control& c) { c.height = twips; })) return true;
@@ -201,29 +261,29 @@ bool Layout::setHeight(const QString& name, int twips) {
         s->height = twips;
         return true;
     }
-    return false;
+    return unknown(name);
 }
 bool Layout::setPicture(const QString& name, const QImage& picture) {
-    return apply(*this, name, [&](Control& c) { c.picture = picture; });
+    return apply(*this, name, [&](Control& c) { c.picture = picture; }) || unknown(name);
 }
 bool Layout::setPicture(const QString& name, const QByteArray& encoded) {
     // Bytes that are no picture leave the frame empty, as a record without a photo does.
     return setPicture(name, QImage::fromData(encoded));
 }
 bool Layout::setFont(const QString& name, const QFont& font) {
-    return apply(*this, name, [&](Control& c) { c.font = font; });
+    return apply(*this, name, [&](Control& c) { c.font = font; }) || unknown(name);
 }
 bool Layout::setChart(const QString& name, const BarChart& chart) {
-    return apply(*this, name, [&](Control& c) { c.chart = chart; });
+    return apply(*this, name, [&](Control& c) { c.chart = chart; }) || unknown(name);
 }
 bool Layout::setFormat(const QString& name, const QString& format) {
-    return apply(*this, name, [&](Control& c) { c.format = format; });
+    return apply(*this, name, [&](Control& c) { c.format = format; }) || unknown(name);
 }
 
 bool Layout::setFormatter(const QString& sectionName, const QString& controlName, ValueFormatter fn) {
     Section* s = section(sectionName);
     Control* c = s ? s->control(controlName) : nullptr;
-    if (!c || c->kind != ControlKind::TextBox) return false;
+    if (!c || c->kind != ControlKind::TextBox) return unknown(sectionName + u'.' + controlName);
     c->formatter = std::move(fn);
     return true;
 }

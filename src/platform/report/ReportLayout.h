@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 namespace fx::report {
@@ -47,6 +48,9 @@ enum class PictureSizeMode : std::uint8_t { Stretch, Zoom, Clip };
 
 // The values the old designer used: 1 portrait, 2 landscape.
 enum class Orientation { Portrait = 1, Landscape = 2 };
+
+// The font at `pt` points, bold or not.
+QFont sized(QFont f, qreal pt, bool bold = false);
 
 // Replaces the text of one text box just before it prints: gets the bound value and its formatted text.
 using ValueFormatter = std::function<QString(const QVariant& value, const QString& text)>;
@@ -93,7 +97,27 @@ struct Control {
     bool fitCaption = false;
     // Meant to print over what lies beneath it (a caption on the photo): the page check lets it overlap.
     bool printsOver = false;
+
+    // Touches for building, one after the other: addLabel(...).sized(14, true).centred().
+    Control& sized(qreal pt, bool isBold = false);
+    Control& bold(bool on = true);
+    Control& aligned(Qt::Alignment a);
+    Control& centred() { return aligned(Qt::AlignHCenter); }
+    Control& oneLine(); // no word wrap: a long value runs on rather than over the next line
+    Control& grows();   // canGrow
 };
+
+// A setter was given a name the layout has no control (or section) of.
+class UnknownControl : public std::runtime_error {
+public:
+    UnknownControl(const QString& layout, const QString& name);
+};
+
+// Strict names: a setter given an unknown name throws UnknownControl, so a mistyped name fails. Off (the
+// program), it logs a warning and returns false. The tests switch it on (FX_STRICT_LAYOUT=1 in the
+// environment sets the default).
+void setStrictNames(bool on);
+bool strictNames();
 
 class Section {
 public:
@@ -176,7 +200,8 @@ public:
     // Walks every control of every section in printing order.
     void forEachControl(const std::function<void(Section&, Control&)>& fn) const;
 
-    // The setters the filling code uses. An unknown name changes nothing and returns false.
+    // The setters the filling code uses. An unknown name changes nothing and returns false (strict names:
+    // throws UnknownControl).
     bool setVisible(const QString& name, bool visible); // a control or a section
     bool setCaption(const QString& name, const QString& caption);
     bool setForeColor(const QString& name, const QColor& c);
@@ -210,6 +235,7 @@ public:
     bool initialized() const { return m_initialized; }
 
 private:
+    bool unknown(const QString& name) const; // false, or throws under strict names
     QString m_name;
     std::vector<std::unique_ptr<Section>> m_sections;
     DataSource* m_source = nullptr;

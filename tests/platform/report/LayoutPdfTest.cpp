@@ -152,9 +152,14 @@ TEST_F(LayoutPdf, FillingByNameChangesTheOutput) {
     EXPECT_EQ(seen, QVector<QVariant>({"S-101", "S-102", "S-103"}));
 }
 
+// The program's setters (strict names off) log an unknown name and change nothing.
 TEST_F(LayoutPdf, UnknownNamesChangeNothing) {
     auto l = listLayout();
     const QStringList before = texts(compose(*l, kAt));
+    setStrictNames(false);
+    struct Strict {
+        ~Strict() { setStrictNames(true); }
+    } restore;
     EXPECT_FALSE(l->setCaption("LbNoSuch", "x"));
     EXPECT_FALSE(l->setVisible("LbNoSuch", false));
     EXPECT_FALSE(l->setLeft("LbNoSuch", 1));
@@ -164,6 +169,18 @@ TEST_F(LayoutPdf, UnknownNamesChangeNothing) {
     EXPECT_FALSE(l->setFormatter("NoSection", "Txtsno", {}));
     EXPECT_FALSE(l->setFormatter("Section4", "LbTitle", {})); // a label has no value to format
     EXPECT_EQ(texts(compose(*l, kAt)), before);
+}
+
+// Under the tests' strict names every setter throws on a name the layout lacks; a known name still works.
+TEST_F(LayoutPdf, StrictNamesThrowOnAMistypedName) {
+    ASSERT_TRUE(strictNames());
+    auto l = listLayout();
+    EXPECT_THROW(l->setCaption("LbTitel", "x"), UnknownControl);
+    EXPECT_THROW(l->setVisible("LbNoSuch", false), UnknownControl);
+    EXPECT_THROW(l->setHeight("NoSection", 10), UnknownControl);
+    EXPECT_THROW(l->setPicture("LbNoSuch", QImage(4, 4, QImage::Format_RGB32)), UnknownControl);
+    EXPECT_THROW(l->setFormatter("Section4", "LbTitle", {}), UnknownControl);
+    EXPECT_TRUE(l->setCaption("lbtitle", "MASTER LIST")); // names are compared without case
 }
 
 TEST_F(LayoutPdf, LandscapePageWithPhotoAndColouredBand) {

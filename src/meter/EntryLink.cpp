@@ -52,7 +52,10 @@ Task<bool> EntryLink::CheckCommunication() {
 
 Task<bool> EntryLink::armForResult() {
     m_port.input();
-    const bool identified = co_await IdentifyMeter(m_port, m_clock);
+    QString identity; // in the task's frame: it lives as long as the identification
+    const bool identified = co_await IdentifyMeter(m_port, m_clock, &identity);
+    // The stored test names the meter that identified itself for it.
+    m_tv.MeterIdentity = identified ? identity : QString();
     // No receive events from a meter that did not give our model name: the operator leaves with ESC.
     m_port.setRThreshold(identified ? 10 : 0);
     co_return identified;

@@ -32,7 +32,7 @@ bool OpenMeterPort(serial::Port& port, const PortConfig& cfg, Prompter& prompter
     return true;
 }
 
-Task<bool> IdentifyMeter(serial::Port& port, Clock& clock) {
+Task<bool> IdentifyMeter(serial::Port& port, Clock& clock, QString* identity) {
     constexpr int kAttempts = 5, kPolls = 3, kReplyLength = 14; // "#MN" + 10 letters + terminator
     port.setRThreshold(0);                                      // no receive events while polling
     QByteArray reply; // the last reply read; it survives into the next attempt
@@ -50,6 +50,7 @@ Task<bool> IdentifyMeter(serial::Port& port, Clock& clock) {
             co_await after(clock, 300);
         }
         if (reply.size() > 5 && reply.mid(3, reply.size() - 4) == kModelName) {
+            if (identity) *identity = QString::fromLatin1(reply.mid(3, reply.size() - 4));
             port.setRThreshold(2);
             co_return true;
         }

@@ -37,8 +37,9 @@ bool OpenMeterPort(serial::Port& port, const PortConfig& cfg, Prompter& prompter
 // The port and clock are the caller's and outlive the task (the task belongs to the port's owner).
 
 // True when the meter answered "QMN" with the model name within 5 attempts. Leaves RThreshold at 2;
-// a port that fails (closes) on the way ends it at once with false and RThreshold as it was.
-Task<bool> IdentifyMeter(serial::Port& port, Clock& clock);
+// a port that fails (closes) on the way ends it at once with false and RThreshold as it was. `identity`
+// (when given; it must outlive the task) gets the name the accepted reply carried.
+Task<bool> IdentifyMeter(serial::Port& port, Clock& clock, QString* identity = nullptr);
 
 // Asks "VT" up to 3 times: RpmTolerance 300 for vehicle class 4, 500 for any other reply, 0 without one.
 Task<> QueryVehicleClass(serial::Port& port, Clock& clock, TrialValues& tv);

@@ -1,6 +1,7 @@
 // The entry screen's values of the current test, captured at Save and read by the storing step.
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 namespace fx {
@@ -29,6 +30,7 @@ struct PendingTest {
     QString address3;
     double kLimit = 0; // 1/m, from the Bharat stage
     double oLimit = 0; // %, from the Bharat stage
+    QDateTime started; // when ENTER on the main screen started this test; cleared once it is stored
 };
 
 } // namespace fx

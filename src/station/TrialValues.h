@@ -32,6 +32,8 @@ struct TrialValues {
     // first, so this is 10 minus the number of trials); -1 until a trial arrives.
     int16_t RecCount = -1;
     int16_t RpmTolerance = 0; // ± engine-speed tolerance, 300 or 500; 0 until the vehicle class is known
+    // The name the meter gave in this test's identification reply; empty until it identified itself.
+    QString MeterIdentity;
 
     // Clears the result of the previous test. Targets and RpmTolerance are kept: the vehicle-class query
     // clears RpmTolerance itself.
@@ -46,6 +48,7 @@ struct TrialValues {
         AvgK = 0;
         RecCount = -1;
         Result = QStringLiteral("-1");
+        MeterIdentity.clear();
     }
 
     // Trial n (1..10) was recorded in this block.

@@ -38,27 +38,58 @@ std::optional<QDate> LatestCalibrationDue(db::Connection& main) {
     }
 }
 
+std::optional<qint64> LatestCalibrationId(db::Connection& main) {
+    try {
+        const db::Row r =
+            main.first(QStringLiteral("SELECT rowid FROM calibration ORDER BY rowid DESC LIMIT 1"));
+        if (r.isEmpty()) return std::nullopt;
+        return r.value(0).toLongLong();
+    } catch (const db::DbError&) {
+        return std::nullopt; // a station whose upgrade has not made the table yet
+    }
+}
+
+namespace {
+
+const QString kRecordColumns =
+    QStringLiteral("rowid, Calibdate, SetOpacity, SetK, MeasuredOpacity, MeasuredK, "
+                   "MeterModel, MeterSerial, Engineer, Duedate");
+
+CalibrationRecord recordOf(const db::Row& r) {
+    CalibrationRecord c;
+    c.id = r.value(0).toLongLong();
+    c.date = QDate::fromString(r.text(1), kIso);
+    c.setOpacity = r.text(2);
+    c.setK = r.text(3);
+    c.measuredOpacity = r.text(4);
+    c.measuredK = r.text(5);
+    c.meterModel = r.text(6);
+    c.meterSerial = r.text(7);
+    c.engineer = r.text(8);
+    c.due = QDate::fromString(r.text(9), kIso);
+    return c;
+}
+
+} // namespace
+
+std::optional<CalibrationRecord> CalibrationById(db::Connection& main, qint64 id) {
+    try {
+        const db::Row r = main.first(
+            QStringLiteral("SELECT %1 FROM calibration WHERE rowid = ?").arg(kRecordColumns), {id});
+        if (r.isEmpty()) return std::nullopt;
+        return recordOf(r);
+    } catch (const db::DbError&) {
+        return std::nullopt;
+    }
+}
+
 QVector<CalibrationRecord> CalibrationHistory(db::Connection& main, const QDate& from, const QDate& to) {
     QVector<CalibrationRecord> out;
-    for (const db::Row& r :
-         main.query(QStringLiteral(
-                        "SELECT rowid, Calibdate, SetOpacity, SetK, MeasuredOpacity, MeasuredK, MeterModel, "
-                        "MeterSerial, Engineer, Duedate FROM calibration WHERE Calibdate >= ? AND "
-                        "Calibdate <= ? ORDER BY Calibdate, rowid"),
-                    {iso(from), iso(to)})) {
-        CalibrationRecord c;
-        c.id = r.value(0).toLongLong();
-        c.date = QDate::fromString(r.text(1), kIso);
-        c.setOpacity = r.text(2);
-        c.setK = r.text(3);
-        c.measuredOpacity = r.text(4);
-        c.measuredK = r.text(5);
-        c.meterModel = r.text(6);
-        c.meterSerial = r.text(7);
-        c.engineer = r.text(8);
-        c.due = QDate::fromString(r.text(9), kIso);
-        out.push_back(c);
-    }
+    for (const db::Row& r : main.query(QStringLiteral("SELECT %1 FROM calibration WHERE Calibdate >= ? AND "
+                                                      "Calibdate <= ? ORDER BY Calibdate, rowid")
+                                           .arg(kRecordColumns),
+                                       {iso(from), iso(to)}))
+        out.push_back(recordOf(r));
     return out;
 }
 

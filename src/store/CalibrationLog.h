@@ -27,6 +27,11 @@ qint64 AddCalibration(db::Connection& main, const CalibrationRecord& r);
 void SetCalibrationEngineer(db::Connection& main, qint64 id, const QString& engineer);
 // The due date of the calibration written last; nothing when the station has none (or no table yet).
 std::optional<QDate> LatestCalibrationDue(db::Connection& main);
+// The id of the calibration written last (the one in force for a test stored now); nothing when the station
+// has none (or no table yet).
+std::optional<qint64> LatestCalibrationId(db::Connection& main);
+// The row of `id`; nothing when there is no such row.
+std::optional<CalibrationRecord> CalibrationById(db::Connection& main, qint64 id);
 // Every row calibrated from `from` to `to` (both included), oldest first, in the order written within a day.
 QVector<CalibrationRecord> CalibrationHistory(db::Connection& main, const QDate& from, const QDate& to);
 

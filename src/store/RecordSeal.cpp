@@ -17,7 +17,9 @@ namespace fx::seal {
 
 namespace {
 
-constexpr int kVersion = 1;
+// Links, the signed head and deletion records are still written as the first version wrote them; only the
+// columns a tag covers grew (kSealVersion).
+constexpr int kLinkVersion = 1;
 
 // The installation key, taken once for the many tags of a verification.
 class Mac {
@@ -98,7 +100,7 @@ QString sealedColumnList(db::Connection& c, const QString& schema, const QString
     for (const db::Row& r : c.query(QStringLiteral("PRAGMA %1.table_info(reading)").arg(schema)))
         present.insert(r.text(1).toLower());
     QStringList cols;
-    for (const QString& name : SealedColumns())
+    for (const QString& name : SealedColumns(kSealVersion))
         cols << (present.contains(name.toLower()) ? prefix + db::quoteIdent(name) : QStringLiteral("NULL"));
     return cols.join(QLatin1Char(','));
 }
@@ -110,23 +112,33 @@ QString selectSql(db::Connection& c, const QString& schema) {
 }
 
 QByteArray linkOf(Mac& mac, qint64 seq, const QString& serial, const QString& previous) {
-    return mac("L" + QByteArray::number(kVersion) + '|' + QByteArray::number(seq) + '|' + serial.toUtf8() +
-               '|' + previous.toLatin1());
+    return mac("L" + QByteArray::number(kLinkVersion) + '|' + QByteArray::number(seq) + '|' +
+               serial.toUtf8() + '|' + previous.toLatin1());
 }
 
-// The tag of the row `st` stands on (none: a test without values). `m` is reused from one tag to the next.
-QByteArray tagOf(Mac& mac, qint64 seq, QByteArrayView serial, sqlite3_stmt* st, int first,
+// How many of the selected columns (the newest version's) a seal of `version` covers; -1 for a version
+// this program does not know.
+int coveredColumns(int version) {
+    const QStringList& cols = SealedColumns(version);
+    return cols.isEmpty() ? -1 : int(cols.size());
+}
+
+// The tag of the row `st` stands on under `version` (no row: a test without values; a version this program
+// does not know: empty, which matches no tag). `m` is reused from one tag to the next.
+QByteArray tagOf(Mac& mac, int version, qint64 seq, QByteArrayView serial, sqlite3_stmt* st, int first,
                  QByteArrayView link, QByteArray& m) {
+    const int covered = coveredColumns(version);
+    if (covered < 0) return {};
     m.clear();
     m += 'T';
-    appendNumber(m, kVersion);
+    appendNumber(m, version);
     m += '|';
     appendNumber(m, seq);
     m += '|';
     m += serial;
     m += '|';
     if (st)
-        for (int i = first, n = sqlite3_column_count(st); i < n; ++i)
+        for (int i = first, n = std::min(first + covered, sqlite3_column_count(st)); i < n; ++i)
             appendColumn(m, st, i);
     m += '|';
     m += link;
@@ -134,14 +146,15 @@ QByteArray tagOf(Mac& mac, qint64 seq, QByteArrayView serial, sqlite3_stmt* st, 
 }
 
 QByteArray headTagOf(Mac& mac, qint64 seq, const QString& link) {
-    return mac("H" + QByteArray::number(kVersion) + '|' + QByteArray::number(seq) + '|' + link.toLatin1());
+    return mac("H" + QByteArray::number(kLinkVersion) + '|' + QByteArray::number(seq) + '|' +
+               link.toLatin1());
 }
 
 // The tag of a seal whose test the program deleted from the archive: only the key can make it, so a test
 // deleted by hand cannot pass for one the program deleted.
 QByteArray purgeTagOf(Mac& mac, qint64 seq, const QString& serial, const QString& link) {
-    return mac("P" + QByteArray::number(kVersion) + '|' + QByteArray::number(seq) + '|' + serial.toUtf8() +
-               '|' + link.toLatin1());
+    return mac("P" + QByteArray::number(kLinkVersion) + '|' + QByteArray::number(seq) + '|' +
+               serial.toUtf8() + '|' + link.toLatin1());
 }
 
 void writeHead(db::Connection& c, const QString& schema, Mac& mac, qint64 seq, const QString& link) {
@@ -218,18 +231,20 @@ public:
         const QByteArray serial = s.serial.toUtf8(), link = s.link.toLatin1(), tag = s.tag.toLatin1();
         while (m_st->step()) {
             ++f.rows;
-            if (!f.matches) f.matches = tagOf(mac, s.seq, serial, m_st->handle(), 0, link, m_message) == tag;
+            if (!f.matches)
+                f.matches = tagOf(mac, s.ver, s.seq, serial, m_st->handle(), 0, link, m_message) == tag;
         }
         m_st->reset();
         return f;
     }
-    // The tag of the first row of `serial` (a serial number without a row: the tag of no values).
-    QByteArray tag(Mac& mac, qint64 seq, const QString& serial, const QString& link) {
+    // The tag under `version` of the first row of `serial` (a serial number without a row: the tag of no
+    // values).
+    QByteArray tag(Mac& mac, int version, qint64 seq, const QString& serial, const QString& link) {
         m_st->reset();
         m_st->bind(1, serial);
         const bool found = m_st->step();
-        QByteArray t =
-            tagOf(mac, seq, serial.toUtf8(), found ? m_st->handle() : nullptr, 0, link.toLatin1(), m_message);
+        QByteArray t = tagOf(mac, version, seq, serial.toUtf8(), found ? m_st->handle() : nullptr, 0,
+                             link.toLatin1(), m_message);
         m_st->reset();
         return t;
     }
@@ -323,9 +338,8 @@ void checkCoverage(db::Connection& c, const QString& schema, SealPlace place, co
 
 } // namespace
 
-const QStringList& SealedColumns() {
-
-    static const QStringList cols = [] {
+const QStringList& SealedColumns(int version) {
+    static const QStringList v1 = [] {
         QStringList c{"Jobno",      "Serialno", "Customername", "VehicleNo",   "EngNo", "Chassisno",
                       "kmscovered", "make",     "model",        "vehicletype", "YrReg", "vehiclecolor",
                       "TestedBy",   "Testdate", "Testtime",     "Validtill",   "Fee"};
@@ -361,7 +375,10 @@ const QStringList& SealedColumns() {
           << "BHAddress3";
         return c;
     }();
-    return cols;
+    // The meter that identified itself, the calibration in force and when ENTER started the test.
+    static const QStringList v2 = v1 + QStringList{"MeterModel", "CalibId", "Startdate", "Starttime"};
+    static const QStringList none;
+    return version == 1 ? v1 : version == 2 ? v2 : none;
 }
 
 QString NewSealKey() {
@@ -461,8 +478,8 @@ void SealTests(db::Connection& main, const QString& key, const QStringList& seri
     for (const QString& serialNo : serials) {
         ++seq;
         link = QString::fromLatin1(linkOf(mac, seq, serialNo, link));
-        const QString tag = QString::fromLatin1(rows.tag(mac, seq, serialNo, link));
-        insert.bindAll({seq, serialNo, kVersion, link, tag});
+        const QString tag = QString::fromLatin1(rows.tag(mac, kSealVersion, seq, serialNo, link));
+        insert.bindAll({seq, serialNo, kSealVersion, link, tag});
         while (insert.step()) {
         }
         insert.reset();
@@ -491,9 +508,11 @@ void ResealTest(db::Connection& main, const QString& key, const QString& serialN
     if (key.isEmpty() || !main.hasTable(QStringLiteral("testseal"))) return;
     Mac mac(key);
     const db::Row s = main.first(
-        QStringLiteral("SELECT Seq, Link FROM testseal WHERE Serialno = ? AND Ver > 0"), {serialNo});
+        QStringLiteral("SELECT Seq, Link, Ver FROM testseal WHERE Serialno = ? AND Ver > 0"), {serialNo});
     if (s.isEmpty()) return; // stored before signing existed: it stays unsigned
-    const QByteArray tag = RowLookup(main).tag(mac, s.value(0).toLongLong(), serialNo, s.text(1));
+    // The seal keeps its version: a test stored under an older one covers what that one covered.
+    const QByteArray tag =
+        RowLookup(main).tag(mac, s.value(2).toInt(), s.value(0).toLongLong(), serialNo, s.text(1));
     main.exec(QStringLiteral("UPDATE testseal SET Tag = ? WHERE Serialno = ? AND Ver > 0"),
               {QString::fromLatin1(tag), serialNo});
 }
@@ -695,7 +714,8 @@ int VerifyNewSeals(db::Connection& main, const QString& key, bool signingBegan) 
         }
         if (sqlite3_column_type(st.handle(), 7) == SQLITE_NULL) continue; // no row of its test
         ++rows;
-        if (!matches) matches = tagOf(mac, s.seq, serial, st.handle(), kFirstValue, link, message) == tag;
+        if (!matches)
+            matches = tagOf(mac, s.ver, s.seq, serial, st.handle(), kFirstValue, link, message) == tag;
     }
     if (any) settle();
     st.reset();

@@ -14,8 +14,13 @@
 
 namespace fx::seal {
 
-// The columns a seal covers, in order (version 1). A column an old station lacks reads as NULL.
-const QStringList& SealedColumns();
+// The version of the seals made now. Every version's columns begin with all of the version before: a
+// seal keeps the version it was made under and verifies under it (version 1: the test's own columns;
+// version 2 adds the meter, the calibration in force and the test's start).
+inline constexpr int kSealVersion = 2;
+// The columns a seal of `version` covers, in order (empty for a version this program does not know). A
+// column an old station lacks reads as NULL.
+const QStringList& SealedColumns(int version = kSealVersion);
 
 // A fresh installation key: 32 random bytes as hex.
 QString NewSealKey();

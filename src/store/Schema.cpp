@@ -58,6 +58,12 @@ Table reading() {
     add(c, QStringLiteral("cancel"), kText);
     add(c, QStringLiteral("VHMODE"), kReal);
     addAll(c, {"BHAddress1", "BHAddress2", "BHAddress3", "OLIMIT", "KLIMIT", "OwnerMobile"}, kText);
+    // The evidence behind the test: the meter as it named itself when the test began, the calibration in
+    // force (its row in `calibration`) and when ENTER on the main screen started the test.
+    add(c, QStringLiteral("MeterModel"), kText);
+    add(c, QStringLiteral("CalibId"), kInt);
+    add(c, QStringLiteral("Startdate"), kDate);
+    add(c, QStringLiteral("Starttime"), kDate);
     return {QStringLiteral("reading"), Db::Main, c};
 }
 

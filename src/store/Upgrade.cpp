@@ -188,6 +188,10 @@ const QVector<AddedColumn>& ReadingColumnsAdded() {
         // The owner's mobile number of the uniform certificate: tests from before have none.
         out.push_back({QStringLiteral("OwnerMobile"), QString(), {}});
         out.push_back({QStringLiteral("RPMLIMITS"), QStringLiteral("-"), {}});
+        // The meter, calibration and start of a test, recorded since this version: tests from before have
+        // none of them.
+        for (const char* c : {"MeterModel", "CalibId", "Startdate", "Starttime"})
+            out.push_back({QString::fromLatin1(c), {}, {}});
         return out;
     }();
     return columns;

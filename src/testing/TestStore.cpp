@@ -6,6 +6,7 @@
 #include "platform/clock/Clock.h"
 #include "station/PendingTest.h"
 #include "station/TrialValues.h"
+#include "store/CalibrationLog.h"
 #include "store/StationProfile.h"
 #include "testing/PhotoFiles.h"
 #include "testing/PhotoStore.h"
@@ -112,7 +113,7 @@ void addToMaster(db::Connection& db, const PendingTest& p, const StationProfile&
 using Columns = std::vector<std::pair<QString, QVariant>>;
 
 Columns readingColumns(const PendingTest& p, const QString& serialNo, const TrialValues& tv,
-                       const QDateTime& now, const QString& validTill) {
+                       const QDateTime& now, const QString& validTill, const std::optional<qint64>& calibId) {
     const bool aborted = tv.Result == QLatin1String("ABORTED");
     Columns c{
         {QStringLiteral("Jobno"), p.jobNo},
@@ -164,6 +165,12 @@ Columns readingColumns(const PendingTest& p, const QString& serialNo, const Tria
     c.emplace_back(QStringLiteral("OLIMIT"), NumberText(p.oLimit));
     c.emplace_back(QStringLiteral("KLIMIT"), NumberText(p.kLimit));
     c.emplace_back(QStringLiteral("OwnerMobile"), p.ownerMobile);
+    c.emplace_back(QStringLiteral("MeterModel"), tv.MeterIdentity);
+    c.emplace_back(QStringLiteral("CalibId"), calibId ? QVariant(*calibId) : QVariant());
+    c.emplace_back(QStringLiteral("Startdate"),
+                   p.started.isValid() ? QVariant(p.started.date()) : QVariant());
+    c.emplace_back(QStringLiteral("Starttime"),
+                   p.started.isValid() ? QVariant(p.started.time()) : QVariant());
     return c;
 }
 
@@ -236,7 +243,7 @@ StoreOutcome StoreTest(const StoreContext& ctx, PendingTest& pending, const Tria
             bsFlag == BsFlag::BsIIIAndBefore ? ctx.profile.ValidityMonthsBS3 : ctx.profile.ValidityMonthsBS4;
         const QString validTill =
             pass ? ValidityDate(today, months).toString(Qt::ISODate) : QStringLiteral("*****");
-        insertReading(db, readingColumns(pending, serialNo, tv, now, validTill));
+        insertReading(db, readingColumns(pending, serialNo, tv, now, validTill, LatestCalibrationId(db)));
 
         // The photo goes into the same transaction; its files are removed only once everything is committed,
         // so a failed step can be tried again with the same picture.
@@ -255,6 +262,7 @@ StoreOutcome StoreTest(const StoreContext& ctx, PendingTest& pending, const Tria
         t.commit();
         ClearPhotoFolder(ctx.photoDir);
         pending.serialNo = serialNo;
+        pending.started = {}; // the next test gets its own start
         out.ok = true;
         out.serialNo = serialNo;
         out.result = tv.Result;

@@ -1,8 +1,12 @@
 // Test records that show tampering: edits made with the database tool outside the program, tests deleted,
 // swapped or slipped in are found; the program's own changes are not reported.
+#include "ScriptedPrompter.h"
 #include "TempStation.h"
 
 #include "store/RecordSeal.h"
+#include "store/Schema.h"
+#include "store/StationProfile.h"
+#include "store/Upgrade.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +95,21 @@ TEST(RecordSeal, WhatIsDoneOutsideTheProgramIsFound) {
          {1}},
         {"a trial's engine speed edited",
          "UPDATE reading SET mr3 = 2500 WHERE Serialno = '%1'",
+         &seal::ChainReport::altered,
+         {1},
+         {1}},
+        {"the meter that identified itself edited",
+         "UPDATE reading SET MeterModel = 'OTHERMETER' WHERE Serialno = '%1'",
+         &seal::ChainReport::altered,
+         {1},
+         {1}},
+        {"another calibration put in force",
+         "UPDATE reading SET CalibId = 7 WHERE Serialno = '%1'",
+         &seal::ChainReport::altered,
+         {1},
+         {1}},
+        {"the test's start moved",
+         "UPDATE reading SET Startdate = '2024-03-05', Starttime = '10:02:00' WHERE Serialno = '%1'",
          &seal::ChainReport::altered,
          {1},
          {1}},
@@ -223,7 +242,9 @@ TEST(RecordSeal, StoringGoesOnWhileTheChainIsVerified) {
 }
 
 // A seal made by an earlier release must verify in this one: the text a tag signs stays as it was, for
-// text, whole numbers, decimals, pictures and empty columns alike.
+// text, whole numbers, decimals, pictures and empty columns alike. A seal keeps the version it was made
+// under: the first version's tag of this row (an earlier release made it) still verifies, beside the tag
+// this release makes.
 TEST(RecordSeal, ATagIsMadeAsEarlierReleasesMadeIt) {
     TempStation st;
     const QString key = QStringLiteral("000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f");
@@ -235,10 +256,81 @@ TEST(RecordSeal, ATagIsMadeAsEarlierReleasesMadeIt) {
                       {"O1", 12.5},
                       {"K1", 0.1},
                       {"Kavg", "1.23"},
+                      {"BHAddress1", QByteArray("\x01\xff", 2)},
+                      {"MeterModel", "FUMETRIXSM"},
+                      {"CalibId", 3},
+                      {"Startdate", "2024-03-05"},
+                      {"Starttime", "10:41:07"}});
+    seal::SealTest(st.main(), key, QStringLiteral("MH20240001"));
+    const db::Row made = st.main().first("SELECT Ver, Tag FROM testseal WHERE Serialno = 'MH20240001'");
+    EXPECT_EQ(made.value(0).toInt(), seal::kSealVersion);
+    EXPECT_EQ(made.text(1).toStdString(), "19452b0f6391ba7a5091e37db124f4b400ab53cd93706475642e63b02f73dc08");
+    EXPECT_EQ(seal::CheckTest(st.main(), key, QStringLiteral("MH20240001")), seal::SealState::Valid);
+
+    st.main().exec("UPDATE testseal SET Ver = 1, Tag = "
+                   "'c922f5153cf85351075711e5a5fd8c8fc4419024029fec3aea72b57b3996ddda'");
+    EXPECT_EQ(seal::CheckTest(st.main(), key, QStringLiteral("MH20240001")), seal::SealState::Valid);
+    EXPECT_TRUE(seal::VerifyChain(st.main(), key).clean());
+    // A version this release does not know verifies nothing.
+    st.main().exec("UPDATE testseal SET Ver = 3");
+    EXPECT_EQ(seal::CheckTest(st.main(), key, QStringLiteral("MH20240001")), seal::SealState::Altered);
+}
+
+// A station of the release before: its tests lack the meter, calibration and start columns and carry
+// first-version seals. The upgrade adds the columns; the old seals verify on (in the start-up's check and in
+// --verify), the tests stored after it get the new version, and an edit of a new column is found.
+TEST(RecordSeal, AnUpgradedStationsOldSealsVerifyBesideTheNewOnes) {
+    TempStation st;
+    const QString key = QStringLiteral("000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f");
+    const QStringList added{"MeterModel", "CalibId", "Startdate", "Starttime"};
+    QStringList before;
+    for (const schema::Column& c : schema::table(QStringLiteral("reading")).columns)
+        if (!added.contains(c.name)) before << db::quoteIdent(c.name) + QLatin1Char(' ') + c.type;
+    st.main().exec("DROP TABLE reading");
+    st.main().exec(QStringLiteral("CREATE TABLE reading (%1)").arg(before.join(QStringLiteral(", "))));
+    for (const QString& c : added)
+        ASSERT_EQ(st.main().probe(QStringLiteral("reading"), c), db::ErrorKind::NoSuchColumn);
+    seal::BeginSigning(st.main(), key, QString());
+    // The row and the seal the earlier release made of it (as in ATagIsMadeAsEarlierReleasesMadeIt).
+    st.insertReading({{"Serialno", "MH20240001"},
+                      {"Customername", QString::fromUtf8("R\u0101m Kum\u0101r")},
+                      {"kmscovered", 45210},
+                      {"Fee", -150},
+                      {"O1", 12.5},
+                      {"K1", 0.1},
+                      {"Kavg", "1.23"},
                       {"BHAddress1", QByteArray("\x01\xff", 2)}});
     seal::SealTest(st.main(), key, QStringLiteral("MH20240001"));
-    EXPECT_EQ(st.main().first("SELECT Tag FROM testseal WHERE Serialno = 'MH20240001'").text(0).toStdString(),
-              "c922f5153cf85351075711e5a5fd8c8fc4419024029fec3aea72b57b3996ddda");
+    st.main().exec("UPDATE testseal SET Ver = 1, Tag = "
+                   "'c922f5153cf85351075711e5a5fd8c8fc4419024029fec3aea72b57b3996ddda'");
+
+    ScriptedPrompter prompter;
+    StationProfile profile;
+    RunStartupUpgrade(st.main(), prompter, profile);
+    for (const QString& c : added)
+        EXPECT_EQ(st.main().probe(QStringLiteral("reading"), c), db::ErrorKind::None) << c.toStdString();
+    {
+        db::Transaction t(st.main());
+        st.insertReading({{"Serialno", "MH20240002"},
+                          {"Kavg", "0.80"},
+                          {"MeterModel", "FUMETRIXSM"},
+                          {"CalibId", 1},
+                          {"Startdate", "2024-03-05"},
+                          {"Starttime", "10:41:07"}});
+        seal::SealTest(st.main(), key, QStringLiteral("MH20240002"));
+        t.commit();
+    }
+    EXPECT_EQ(st.main().query("SELECT Ver FROM testseal ORDER BY Seq").size(), 2);
+    EXPECT_EQ(st.main().first("SELECT Ver FROM testseal WHERE Serialno = 'MH20240002'").value(0).toInt(),
+              seal::kSealVersion);
+    seal::ChainCheck check;
+    check.signingBegan = true;
+    EXPECT_TRUE(seal::VerifyChain(st.main(), key, check).clean());
+
+    st.main().exec("UPDATE reading SET CalibId = 2 WHERE Serialno = 'MH20240002'");
+    EXPECT_EQ(seal::VerifyNewSeals(st.main(), key, true), 1);
+    EXPECT_EQ(seal::VerifyChain(st.main(), key, check).altered, QStringList{"MH20240002"});
+    EXPECT_EQ(seal::CheckTest(st.main(), key, QStringLiteral("MH20240001")), seal::SealState::Valid);
 }
 
 TEST(RecordSeal, TheProgramsOwnChangesAreSignedAgain) {

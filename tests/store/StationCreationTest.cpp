@@ -73,9 +73,11 @@ TEST(StationCreation, TablesFollowTheDescriptionInOrder) {
         EXPECT_EQ(c.columns(t.name), t.columnNames()) << t.name.toStdString();
     }
     const schema::Table& reading = schema::table(QStringLiteral("reading"));
-    EXPECT_EQ(reading.columns.size(), 98);
+    EXPECT_EQ(reading.columns.size(), 102);
     EXPECT_EQ(reading.indexOf(QStringLiteral("KLIMIT")), 96);
     EXPECT_EQ(reading.indexOf(QStringLiteral("OwnerMobile")), 97);
+    EXPECT_EQ(reading.indexOf(QStringLiteral("MeterModel")), 98);
+    EXPECT_EQ(reading.indexOf(QStringLiteral("Starttime")), 101);
     EXPECT_EQ(reading.indexOf(QStringLiteral("OT1")), 80);
     EXPECT_EQ(reading.indexOf(QStringLiteral("cancel")), 90);
     const schema::Table& customer = schema::table(QStringLiteral("customer"));

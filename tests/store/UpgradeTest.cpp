@@ -49,6 +49,9 @@ TEST(Upgrade, OldStationGainsEveryColumnWithDefaultsAndSecondStartChangesNothing
         for (const char* c : {"BHAddress1", "BHAddress2", "BHAddress3", "OLIMIT", "KLIMIT"})
             EXPECT_EQ(r.text(QLatin1String(c)), QStringLiteral("0")) << c;
         EXPECT_EQ(r.text(QStringLiteral("RPMLIMITS")), QStringLiteral("-"));
+        // Nothing is known of the meter, calibration or start of a test from before.
+        for (const char* c : {"MeterModel", "CalibId", "Startdate", "Starttime"})
+            EXPECT_TRUE(r.isNull(QLatin1String(c))) << c;
     }
     EXPECT_EQ(readings[1].text(QStringLiteral("OT7")), QStringLiteral("75"));
 

@@ -13,8 +13,9 @@ namespace fx::test::older {
 
 inline QStringList droppedColumns(const QString& table) {
     static const QStringList reading = [] {
-        QStringList l{"Grade",      "Catalyst",   "cancel", "VHMODE", "BHAddress1",
-                      "BHAddress2", "BHAddress3", "OLIMIT", "KLIMIT", "RPMLIMITS"};
+        QStringList l{"Grade",      "Catalyst",   "cancel",    "VHMODE",   "BHAddress1",
+                      "BHAddress2", "BHAddress3", "OLIMIT",    "KLIMIT",   "RPMLIMITS",
+                      "MeterModel", "CalibId",    "Startdate", "Starttime"};
         for (int n = 1; n <= 10; ++n)
             l << QStringLiteral("OT%1").arg(n);
         return l;

@@ -210,6 +210,7 @@ void FrmWelcome::startTest() {
     }
     c.entryMode = EntryMode::NormalTest;
     c.trialValues.reset();
+    c.pendingTest.started = c.clock.now(); // stored with the test beside the time it was judged
     if (frame()) frame()->openScreen(QString::fromLatin1(screens::kStartTest), this);
 }
 

@@ -337,7 +337,10 @@ void FrmEntry::load() {
 
 void FrmEntry::loadForTest() {
     AppContext& c = m_ctx;
+    // A new test's values; when ENTER on the main screen started it stays with it.
+    const QDateTime started = c.pendingTest.started;
     c.pendingTest = PendingTest{};
+    c.pendingTest.started = started;
     ButtonFaceReset(this);
     FieldDisable();
     m_txtTestedBy->setText(c.profile.TesterName);

@@ -6,6 +6,7 @@
 
 #include "shell/ScreenHelpers.h"
 #include "shell/screens/FrmWelcome.h"
+#include "store/CalibrationLog.h"
 #include "store/RecordSeal.h"
 #include "testing/screens/FrmEntry.h"
 #include "testing/screens/FrmTestOver.h"
@@ -491,6 +492,46 @@ TEST_F(TestRun, AUniformCertificateStationAsksForTheOwnersMobileAndStoresIt) {
     deliver(exampleBlock());
     expectStoredAndOver();
     EXPECT_EQ(station.main().first("SELECT OwnerMobile FROM reading").text(0), QStringLiteral("9876543210"));
+}
+
+// The stored test names what stood behind it: the meter as it identified itself at Save, the calibration
+// in force, the operator as typed over the profile's name, and when ENTER started it beside when it was
+// judged.
+TEST_F(TestRun, TheStoredTestNamesItsMeterCalibrationOperatorAndStart) {
+    CalibrationRecord older;
+    older.date = QDate(2023, 9, 1);
+    older.due = QDate(2024, 2, 28);
+    AddCalibration(station.main(), older);
+    CalibrationRecord latest = older;
+    latest.date = QDate(2024, 3, 1);
+    latest.due = QDate(2024, 8, 28);
+    const qint64 inForce = AddCalibration(station.main(), latest);
+
+    const QDateTime enter = clock.now();
+    ASSERT_NE(reachEntryScreen(), nullptr);
+    fillEntry();
+    auto* testedBy = control<QLineEdit>("TxtTestedBy");
+    testedBy->setFocus();
+    testedBy->clear();
+    type(QStringLiteral("RAMESH"));
+    control<QWidget>("CmdSave")->setFocus();
+    clock.advance(20000); // the operator takes a while over the form
+    save();
+    deliver(exampleBlock());
+    expectStoredAndOver();
+
+    const db::Row r = station.main().first("SELECT * FROM reading");
+    ASSERT_FALSE(r.isEmpty());
+    EXPECT_EQ(r.text("MeterModel"), QStringLiteral("FUMETRIXSM"));
+    EXPECT_EQ(r.value("CalibId").toLongLong(), inForce);
+    EXPECT_EQ(r.text("TestedBy"), QStringLiteral("RAMESH"));
+    EXPECT_EQ(r.text("Startdate"), enter.date().toString(Qt::ISODate));
+    EXPECT_EQ(r.text("Starttime"), enter.time().toString(QStringLiteral("HH:mm:ss")));
+    EXPECT_GE(QTime::fromString(r.text("Starttime")).secsTo(QTime::fromString(r.text("Testtime"))), 20);
+    EXPECT_EQ(seal::CheckTest(station.main(), ctx.settings.sealKey, r.text("Serialno")),
+              seal::SealState::Valid);
+    // The next test gets a start of its own, not this one's.
+    EXPECT_FALSE(ctx.pendingTest.started.isValid());
 }
 
 } // namespace

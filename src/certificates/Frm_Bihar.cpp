@@ -4,6 +4,7 @@
 #include "certificates/LeadingNumber.h"
 #include "certificates/TrialRows.h"
 #include "platform/report/DisplayFormat.h"
+#include "platform/report/LayoutBuilder.h"
 #include "store/StationProfile.h"
 
 #include <QPageSize>
@@ -14,6 +15,7 @@ namespace fx::cert {
 namespace {
 
 using report::Control;
+using report::named;
 using report::Section;
 using report::SectionKind;
 
@@ -22,43 +24,14 @@ const QColor kDesignRed(64, 0, 0);
 const QColor kRed(255, 0, 0);
 const QColor kOverlay(255, 255, 0);
 
-QFont sized(QFont f, double pt, bool bold = false) {
-    f.setPointSizeF(pt);
-    f.setBold(bold);
-    return f;
-}
-
-Control& oneLine(Control& c) {
-    c.wordWrap = false;
-    return c;
-}
-
-Control& centred(Control& c) {
-    c.alignment = Qt::AlignHCenter;
-    c.wordWrap = false;
-    return c;
-}
-
 Control& value(Control& c) {
-    c.wordWrap = false;
     c.foreColor = kDesignRed;
-    return c;
-}
-
-bool named(const QString& n, const char* name) {
-    return n.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+    return c.oneLine();
 }
 
 // The trial row of a certificate table cell ("BhK7" → 7); 0 for any other control.
 int trialRowOf(const QString& name) {
-    for (const char* p : {"BhS", "BhO", "BhK", "BhMr"}) {
-        const QLatin1String prefix(p);
-        if (!name.startsWith(prefix, Qt::CaseInsensitive)) continue;
-        bool ok = false;
-        const int r = name.mid(prefix.size()).toInt(&ok);
-        if (ok && r >= 1 && r <= kTrialRows) return r;
-    }
-    return 0;
+    return report::numberedRow(name, {"BhS", "BhO", "BhK", "BhMr"}, kTrialRows);
 }
 
 QVariant field(const db::Row& row, const QString& column) {
@@ -113,7 +86,7 @@ void addPhoto(Section& s, const char* picture, const char* overlay, int left, in
     text.printsOver = true;
     text.wordWrap = false;
     text.foreColor = kOverlay;
-    text.font = sized(text.font, 6, true);
+    text.sized(6, true);
 }
 
 QString overlayText(const BiharSources& in, const QString& datePattern) {
@@ -163,27 +136,33 @@ QColor sheetColour(const QString& number) {
 std::unique_ptr<report::Layout> BiharCertificateSheet() {
     auto l = std::make_unique<report::Layout>(QStringLiteral("Picture1"));
     sheetPage(*l, kCertificateSheetTwips);
-    const QFont f = l->defaultFont;
     Section& s =
         l->addSection(SectionKind::ReportHeader, QStringLiteral("Picture1"), kCertificateSheetTwips.height());
     addBackground(s, kCertificateSheetTwips);
     const int w = kCertificateSheetTwips.width();
-    centred(s.addLabel(QStringLiteral("Label1"), QStringLiteral("Transport Department  Govt. of Bihar"), 0,
-                       100, w, 220))
-        .font = sized(f, 8, true);
-    centred(s.addLabel(QStringLiteral("Label2"), QStringLiteral("POLLUTION UNDER CONTROL CERTIFICATE"), 0,
-                       300, w, 260))
-        .font = sized(f, 10, true);
-    centred(
-        s.addLabel(QStringLiteral("Label3"),
-                   QStringLiteral("Computerised Emission Test Certificate  (Rule 163B(3) of BMV Rules 1992)"),
-                   0, 560, w, 200));
-    centred(s.addLabel(QStringLiteral("StationName"), QString(), 0, 750, w, 220)).font = sized(f, 8, true);
-    centred(s.addLabel(QStringLiteral("StationAddress"), QString(), 0, 960, w, 190));
-    oneLine(s.addLabel(QStringLiteral("Label4"), QStringLiteral("Licence No. :"), 150, 1150, 1100, 190));
+    s.addLabel(QStringLiteral("Label1"), QStringLiteral("Transport Department  Govt. of Bihar"), 0, 100, w,
+               220)
+        .centred()
+        .oneLine()
+        .sized(8, true);
+    s.addLabel(QStringLiteral("Label2"), QStringLiteral("POLLUTION UNDER CONTROL CERTIFICATE"), 0, 300, w,
+               260)
+        .centred()
+        .oneLine()
+        .sized(10, true);
+
+    s.addLabel(QStringLiteral("Label3"),
+               QStringLiteral("Computerised Emission Test Certificate  (Rule 163B(3) of BMV Rules 1992)"), 0,
+               560, w, 200)
+        .centred()
+        .oneLine();
+    s.addLabel(QStringLiteral("StationName"), QString(), 0, 750, w, 220).centred().oneLine().sized(8, true);
+    s.addLabel(QStringLiteral("StationAddress"), QString(), 0, 960, w, 190).centred().oneLine();
+    s.addLabel(QStringLiteral("Label4"), QStringLiteral("Licence No. :"), 150, 1150, 1100, 190).oneLine();
     value(s.addLabel(QStringLiteral("LicenceNumber"), QString(), 1250, 1150, 2400, 190));
-    oneLine(
-        s.addLabel(QStringLiteral("Label5"), QStringLiteral("Licence Valid Upto :"), 4400, 1150, 1500, 190));
+
+    s.addLabel(QStringLiteral("Label5"), QStringLiteral("Licence Valid Upto :"), 4400, 1150, 1500, 190)
+        .oneLine();
     value(s.addLabel(QStringLiteral("LicenceValidity"), QString(), 5900, 1150, 2000, 190));
 
     // The vehicle block.
@@ -214,16 +193,17 @@ std::unique_ptr<report::Layout> BiharCertificateSheet() {
     int n = 0;
     for (const Pair& p : pairs) {
         if (*p.caption)
-            oneLine(s.addLabel(QStringLiteral("LabelV%1").arg(++n), QLatin1String(p.caption), 150, top, 1200,
-                               180));
+            s.addLabel(QStringLiteral("LabelV%1").arg(++n), QLatin1String(p.caption), 150, top, 1200, 180)
+                .oneLine();
         value(s.addTextBox(QLatin1String(p.box), QLatin1String(p.field), 1380, top, 2920, 180));
         top += 180;
     }
 
     // The free-acceleration table and the engine-speed targets.
-    oneLine(
-        s.addLabel(QStringLiteral("Label6"), QStringLiteral("Test Free Accleration"), 4350, 1400, 2000, 180))
-        .font.setBold(true);
+
+    s.addLabel(QStringLiteral("Label6"), QStringLiteral("Test Free Accleration"), 4350, 1400, 2000, 180)
+        .oneLine()
+        .bold();
     const struct {
         const char* name;
         const char* caption;
@@ -233,12 +213,11 @@ std::unique_ptr<report::Layout> BiharCertificateSheet() {
                  {"Label9", "K-Value", 5350},
                  {"Label10", "RPM", 5950}};
     for (const auto& h : heads)
-        oneLine(s.addLabel(QLatin1String(h.name), QLatin1String(h.caption), h.left, 1590, 600, 180))
-            .font.setBold(true);
+        s.addLabel(QLatin1String(h.name), QLatin1String(h.caption), h.left, 1590, 600, 180).oneLine().bold();
     for (int r = 1; r <= kTrialRows; ++r) {
         const QString k = QString::number(r);
         const int rowTop = 1780 + (r - 1) * 165;
-        oneLine(s.addLabel(QStringLiteral("BhS") + k, k, 4350, rowTop, 400, 165));
+        s.addLabel(QStringLiteral("BhS") + k, k, 4350, rowTop, 400, 165).oneLine();
         value(s.addTextBox(QStringLiteral("BhO") + k, QStringLiteral("O") + k, 4750, rowTop, 600, 165,
                            QStringLiteral("0.0")));
         value(s.addTextBox(QStringLiteral("BhK") + k, QStringLiteral("K") + k, 5350, rowTop, 600, 165,
@@ -247,8 +226,7 @@ std::unique_ptr<report::Layout> BiharCertificateSheet() {
                            QStringLiteral("0")));
     }
     const int avgTop = 1780 + kTrialRows * 165 + 20;
-    oneLine(s.addLabel(QStringLiteral("Label11"), QStringLiteral("Avg."), 4350, avgTop, 400, 180))
-        .font.setBold(true);
+    s.addLabel(QStringLiteral("Label11"), QStringLiteral("Avg."), 4350, avgTop, 400, 180).oneLine().bold();
     value(s.addTextBox(QStringLiteral("BhOavg"), QStringLiteral("Oavg"), 4750, avgTop, 600, 180,
                        QStringLiteral("0.0")));
     value(s.addTextBox(QStringLiteral("BhKavg"), QStringLiteral("Kavg"), 5350, avgTop, 600, 180,
@@ -264,7 +242,7 @@ std::unique_ptr<report::Layout> BiharCertificateSheet() {
                    {"Label15", "RPM(MEDIA) :", "LbMedia", nullptr}};
     top = avgTop + 230;
     for (const auto& t : targets) {
-        oneLine(s.addLabel(QLatin1String(t.label), QLatin1String(t.caption), 4350, top, 1100, 180));
+        s.addLabel(QLatin1String(t.label), QLatin1String(t.caption), 4350, top, 1100, 180).oneLine();
         if (t.field)
             value(s.addTextBox(QLatin1String(t.box), QLatin1String(t.field), 5450, top, 900, 180));
         else
@@ -273,43 +251,48 @@ std::unique_ptr<report::Layout> BiharCertificateSheet() {
     }
 
     addPhoto(s, "Picture3", "LbPic1", 6500, 1400, 2150, 1700);
-    oneLine(s.addLabel(QStringLiteral("Label16"), QStringLiteral("Grade : "), 6500, 3200, 700, 200))
-        .font.setBold(true);
-    value(s.addLabel(QStringLiteral("LbGrade"), QString(), 7200, 3200, 500, 200)).font.setBold(true);
-    oneLine(s.addLabel(QStringLiteral("Label17"), QStringLiteral("Valid Upto :"), 6500, 3420, 1100, 200))
-        .font.setBold(true);
+    s.addLabel(QStringLiteral("Label16"), QStringLiteral("Grade : "), 6500, 3200, 700, 200).oneLine().bold();
+    value(s.addLabel(QStringLiteral("LbGrade"), QString(), 7200, 3200, 500, 200)).bold();
+    s.addLabel(QStringLiteral("Label17"), QStringLiteral("Valid Upto :"), 6500, 3420, 1100, 200)
+        .oneLine()
+        .bold();
     value(s.addTextBox(QStringLiteral("txtValidtill"), QStringLiteral("Validtill"), 7650, 3420, 1000, 200))
-        .font.setBold(true);
+        .bold();
 
     Control& mesg =
         s.addLabel(QStringLiteral("LbMesg"), QLatin1String(kBiharPassMessage), 150, 4420, 8500, 420);
     mesg.foreColor = kDesignRed;
-    oneLine(s.addLabel(QStringLiteral("Label18"), QStringLiteral("Seal of Testing Centre"), 150, 5300, 2200,
-                       190));
-    oneLine(
-        s.addLabel(QStringLiteral("Label19"), QStringLiteral("Test Station Code :"), 2700, 5300, 1400, 190));
+    s.addLabel(QStringLiteral("Label18"), QStringLiteral("Seal of Testing Centre"), 150, 5300, 2200, 190)
+        .oneLine();
+
+    s.addLabel(QStringLiteral("Label19"), QStringLiteral("Test Station Code :"), 2700, 5300, 1400, 190)
+        .oneLine();
     value(s.addLabel(QStringLiteral("LbStationCode"), QString(), 4100, 5300, 1300, 190));
-    oneLine(s.addLabel(QStringLiteral("Label20"), QStringLiteral("Signature of the Licencee/Testing Person"),
-                       5500, 5300, 3200, 190));
+    s.addLabel(QStringLiteral("Label20"), QStringLiteral("Signature of the Licencee/Testing Person"), 5500,
+               5300, 3200, 190)
+        .oneLine();
     return l;
 }
 
 std::unique_ptr<report::Layout> BiharFitnessSheet() {
     auto l = std::make_unique<report::Layout>(QStringLiteral("Picture_Fitness"));
     sheetPage(*l, kFitnessSheetTwips);
-    const QFont f = l->defaultFont;
     Section& s = l->addSection(SectionKind::ReportHeader, QStringLiteral("Picture_Fitness"),
                                kFitnessSheetTwips.height());
     addBackground(s, kFitnessSheetTwips);
-    centred(s.addLabel(QStringLiteral("Label1"),
-                       QStringLiteral("FORM 38,RULE 62(1) CMVR 1989       CERTIFICATE OF FITNESS"), 0, 120,
-                       10100, 240))
-        .font = sized(f, 9, true);
-    centred(s.addLabel(QStringLiteral("Label2"), QStringLiteral("Govt. of Bihar Transport Department"), 0,
-                       370, 10100, 220))
-        .font = sized(f, 8, true);
+    s.addLabel(QStringLiteral("Label1"),
+               QStringLiteral("FORM 38,RULE 62(1) CMVR 1989       CERTIFICATE OF FITNESS"), 0, 120, 10100,
+               240)
+        .centred()
+        .oneLine()
+        .sized(9, true);
+    s.addLabel(QStringLiteral("Label2"), QStringLiteral("Govt. of Bihar Transport Department"), 0, 370, 10100,
+               220)
+        .centred()
+        .oneLine()
+        .sized(8, true);
     s.addLabel(QStringLiteral("LbFMesg"), QString(), 150, 620, 9900, 400);
-    value(s.addLabel(QStringLiteral("Lbfitdate"), QString(), 150, 1010, 2000, 190)).font.setBold(true);
+    value(s.addLabel(QStringLiteral("Lbfitdate"), QString(), 150, 1010, 2000, 190)).bold();
 
     // Owner and vehicle, three columns beside the photo.
     struct Pair {
@@ -345,8 +328,9 @@ std::unique_ptr<report::Layout> BiharFitnessSheet() {
             if (!p.caption) break;
             // The owner's address has lines of its own, so a long one wraps instead of running on.
             const int rows = named(QLatin1String(p.box), "txtCaddress") ? kFitnessAddressRows : 1;
-            oneLine(s.addLabel(QStringLiteral("LabelF%1").arg(++n), QLatin1String(p.caption), capLeft[col],
-                               top, capWidth[col], kFitnessRow));
+            s.addLabel(QStringLiteral("LabelF%1").arg(++n), QLatin1String(p.caption), capLeft[col], top,
+                       capWidth[col], kFitnessRow)
+                .oneLine();
             Control& box =
                 value(s.addTextBox(QLatin1String(p.box), QLatin1String(p.field), capLeft[col] + capWidth[col],
                                    top, boxWidth[col], rows * kFitnessRow));
@@ -370,15 +354,16 @@ std::unique_ptr<report::Layout> BiharFitnessSheet() {
     for (const auto& h : heads) {
         Control& head = s.addLabel(QLatin1String(h.name), QLatin1String(h.caption), h.left,
                                    kFitnessGridTop - 340, h.width, 330);
-        head.font = sized(f, 6.5, h.left == 150);
+        head.sized(6.5, h.left == 150);
         head.fitCaption = true;
     }
     // The remarks take the width the five short marks leave: the longest ("Bulbs") needs two lines.
     const int markLeft[kFitnessMarks] = {2700, 3460, 4220, 4980, 5740};
     for (int i = 1; i <= kFitnessItems; ++i) {
         const int top = kFitnessGridTop + (i - 1) * kFitnessItemRow;
-        oneLine(s.addLabel(QStringLiteral("LbItem%1").arg(i), fitnessItemCaption(i, true), 150, top, 2500,
-                           kFitnessItemRow));
+        s.addLabel(QStringLiteral("LbItem%1").arg(i), fitnessItemCaption(i, true), 150, top, 2500,
+                   kFitnessItemRow)
+            .oneLine();
         for (int m = 0; m < kFitnessMarks; ++m) {
             const QString column = fitnessCheckColumn(m * kFitnessItems + i - 1);
             value(
@@ -386,15 +371,16 @@ std::unique_ptr<report::Layout> BiharFitnessSheet() {
         }
         Control& rem = s.addTextBox(QStringLiteral("txtRem%1").arg(i), QStringLiteral("Rem%1").arg(i), 6400,
                                     top, 5950, kFitnessItemRow);
-        rem.font = sized(f, 5);
+        rem.sized(5);
         rem.foreColor = kDesignRed;
     }
     const int letterTop = kFitnessGridTop + kFitnessItems * kFitnessItemRow + 40;
-    oneLine(s.addLabel(QStringLiteral("Label3"), QStringLiteral("Letter of Authority No."), 150, letterTop,
-                       1900, 200));
+    s.addLabel(QStringLiteral("Label3"), QStringLiteral("Letter of Authority No."), 150, letterTop, 1900, 200)
+        .oneLine();
     value(
         s.addTextBox(QStringLiteral("txtLetterNo"), QStringLiteral("LetterNo"), 2100, letterTop, 2400, 200));
-    oneLine(s.addLabel(QStringLiteral("Label4"), QStringLiteral("Valid  Upto "), 4700, letterTop, 1000, 200));
+    s.addLabel(QStringLiteral("Label4"), QStringLiteral("Valid  Upto "), 4700, letterTop, 1000, 200)
+        .oneLine();
     value(s.addTextBox(QStringLiteral("txtLetterValid"), QStringLiteral("LetterValid"), 5700, letterTop, 2000,
                        200));
     return l;
@@ -493,11 +479,9 @@ BiharSheets Frm_Bihar(const BiharSources& in, int choice, const StationProfile& 
 }
 
 std::unique_ptr<report::Layout> Rpt_Bihar() {
-    auto l = std::make_unique<report::Layout>(QStringLiteral("Rpt_Bihar"));
-    l->dataMember = QStringLiteral("dbyr");
-    l->defaultFont = QFont(QString::fromLatin1(report::kReportFontFamily), 9);
-    l->addSection(SectionKind::ReportHeader, QStringLiteral("ReportHeader"), 0);
-    l->addSection(SectionKind::PageHeader, QStringLiteral("PageHeader"), 0);
+    auto l = report::newLayout(QStringLiteral("Rpt_Bihar"), QStringLiteral("dbyr"), 9);
+    report::addEmptySections(*l, {SectionKind::ReportHeader, SectionKind::PageHeader, SectionKind::PageFooter,
+                                  SectionKind::ReportFooter});
     Section& d = l->addSection(SectionKind::Detail, QStringLiteral("Detail"), 12000);
     for (const char* name : {"Image1", "Image2"}) {
         Control& image = d.addImage(QLatin1String(name), 1500, kRptBiharTop, kCertificateSheetTwips.width(),
@@ -505,8 +489,6 @@ std::unique_ptr<report::Layout> Rpt_Bihar() {
         image.borderVisible = false;
         image.visible = false;
     }
-    l->addSection(SectionKind::PageFooter, QStringLiteral("PageFooter"), 0);
-    l->addSection(SectionKind::ReportFooter, QStringLiteral("ReportFooter"), 0);
     return l;
 }
 

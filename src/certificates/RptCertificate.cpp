@@ -2,6 +2,7 @@
 
 #include "certificates/LeadingNumber.h"
 #include "certificates/TrialRows.h"
+#include "platform/report/LayoutBuilder.h"
 #include "reports/DataEnvironment.h"
 #include "store/StationProfile.h"
 
@@ -19,23 +20,8 @@ const QColor kBlue(0, 0, 255);
 const QColor kRed(255, 0, 0);
 const QColor kGreen(0, 255, 0);
 
-QFont sized(QFont f, int pt, bool bold = false) {
-    f.setPointSize(pt);
-    f.setBold(bold);
-    return f;
-}
-
 // Trial table columns: left edge and width of each of the seven cells of a row.
-struct Column {
-    const char* head;
-    const char* headCaption;
-    const char* prefix;
-    const char* field;
-    const char* format;
-    int left;
-    int width;
-};
-const Column kColumns[] = {
+const report::GridColumn kColumns[] = {
     {"Label33", "S.No", "LbS", nullptr, nullptr, 700, 900},
     {"Label19", "Opacity (%)", "txtO", "O", "0.0", 1700, 1500},
     {"Label21", "K-Value (1/m)", "txtK", "K", "0.00", 3200, 1500},
@@ -53,22 +39,21 @@ void addHeader(report::Layout& l) {
     s.addShape(QStringLiteral("Shape3"), 500, 300, 10900, 2950);
     s.addLabel(QStringLiteral("Label43"), QStringLiteral("FORM (EMISSION UNDER CONTROL TESTING STATION)"),
                2700, 400, 7600, 300)
-        .font = sized(l.defaultFont, 12, true);
+        .sized(12, true);
     s.addLabel(QStringLiteral("LbRule1"), QStringLiteral("[Rule 116-B 10 (C)]"), 4700, 720, 3000, 260);
     // The transport department's seal box, left of the heading.
     s.addShape(QStringLiteral("Shape1"), 700, 450, 1750, 1350);
     s.addShape(QStringLiteral("Shape2"), 800, 550, 1550, 1150);
     s.addLabel(QStringLiteral("Label47"), QStringLiteral("TRANSPORT DEPARTMENT SEAL"), 850, 850, 1450, 520)
-        .font = sized(l.defaultFont, 7);
-    s.control(QStringLiteral("Label47"))->alignment = Qt::AlignHCenter;
+        .sized(7)
+        .centred();
     s.addLabel(QStringLiteral("Label49"), QStringLiteral("Registering Authority/License No. -"), 2700, 1050,
                3900, 260);
     s.addLabel(QStringLiteral("LbCode"), QString(), 6650, 1050, 2400, 260);
     s.addLabel(QStringLiteral("Label50"), QStringLiteral("SNo. :"), 9300, 1050, 1900, 260);
     s.addLabel(QStringLiteral("Label1"), QStringLiteral("EMISSION TEST CERTIFICATE"), 3700, 1400, 5200, 380)
-        .font = sized(l.defaultFont, 14, true);
-    s.addLabel(QStringLiteral("LbCname"), QString(), 2700, 1850, 7000, 320).font =
-        sized(l.defaultFont, 12, true);
+        .sized(14, true);
+    s.addLabel(QStringLiteral("LbCname"), QString(), 2700, 1850, 7000, 320).sized(12, true);
     s.addLabel(QStringLiteral("LbAddress1"), QString(), 2700, 2200, 7000, 260);
     s.addLabel(QStringLiteral("LbAddress2"), QString(), 2700, 2480, 7000, 260);
     s.addLabel(QStringLiteral("LbState"), QString(), 2700, 2760, 7000, 260);
@@ -79,17 +64,9 @@ void addTestData(Section& s) {
     s.addShape(QStringLiteral("Shape5"), 6800, 100, 4600, 3950);
     s.addImage(QStringLiteral("Image1"), 6950, 300, 4300, 2500);
     s.addLabel(QStringLiteral("Label35"), QStringLiteral("Photo of vehicle"), 6950, 2900, 4300, 260)
-        .alignment = Qt::AlignHCenter;
-    s.addLabel(QStringLiteral("Label34"), QStringLiteral("Test Data"), 600, 150, 3000, 280)
-        .font.setBold(true);
-    struct Pair {
-        const char* label;
-        const char* caption;
-        const char* name;
-        const char* field;
-        const char* format = "";
-    };
-    const Pair pairs[] = {
+        .centred();
+    s.addLabel(QStringLiteral("Label34"), QStringLiteral("Test Data"), 600, 150, 3000, 280).bold();
+    const report::Pair pairs[] = {
         {"LabelJobno", "Job No. : ", "txtJobno", "Jobno"},
         {"LabelSerialno", "Serial No. : ", "txtSerialno", "Serialno"},
         {"LabelCustomername", "Cust. name :", "txtCustomername", "Customername"},
@@ -102,18 +79,12 @@ void addTestData(Section& s) {
         {"LabelTestdate", "Test date :", "txtTestdate", "Testdate", "dd/MM/yyyy"},
         {"LabelTestTime", "Test time : ", "txtTestTime", "TestTime"},
         {"LabelValidtill", "Valid till :", "txtValidtill", "Validtill", "dd/MM/yyyy"},
+        {"LabelFuel", "Fuel :", "LbFuel", nullptr},
     };
     // Thirteen rows, the fuel row last, all inside the frame (Shape4 ends at 4050).
-    constexpr int kPairStep = 275;
-    int top = 450;
-    for (const Pair& p : pairs) {
-        s.addLabel(QLatin1String(p.label), QLatin1String(p.caption), 650, top, 2000, 260);
-        s.addTextBox(QLatin1String(p.name), QLatin1String(p.field), 2700, top, 3900, 260,
-                     QLatin1String(p.format));
-        top += kPairStep;
-    }
-    s.addLabel(QStringLiteral("LabelFuel"), QStringLiteral("Fuel :"), 650, top, 2000, 260);
-    s.addLabel(QStringLiteral("LbFuel"), QStringLiteral("Diesel"), 2700, top, 3900, 260);
+    report::PairStyle style(650, 2000, 2700, 3900, 260, 275);
+    style.fixedText = QStringLiteral("Diesel");
+    report::addPairs(s, pairs, 450, style);
 }
 
 void addTrialTable(Section& s) {
@@ -121,41 +92,26 @@ void addTrialTable(Section& s) {
     const int avgTop = rowsTop + kTrialRows * kRowHeight + 60;
     s.addShape(QStringLiteral("Shape6"), 500, kTableTop - 50, 10900,
                avgTop + 2 * kRowHeight + 100 - kTableTop);
-    for (const Column& c : kColumns) {
-        Control& head = s.addLabel(QLatin1String(c.head), QString::fromUtf8(c.headCaption), c.left, kTableTop,
-                                   c.width, kHeadHeight);
-        head.font.setBold(true);
-    }
-    for (int r = 1; r <= kTrialRows; ++r) {
-        const int top = rowsTop + (r - 1) * kRowHeight;
-        const QString n = QString::number(r);
-        for (const Column& c : kColumns) {
-            if (!c.field)
-                s.addLabel(QLatin1String(c.prefix) + n, n + QLatin1Char('.'), c.left, top, c.width,
-                           kRowHeight);
-            else
-                s.addTextBox(QLatin1String(c.prefix) + n, QLatin1String(c.field) + n, c.left, top, c.width,
-                             kRowHeight, QLatin1String(c.format));
-        }
-    }
+    report::GridStyle grid(kTableTop, kHeadHeight, rowsTop, kRowHeight, kTrialRows);
+    grid.numberSuffix = QStringLiteral(".");
+    report::addGrid(s, kColumns, grid);
     s.addLine(QStringLiteral("LineAvg"), 600, avgTop - 30, 10700, 0);
     s.addLabel(QStringLiteral("Label20"), QStringLiteral("Avg."), kColumns[0].left, avgTop, 900, kRowHeight)
-        .font.setBold(true);
+        .bold();
     s.addTextBox(QStringLiteral("txtOavg"), QStringLiteral("Oavg"), kColumns[1].left, avgTop, 1500,
                  kRowHeight, QStringLiteral("0.0"));
     s.addTextBox(QStringLiteral("txtKavg"), QStringLiteral("Kavg"), kColumns[2].left, avgTop, 1500,
                  kRowHeight, QStringLiteral("0.00"));
     s.addLabel(QStringLiteral("Label46"), QStringLiteral("Result"), kColumns[3].left, avgTop, 1400,
                kRowHeight)
-        .font.setBold(true);
+        .bold();
     s.addTextBox(QStringLiteral("txtResult"), QStringLiteral("Result"), kColumns[4].left, avgTop, 2800,
                  kRowHeight)
-        .font.setBold(true);
+        .bold();
 }
 
 void addTargetsAndVerdict(Section& s, int top) {
-    s.addLabel(QStringLiteral("Label27"), QStringLiteral("Target Data"), 600, top, 3000, 280)
-        .font.setBold(true);
+    s.addLabel(QStringLiteral("Label27"), QStringLiteral("Target Data"), 600, top, 3000, 280).bold();
     top += 300;
     s.addLabel(QStringLiteral("LabelIdling"), QStringLiteral("Idling :"), 650, top, 1100, 260);
     s.addTextBox(QStringLiteral("Text1"), QStringLiteral("SpecIr"), 1750, top, 900, 260);
@@ -170,17 +126,16 @@ void addTargetsAndVerdict(Section& s, int top) {
     top += 350;
     s.addLabel(QStringLiteral("Label66"), QString(), 650, top, 10600, 260);
     top += 320;
-    s.addLabel(QStringLiteral("LbRule"), QString(), 650, top, 10600, 560).font.setBold(true);
+    s.addLabel(QStringLiteral("LbRule"), QString(), 650, top, 10600, 560).bold();
     top += 620;
     // The band's colour tells the result at a glance; the closing line sits on its left part.
     Control& band = s.addShape(QStringLiteral("Shape7"), 500, top, 10900, 420);
     band.backColor = kGreen;
-    s.addLabel(QStringLiteral("LbCap"), QString(), 650, top + 70, 8200, 300).font.setBold(true);
+    s.addLabel(QStringLiteral("LbCap"), QString(), 650, top + 70, 8200, 300).bold();
     top += 560;
 
     s.addShape(QStringLiteral("Shape8"), 500, top, 5200, 1250);
-    s.addLabel(QStringLiteral("Label70"), QStringLiteral("Test reference"), 600, top + 50, 3000, 260)
-        .font.setBold(true);
+    s.addLabel(QStringLiteral("Label70"), QStringLiteral("Test reference"), 600, top + 50, 3000, 260).bold();
     s.addLabel(QStringLiteral("LabelText3"), QStringLiteral("Job No. :"), 600, top + 340, 1500, 260);
     s.addTextBox(QStringLiteral("Text3"), QStringLiteral("Jobno"), 2100, top + 340, 3500, 260);
     s.addLabel(QStringLiteral("LabelText4"), QStringLiteral("Date :"), 600, top + 620, 1500, 260);
@@ -204,26 +159,22 @@ void addFooter(report::Layout& l) {
     Section& s = l.addSection(SectionKind::ReportFooter, QStringLiteral("ReportFooter"), 700);
     s.addShape(QStringLiteral("Shape11"), 500, 100, 10900, 480);
     s.addLabel(QStringLiteral("Label37"), QStringLiteral("Thank you for using "), 2900, 200, 2500, 280);
-    s.addLabel(QStringLiteral("Label38"), QStringLiteral("FUMETRIX"), 5400, 200, 1400, 280)
-        .font.setBold(true);
+    s.addLabel(QStringLiteral("Label38"), QStringLiteral("FUMETRIX"), 5400, 200, 1400, 280).bold();
     s.addLabel(QStringLiteral("Label39"), QStringLiteral("Diesel smoke meter"), 6800, 200, 2700, 280);
 }
 
 } // namespace
 
 std::unique_ptr<report::Layout> RptCertificate() {
-    auto l = std::make_unique<report::Layout>(QStringLiteral("RptCertificate"));
-    l->dataMember = QStringLiteral("Certificate");
+    auto l = report::newLayout(QStringLiteral("RptCertificate"), QStringLiteral("Certificate"), 9);
     l->orientation = report::Orientation::Portrait;
-    l->defaultFont = QFont(QString::fromLatin1(report::kReportFontFamily), 9);
     addHeader(*l);
-    l->addSection(SectionKind::PageHeader, QStringLiteral("PageHeader"), 0);
+    report::addEmptySections(*l, {SectionKind::PageHeader, SectionKind::PageFooter});
     Section& detail = l->addSection(SectionKind::Detail, QStringLiteral("Certificate_Detail"), 11600);
     addTestData(detail);
     addTrialTable(detail);
     addTargetsAndVerdict(detail,
                          kTableTop + kHeadHeight + 50 + kTrialRows * kRowHeight + 60 + 2 * kRowHeight + 200);
-    l->addSection(SectionKind::PageFooter, QStringLiteral("PageFooter"), 0);
     addFooter(*l);
     return l;
 }
@@ -244,25 +195,11 @@ void StdCertificate(report::Layout& layout, const ViewerRecord& record, const QI
     const QString datePattern =
         profile.DateFormat.trimmed().isEmpty() ? QStringLiteral("dd/MM/yyyy") : profile.DateFormat.trimmed();
 
-    // The seven controls of each trial row, by the row's number.
-    auto trialRowOf = [](const QString& name) {
-        static const char* prefixes[] = {"LbS", "txtO", "txtK", "txtIr", "txtMr", "txtTme", "txtOt"};
-        for (const char* p : prefixes) {
-            const QLatin1String prefix(p);
-            if (!name.startsWith(prefix, Qt::CaseInsensitive)) continue;
-            bool ok = false;
-            const int r = name.mid(prefix.size()).toInt(&ok);
-            if (ok && r >= 1 && r <= kTrialRows) return r;
-        }
-        return 0;
-    };
-
     layout.forEachControl([&](report::Section&, report::Control& c) {
         const QString& n = c.name;
-        const auto is = [&n](const char* name) {
-            return n.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
-        };
-        if (const int r = trialRowOf(n)) {
+        const auto is = [&n](const char* name) { return report::named(n, name); };
+        // The seven controls of each trial row, by the row's number.
+        if (const int r = report::numberedRow(n, kColumns, kTrialRows)) {
             if (!trialRowRecorded(r, u)) c.visible = false;
         } else if (is("Image1")) {
             c.picture = photo;

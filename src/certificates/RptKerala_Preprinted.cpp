@@ -1,6 +1,7 @@
 #include "certificates/RptKerala_Preprinted.h"
 
 #include "platform/report/DisplayFormat.h"
+#include "platform/report/LayoutBuilder.h"
 #include "store/StationProfile.h"
 
 namespace fx::cert {
@@ -8,6 +9,7 @@ namespace fx::cert {
 namespace {
 
 using report::Control;
+using report::named;
 using report::Section;
 using report::SectionKind;
 
@@ -19,114 +21,76 @@ constexpr int kLine = 330;
 constexpr int kTableTop = 3100;
 constexpr int kRowHeight = 300;
 
-QFont sized(QFont f, int pt, bool bold) {
-    f.setPointSize(pt);
-    f.setBold(bold);
-    return f;
-}
-
-Control& centred(Control& c) {
-    c.alignment = Qt::AlignHCenter;
-    c.wordWrap = false;
-    return c;
-}
-
-Control& oneLine(Control& c) {
-    c.wordWrap = false;
-    return c;
-}
-
-bool named(const QString& n, const char* name) {
-    return n.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
-}
-
-// "LbK3" → 3 for the prefix "LbK"; 0 for anything else.
-int rowOf(const QString& n, const char* prefix) {
-    const QLatin1String p(prefix);
-    if (!n.startsWith(p, Qt::CaseInsensitive)) return 0;
-    bool ok = false;
-    const int k = n.mid(p.size()).toInt(&ok);
-    return ok && k >= 1 && k <= 5 ? k : 0;
-}
-
 void addHeader(report::Layout& l) {
     Section& s = l.addSection(SectionKind::ReportHeader, QStringLiteral("ReportHeader"), 2600);
-    centred(s.addLabel(QStringLiteral("Label1"), QStringLiteral("POLLUTION UNDER CONTROL CERTIFICATE"),
-                       kPageLeft, 300, kPageWidth, 400))
-        .font = sized(l.defaultFont, 14, true);
-    centred(s.addLabel(QStringLiteral("Label2"), QStringLiteral("Under Rule 115(7) of CMV Rules 1989"),
-                       kPageLeft, 750, kPageWidth, 300));
-    centred(s.addLabel(QStringLiteral("LbCenterName"), QString(), kPageLeft, 1150, kPageWidth, 340)).font =
-        sized(l.defaultFont, 12, true);
-    centred(s.addLabel(QStringLiteral("LbAddress1"), QString(), kPageLeft, 1520, kPageWidth, 300));
-    centred(s.addLabel(QStringLiteral("LbAddress2"), QString(), kPageLeft, 1840, kPageWidth, 300));
-    centred(s.addLabel(QStringLiteral("LbState"), QString(), kPageLeft, 2160, kPageWidth, 300));
+    s.addLabel(QStringLiteral("Label1"), QStringLiteral("POLLUTION UNDER CONTROL CERTIFICATE"), kPageLeft,
+               300, kPageWidth, 400)
+        .centred()
+        .oneLine()
+        .sized(14, true);
+    s.addLabel(QStringLiteral("Label2"), QStringLiteral("Under Rule 115(7) of CMV Rules 1989"), kPageLeft,
+               750, kPageWidth, 300)
+        .centred()
+        .oneLine();
+    s.addLabel(QStringLiteral("LbCenterName"), QString(), kPageLeft, 1150, kPageWidth, 340)
+        .centred()
+        .oneLine()
+        .sized(12, true);
+    s.addLabel(QStringLiteral("LbAddress1"), QString(), kPageLeft, 1520, kPageWidth, 300).centred().oneLine();
+    s.addLabel(QStringLiteral("LbAddress2"), QString(), kPageLeft, 1840, kPageWidth, 300).centred().oneLine();
+    s.addLabel(QStringLiteral("LbState"), QString(), kPageLeft, 2160, kPageWidth, 300).centred().oneLine();
 }
 
 void addDetail(report::Layout& l) {
     Section& s = l.addSection(SectionKind::Detail, QStringLiteral("Detail"), 9000);
     // Two columns of caption and bound value.
-    struct Pair {
-        const char* label;
-        const char* caption;
-        const char* box;
-        const char* field;
-        const char* format = "";
-    };
-    const Pair left[] = {
+    const report::Pair left[] = {
         {"Label3", "Registration No.", "txtVehicleno", "VehicleNo"},
         {"Label4", "Date of Testing", "txtTestdate", "Testdate", "dd/MM/yyyy"},
         {"Label5", "Engine No.", "txtEngineno", "EngNo"},
         {"Label6", "Make", "txtVehicleMake", "make"},
         {"Label7", "Class of vehicle", "txtvehicletype", "vehicletype"},
     };
-    const Pair right[] = {
+    const report::Pair right[] = {
         {"Label8", "Serial No.", "txtSerialno", "Serialno"},
         {"Label9", "Time", "txtTesttime", "Testtime", "hh:mm:ss AM/PM"},
         {"Label10", "Year of manufacture", "txtRegYr", "YrReg"},
         {"Label11", "Speedometer Reading", "txtKmsRun", "kmscovered"},
+        {"Label12", "Fuel", "Label13", nullptr},
     };
-    int top = 200;
-    for (const Pair& p : left) {
-        oneLine(s.addLabel(QLatin1String(p.label), QLatin1String(p.caption), kPageLeft, top, 2200, kLine));
-        oneLine(s.addTextBox(QLatin1String(p.box), QLatin1String(p.field), kPageLeft + 2300, top, 2600, kLine,
-                             QLatin1String(p.format)));
-        top += kLine;
+    report::PairStyle leftStyle(kPageLeft, 2200, kPageLeft + 2300, 2600, kLine, kLine);
+    report::PairStyle rightStyle(6200, 2300, 8600, 2300, kLine, kLine);
+    for (report::PairStyle* st : {&leftStyle, &rightStyle}) {
+        st->oneLine = true;
+        st->fixedText = QStringLiteral("Diesel");
     }
-    top = 200;
-    for (const Pair& p : right) {
-        oneLine(s.addLabel(QLatin1String(p.label), QLatin1String(p.caption), 6200, top, 2300, kLine));
-        oneLine(s.addTextBox(QLatin1String(p.box), QLatin1String(p.field), 8600, top, 2300, kLine,
-                             QLatin1String(p.format)));
-        top += kLine;
-    }
-    oneLine(s.addLabel(QStringLiteral("Label12"), QStringLiteral("Fuel"), 6200, top, 2300, kLine));
-    oneLine(s.addLabel(QStringLiteral("Label13"), QStringLiteral("Diesel"), 8600, top, 2300, kLine));
+    report::addPairs(s, left, 200, leftStyle);
+    report::addPairs(s, right, 200, rightStyle);
 
     // The last five trials and their mean.
     s.addLabel(QStringLiteral("Label14"), QStringLiteral("Test Results"), kPageLeft, 2300, 3000, kLine)
-        .font.setBold(true);
+        .bold();
     // The long caption shrinks to its column rather than running into the next.
-    oneLine(s.addLabel(QStringLiteral("Label15"), QStringLiteral("Light Absorption Co-efficient(k)"), 2000,
-                       2700, 3100, kLine))
+    s.addLabel(QStringLiteral("Label15"), QStringLiteral("Light Absorption Co-efficient(k)"), 2000, 2700,
+               3100, kLine)
+        .oneLine()
         .fitCaption = true;
-    oneLine(s.addLabel(QStringLiteral("Label16"), QStringLiteral("Hartridge Units(HSU)"), 5200, 2700, 2100,
-                       kLine));
+    s.addLabel(QStringLiteral("Label16"), QStringLiteral("Hartridge Units(HSU)"), 5200, 2700, 2100, kLine)
+        .oneLine();
     for (int k = 1; k <= 5; ++k) {
         const QString n = QString::number(k);
         const int rowTop = kTableTop + (k - 1) * kRowHeight;
-        oneLine(s.addLabel(QStringLiteral("LbTrial") + n, QStringLiteral("K") + n, kPageLeft, rowTop, 900,
-                           kRowHeight));
-        oneLine(s.addLabel(QStringLiteral("LbK") + n, QString(), 2000, rowTop, 3100, kRowHeight));
-        oneLine(s.addLabel(QStringLiteral("LbO") + n, QString(), 5200, rowTop, 2000, kRowHeight));
+        s.addLabel(QStringLiteral("LbTrial") + n, QStringLiteral("K") + n, kPageLeft, rowTop, 900, kRowHeight)
+            .oneLine();
+        s.addLabel(QStringLiteral("LbK") + n, QString(), 2000, rowTop, 3100, kRowHeight).oneLine();
+        s.addLabel(QStringLiteral("LbO") + n, QString(), 5200, rowTop, 2000, kRowHeight).oneLine();
     }
     const int meanTop = kTableTop + 5 * kRowHeight;
-    oneLine(s.addLabel(QStringLiteral("LbMean"), QStringLiteral("Mean"), kPageLeft, meanTop, 900, kRowHeight))
-        .font.setBold(true);
-    oneLine(s.addLabel(QStringLiteral("LbKAvg"), QString(), 2000, meanTop, 3100, kRowHeight))
-        .font.setBold(true);
-    oneLine(s.addLabel(QStringLiteral("LbOAvg"), QString(), 5200, meanTop, 2000, kRowHeight))
-        .font.setBold(true);
+    s.addLabel(QStringLiteral("LbMean"), QStringLiteral("Mean"), kPageLeft, meanTop, 900, kRowHeight)
+        .oneLine()
+        .bold();
+    s.addLabel(QStringLiteral("LbKAvg"), QString(), 2000, meanTop, 3100, kRowHeight).oneLine().bold();
+    s.addLabel(QStringLiteral("LbOAvg"), QString(), 5200, meanTop, 2000, kRowHeight).oneLine().bold();
 
     Control& photo = s.addImage(QStringLiteral("Image1"), 7400, 2300, 4300, 2500);
     photo.borderVisible = false;
@@ -134,26 +98,24 @@ void addDetail(report::Layout& l) {
     s.addLabel(QStringLiteral("LbMesg"), QLatin1String(kKeralaPassMessage), kPageLeft, kMessageTop,
                kPageWidth, 900);
     Control& rej =
-        oneLine(s.addLabel(QStringLiteral("LbRej"), QStringLiteral("REJECTED"), kPageLeft, 6200, 3000, 400));
-    rej.font = sized(l.defaultFont, 14, true);
+        s.addLabel(QStringLiteral("LbRej"), QStringLiteral("REJECTED"), kPageLeft, 6200, 3000, 400).oneLine();
+    rej.sized(14, true);
     rej.visible = false;
-    oneLine(s.addLabel(QStringLiteral("Label17"), QStringLiteral("(seal)"), kPageLeft, 7900, 2000, kLine));
-    oneLine(s.addLabel(QStringLiteral("Label18"), QStringLiteral("(Signature)"), 7300, 7600, 3600, kLine));
-    oneLine(s.addLabel(QStringLiteral("Label19"), QStringLiteral("(Name of Authorised signatory)"), 7300,
-                       7930, 3600, kLine));
+    s.addLabel(QStringLiteral("Label17"), QStringLiteral("(seal)"), kPageLeft, 7900, 2000, kLine).oneLine();
+    s.addLabel(QStringLiteral("Label18"), QStringLiteral("(Signature)"), 7300, 7600, 3600, kLine).oneLine();
+    s.addLabel(QStringLiteral("Label19"), QStringLiteral("(Name of Authorised signatory)"), 7300, 7930, 3600,
+               kLine)
+        .oneLine();
 }
 
 } // namespace
 
 std::unique_ptr<report::Layout> RptKerala_Preprinted() {
-    auto l = std::make_unique<report::Layout>(QStringLiteral("RptKerala_Preprinted"));
-    l->dataMember = QStringLiteral("Certificate");
-    l->defaultFont = QFont(QString::fromLatin1(report::kReportFontFamily), 10);
+    auto l = report::newLayout(QStringLiteral("RptKerala_Preprinted"), QStringLiteral("Certificate"), 10);
     addHeader(*l);
-    l->addSection(SectionKind::PageHeader, QStringLiteral("PageHeader"), 0);
+    report::addEmptySections(*l,
+                             {SectionKind::PageHeader, SectionKind::PageFooter, SectionKind::ReportFooter});
     addDetail(*l);
-    l->addSection(SectionKind::PageFooter, QStringLiteral("PageFooter"), 0);
-    l->addSection(SectionKind::ReportFooter, QStringLiteral("ReportFooter"), 0);
     return l;
 }
 
@@ -196,9 +158,9 @@ void FillKeralaPreprinted(report::Layout& layout, const SheetInputs& in, const S
                 passed ? c.caption + QLatin1Char(' ') + in.validTillText : QLatin1String(kKeralaFailMessage);
         } else if (named(n, "LbRej")) {
             c.visible = !passed;
-        } else if ((k = rowOf(n, "LbK"))) {
+        } else if ((k = report::numberedRow(n, {"LbK"}, 5))) {
             c.caption = in.kerala.k[k - 1];
-        } else if ((k = rowOf(n, "LbO"))) {
+        } else if ((k = report::numberedRow(n, {"LbO"}, 5))) {
             c.caption = in.kerala.opacity[k - 1];
         } else if (named(n, "LbKAvg")) {
             c.caption = average("Kavg", "#0.00");

@@ -23,12 +23,6 @@ constexpr int kFeeCaptionWidth = 1700; // Andhra Pradesh's "Test Fee : Rs", left
 constexpr int kRuleGap = 40;           // text keeps this far from a rule of the table
 constexpr int kPrintableRight = 283;   // the printer's unprintable border at the paper's right
 
-// Single-line fields: a long name runs on rather than wrapping over the next printed item.
-Control& oneLine(Control& c) {
-    c.wordWrap = false;
-    return c;
-}
-
 Control& hidden(Control& c) {
     c.visible = false;
     return c;
@@ -72,8 +66,9 @@ void addFields(Section& s) {
     };
     int top = 300;
     for (const Bound& b : fields) {
-        oneLine(s.addTextBox(QLatin1String(b.name), QLatin1String(b.field), 500, top, kBoxWidth, kBoxHeight,
-                             QLatin1String(b.format)));
+        s.addTextBox(QLatin1String(b.name), QLatin1String(b.field), 500, top, kBoxWidth, kBoxHeight,
+                     QLatin1String(b.format))
+            .oneLine();
         top += kBoxHeight;
     }
     // Items of one state only start hidden: other stations never print them.
@@ -105,8 +100,9 @@ void addFields(Section& s) {
     };
     top = 300;
     for (const Caption& c : labels) {
-        Control& l = oneLine(s.addLabel(QLatin1String(c.name), QString::fromUtf8(c.caption), 3500, top,
-                                        kBoxWidth, kBoxHeight));
+        Control& l =
+            s.addLabel(QLatin1String(c.name), QString::fromUtf8(c.caption), 3500, top, kBoxWidth, kBoxHeight)
+                .oneLine();
         l.visible = c.shown;
         top += kBoxHeight;
     }
@@ -128,8 +124,9 @@ void addTrialTable(Section& s) {
                           {"LbAvgHead", "Avg"}};
     int left = 6500;
     for (const Head& h : heads) {
-        Control& c = oneLine(s.addLabel(QLatin1String(h.name), QString::fromUtf8(h.caption), left, 300,
-                                        kCellWidth, kBoxHeight));
+        Control& c =
+            s.addLabel(QLatin1String(h.name), QString::fromUtf8(h.caption), left, 300, kCellWidth, kBoxHeight)
+                .oneLine();
         c.font.setBold(true);
         left += 100;
     }
@@ -139,19 +136,21 @@ void addTrialTable(Section& s) {
     for (int k = 1; k <= kTrialRows; ++k) {
         const QString n = QString::number(k);
         const int top = 600 + (k - 1) * kCellHeight;
-        oneLine(s.addLabel(QStringLiteral("LbSno") + n, n + QLatin1Char('.'), 6000, top, 500, kCellHeight));
+        s.addLabel(QStringLiteral("LbSno") + n, n + QLatin1Char('.'), 6000, top, 500, kCellHeight).oneLine();
         for (int c = 0; c < 6; ++c)
-            oneLine(s.addTextBox(QLatin1String(cells[c]) + n, QLatin1String(fields[c]) + n,
-                                 6500 + c * kCellWidth, top, kCellWidth, kCellHeight,
-                                 QLatin1String(formats[c])));
+            s.addTextBox(QLatin1String(cells[c]) + n, QLatin1String(fields[c]) + n, 6500 + c * kCellWidth,
+                         top, kCellWidth, kCellHeight, QLatin1String(formats[c]))
+                .oneLine();
     }
     // Kerala's five last values: captions set from the viewer's arrays.
     for (int k = 1; k <= 5; ++k) {
         const QString n = QString::number(k);
-        oneLine(s.addLabel(QStringLiteral("Lbo") + n, QString(), 6500, 3000 + k * kCellHeight, kCellWidth,
-                           kCellHeight));
-        oneLine(s.addLabel(QStringLiteral("Lbk") + n, QString(), 7400, 3000 + k * kCellHeight, kCellWidth,
-                           kCellHeight));
+        s.addLabel(QStringLiteral("Lbo") + n, QString(), 6500, 3000 + k * kCellHeight, kCellWidth,
+                   kCellHeight)
+            .oneLine();
+        s.addLabel(QStringLiteral("Lbk") + n, QString(), 7400, 3000 + k * kCellHeight, kCellWidth,
+                   kCellHeight)
+            .oneLine();
     }
     for (int k = 1; k <= 4; ++k)
         hidden(s.addLabel(QStringLiteral("Lb_Star%1").arg(k), QStringLiteral("*"), 9000,
@@ -365,23 +364,23 @@ std::unique_ptr<report::Layout> RptRejectionslip() {
         const bool whole = !ln.value1 && (named(QLatin1String(ln.label), "LbCentreCode") ||
                                           named(QLatin1String(ln.label), "Label4") ||
                                           named(QLatin1String(ln.label), "Lb_Reason"));
-        oneLine(d.addLabel(QLatin1String(ln.label), QLatin1String(ln.caption), 1100, top, whole ? 9800 : 3900,
-                           300));
+        d.addLabel(QLatin1String(ln.label), QLatin1String(ln.caption), 1100, top, whole ? 9800 : 3900, 300)
+            .oneLine();
         if (ln.value1)
-            oneLine(d.addTextBox(QLatin1String(ln.value1), QLatin1String(ln.field1), 5100, top, 2600, 300));
+            d.addTextBox(QLatin1String(ln.value1), QLatin1String(ln.field1), 5100, top, 2600, 300).oneLine();
         if (ln.value2)
-            oneLine(d.addTextBox(QLatin1String(ln.value2), QLatin1String(ln.field2), 7800, top, 2600, 300));
+            d.addTextBox(QLatin1String(ln.value2), QLatin1String(ln.field2), 7800, top, 2600, 300).oneLine();
         top += 500;
     }
     d.control(QStringLiteral("Text4"))->format = QStringLiteral("dd/MMM/yyyy");
     d.control(QStringLiteral("Text5"))->format = QStringLiteral("hh:mm:ss AM/PM");
     const int fuelTop = d.control(QStringLiteral("Label13"))->top;
-    oneLine(d.addLabel(QStringLiteral("Label16"), QStringLiteral("DIESEL"), 5100, fuelTop, 2600, 300));
+    d.addLabel(QStringLiteral("Label16"), QStringLiteral("DIESEL"), 5100, fuelTop, 2600, 300).oneLine();
     const int limitsTop = d.control(QStringLiteral("Label7"))->top;
-    oneLine(d.addLabel(QStringLiteral("Label15"), QLatin1String(kSlipLimits), 5100, limitsTop, 4000, 300));
+    d.addLabel(QStringLiteral("Label15"), QLatin1String(kSlipLimits), 5100, limitsTop, 4000, 300).oneLine();
     const int makeTop = d.control(QStringLiteral("Label20"))->top;
-    oneLine(d.addLabel(QStringLiteral("Label40"), QStringLiteral("FUMETRIX FUMETRIXSM"), 5100, makeTop, 4000,
-                       300));
+    d.addLabel(QStringLiteral("Label40"), QStringLiteral("FUMETRIX FUMETRIXSM"), 5100, makeTop, 4000, 300)
+        .oneLine();
     d.addLabel(QStringLiteral("Label17"), QString(), 1100, top, 4000, 300);
     d.addLabel(QStringLiteral("Label3"), QString(), 5100, top, 4000, 300);
     l->addSection(SectionKind::PageFooter, QStringLiteral("PageFooter"), 0);

@@ -1,6 +1,7 @@
 #include "certificates/UniformCertificate.h"
 
 #include "certificates/TrialRows.h"
+#include "platform/report/LayoutBuilder.h"
 #include "store/StationProfile.h"
 
 #include <qrcodegen/QrCode.hpp>
@@ -31,12 +32,6 @@ QString escaped(QString v) {
 QString isoDate(const QString& stored) {
     const QDate d = QDate::fromString(stored.left(10), Qt::ISODate);
     return d.isValid() ? d.toString(Qt::ISODate) : stored.trimmed();
-}
-
-QFont sized(QFont f, int pt, bool bold = false) {
-    f.setPointSize(pt);
-    f.setBold(bold);
-    return f;
 }
 
 } // namespace
@@ -125,32 +120,19 @@ QImage QrImage(const QString& text, int modulePixels) {
 }
 
 std::unique_ptr<report::Layout> RptUniformCertificate() {
-    auto l = std::make_unique<report::Layout>(QStringLiteral("RptUniformCertificate"));
-    l->dataMember = QStringLiteral("Certificate");
+    auto l = report::newLayout(QStringLiteral("RptUniformCertificate"), QStringLiteral("Certificate"), 10);
     l->orientation = report::Orientation::Portrait;
-    l->defaultFont = QFont(QString::fromLatin1(report::kReportFontFamily), 10);
-    l->addSection(SectionKind::PageHeader, QStringLiteral("PageHeader"), 0);
+    report::addEmptySections(*l, {SectionKind::PageHeader, SectionKind::PageFooter});
     Section& s = l->addSection(SectionKind::Detail, QStringLiteral("Uniform_Detail"), 15000);
     s.addShape(QStringLiteral("ShapeBorder"), 500, 300, 10900, 14400);
     s.addLabel(QStringLiteral("LbForm"), QStringLiteral("FORM 59 [See Rule 115(7)]"), 600, 450, 10700, 260)
-        .alignment = Qt::AlignHCenter;
-    Control& title = s.addLabel(QStringLiteral("LbTitle"), QString(), 600, 750, 10700, 400);
-    title.font = sized(l->defaultFont, 15, true);
-    title.alignment = Qt::AlignHCenter;
-    Control& station = s.addLabel(QStringLiteral("LbStation"), QString(), 600, 1250, 10700, 320);
-    station.font = sized(l->defaultFont, 12, true);
-    station.alignment = Qt::AlignHCenter;
-    s.addLabel(QStringLiteral("LbAddress"), QString(), 600, 1600, 10700, 260).alignment = Qt::AlignHCenter;
-    s.addLabel(QStringLiteral("LbCentre"), QString(), 600, 1900, 10700, 260).alignment = Qt::AlignHCenter;
+        .centred();
+    report::addTitle(s, QStringLiteral("LbTitle"), QString(), 600, 750, 10700, 400, 15);
+    report::addTitle(s, QStringLiteral("LbStation"), QString(), 600, 1250, 10700, 320, 12);
+    s.addLabel(QStringLiteral("LbAddress"), QString(), 600, 1600, 10700, 260).centred();
+    s.addLabel(QStringLiteral("LbCentre"), QString(), 600, 1900, 10700, 260).centred();
 
-    struct Pair {
-        const char* label;
-        const char* caption;
-        const char* name;
-        const char* field;
-        const char* format = "";
-    };
-    const Pair pairs[] = {
+    const report::Pair pairs[] = {
         {"LabelSerialno", "Certificate No. :", "txtSerialno", "Serialno"},
         {"LabelTestdate", "Date of test :", "txtTestdate", "Testdate", "dd/MM/yyyy"},
         {"LabelTestTime", "Time of test :", "txtTestTime", "Testtime"},
@@ -165,16 +147,7 @@ std::unique_ptr<report::Layout> RptUniformCertificate() {
         {"LabelFuel", "Fuel :", "txtFuel", ""},
         {"LabelNorms", "Emission norms :", "txtNorms", ""},
     };
-    int top = 2500;
-    for (const Pair& p : pairs) {
-        s.addLabel(QLatin1String(p.label), QLatin1String(p.caption), 800, top, 2600, 280);
-        if (*p.field)
-            s.addTextBox(QLatin1String(p.name), QLatin1String(p.field), 3500, top, 4200, 280,
-                         QLatin1String(p.format));
-        else
-            s.addLabel(QLatin1String(p.name), QString(), 3500, top, 4200, 280);
-        top += 320;
-    }
+    int top = report::addPairs(s, pairs, 2500, report::PairStyle(800, 2600, 3500, 4200, 280, 320));
     s.addImage(QStringLiteral("Image1"), 7900, 2500, 3300, 2300);
     Control& qr = s.addImage(QStringLiteral("ImageQr"), 8900, 5000, kQrTwips, kQrTwips);
     qr.sizeMode = report::PictureSizeMode::Stretch;
@@ -184,11 +157,11 @@ std::unique_ptr<report::Layout> RptUniformCertificate() {
     top += 300;
     s.addShape(QStringLiteral("ShapeValues"), 700, top, 10500, 1300);
     s.addLabel(QStringLiteral("LbHeadPollutant"), QStringLiteral("Pollutant"), 900, top + 100, 3000, 280)
-        .font.setBold(true);
+        .bold();
     s.addLabel(QStringLiteral("LbHeadLimit"), QStringLiteral("Permissible limit"), 4200, top + 100, 3000, 280)
-        .font.setBold(true);
+        .bold();
     s.addLabel(QStringLiteral("LbHeadMeasured"), QStringLiteral("Measured value"), 7600, top + 100, 3000, 280)
-        .font.setBold(true);
+        .bold();
     s.addLabel(QStringLiteral("LbKCaption"), QStringLiteral("Smoke density K (1/m)"), 900, top + 500, 3200,
                280);
     s.addLabel(QStringLiteral("LbKLimit"), QString(), 4200, top + 500, 3000, 280);
@@ -199,9 +172,7 @@ std::unique_ptr<report::Layout> RptUniformCertificate() {
     s.addTextBox(QStringLiteral("txtOavg"), QStringLiteral("Oavg"), 7600, top + 850, 3000, 280,
                  QStringLiteral("0.0"));
     top += 1500;
-    Control& result = s.addLabel(QStringLiteral("LbResult"), QString(), 700, top, 10500, 360);
-    result.font = sized(l->defaultFont, 13, true);
-    result.alignment = Qt::AlignHCenter;
+    report::addTitle(s, QStringLiteral("LbResult"), QString(), 700, top, 10500, 360, 13);
     top += 500;
     s.addLabel(QStringLiteral("LbRule"), QString(), 800, top, 10300, 600);
     top += 1500;
@@ -210,7 +181,6 @@ std::unique_ptr<report::Layout> RptUniformCertificate() {
     s.addLine(QStringLiteral("LineSign"), 7600, top + 500, 3400, 0);
     s.addLabel(QStringLiteral("LabelSignature"), QStringLiteral("Signature of authorised person"), 7600,
                top + 550, 3400, 280);
-    l->addSection(SectionKind::PageFooter, QStringLiteral("PageFooter"), 0);
     return l;
 }
 

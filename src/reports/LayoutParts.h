@@ -13,6 +13,7 @@
 
 #include <array>
 #include <memory>
+#include <span>
 
 namespace fx::reports::parts {
 
@@ -38,8 +39,7 @@ inline std::unique_ptr<report::Layout> statementLayout(const char* name, const c
 
 // The portrait summaries' tables: bold headings as wide as their columns over cells a little narrower.
 inline report::ColumnStyle portraitTable() {
-    report::ColumnStyle st;
-    st.headTop = 560;
+    report::ColumnStyle st(560, 300);
     st.cellTrim = 50;
     return st;
 }
@@ -47,9 +47,7 @@ inline report::ColumnStyle portraitTable() {
 // The landscape lists' tables: headings at 7 points, bold; cells that grow with a long category, make or
 // remark; "Diesel" in the fuel column, which has no field.
 inline report::ColumnStyle listTable(int headTop, int headHeight) {
-    report::ColumnStyle st;
-    st.headTop = headTop;
-    st.headHeight = headHeight;
+    report::ColumnStyle st(headTop, headHeight);
     st.headTrim = 40;
     st.headPoints = 7;
     st.cellsGrow = true;
@@ -59,6 +57,13 @@ inline report::ColumnStyle listTable(int headTop, int headHeight) {
 
 inline QString dateText(const QDate& d, const char* pattern) {
     return QLocale::c().toString(d, QLatin1String(pattern));
+}
+
+// LbDte, the report's date, and LbDte1, the period from and to, in the page header.
+inline void setReportDates(report::Layout& l, const QDate& from, const QDate& to, const QDate& today) {
+    l.setCaption(QStringLiteral("LbDte"), QStringLiteral("Report Date : ") + dateText(today, "dd/MM/yyyy"));
+    l.setCaption(QStringLiteral("LbDte1"), QStringLiteral("From : ") + dateText(from, "dd/MM/yy") +
+                                               QStringLiteral("      To : ") + dateText(to, "dd/MM/yy"));
 }
 
 // Money prints in rupees with two decimals on every statement, bound fields and sums alike ("1500.00",
@@ -83,6 +88,30 @@ inline void setStation(report::Layout& l, const StationProfile& s,
 inline void stationLines(report::Section& h, int left, int top, int width,
                          const std::array<const char*, 4>& names = kStationLines) {
     report::addCentredLines(h, {names[0], names[1], names[2], names[3]}, left, top, width);
+}
+
+// A portrait summary's sections: the title (bold, centred) and the station lines in the report header; the
+// report's date (LbDte), the period (LbDte1) and the ruled headings of `columns` in the page header; the
+// columns' cells in the detail section `detail`.
+struct PortraitSummary {
+    report::Section& header;
+    report::Section& pageHeader;
+    report::Section& detail;
+};
+inline PortraitSummary portraitSummary(report::Layout& l, const char* titleName, const char* title,
+                                       const char* detail, std::span<const report::Column> columns) {
+    report::Section& h =
+        l.addSection(report::SectionKind::ReportHeader, QStringLiteral("ReportHeader"), 1900);
+    report::addTitle(h, QLatin1String(titleName), QLatin1String(title), 600, 100, 10700, 380);
+    stationLines(h, 600, 600, 10700);
+    report::Section& ph = l.addSection(report::SectionKind::PageHeader, QStringLiteral("PageHeader"), 1000);
+    ph.addLabel(QStringLiteral("LbDte"), QString(), 600, 60, 5000, 260);
+    ph.addLabel(QStringLiteral("LbDte1"), QString(), 6000, 60, 5300, 260).aligned(Qt::AlignRight);
+    ph.addLine(QStringLiteral("LineHeadTop"), 550, 450, 10800, 0);
+    ph.addLine(QStringLiteral("LineHeadBottom"), 550, 950, 10800, 0);
+    report::Section& d = l.addSection(report::SectionKind::Detail, QLatin1String(detail), 300);
+    report::addColumns(&ph, d, columns, portraitTable());
+    return {h, ph, d};
 }
 
 } // namespace fx::reports::parts

@@ -284,8 +284,7 @@ std::unique_ptr<report::Layout> RptKerala() {
         {"Date of Testing", "txtTestdate", "Testdate", 9300, 2000, "dd/MM/yyyy"},
     };
     Section& d = l->addSection(SectionKind::Detail, QStringLiteral("Kerala_Detail"), 300);
-    report::ColumnStyle table;
-    table.headTop = 80;
+    report::ColumnStyle table(80, 300);
     table.headTrim = 40;
     report::addColumns(&ph, d, columns, table);
     ph.addLine(QStringLiteral("LineHead"), 550, 440, 10800, 0);

@@ -24,13 +24,6 @@ QString dmy(const QDate& d) {
 
 std::unique_ptr<report::Layout> RptDailySummary() {
     auto l = statementLayout("RptDailySummary", "Grouping_by_dte_and_result", 9, 600);
-    Section& h = l->addSection(SectionKind::ReportHeader, QStringLiteral("ReportHeader"), 1900);
-    report::addTitle(h, QStringLiteral("Label1"), QStringLiteral("DAILY SUMMARY"), 600, 100, 10700, 380);
-    stationLines(h, 600, 600, 10700);
-
-    Section& ph = l->addSection(SectionKind::PageHeader, QStringLiteral("PageHeader"), 1000);
-    ph.addLabel(QStringLiteral("LbDte"), QString(), 600, 60, 5000, 260);
-    ph.addLabel(QStringLiteral("LbDte1"), QString(), 6000, 60, 5300, 260).aligned(Qt::AlignRight);
     static const report::Column columns[] = {
         {"Serial No.", "txtSerialno", "serialno", 600, 1900},
         {"Vehicle No.", "txtVehicleNo", "VehicleNo", 2550, 1900},
@@ -39,10 +32,7 @@ std::unique_ptr<report::Layout> RptDailySummary() {
         {"Opacity %", "txtOavg", "Oavg", 8400, 1200},
         {"Valid Upto", "txtValidtill", "Validtill", 9650, 1650, "dd/MM/yyyy"},
     };
-    ph.addLine(QStringLiteral("LineHeadTop"), 550, 450, 10800, 0);
-    ph.addLine(QStringLiteral("LineHeadBottom"), 550, 950, 10800, 0);
-    Section& d = l->addSection(SectionKind::Detail, QStringLiteral("Dailysummary_Detail"), 300);
-    report::addColumns(&ph, d, columns, portraitTable());
+    Section& d = portraitSummary(*l, "Label1", "DAILY SUMMARY", "Dailysummary_Detail", columns).detail;
 
     Section& g = l->addGroupHeader(QStringLiteral("Dailysummary_Header"), 500);
     g.addLabel(QStringLiteral("LbTestdate"), QStringLiteral("Testdate  :"), 600, 120, 1300, 280).bold();

@@ -183,9 +183,7 @@ void FillFeeSummary(report::Layout& l, DataEnvironment& env, const QDate& from, 
     cmd.setParameter(0, from);
     cmd.setParameter(1, to);
     setStation(l, s);
-    l.setCaption(QStringLiteral("LbDte"), QStringLiteral("Report Date : ") + dateText(today, "dd/MM/yyyy"));
-    l.setCaption(QStringLiteral("LbDte1"), QStringLiteral("From : ") + dateText(from, "dd/MM/yy") +
-                                               QStringLiteral("      To : ") + dateText(to, "dd/MM/yy"));
+    setReportDates(l, from, to, today);
     if (type != QLatin1String(kAllTypes))
         l.setCaption(QStringLiteral("LbCap"),
                      QStringLiteral("No of ") + properCase(type) + QStringLiteral(" Tested"));
@@ -246,14 +244,6 @@ void FillFeeYrSummary(report::Layout& l, DataEnvironment& env, const ReportYear&
 
 std::unique_ptr<report::Layout> RptResultdteSummary() {
     auto l = statementLayout("RptResultdteSummary", "Resultdtewise_Grouping", 9, 600);
-    Section& h = l->addSection(SectionKind::ReportHeader, QStringLiteral("ReportHeader"), 1900);
-    report::addTitle(h, QStringLiteral("LbHead"), QStringLiteral("SUMMARY BASED ON RESULT"), 600, 100, 10700,
-                     380);
-    stationLines(h, 600, 600, 10700);
-
-    Section& ph = l->addSection(SectionKind::PageHeader, QStringLiteral("PageHeader"), 1000);
-    ph.addLabel(QStringLiteral("LbDte"), QString(), 600, 60, 5000, 260);
-    ph.addLabel(QStringLiteral("LbDte1"), QString(), 6000, 60, 5300, 260).aligned(Qt::AlignRight);
     static const report::Column columns[] = {
         {"Serial No.", "txtSerialno", "Serialno", 600, 1900},
         {"Vehicle No.", "txtVehicleno", "VehicleNo", 2550, 1900},
@@ -262,10 +252,7 @@ std::unique_ptr<report::Layout> RptResultdteSummary() {
         {"Opacity %", "txtCngCOValue", "Oavg", 8400, 1200},
         {"Valid Upto", "txtValidUpto", "Validtill", 9650, 1650, "dd/MM/yyyy"},
     };
-    ph.addLine(QStringLiteral("LineHeadTop"), 550, 450, 10800, 0);
-    ph.addLine(QStringLiteral("LineHeadBottom"), 550, 950, 10800, 0);
-    Section& d = l->addSection(SectionKind::Detail, QStringLiteral("Resultdtewise_Detail"), 300);
-    report::addColumns(&ph, d, columns, portraitTable());
+    portraitSummary(*l, "LbHead", "SUMMARY BASED ON RESULT", "Resultdtewise_Detail", columns);
 
     Section& g = l->addGroupHeader(QStringLiteral("Resultdtewise_Header"), 500);
     g.addLabel(QStringLiteral("LbTestdate"), QStringLiteral("Testdate  :"), 600, 120, 1300, 280).bold();
@@ -287,9 +274,7 @@ void FillResultSummary(report::Layout& l, DataEnvironment& env, const QDate& fro
     cmd.setParameter(1, to);
     cmd.setParameter(2, result);
     setStation(l, s);
-    l.setCaption(QStringLiteral("LbDte"), QStringLiteral("Report Date : ") + dateText(today, "dd/MM/yyyy"));
-    l.setCaption(QStringLiteral("LbDte1"), QStringLiteral("From : ") + dateText(from, "dd/MM/yy") +
-                                               QStringLiteral("      To : ") + dateText(to, "dd/MM/yy"));
+    setReportDates(l, from, to, today);
     const QString phrase = result == QLatin1String("PASS")   ? QStringLiteral("Summary of Vehicles Passed")
                            : result == QLatin1String("FAIL") ? QStringLiteral("Summary of Vehicles Failed")
                                                              : QStringLiteral("Summary of Vehicles Aborted");

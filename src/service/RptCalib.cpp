@@ -1,5 +1,6 @@
 #include "service/RptCalib.h"
 
+#include "platform/report/LayoutBuilder.h"
 #include "store/StationProfile.h"
 
 namespace fx::service {
@@ -21,10 +22,9 @@ void label(Section& s, const QString& name, const QString& caption, int left, in
 } // namespace
 
 std::unique_ptr<report::Layout> RptCalib() {
-    auto l = std::make_unique<report::Layout>(QStringLiteral("RptCalib"));
-    l->dataMember = QStringLiteral("dbyr");
+    auto l = report::newLayout(QStringLiteral("RptCalib"), QStringLiteral("dbyr"), 10);
     l->orientation = report::Orientation::Portrait;
-    l->addSection(SectionKind::PageHeader, QStringLiteral("PageHeader"), 0);
+    report::addEmptySections(*l, {SectionKind::PageHeader, SectionKind::PageFooter});
     Section& d = l->addSection(SectionKind::Detail, QStringLiteral("Detail"), 12000);
     d.addShape(QStringLiteral("Shape1"), 500, 300, 10900, 11400);
     d.addShape(QStringLiteral("Shape2"), 600, 400, 10700, 11200);
@@ -83,7 +83,6 @@ std::unique_ptr<report::Layout> RptCalib() {
     for (int n = 1; n <= 4; ++n)
         d.addLine(QStringLiteral("Line%1").arg(n), 1200, top + 400 + n * 350, 9700, 0);
     label(d, QStringLiteral("LbDate"), QStringLiteral("Date :"), 1200, top + 2100, 5000);
-    l->addSection(SectionKind::PageFooter, QStringLiteral("PageFooter"), 0);
     return l;
 }
 

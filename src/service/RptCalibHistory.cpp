@@ -57,9 +57,7 @@ std::unique_ptr<report::Layout> RptCalibHistory() {
     line("LbTitle", 420, 12, true);
     line("LbPeriod", 820, 10, false);
     // Headings over two lines where they are long: the box is two lines high.
-    report::ColumnStyle table;
-    table.headTop = 1250;
-    table.headHeight = 520;
+    report::ColumnStyle table(1250, 520);
     table.headInset = table.cellInset = 40;
     table.headTrim = table.cellTrim = 80;
     table.headPoints = 9;

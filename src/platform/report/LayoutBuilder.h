@@ -55,6 +55,8 @@ struct Column {
 // How a table's headings and cells sit in their columns. The headings are named LbHead1, LbHead2 … (or
 // LbHead<field> with headByField).
 struct ColumnStyle {
+    ColumnStyle() = default;
+    ColumnStyle(int top, int height) : headTop(top), headHeight(height) {}
     int headTop = 0, headHeight = 300;
     int headInset = 0;    // the heading's box starts this far into the column …
     int headTrim = 0;     // … and is this much narrower than the column
@@ -84,6 +86,9 @@ struct Pair {
 };
 
 struct PairStyle {
+    PairStyle(int captionLeft, int captionWidth, int valueLeft, int valueWidth, int rowHeight, int rowStep)
+        : labelLeft(captionLeft), labelWidth(captionWidth), boxLeft(valueLeft), boxWidth(valueWidth),
+          height(rowHeight), step(rowStep) {}
     int labelLeft = 0, labelWidth = 0;
     int boxLeft = 0, boxWidth = 0;
     int height = 260, step = 260;
@@ -105,6 +110,9 @@ struct GridColumn {
 };
 
 struct GridStyle {
+    GridStyle(int headingTop, int headingHeight, int firstRowTop, int rowStep, int rowCount)
+        : headTop(headingTop), headHeight(headingHeight), rowsTop(firstRowTop), rowHeight(rowStep),
+          rows(rowCount) {}
     int headTop = 0, headHeight = 300;
     int rowsTop = 0, rowHeight = 250, rows = 0;
     QString numberSuffix; // after the row's number: "1."

@@ -4,6 +4,7 @@
 #include "certificates/TrialRows.h"
 #include "platform/report/LayoutBuilder.h"
 #include "reports/DataEnvironment.h"
+#include "station/StateRules.h"
 #include "store/StationProfile.h"
 
 #include <cmath>
@@ -190,7 +191,7 @@ void StdCertificate(report::Layout& layout, const ViewerRecord& record, const QI
                     const StationProfile& profile) {
     const int u = record.recCount;
     const bool pass = record.result == QLatin1String("PASS");
-    const bool kerala = profile.StateCode.trimmed() == QLatin1String("KL");
+    const bool kerala = StateRules(profile).keralaFormats();
     const bool bs4Limit = std::fabs(leadingNumber(record.kLimit) - 1.62) < 1e-9;
     const QString datePattern =
         profile.DateFormat.trimmed().isEmpty() ? QStringLiteral("dd/MM/yyyy") : profile.DateFormat.trimmed();

@@ -1,6 +1,7 @@
 #include "certificates/RptPrePrinted.h"
 
 #include "platform/report/DisplayFormat.h"
+#include "station/StateRules.h"
 #include "store/StationProfile.h"
 
 #include <algorithm>
@@ -420,11 +421,10 @@ namespace {
 
 void fillPositions(report::Layout& layout, const PositionRow& p, const SheetInputs& in,
                    const StationProfile& profile, bool rejection) {
-    const QString state = profile.StateCode.trimmed().toUpper();
-    const bool tn = state == QLatin1String("TN"), kerala = state == QLatin1String("KL");
-    const bool gujarat = state == QLatin1String("GJ"), delhi = state == QLatin1String("DL");
-    const bool karnataka = state == QLatin1String("KA"), ap = state == QLatin1String("AP");
-    const bool puducherry = state == QLatin1String("PY");
+    // Each state's pre-printed form has lines of its own.
+    const StateRules state(profile);
+    const bool tn = state.is("TN"), kerala = state.is("KL"), gujarat = state.is("GJ"), delhi = state.is("DL");
+    const bool karnataka = state.is("KA"), ap = state.is("AP"), puducherry = state.is("PY");
     const int u = in.record.recCount;
     const int n = kTrialRows - u;
     const int gap = p("GAPY");
@@ -688,7 +688,7 @@ void fillPositions(report::Layout& layout, const PositionRow& p, const SheetInpu
 void FillPrePrinted(report::Layout& layout, const PositionRow& p, const SheetInputs& in,
                     const StationProfile& profile, bool rejection) {
     fillPositions(layout, p, in, profile, rejection);
-    fitSheet(layout, p, profile.StateCode.trimmed().toUpper() == QLatin1String("DL") && !rejection);
+    fitSheet(layout, p, StateRules(profile).preprintedDelhiSheet() && !rejection);
 }
 
 void FillRejectionSlip(report::Layout& layout, const SheetInputs& in, const StationProfile& profile) {

@@ -57,7 +57,7 @@ QStringList SerialList::toList() const {
     return out;
 }
 
-SerialList ViewerSerials(db::Connection& main, const ViewerQuery& q, const QString& stateCode) {
+SerialList ViewerSerials(db::Connection& main, const ViewerQuery& q, const StateRules& rules) {
     QString sql;
     db::Params params;
     switch (q.mode) {
@@ -66,7 +66,7 @@ SerialList ViewerSerials(db::Connection& main, const ViewerQuery& q, const QStri
         params = {q.from, q.to};
         break;
     case kRejectedList:
-        if (stateCode == QLatin1String("DL") && q.cancellationList)
+        if (rules.listsCancellations() && q.cancellationList)
             sql =
                 QStringLiteral("SELECT Serialno FROM reading WHERE Testdate BETWEEN ? AND ? AND cancel = '1' "
                                "ORDER BY Serialno");

@@ -4,6 +4,7 @@
 #include "platform/db/Database.h"
 #include "station/Modes.h"
 #include "station/ScreenRequests.h"
+#include "station/StateRules.h"
 
 #include <QAbstractListModel>
 #include <QByteArray>
@@ -44,7 +45,7 @@ private:
 
 // Reads the serial numbers for the query, sorted as text; every input is a bound parameter. An unknown mode
 // lists nothing.
-SerialList ViewerSerials(db::Connection& main, const ViewerQuery& q, const QString& stateCode);
+SerialList ViewerSerials(db::Connection& main, const ViewerQuery& q, const StateRules& rules);
 
 // The viewer's list box over a SerialList: a row is a serial number, made into text only when it is shown.
 class SerialListModel : public QAbstractListModel {

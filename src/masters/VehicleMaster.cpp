@@ -1,5 +1,6 @@
 #include "masters/VehicleMaster.h"
 
+#include "station/StateRules.h"
 #include "store/StationProfile.h"
 
 namespace fx::masters {
@@ -19,7 +20,7 @@ const QString kSameRow = QStringLiteral("Make = ?%1 AND Model = ?%1").arg(db::kN
 } // namespace
 
 bool UsesDelCat(const QString& stateCode) {
-    return stateCode.trimmed() == QLatin1String("DL");
+    return StateRules(stateCode).delhiCategories();
 }
 
 QStringList LoadMakes(db::Connection& main) {

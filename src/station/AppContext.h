@@ -10,6 +10,7 @@
 #include "station/Modes.h"
 #include "station/PendingTest.h"
 #include "station/PositionRow.h"
+#include "station/StateRules.h"
 #include "station/TrialValues.h"
 #include "store/StationFolder.h"
 #include "store/StationProfile.h"
@@ -36,6 +37,7 @@ struct AppContext {
     bool dbOpenFailed = false;
 
     StationProfile profile;
+    StateRules rules() const { return StateRules(profile); } // what the profile's state changes
     VehicleCategories categories;
     FeeRow fees;
 

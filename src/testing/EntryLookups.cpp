@@ -104,13 +104,6 @@ std::optional<EarlierVehicle> EarlierTestOf(db::Connection& main, const QString&
     return v;
 }
 
-QString YearPickerFormat(const QString& stateCode) {
-    if (stateCode == QLatin1String("BH") || stateCode == QLatin1String("PY"))
-        return QStringLiteral("dd/MM/yyyy");
-    if (stateCode == QLatin1String("TN")) return QStringLiteral("MMM,yyyy");
-    return QStringLiteral("yyyy");
-}
-
 QDate StoredYearDate(const QString& stored, const QString& format) {
     return QLocale::c().toDate(stored.trimmed(), format);
 }

@@ -39,9 +39,6 @@ struct EarlierVehicle {
 // The first row the query for the vehicle number returns; nullopt when the vehicle was never tested.
 std::optional<EarlierVehicle> EarlierTestOf(db::Connection& main, const QString& vehicleNo);
 
-// The year-of-registration picker's display format: "dd/MM/yyyy" for BH and PY, "MMM,yyyy" for TN,
-// "yyyy" elsewhere. The stored text is the picker's value in this format.
-QString YearPickerFormat(const QString& stateCode);
 // The date a stored year-of-registration text stands for, read in the picker's format ("yyyy" → 1 January,
 // "MMM,yyyy" → the first of the month); invalid when the text does not fit the format.
 QDate StoredYearDate(const QString& stored, const QString& format);

@@ -11,8 +11,8 @@ double CategoryFee(const VehicleCategories& cats, const QString& vehicleType) {
     return 0;
 }
 
-QString PendingEngineType(const QString& stateCode, const QString& typedEngineType) {
-    const QString t = stateCode == QLatin1String("TN") ? typedEngineType : QStringLiteral("  ");
+QString PendingEngineType(const StateRules& rules, const QString& typedEngineType) {
+    const QString t = rules.asksEngineType() ? typedEngineType : QStringLiteral("  ");
     return t.trimmed().isEmpty() ? QStringLiteral("-") : t;
 }
 
@@ -31,7 +31,7 @@ void RecSave(PendingTest& pending, const QString& kmsText, const QString& typedE
              const StationProfile& profile, const VehicleCategories& cats) {
     pending.kms = LeadingNumber(kmsText);
     pending.fee = CategoryFee(cats, pending.vehicleType);
-    pending.engineType = PendingEngineType(profile.StateCode, typedEngineType);
+    pending.engineType = PendingEngineType(StateRules(profile), typedEngineType);
     pending.vehicleMode = 1;
     const BsLimits limits = BsLimitsFor(bsIndex);
     pending.kLimit = limits.kLimit;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "station/PendingTest.h"
+#include "station/StateRules.h"
 
 #include <QString>
 
@@ -14,7 +15,7 @@ struct VehicleCategories;
 double CategoryFee(const VehicleCategories& cats, const QString& vehicleType);
 
 // Tamil Nadu keeps the typed engine type, other states two blanks; "-" when that is blank.
-QString PendingEngineType(const QString& stateCode, const QString& typedEngineType);
+QString PendingEngineType(const StateRules& rules, const QString& typedEngineType);
 
 // The numeric value at the start of a text ("123" → 123, "12.5km" → 12.5, "" → 0).
 double LeadingNumber(const QString& text);

@@ -1,6 +1,7 @@
 #include "testing/TestNumbering.h"
 
 #include "masters/SerialFormat.h"
+#include "station/StateRules.h"
 #include "store/StationProfile.h"
 
 namespace fx {
@@ -9,7 +10,7 @@ TestNumbers NumberTest(db::Connection& main, const StationProfile& profile) {
     TestNumbers n;
     n.serialNo = SerialNumberFor(profile, static_cast<qint64>(NextTestCount(main))).value_or(QString());
     n.jobNo = QString::number(NextJobNumber(main));
-    n.jobVisible = profile.StateCode != QLatin1String("DL");
+    n.jobVisible = StateRules(profile).showsJobNumber();
     return n;
 }
 

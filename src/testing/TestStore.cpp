@@ -5,6 +5,7 @@
 #include "masters/SerialFormat.h"
 #include "platform/clock/Clock.h"
 #include "station/PendingTest.h"
+#include "station/StateRules.h"
 #include "station/TrialValues.h"
 #include "store/CalibrationLog.h"
 #include "store/StationProfile.h"
@@ -73,7 +74,7 @@ void addDailyFeeByType(db::Connection& db, const QDate& today, const PendingTest
         rowId = row.value(0);
     }
     // Delhi's per-type counts hang on a Delhi category that nothing sets, so they are never counted there.
-    if (profile.StateCode == QLatin1String("DL")) return;
+    if (StateRules(profile).delhiCategories()) return;
     const QString& t = p.vehicleType;
     double fee = 0;
     QString countColumn;
@@ -104,7 +105,7 @@ void addToMaster(db::Connection& db, const PendingTest& p, const StationProfile&
     if (!db.first(QStringLiteral("SELECT * FROM master WHERE make = ? AND model = ?"), {p.make, p.model})
              .isEmpty())
         return;
-    const bool delhi = profile.StateCode == QLatin1String("DL");
+    const bool delhi = StateRules(profile).delhiCategories();
     db.exec(QStringLiteral("INSERT INTO master (Make, Model, Category, DelCat) VALUES (?, ?, ?, ?)"),
             {p.make, p.model, delhi ? QStringLiteral(" ") : p.vehicleType,
              delhi ? p.vehicleType : QStringLiteral("CAR")});
@@ -208,7 +209,7 @@ StoreOutcome StoreTest(const StoreContext& ctx, PendingTest& pending, const Tria
     const QDateTime now = ctx.clock.now();
     const QDate today = now.date();
     const bool pass = tv.Result == kPass;
-    const bool delhi = ctx.profile.StateCode == QLatin1String("DL");
+    const bool delhi = StateRules(ctx.profile).delhiCategories();
     try {
         attachImage(db, ctx.imageDbPath, ctx.key);
         db::Transaction t(db);
@@ -255,7 +256,7 @@ StoreOutcome StoreTest(const StoreContext& ctx, PendingTest& pending, const Tria
         else if (pass)
             db.exec(QStringLiteral("UPDATE customer SET testcount = COALESCE(testcount, 0) + 1"));
         db.exec(QStringLiteral("UPDATE customer SET PREVIOUSJOB = ?"),
-                {ctx.profile.StateCode == QLatin1String("TN") ? 1 : 0});
+                {StateRules(ctx.profile).marksPreviousJob() ? 1 : 0});
         // The seal is part of the same transaction: a stored test is always a signed one.
         seal::SealTest(db, ctx.sealKey, serialNo);
 

@@ -29,7 +29,7 @@ protected:
                          {"VehicleNo", vno}});
     }
     QStringList list(ViewerQuery q, const char* state = "KA") {
-        return cert::ViewerSerials(s.main(), q, QLatin1String(state)).toList();
+        return cert::ViewerSerials(s.main(), q, StateRules(QLatin1String(state))).toList();
     }
 };
 

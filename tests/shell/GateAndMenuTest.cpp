@@ -151,8 +151,14 @@ TEST(SpecialOptions, ButtonsFollowTheScreensThatExistAndReportPicksTheMenuByStat
         const char* state;
         const char* menu;
     };
-    const Case cases[] = {
-        {"DL", "FrmDelhiReport"}, {"KA", "FrmDelhiReport"}, {"TN", "FrmReport"}, {"KL", "FrmReport"}};
+    const Case cases[] = {{"DL", "FrmDelhiReport"},
+                          {"KA", "FrmDelhiReport"},
+                          {"TN", "FrmReport"},
+                          {"KL", "FrmReport"},
+                          // The code as it may stand in the database (typed, or padded to its column): still
+                          // Delhi's menu, as Delhi's statements behind it take it.
+                          {"dl ", "FrmDelhiReport"},
+                          {" Ka", "FrmDelhiReport"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.state);
         ShellStation s;

@@ -47,7 +47,6 @@ report::ReportServices certificateServices(AppContext& ctx) {
 }
 
 void PrintCertificate(AppContext& ctx, const SheetInputs& sheet, QWidget* viewer, PrintLease lease) {
-    const QString state = ctx.profile.StateCode.trimmed();
     const ViewerRecord& record = sheet.record;
     switch (ctx.profile.CertificateFormat) {
     case 0: {
@@ -66,7 +65,7 @@ void PrintCertificate(AppContext& ctx, const SheetInputs& sheet, QWidget* viewer
         return;
     }
     case 1:
-        if (state == QLatin1String("WB"))
+        if (ctx.rules().pressesWbPreCertificate())
             WBCertificate(ctx, sheet, certificateServices(ctx), viewer, {}, std::move(lease));
         else if (record.result != QLatin1String("PASS"))
             RejPrePrintedCertficate(ctx, sheet, certificateServices(ctx), viewer, {}, std::move(lease));

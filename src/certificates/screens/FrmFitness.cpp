@@ -92,7 +92,7 @@ void FrmFitness::build() {
     outer->addLayout(head);
 
     // The fifteen items: five checks and a remark each.
-    const bool bihar = ctx().profile.StateCode.trimmed().toUpper() == QLatin1String("BH");
+    const bool bihar = ctx().rules().fitnessAfterCommercialTest();
     auto* grid = new QGridLayout;
     grid->setVerticalSpacing(1);
     grid->addWidget(whiteLabel(this, QStringLiteral("Item"), true), 0, 0);
@@ -183,7 +183,7 @@ void FrmFitness::fillFromTest() {
     m_fields[ChassisNo]->setText(t.chassisNo);
     m_fields[Colour]->setText(t.colour);
     m_fields[OwnerAddress]->setText(joined({t.address1, t.address2, t.address3}));
-    if (ctx().profile.StateCode.trimmed().toUpper() == QLatin1String("BH"))
+    if (ctx().rules().fitnessAfterCommercialTest())
         for (int i = 1; i <= kFitnessItems; ++i) {
             // Shown from its start: a remark longer than its box is cut at its end, not at its beginning.
             m_remarks[i - 1]->setText(biharDefaultRemark(i));

@@ -47,7 +47,7 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text = {}
 
 FrmReportshow::FrmReportshow(AppContext& ctx, const ViewerRequest& request, QWidget* parent)
     : Screen(ctx, QStringLiteral("FrmReportshow"), parent), m_ctx(ctx), m_query(request) {
-    m_state = ctx.profile.StateCode.trimmed();
+    m_rules = ctx.rules();
     // Dates show as dd/MM/yyyy until the station's own format replaces it.
     m_datePattern =
         ctx.profile.DateFormat.trimmed().isEmpty() ? QStringLiteral("dd/MM/yyyy") : ctx.profile.DateFormat;
@@ -233,15 +233,15 @@ void FrmReportshow::buildFooter() {
 }
 
 void FrmReportshow::applyStationRules() {
-    m_frameRemarks->setVisible(m_state == QLatin1String("DL") || m_state == QLatin1String("WB"));
+    m_frameRemarks->setVisible(m_rules.viewerRemarks());
     if (m_ctx.profile.CertificateFormat == 1) m_label28->setText(QStringLiteral("Press P to Print report"));
     m_lbCancel->hide();
     m_cmdTN->hide();
-    if (m_state == QLatin1String("DL") || m_state == QLatin1String("GJ")) {
+    if (m_rules.cancelsTests()) {
         m_lbCancel->show();
-    } else if (m_state == QLatin1String("TN")) {
+    } else if (m_rules.writesTnDataFile()) {
         m_cmdTN->setVisible(m_query.mode == kDateRange);
-    } else if (m_state == QLatin1String("BH")) {
+    } else if (m_rules.makesWordDocuments()) {
         // The hint stays on the footer's key line: the old form's place for it is inside the trial table.
         m_lbCancel->setText(QStringLiteral("Press  'F10' to Create Word Document"));
         m_lbCancel->show();
@@ -252,7 +252,7 @@ void FrmReportshow::fillList() {
     if (!m_ctx.mainDb) return;
     SerialList serials;
     try {
-        serials = ViewerSerials(*m_ctx.mainDb, m_query, m_state);
+        serials = ViewerSerials(*m_ctx.mainDb, m_query, m_rules);
     } catch (const db::DbError& e) {
         m_ctx.prompter.message(e.message(), PromptIcon::Error);
     }
@@ -327,7 +327,7 @@ void FrmReportshow::showRecord() {
     VisibleCheck();
     m_recCount = m_record ? m_record->recCount : 0;
     CountCheck(m_recCount);
-    if (m_state == QLatin1String("KL")) {
+    if (m_rules.checksKeralaTrials()) {
         std::array<QString, kTrialRows> opa, k;
         for (int i = 0; i < kTrialRows; ++i) {
             opa[i] = m_lbO[i]->text();
@@ -339,7 +339,7 @@ void FrmReportshow::showRecord() {
 
 void FrmReportshow::ImageShow() {
     m_photo = QImage();
-    if (m_state == QLatin1String("TN") && m_query.mode != kJustCompleted) {
+    if (m_rules.photoOnlyOfTheNewTest() && m_query.mode != kJustCompleted) {
         m_image->clear();
         m_image->hide();
         return;
@@ -436,8 +436,8 @@ void FrmReportshow::onPrint() {
     const SheetInputs sheet{*m_record,         m_photo,          m_lbDate->text(),
                             m_lbValid->text(), m_lbTime->text(), m_kerala};
     if (m_printing.contains(QStringLiteral("P:") + sheet.record.serial)) return;
-    const bool bihar = m_state == QLatin1String("BH") && sheet.record.vhMode == 1;
-    if (!bihar && m_state == QLatin1String("DL") && sheet.record.cancelled) {
+    const bool bihar = m_rules.fitnessAfterCommercialTest() && sheet.record.vhMode == 1;
+    if (!bihar && m_rules.refusesPrintOfCancelled() && sheet.record.cancelled) {
         m_ctx.prompter.message(QStringLiteral("Cannot print on cancelled certificate"), PromptIcon::Error);
         return;
     }
@@ -460,7 +460,7 @@ void FrmReportshow::onPrint() {
 
 void FrmReportshow::onCancel() {
     if (!m_record || !m_ctx.mainDb) return;
-    if (m_state != QLatin1String("DL") && m_state != QLatin1String("GJ")) return;
+    if (!m_rules.cancelsTests()) return;
     CancelOutcome outcome = CancelOutcome::NoRecord;
     try {
         outcome = cancelTest(*m_ctx.mainDb, listedSerial(), m_ctx.settings.sealKey);
@@ -485,7 +485,7 @@ void FrmReportshow::onCancel() {
 
 void FrmReportshow::onDocument() {
     if (!m_record) return;
-    if (!(m_state == QLatin1String("BH") && m_record->vhMode == 1)) {
+    if (!(m_rules.makesWordDocuments() && m_record->vhMode == 1)) {
         m_ctx.prompter.message(QStringLiteral("This feature is available only for Commercial type Vehicles"),
                                PromptIcon::Information);
         return;
@@ -559,7 +559,7 @@ void FrmReportshow::onEdit() {
 }
 
 void FrmReportshow::onLeave() {
-    if (m_state == QLatin1String("TN") && m_query.mode == kJustCompleted) {
+    if (m_rules.photoOnlyOfTheNewTest() && m_query.mode == kJustCompleted) {
         const bool yes =
             m_ctx.prompter.ask(QStringLiteral("Make sure the test certificate is printed correctly\n"
                                               "Press 'Yes' to delete photo and exit\n"

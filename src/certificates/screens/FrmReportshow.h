@@ -80,7 +80,7 @@ private:
 
     AppContext& m_ctx;
     ViewerQuery m_query;
-    QString m_state;
+    StateRules m_rules;
     QString m_datePattern;
     QSize m_photoTwips;
 

@@ -128,7 +128,7 @@ struct PositionEditor::Item {
 PositionEditor::PositionEditor(AppContext& ctx, bool rejection, const QString& name, QWidget* parent)
     : Screen(ctx, name, parent), m_rejection(rejection),
       m_table(rejection ? QStringLiteral("rejprintersetting") : QStringLiteral("printersetting")),
-      m_state(ctx.profile.StateCode.trimmed().toUpper()) {
+      m_rules(ctx.rules()) {
     m_pickColour = [this](const QColor& current, std::function<void(const QColor&)> chosen) {
         auto* dialog = new QColorDialog(current, this);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -156,7 +156,7 @@ PositionEditor::Item* PositionEditor::item(const char* xColumn) {
 void PositionEditor::buildRow(QWidget* parent, QGridLayout* grid, int row, Item& it) {
     const QString box = QLatin1String(it.def->box);
     QString caption = QLatin1String(it.def->label);
-    if (m_state == QLatin1String("TN") && qstrcmp(it.def->x, "SerialnoX") == 0)
+    if (m_rules.tamilNaduPositions() && qstrcmp(it.def->x, "SerialnoX") == 0)
         caption = QStringLiteral("I.D Number");
     it.label = new QLabel(caption, parent);
     it.x = coordinateBox(parent, QStringLiteral("Txt") + box + QLatin1Char('X'));
@@ -167,7 +167,7 @@ void PositionEditor::buildRow(QWidget* parent, QGridLayout* grid, int row, Item&
     grid->addWidget(it.x, row, 1);
     grid->addWidget(it.y, row, 2);
     grid->addWidget(it.check, row, 3);
-    if (it.def->group == TamilNadu && m_state != QLatin1String("TN"))
+    if (it.def->group == TamilNadu && !m_rules.tamilNaduPositions())
         for (QWidget* w : {static_cast<QWidget*>(it.label), static_cast<QWidget*>(it.x),
                            static_cast<QWidget*>(it.y), static_cast<QWidget*>(it.check)})
             w->hide();
@@ -268,8 +268,8 @@ void PositionEditor::build() {
         m_cmdPucBc = button("CmdPUCBC", "Puc Background");
         m_cmdFtBc = button("CmdFTBC", "Fitness Background");
         // Only Bihar prints the coloured sheets.
-        m_cmdPucBc->setVisible(m_state == QLatin1String("BH"));
-        m_cmdFtBc->setVisible(m_state == QLatin1String("BH"));
+        m_cmdPucBc->setVisible(m_rules.printsColouredSheets());
+        m_cmdFtBc->setVisible(m_rules.printsColouredSheets());
         connect(m_cmdPucBc, &QPushButton::clicked, this, [this] { pickColour(m_cmdPucBc, m_pucBackground); });
         connect(m_cmdFtBc, &QPushButton::clicked, this,
                 [this] { pickColour(m_cmdFtBc, m_fitnessBackground); });
@@ -430,7 +430,7 @@ bool PositionEditor::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void PositionEditor::applyDefault() {
-    const Preset* p = m_rejection ? RejPreset(m_state) : PassPreset(m_state);
+    const Preset* p = m_rejection ? RejPreset(m_rules.code()) : PassPreset(m_rules.code());
     if (p) fillPreset(*p);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "shell/Screen.h"
+#include "station/StateRules.h"
 
 #include <QColor>
 #include <QHash>
@@ -70,7 +71,7 @@ private:
 
     bool m_rejection;
     QString m_table;
-    QString m_state;
+    StateRules m_rules;
     QVector<Item*> m_items;
     QHash<QString, QLineEdit*> m_singles; // GAPY, PHOTOWIDTH, PHOTOHEIGHT
     QCheckBox* m_chkHeading = nullptr;

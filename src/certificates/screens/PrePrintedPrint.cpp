@@ -91,7 +91,7 @@ void PrePrintedCertficate(AppContext& ctx, const SheetInputs& in, const report::
 
 void RejPrePrintedCertficate(AppContext& ctx, const SheetInputs& in, const report::ReportServices& services,
                              QObject* owner, PrintedFn printed, PrintLease lease) {
-    if (ctx.profile.StateCode.trimmed().toUpper() == QLatin1String("DL")) {
+    if (ctx.rules().preprintedDelhiSheet()) {
         run(ctx, in, services, owner, std::move(printed), std::move(lease), 3000, [](Job& job) {
             auto layout = RptRejectionslip();
             FillRejectionSlip(*layout, job.in, job.ctx.profile);

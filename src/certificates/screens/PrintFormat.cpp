@@ -76,7 +76,7 @@ PrintFormat::PrintFormat(AppContext& ctx, QWidget* parent)
     connect(m_cmdCancel, &QPushButton::clicked, this, &PrintFormat::finish);
 
     // The third option exists in Kerala only; a stored 2 elsewhere shows as pre-printed.
-    const bool kerala = ctx.profile.StateCode.trimmed().toUpper() == QLatin1String("KL");
+    const bool kerala = ctx.rules().keralaFormats();
     m_optPrePrintedText->setVisible(kerala);
     const int format = ctx.profile.CertificateFormat;
     QRadioButton* selected = format == 0             ? m_optStd

@@ -176,7 +176,7 @@ void Client::build() {
             w, {{Qt::Key_Return, [this, w] { move(w, 1); }}, {Qt::Key_Escape, [this, w] { move(w, -1); }}});
     masters::KeyActions::on(m_ok, {{Qt::Key_Escape, [this] { move(m_ok, -1); }}});
     connect(m_cbCode, &QComboBox::currentTextChanged, this,
-            [this](const QString& code) { m_dataEntry->setVisible(code.trimmed() == QLatin1String("KA")); });
+            [this](const QString& code) { m_dataEntry->setVisible(StateRules(code).hasDataEntryOption()); });
     connect(m_ok, &QPushButton::clicked, this, &Client::ok);
     connect(m_cancel, &QPushButton::clicked, this, [this] { closeSelf(); });
 }
@@ -236,13 +236,14 @@ void Client::fill() {
 }
 
 void Client::showStateFrames(const QString& code) {
-    const bool tn = code == QLatin1String("TN"), wb = code == QLatin1String("WB");
+    const StateRules rules(code);
+    const bool tn = rules.asksRto();
     m_lbCode->setText(tn ? QStringLiteral("CenterCode") : QStringLiteral("Licence  Code"));
     m_lbAuth->setText(tn ? QStringLiteral("Authorisation Validity") : QStringLiteral("Test Station Code"));
-    m_lbAuth->setVisible(tn || wb);
-    m_auth->setVisible(tn || wb);
+    m_lbAuth->setVisible(rules.asksAuthorisation());
+    m_auth->setVisible(rules.asksAuthorisation());
     m_rto->setVisible(tn);
-    m_dataEntry->setVisible(code == QLatin1String("KA"));
+    m_dataEntry->setVisible(rules.hasDataEntryOption());
 }
 
 std::vector<QWidget*> Client::enterOrder() const {
@@ -336,7 +337,7 @@ void Client::ok() {
             LoadSerialFormat(*c.mainDb, c.profile, c.clock);
             c.prompter.message(QStringLiteral("Record Updated"), PromptIcon::Information);
         }
-    } else if (c.profile.StateCode.trimmed() == QLatin1String("TN")) {
+    } else if (c.rules().choosesMaduraiStatement()) {
         const int madurai = m_yes1->isChecked() ? 1 : 0;
         try {
             masters::SaveMaduraiChoice(*c.mainDb, madurai);

@@ -72,7 +72,7 @@ void FrmSetting::updateButtons() {
     for (int i = 0; i < 5; ++i)
         buttons[i]->setEnabled(f && f->hasScreen(QString::fromLatin1(kEntries[i].screen)));
     // Delhi stations have no rejection certificate positions to set.
-    if (ctx().profile.StateCode.trimmed() == QLatin1String("DL")) m_rejPrinter->setEnabled(false);
+    if (!ctx().rules().editsRejectionPositions()) m_rejPrinter->setEnabled(false);
     QWidget* first = m_exit;
     for (QPushButton* b : buttons)
         if (b->isEnabled()) {

@@ -121,14 +121,14 @@ void FrmDaily::ok() {
 void FrmDaily::run() {
     AppContext& c = ctx();
     const ReportPeriod period = periodOf(m_from->date(), m_to->date(), m_monthMode);
-    const QString state = c.profile.StateCode.trimmed();
+    const StateRules rules = c.rules();
     if (!c.mainDb || !c.dataEnvironment) {
         done();
         return;
     }
     const report::PreparationPace pace = parts::pace(c);
     report::GroundworkSlice work;
-    if (state == QLatin1String("GJ")) {
+    if (rules.gujaratSummary()) {
         // The period is counted a slice of tests at a time, then GJ_SUM is written; the layout reads it
         // through the same connection that wrote it: no pause is needed.
         auto count = std::make_shared<std::optional<GujaratCount>>();
@@ -148,7 +148,7 @@ void FrmDaily::run() {
             FillGJSum(*out, *app.dataEnvironment, period, app.profile, summary.totalCancelled);
             return report::Groundwork::Ready;
         };
-    } else if (state == QLatin1String("WB")) {
+    } else if (rules.westBengalSummary()) {
         // The register's row count is its caption: the register is read a slice at a time first.
         auto layout = std::make_shared<std::unique_ptr<report::Layout>>();
         work = [this, layout, period, rows = pace.recordsPerSlice](std::unique_ptr<report::Layout>& out) {

@@ -65,27 +65,27 @@ void Frmdailyrep::ok() {
     if (!c.mainDb || !c.dataEnvironment || !m_ok->isEnabled()) return;
     const QDate picked = m_date->date();
     const ReportPeriod period = periodOf(picked, picked, m_monthMode);
-    const QString state = c.profile.StateCode.trimmed();
+    const StateRules rules = c.rules();
     const QDate today = c.clock.today();
     DataEnvironment& env = *c.dataEnvironment;
     std::unique_ptr<report::Layout> layout;
     // The statements' work tables are written and read through the same connection: no pause is needed
     // before the layout reads them.
     const bool filled = guarded(c, [&] {
-        if (state == QLatin1String("TN") && c.profile.MaduraiStatement) {
+        if (rules.maduraiStatement()) {
             const MaduraiTotals t = fillRepmad(*c.mainDb, picked.year(), picked.month());
             layout = RptMadurai();
             FillMadurai(*layout, env, picked, t, c.profile, today);
             return;
         }
-        if (state == QLatin1String("KL")) {
+        if (rules.keralaStatement()) {
             fillTempreading(*c.mainDb, period.from, period.to);
             layout = RptKerala();
             FillKerala(*layout, env, picked, c.profile);
             return;
         }
-        const bool ka = state == QLatin1String("KA");
-        if (!ka && state != QLatin1String("DL")) return;
+        const bool ka = rules.karnatakaStatements();
+        if (!ka && !rules.delhiStatements()) return;
         const bool rejected = ka && m_kind == StatementKind::RejectedReport;
         const StateList list = !ka           ? StateList::DelhiDay
                                : m_monthMode ? StateList::KarnatakaMonth
@@ -112,8 +112,7 @@ void Frmdailyrep::ok() {
     });
     if (!filled) return;
     if (!layout) {
-        if (state == QLatin1String("DL") || state == QLatin1String("KA"))
-            c.prompter.message(QStringLiteral("No Data"), PromptIcon::Information);
+        if (rules.delhiReportMenu()) c.prompter.message(QStringLiteral("No Data"), PromptIcon::Information);
         return;
     }
     m_ok->setEnabled(false);

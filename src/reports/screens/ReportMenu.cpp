@@ -397,9 +397,7 @@ bool ReportMenu::eventFilter(QObject* watched, QEvent* e) {
 }
 
 FrmReport::FrmReport(AppContext& ctx) : ReportMenu(ctx, QString::fromLatin1(fx::screens::kReportMenu), true) {
-    const QString state = ctx.profile.StateCode.trimmed();
-    const bool singleMonth =
-        state == QLatin1String("KL") || (state == QLatin1String("TN") && ctx.profile.MaduraiStatement);
+    const bool singleMonth = ctx.rules().singleMonthSummary();
     QFrame* menu = addMenuPanel(
         QStringLiteral("Frame1"),
         {
@@ -479,7 +477,7 @@ FrmDelhiReport::FrmDelhiReport(AppContext& ctx)
                          {"OptYrSummary1", "Yearly Summary", [this] { openScreen(screens::kYearly); }},
                          {"OptFeeSummary1", "Fees Summary", [this] { openScreen(screens::kFeeReport); }},
                      });
-    finishLayout(ctx.profile.StateCode.trimmed() == QLatin1String("KA") ? karnataka : delhi);
+    finishLayout(ctx.rules().karnatakaStatements() ? karnataka : delhi);
 }
 
 } // namespace fx::reports

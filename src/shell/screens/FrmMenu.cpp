@@ -104,9 +104,8 @@ void FrmMenu::activated() {
 }
 
 QString FrmMenu::reportMenuName() const {
-    const QString& state = ctx().profile.StateCode;
-    const bool delhiStyle = state == QLatin1String("DL") || state == QLatin1String("KA");
-    return QString::fromLatin1(delhiStyle ? screens::kDelhiReportMenu : screens::kReportMenu);
+    return QString::fromLatin1(ctx().rules().delhiReportMenu() ? screens::kDelhiReportMenu
+                                                               : screens::kReportMenu);
 }
 
 void FrmMenu::open(const char* name, QPushButton* from) {

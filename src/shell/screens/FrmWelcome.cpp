@@ -152,7 +152,7 @@ void FrmWelcome::activated() {
 
 void FrmWelcome::previousJobCheck() {
     AppContext& c = ctx();
-    if (c.profile.StateCode != QLatin1String("TN") || c.profile.PreviousJob != 1 || !c.mainDb) return;
+    if (!c.rules().resumesPreviousJob() || !c.mainDb) return;
     if (!c.prompter.ask(QStringLiteral("Previous Job Not Completed.Resume old job ?"), PromptIcon::Question))
         return;
     db::Row last;

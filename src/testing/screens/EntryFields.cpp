@@ -159,10 +159,10 @@ bool FrmEntry::onEnter(QWidget* field) {
         takeListSelection(m_txtColor, ListFill::Colour);
         m_txtTestedBy->setFocus();
     } else if (field == m_txtTestedBy) {
-        const QString& state = m_ctx.profile.StateCode;
-        if (state == QLatin1String("TN"))
+        const StateRules rules = m_ctx.rules();
+        if (rules.asksEngineType())
             m_txtEngineType->setFocus();
-        else if (state == QLatin1String("BH"))
+        else if (rules.asksAddressAndVehicleMode())
             m_txtLine[0]->setFocus();
         else
             (m_txtMobile ? static_cast<QWidget*>(m_txtMobile) : m_save)->setFocus();

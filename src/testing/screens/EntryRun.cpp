@@ -34,7 +34,7 @@ bool FrmEntry::exchangeBusy() const {
 }
 
 bool FrmEntry::isDirectEntry() const {
-    return m_ctx.profile.StateCode == QLatin1String("KA") && m_ctx.profile.BmtcAfterTest == 1;
+    return m_ctx.rules().bmtcAfterTest();
 }
 
 void FrmEntry::ensureLink() {
@@ -123,7 +123,7 @@ Task<> FrmEntry::runSave() {
 void FrmEntry::showEntryFrames() {
     m_exchange = false;
     m_frame1->show();
-    if (m_ctx.profile.StateCode == QLatin1String("BH")) m_address->show();
+    if (m_ctx.rules().asksAddressAndVehicleMode()) m_address->show();
     m_save->setFocus();
 }
 

@@ -184,7 +184,7 @@ void FrmEntry::buildFields() {
     m_cbYr = field(new QDateEdit(f), QStringLiteral("CbYr"), 8);
     m_cbYr->setLocale(QLocale::c()); // month names as stored: "Mar,2004"
     m_cbYr->setDate(m_ctx.clock.today());
-    m_cbYr->setDisplayFormat(YearPickerFormat(m_ctx.profile.StateCode));
+    m_cbYr->setDisplayFormat(QLatin1String(m_ctx.rules().yearPickerFormat()));
     caption(f, QStringLiteral("Vehicle Colour"), 9);
     m_txtColor = textBox(f, QStringLiteral("TxtColor"), 20, 9);
     caption(f, QStringLiteral("Operator Name"), 10);
@@ -369,10 +369,10 @@ void FrmEntry::loadForTest() {
     fillVehicleTypes();
     CusNameAdd();
 
-    const QString& state = c.profile.StateCode;
-    m_engineFrame->setVisible(state == QLatin1String("TN"));
-    m_address->setVisible(state == QLatin1String("BH"));
-    m_modeFrame->setVisible(state == QLatin1String("BH"));
+    const StateRules rules = c.rules();
+    m_engineFrame->setVisible(rules.asksEngineType());
+    m_address->setVisible(rules.asksAddressAndVehicleMode());
+    m_modeFrame->setVisible(rules.asksAddressAndVehicleMode());
 
     // A new test starts with an empty photo folder: no picture of an earlier vehicle can be stored.
     ClearPhotoFolder(c.folder.photoDir());
@@ -393,7 +393,7 @@ void FrmEntry::fillVehicleTypes() {
 }
 
 void FrmEntry::activated() {
-    m_cbYr->setDisplayFormat(YearPickerFormat(m_ctx.profile.StateCode));
+    m_cbYr->setDisplayFormat(QLatin1String(m_ctx.rules().yearPickerFormat()));
     if (!m_preview && m_frame1->isVisible() && !focusWidget()) m_txtCname->setFocus();
 }
 

@@ -114,7 +114,7 @@ void FrmTestOver::onContinue() {
 // Bihar's commercial vehicles go on to the fitness certificate instead of the viewer.
 bool FrmTestOver::fitnessFollows() const {
     const AppContext& c = ctx();
-    if (c.profile.StateCode != QLatin1String("BH") || !c.mainDb) return false;
+    if (!c.rules().fitnessAfterCommercialTest() || !c.mainDb) return false;
     try {
         const db::Row r = c.mainDb->first(QStringLiteral("SELECT VHMODE FROM reading WHERE Serialno = ?"),
                                           {c.currentSerialNo});

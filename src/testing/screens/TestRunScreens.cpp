@@ -52,7 +52,7 @@ void startDirectEntry(AppContext& ctx, QWidget* opener) {
 } // namespace
 
 void StartTest(AppContext& ctx, QWidget* opener) {
-    if (ctx.profile.StateCode == QLatin1String("KA") && ctx.profile.BmtcAfterTest == 1) {
+    if (ctx.rules().bmtcAfterTest()) {
         startDirectEntry(ctx, opener);
         return;
     }

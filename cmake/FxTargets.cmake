@@ -3,8 +3,9 @@
 # its include directory. An include of a header of a library the target does not link fails to compile,
 # so the include graph is held to the link graph. The composition root (src/app) publishes nothing.
 
-# fx_headers(TARGET FOLDER [HEADERS h1 h2 ...]): publish the headers of src/FOLDER (all *.h directly in it,
-# or the listed ones) as "FOLDER/name.h" for TARGET and everything that links it.
+# fx_headers(TARGET FOLDER [HEADERS h1 h2 ...]): publish the headers of src/FOLDER (the *.h of src/FOLDER that
+# TARGET lists among its sources, or the listed ones) as "FOLDER/name.h" for TARGET and everything that links it.
+# Every target lists its sources (no globbing): a new file, header or source, is one more name in its list.
 function(fx_headers target folder)
   cmake_parse_arguments(H "" "" "HEADERS" ${ARGN})
   set(src_dir ${CMAKE_SOURCE_DIR}/src/${folder})
@@ -14,7 +15,26 @@ function(fx_headers target folder)
   if(H_HEADERS)
     set(headers ${H_HEADERS})
   else()
-    file(GLOB headers CONFIGURE_DEPENDS RELATIVE ${src_dir} ${src_dir}/*.h)
+    set(headers "")
+    get_target_property(target_dir ${target} SOURCE_DIR)
+    get_target_property(sources ${target} SOURCES)
+    foreach(s ${sources})
+      if(s MATCHES "\\.h$")
+        cmake_path(ABSOLUTE_PATH s BASE_DIRECTORY ${target_dir} NORMALIZE OUTPUT_VARIABLE abs)
+        cmake_path(GET abs PARENT_PATH parent)
+        if(parent STREQUAL src_dir)
+          cmake_path(GET abs FILENAME name)
+          list(APPEND headers ${name})
+        endif()
+      endif()
+    endforeach()
+    # A header in the folder that no list names would be missed by every includer: say so at configure time.
+    file(GLOB on_disk RELATIVE ${src_dir} ${src_dir}/*.h)
+    foreach(h ${on_disk})
+      if(NOT h IN_LIST headers)
+        message(FATAL_ERROR "fx_headers: src/${folder}/${h} is in no source list of ${target}")
+      endif()
+    endforeach()
   endif()
   set(root ${CMAKE_BINARY_DIR}/include/${target})
   file(MAKE_DIRECTORY ${root}/${folder})

@@ -21,19 +21,19 @@ namespace {
 
 using cert::FrmReportshow;
 
-template <class T = QWidget> T* child(QWidget* w, const QString& name) {
+template <class T = QWidget> T* control(QWidget* w, const QString& name) {
     T* c = w->findChild<T*>(name);
     if (!c) ADD_FAILURE() << "no control " << name.toStdString();
     return c;
 }
 QString text(QWidget* w, const QString& name) {
-    return child<QLabel>(w, name)->text();
+    return control<QLabel>(w, name)->text();
 }
 QColor colour(QWidget* w, const QString& name) {
-    return child(w, name)->palette().color(QPalette::WindowText);
+    return control(w, name)->palette().color(QPalette::WindowText);
 }
 void key(QWidget* screen, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
-    QTest::keyClick(child<QListView>(screen, QStringLiteral("List1")), k, m);
+    QTest::keyClick(control<QListView>(screen, QStringLiteral("List1")), k, m);
 }
 // The report window P opened, if any.
 report::ReportViewer* reportWindow() {
@@ -66,8 +66,8 @@ TEST(FrmReportshowTest, HidesUnrecordedRowsAndColoursTheCountedTrials) {
             const QString n = QString::number(r);
             const bool shown = r <= c.shown;
             SCOPED_TRACE(testing::Message() << "RecCount " << c.recCount << " " << c.result << " row " << r);
-            EXPECT_EQ(!child(v.get(), "LbS" + n)->isHidden(), shown);
-            EXPECT_EQ(!child(v.get(), "LbOt" + QString::number(r - 1))->isHidden(), shown);
+            EXPECT_EQ(!control(v.get(), "LbS" + n)->isHidden(), shown);
+            EXPECT_EQ(!control(v.get(), "LbOt" + QString::number(r - 1))->isHidden(), shown);
             if (!shown) continue;
             const QColor want = c.firstYellow && r >= c.firstYellow ? yellow : white;
             for (const char* cell : {"LbO", "LbK", "LbIr", "LbMr", "LbTme"})
@@ -113,15 +113,15 @@ TEST(FrmReportshowTest, ShowsTheRecordInItsFormatsWithItsOwnPhoto) {
     EXPECT_EQ(text(v.get(), "LbRes"), "PASS");
     ASSERT_FALSE(v->photo().isNull());
     EXPECT_GT(qRed(v->photo().pixel(10, 10)), 200);
-    EXPECT_EQ(child(v.get(), "Image1")->size(), QSize(4300 / 15, 2500 / 15));
+    EXPECT_EQ(control(v.get(), "Image1")->size(), QSize(4300 / 15, 2500 / 15));
 
     // The next record has no photo: it shows none rather than the one before.
-    QTest::keyClick(child<QListView>(v.get(), "List1"), Qt::Key_Down);
+    QTest::keyClick(control<QListView>(v.get(), "List1"), Qt::Key_Down);
     EXPECT_EQ(text(v.get(), "LbRes"), "FAIL");
     EXPECT_EQ(text(v.get(), "LbValiddte"), "*****");
     EXPECT_EQ(text(v.get(), "LbOavg"), "-----");
     EXPECT_TRUE(v->photo().isNull());
-    EXPECT_TRUE(child<QLabel>(v.get(), "Image1")->pixmap().isNull());
+    EXPECT_TRUE(control<QLabel>(v.get(), "Image1")->pixmap().isNull());
 }
 
 TEST(FrmReportshowTest, DelhiCancelsOnceAndRefusesToPrintTheCancelledTest) {
@@ -129,8 +129,8 @@ TEST(FrmReportshowTest, DelhiCancelsOnceAndRefusesToPrintTheCancelledTest) {
     s.insertReading({{"Serialno", "D1"}, {"Testdate", QDate(2024, 2, 1)}, {"Fee", 100.0}});
     s.main().exec("INSERT INTO feesummary (dte, type, Fee) VALUES (?, '3', 300)", {QDate(2024, 2, 1)});
     auto v = s.open(4, QStringLiteral("D1"));
-    EXPECT_FALSE(child(v.get(), "LbCancel")->isHidden());
-    EXPECT_FALSE(child(v.get(), "FrameRemarks")->isHidden());
+    EXPECT_FALSE(control(v.get(), "LbCancel")->isHidden());
+    EXPECT_FALSE(control(v.get(), "FrameRemarks")->isHidden());
 
     s.prompter.expectMessage("Test cancelled").expectMessage("Test already cancelled");
     key(v.get(), Qt::Key_C, Qt::ControlModifier);
@@ -144,7 +144,7 @@ TEST(FrmReportshowTest, DelhiCancelsOnceAndRefusesToPrintTheCancelledTest) {
     const db::Row rec = s.main().first("SELECT cancel, Remarks FROM reading WHERE Serialno = 'D1'");
     EXPECT_EQ(rec.text(0), "1");
     EXPECT_EQ(rec.text(1), "CANCEL");
-    EXPECT_EQ(child<QLineEdit>(v.get(), "TxtRemarks")->text(), "CANCEL");
+    EXPECT_EQ(control<QLineEdit>(v.get(), "TxtRemarks")->text(), "CANCEL");
 
     s.prompter.expectMessage("Cannot print on cancelled certificate");
     key(v.get(), Qt::Key_P);
@@ -159,7 +159,7 @@ int reportWindows() {
 }
 
 void heldKey(QWidget* screen, Qt::Key k, int repeats) {
-    QWidget* list = child<QListView>(screen, QStringLiteral("List1"));
+    QWidget* list = control<QListView>(screen, QStringLiteral("List1"));
     const QString text = QKeySequence(k).toString().toLower();
     QKeyEvent first(QEvent::KeyPress, k, Qt::NoModifier, text, false);
     QApplication::sendEvent(list, &first);
@@ -226,7 +226,7 @@ TEST(FrmReportshowTest, GujaratPrintsACancelledTestAndOtherStatesIgnoreCtrlC) {
         ViewerStation s{QString::fromLatin1(state)};
         s.insertReading({{"Serialno", "K1"}});
         auto v = s.open(4, QStringLiteral("K1"));
-        EXPECT_TRUE(child(v.get(), "LbCancel")->isHidden() || QLatin1String(state) == QLatin1String("BH"));
+        EXPECT_TRUE(control(v.get(), "LbCancel")->isHidden() || QLatin1String(state) == QLatin1String("BH"));
         key(v.get(), Qt::Key_C, Qt::ControlModifier);
         EXPECT_EQ(s.main().first("SELECT cancel FROM reading").text(0), "0") << state;
         EXPECT_TRUE(s.prompter.shown().empty()) << state;
@@ -252,9 +252,9 @@ TEST(FrmReportshowTest, TamilNaduDateListHasNoPhotoAndOffersTheDataFile) {
     s.request.from = QDate(2024, 3, 1);
     s.request.to = QDate(2024, 3, 31);
     auto v = s.open(1);
-    EXPECT_TRUE(child(v.get(), "Image1")->isHidden());
+    EXPECT_TRUE(control(v.get(), "Image1")->isHidden());
     EXPECT_TRUE(v->photo().isNull());
-    EXPECT_FALSE(child<QPushButton>(v.get(), "CmdTN")->isHidden());
+    EXPECT_FALSE(control<QPushButton>(v.get(), "CmdTN")->isHidden());
 
     // Esc outside mode 4 asks nothing and leaves.
     QSignalSpy closed(v.get(), &FrmReportshow::closed);
@@ -274,8 +274,8 @@ TEST(FrmReportshowTest, TamilNaduEscAfterATestClearsTheJobOnlyOnYes) {
     s.insertPhoto(QStringLiteral("T1"), jpegOf(Qt::blue));
     s.insertPhoto(QStringLiteral("T0"), jpegOf(Qt::green));
     auto v = s.open(4, QStringLiteral("T1"));
-    EXPECT_FALSE(child(v.get(), "Image1")->isHidden());
-    EXPECT_TRUE(child<QPushButton>(v.get(), "CmdTN")->isHidden());
+    EXPECT_FALSE(control(v.get(), "Image1")->isHidden());
+    EXPECT_TRUE(control<QPushButton>(v.get(), "CmdTN")->isHidden());
     QSignalSpy closed(v.get(), &FrmReportshow::closed);
 
     s.prompter.expectQuestion(question, false);
@@ -305,10 +305,10 @@ TEST(FrmReportshowTest, F10IsForBiharCommercialVehiclesAndChecksTheChoice) {
         auto v = s.open(4, QStringLiteral("B1"));
         EXPECT_EQ(text(v.get(), "LbCancel"), "Press  'F10' to Create Word Document");
         // On the key line of the footer, clear of the trial rows and of the other hints.
-        QWidget* hint = child(v.get(), "LbCancel");
-        EXPECT_FALSE(hint->geometry().intersects(child(v.get(), "Frame1")->geometry()));
+        QWidget* hint = control(v.get(), "LbCancel");
+        EXPECT_FALSE(hint->geometry().intersects(control(v.get(), "Frame1")->geometry()));
         for (const char* other : {"Label28", "Label29", "LbValiddte", "LbFee"})
-            EXPECT_FALSE(hint->geometry().intersects(child(v.get(), other)->geometry())) << other;
+            EXPECT_FALSE(hint->geometry().intersects(control(v.get(), other)->geometry())) << other;
         EXPECT_LE(hint->fontMetrics().horizontalAdvance(text(v.get(), "LbCancel")), hint->width());
         s.prompter.expectMessage("This feature is available only for Commercial type Vehicles");
         key(v.get(), Qt::Key_F10);
@@ -334,9 +334,9 @@ TEST(FrmReportshowTest, ThePleaseWaitBoxHidesTheReadingsBehindIt) {
     auto v = s.open(4, QStringLiteral("B3"));
     s.prompter.expectInput(QLatin1String(cert::kBiharQuestion), QStringLiteral("1"));
     key(v.get(), Qt::Key_P);
-    QWidget* box = child(v.get(), "Pic_Bihar");
+    QWidget* box = control(v.get(), "Pic_Bihar");
     ASSERT_TRUE(box->isVisible());
-    ASSERT_TRUE(box->geometry().intersects(child(v.get(), "Frame1")->geometry()));
+    ASSERT_TRUE(box->geometry().intersects(control(v.get(), "Frame1")->geometry()));
     const QImage shot = v->grab().toImage();
     // Inside its frame the box shows its own ground and its words only: no reading and no screen
     // colour shows through.
@@ -353,7 +353,7 @@ TEST(FrmReportshowTest, ThePleaseWaitBoxHidesTheReadingsBehindIt) {
         }
     EXPECT_GT(own, inside.width() * inside.height() / 2);
     EXPECT_LT(other, inside.width() * inside.height() / 20) << "the viewer shows through the box";
-    EXPECT_NE(QColor(ground), child(v.get(), "Frame1")->palette().color(QPalette::Window));
+    EXPECT_NE(QColor(ground), control(v.get(), "Frame1")->palette().color(QPalette::Window));
     s.prompter.allowMessages(true);
     s.clock.advance(1000);
 }
@@ -362,8 +362,8 @@ TEST(FrmReportshowTest, RemarksAreEditedAndSavedTrimmed) {
     ViewerStation s(QStringLiteral("WB"));
     s.insertReading({{"Serialno", "W1"}});
     auto v = s.open(4, QStringLiteral("W1"));
-    auto* edit = child<QPushButton>(v.get(), "CmdEdit");
-    auto* box = child<QLineEdit>(v.get(), "TxtRemarks");
+    auto* edit = control<QPushButton>(v.get(), "CmdEdit");
+    auto* box = control<QLineEdit>(v.get(), "TxtRemarks");
     EXPECT_FALSE(box->isEnabled());
     EXPECT_EQ(box->maxLength(), 30);
 

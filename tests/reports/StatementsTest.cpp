@@ -23,7 +23,7 @@ using fx::test::TempStation;
 
 namespace {
 
-const QDateTime kNow(QDate(2024, 3, 20), QTime(15, 4, 5));
+const QDateTime kStatementsNow(QDate(2024, 3, 20), QTime(15, 4, 5));
 
 class Statements : public ::testing::Test {
 protected:
@@ -45,7 +45,7 @@ protected:
     }
     QString pdfPath(const fx::report::Layout& l) const { return dir.filePath(l.name() + ".pdf"); }
     PdfText print(fx::report::Layout& l, fx::report::Document* out = nullptr) {
-        const fx::report::Document doc = fx::report::compose(l, kNow);
+        const fx::report::Document doc = fx::report::compose(l, kStatementsNow);
         QString error;
         EXPECT_TRUE(fx::report::writePdf(doc, pdfPath(l), &error)) << error.toStdString();
         l.terminate();
@@ -122,7 +122,7 @@ TEST_F(Statements, YearlyStatementPrintsTheTableAndAChartOfTheSameNumbers) {
     yearData(*this, [this](QString s, QDate d, QString r) { test(s, d, r); });
     const ReportYear fy{2008, true};
     auto l = RptYear();
-    FillYear(*l, env, fy, yearlyCounts(db(), fy), profile, kNow.date());
+    FillYear(*l, env, fy, yearlyCounts(db(), fy), profile, kStatementsNow.date());
     fx::report::Document doc;
     const PdfText t = print(*l, &doc);
     ASSERT_EQ(t.pageCount(), 1);
@@ -191,7 +191,7 @@ TEST_F(Statements, FeeReportOneRowPerDayInOneTransaction) {
     EXPECT_EQ(rows[1].text(1), "1");
 
     auto l = RptFeeSummary();
-    FillFeeSummary(*l, env, {2024, 3, 5}, {2024, 3, 6}, "ALL", profile, kNow.date());
+    FillFeeSummary(*l, env, {2024, 3, 5}, {2024, 3, 6}, "ALL", profile, kStatementsNow.date());
     PdfText t = print(*l);
     for (const char* phrase :
          {"FEES SUMMARY", "No. Of Vehicle Tested", "From : 05/03/24", "To : 06/03/24",
@@ -201,7 +201,7 @@ TEST_F(Statements, FeeReportOneRowPerDayInOneTransaction) {
     // One type: its rows only and its name in the heading.
     EXPECT_EQ(FEE_REPORT(db(), {2024, 3, 5}, {2024, 3, 6}, "DELIVARY VAN"), 1);
     l = RptFeeSummary();
-    FillFeeSummary(*l, env, {2024, 3, 5}, {2024, 3, 6}, "DELIVARY VAN", profile, kNow.date());
+    FillFeeSummary(*l, env, {2024, 3, 5}, {2024, 3, 6}, "DELIVARY VAN", profile, kStatementsNow.date());
     t = print(*l);
     EXPECT_TRUE(t.find("No of Delivary Van Tested"));
     EXPECT_TRUE(t.find("Total Amount: Rs 50.00"));
@@ -221,14 +221,14 @@ TEST_F(Statements, FeeReportsPrintMoneyWithTwoDecimals) {
     test("P8", {2024, 4, 2}, "PASS", "CAR", 200.5);
     ASSERT_EQ(FEE_REPORT(db(), {2024, 3, 5}, {2024, 3, 6}, "ALL"), 2);
     auto l = RptFeeSummary();
-    FillFeeSummary(*l, env, {2024, 3, 5}, {2024, 3, 6}, "ALL", profile, kNow.date());
+    FillFeeSummary(*l, env, {2024, 3, 5}, {2024, 3, 6}, "ALL", profile, kStatementsNow.date());
     PdfText t = print(*l);
     EXPECT_EQ(rightOf(t, "05/03/2024"), "3 299.70");
     EXPECT_EQ(rightOf(t, "06/03/2024"), "1 100000.00");
     EXPECT_TRUE(t.find("Total Amount: Rs 100299.70")) << t.text(1).toStdString();
 
     l = RptFeeYrSummary();
-    FillFeeYrSummary(*l, env, {2024, false}, yearlyFees(db(), {2024, false}), profile, kNow.date());
+    FillFeeYrSummary(*l, env, {2024, false}, yearlyFees(db(), {2024, false}), profile, kStatementsNow.date());
     t = print(*l);
     for (const char* phrase : {"March 100299.70", "April 200.50", "May 0.00", "Total Amount : Rs 100500.20"})
         EXPECT_TRUE(t.find(QLatin1String(phrase))) << phrase << "\n" << t.text(1).toStdString();
@@ -282,7 +282,7 @@ TEST_F(Statements, YearlyFeeStatementSumsByMonth) {
     EXPECT_DOUBLE_EQ(cy.month[2], 200);
     EXPECT_DOUBLE_EQ(cy.total, 300);
     auto l = RptFeeYrSummary();
-    FillFeeYrSummary(*l, env, {2024, false}, cy, profile, kNow.date());
+    FillFeeYrSummary(*l, env, {2024, false}, cy, profile, kStatementsNow.date());
     PdfText t = print(*l);
     for (const char* phrase : {"FEE SUMMARY", "For the year : 2024", "Total Amount : Rs 300.00",
                                "January 100.00", "March 200.00", "Report Date:20/03/2024", "DELHI"})
@@ -291,7 +291,7 @@ TEST_F(Statements, YearlyFeeStatementSumsByMonth) {
     const YearFees fy = yearlyFees(db(), {2023, true});
     EXPECT_DOUBLE_EQ(fy.total, 1299);
     l = RptFeeYrSummary();
-    FillFeeYrSummary(*l, env, {2023, true}, fy, profile, kNow.date());
+    FillFeeYrSummary(*l, env, {2023, true}, fy, profile, kStatementsNow.date());
     t = print(*l);
     for (const char* phrase : {"For the year : 2023 - 2024", "April 2023", "December 2023 999.00",
                                "January 2024 100.00", "March 2024 200.00", "Total Amount : Rs 1299.00"})
@@ -304,7 +304,7 @@ TEST_F(Statements, ResultWiseSummaryListsOneResultByDay) {
     test("R3", {2024, 3, 5}, "FAIL");
     test("R4", {2024, 3, 6}, "FAIL");
     auto l = RptResultdteSummary();
-    FillResultSummary(*l, env, {2024, 3, 5}, {2024, 3, 5}, "FAIL", profile, kNow.date());
+    FillResultSummary(*l, env, {2024, 3, 5}, {2024, 3, 5}, "FAIL", profile, kStatementsNow.date());
     const PdfText t = print(*l);
     EXPECT_TRUE(t.find("SUMMARY OF VEHICLES FAILED"));
     EXPECT_EQ(t.findAll("Testdate :").size(), 1);
@@ -377,7 +377,7 @@ TEST_F(Statements, DelhiSummarySignatureKeepsWithTheLastLines) {
         db().exec("UPDATE DelhiSummary SET FAILLIST = ?", {serials.join(u',')});
         auto l = RptDelmonthlysum();
         FillDelhiSummary(*l, env, false, {2024, 5, 10}, cancelled, profile);
-        const fx::report::Document doc = fx::report::compose(*l, kNow);
+        const fx::report::Document doc = fx::report::compose(*l, kStatementsNow);
         l->terminate();
         int signature = -1, total = -1;
         QString printed;
@@ -402,7 +402,7 @@ TEST_F(Statements, KarnatakaAndDelhiListsFromTheChosenSelection) {
     test("K3", day, "FAIL", "TRUCK");
     ASSERT_TRUE(selectStateList(env, StateList::KarnatakaRejects, day, day));
     auto l = RptKA_report();
-    FillKAReport(*l, env, day, false, true, profile, kNow);
+    FillKAReport(*l, env, day, false, true, profile, kStatementsNow);
     PdfText t = print(*l);
     EXPECT_TRUE(t.find("Daily Report On Pollution-checks :"));
     EXPECT_TRUE(t.find("Mar 05,2024"));
@@ -413,7 +413,7 @@ TEST_F(Statements, KarnatakaAndDelhiListsFromTheChosenSelection) {
 
     ASSERT_TRUE(selectStateList(env, StateList::KarnatakaMonth, {2024, 3, 1}, {2024, 3, 31}));
     l = RptKA_report();
-    FillKAReport(*l, env, day, true, false, profile, kNow);
+    FillKAReport(*l, env, day, true, false, profile, kStatementsNow);
     t = print(*l);
     EXPECT_TRUE(t.find("Monthly Report On Pollution-checks :"));
     EXPECT_TRUE(t.find("Mar,2024"));
@@ -422,7 +422,7 @@ TEST_F(Statements, KarnatakaAndDelhiListsFromTheChosenSelection) {
 
     ASSERT_TRUE(selectStateList(env, StateList::DelhiDay, day, day));
     l = RptDelhi();
-    FillDelhi(*l, env, day, profile, kNow.date());
+    FillDelhi(*l, env, day, profile, kStatementsNow.date());
     t = print(*l);
     for (const char* phrase :
          {"DAILY REPORT FOR DIESEL VEHICLES", "( GREEN WAY PUC CENTRE )", "( DL-07-0042 )",
@@ -504,10 +504,10 @@ TEST_F(Statements, StateListsKeepTheStoredOrder) {
         const bool delhi = c.list == StateList::DelhiDay;
         auto l = delhi ? RptDelhi() : RptKA_report();
         if (delhi)
-            FillDelhi(*l, env, day, profile, kNow.date());
+            FillDelhi(*l, env, day, profile, kStatementsNow.date());
         else
             FillKAReport(*l, env, day, c.list == StateList::KarnatakaMonth,
-                         c.list == StateList::KarnatakaRejects, profile, kNow);
+                         c.list == StateList::KarnatakaRejects, profile, kStatementsNow);
         const PdfText t = print(*l);
         EXPECT_EQ(printedOrder(t, "KA01VN"), c.order);
         QStringList numbers;
@@ -569,7 +569,7 @@ TEST_F(Statements, MaduraiStatementHasThirtyOneRowsAndCountsByClass) {
 
     fx::StationProfile p = profile;
     auto l = RptMadurai();
-    FillMadurai(*l, env, {2024, 4, 15}, t, p, kNow.date());
+    FillMadurai(*l, env, {2024, 4, 15}, t, p, kStatementsNow.date());
     const PdfText pdf = print(*l);
     for (const char* phrase :
          {"VEHICLE EMISSION CHECK CENTRE", "Report for the month of Apr 2024", "12 MG ROADKAROL BAGH",

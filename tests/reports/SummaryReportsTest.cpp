@@ -23,7 +23,7 @@ using fx::test::twipsToPoints;
 
 namespace {
 
-const QDateTime kNow(QDate(2024, 3, 20), QTime(15, 4, 5));
+const QDateTime kSummaryNow(QDate(2024, 3, 20), QTime(15, 4, 5));
 
 class SummaryReports : public ::testing::Test {
 protected:
@@ -48,7 +48,7 @@ protected:
     PdfText print(fx::report::Layout& l) {
         const QString path = dir.filePath(l.name() + ".pdf");
         QString error;
-        EXPECT_TRUE(fx::report::writePdf(fx::report::compose(l, kNow), path, &error)) << error.toStdString();
+        EXPECT_TRUE(fx::report::writePdf(fx::report::compose(l, kSummaryNow), path, &error)) << error.toStdString();
         l.terminate();
         PdfText t = PdfText::read(path);
         EXPECT_TRUE(t.ok()) << t.error().toStdString();
@@ -183,8 +183,8 @@ TEST_F(SummaryReports, DateWiseSummaryGroupsByDayAndResult) {
         test(QString("S%1").arg(i, 4, 10, QChar('0')), day.addDays(i % 3), i % 4 ? "PASS" : "FAIL");
     station.main().commit();
     auto l = RptDailySummary();
-    FillDailySummary(*l, env, periodOf(day, day.addDays(2), false), profile, kNow);
-    const fx::report::Document doc = fx::report::compose(*l, kNow);
+    FillDailySummary(*l, env, periodOf(day, day.addDays(2), false), profile, kSummaryNow);
+    const fx::report::Document doc = fx::report::compose(*l, kSummaryNow);
     ASSERT_GE(doc.pageCount(), 2);
     const QString path = dir.filePath("daily.pdf");
     ASSERT_TRUE(fx::report::writePdf(doc, path));
@@ -203,10 +203,10 @@ TEST_F(SummaryReports, DateWiseSummaryGroupsByDayAndResult) {
 
     // One day, and month mode.
     auto one = RptDailySummary();
-    FillDailySummary(*one, env, periodOf(day, day, false), profile, kNow);
+    FillDailySummary(*one, env, periodOf(day, day, false), profile, kSummaryNow);
     EXPECT_TRUE(print(*one).find("Date : 05/03/2024"));
     auto months = RptDailySummary();
-    FillDailySummary(*months, env, periodOf(QDate(2024, 1, 9), QDate(2024, 3, 1), true), profile, kNow);
+    FillDailySummary(*months, env, periodOf(QDate(2024, 1, 9), QDate(2024, 3, 1), true), profile, kSummaryNow);
     const PdfText m = print(*months);
     EXPECT_TRUE(m.find("Monthly Summary"));
     EXPECT_TRUE(m.find("From : January"));
@@ -245,9 +245,9 @@ TEST_F(SummaryReports, DateWiseSummaryNeverEndsAPageOnAGroupHeader) {
     station.main().commit();
     auto compose = [&](bool keep) {
         auto l = RptDailySummary();
-        FillDailySummary(*l, env, periodOf(day, day, false), profile, kNow);
+        FillDailySummary(*l, env, periodOf(day, day, false), profile, kSummaryNow);
         l->section("Dailysummary_Header")->keepWithNext = keep;
-        const fx::report::Document doc = fx::report::compose(*l, kNow);
+        const fx::report::Document doc = fx::report::compose(*l, kSummaryNow);
         l->terminate();
         return doc;
     };
@@ -270,7 +270,7 @@ TEST_F(SummaryReports, WestBengalRegisterNumbersItsRowsInLandscape) {
     test("W5", day, "PASS", "BUS");
     test("W6", day.addDays(1), "PASS");
     auto l = RptWBDailySummary();
-    FillWBDailySummary(*l, env, periodOf(day, day, false), profile, kNow);
+    FillWBDailySummary(*l, env, periodOf(day, day, false), profile, kSummaryNow);
     const PdfText pdf = print(*l);
     EXPECT_GT(pdf.pageSize(1).width(), pdf.pageSize(1).height());
     for (const char* t :
@@ -292,12 +292,12 @@ TEST_F(SummaryReports, WestBengalRegisterNumbersItsRowsInLandscape) {
     EXPECT_FALSE(pdf.find("4."));
 
     auto months = RptWBDailySummary();
-    FillWBDailySummary(*months, env, periodOf(QDate(2024, 2, 1), QDate(2024, 3, 1), true), profile, kNow);
+    FillWBDailySummary(*months, env, periodOf(QDate(2024, 2, 1), QDate(2024, 3, 1), true), profile, kSummaryNow);
     const PdfText m = print(*months);
     EXPECT_TRUE(m.find("Report for the month from Feb/2024 To Mar/2024"));
     EXPECT_TRUE(m.find("Total vehicles = 4"));
     auto none = RptWBDailySummary();
-    FillWBDailySummary(*none, env, periodOf(QDate(2023, 1, 1), QDate(2023, 1, 1), false), profile, kNow);
+    FillWBDailySummary(*none, env, periodOf(QDate(2023, 1, 1), QDate(2023, 1, 1), false), profile, kSummaryNow);
     EXPECT_TRUE(print(*none).find("Total vehicles = 0"));
 }
 

@@ -7,14 +7,14 @@ namespace {
 
 using V = OsVersionInfo;
 
-struct Case {
+struct OsCase {
     V v;
     const char* name;
     int osClass;
 };
 
 TEST(OsClass, NamesAndClassesOfTheOldSystems) {
-    const Case cases[] = {
+    const OsCase cases[] = {
         {{V::Win9x, 4, 0, " ", V::Workstation, 0}, "Microsoft Windows 95 ", 0},
         {{V::Win9x, 4, 0, "B", V::Workstation, 0}, "Microsoft Windows 95 OSR2 ", 0},
         {{V::Win9x, 4, 0, "C", V::Workstation, 0}, "Microsoft Windows 95 OSR2 ", 0},
@@ -35,7 +35,7 @@ TEST(OsClass, NamesAndClassesOfTheOldSystems) {
         {{V::WinNT, 10, 0, "", V::Workstation, 0}, "", 0},
         {{V::Win32s, 3, 1, "", V::Workstation, 0}, "Microsoft Win32s ", 0},
     };
-    for (const Case& c : cases) {
+    for (const OsCase& c : cases) {
         EXPECT_EQ(OsName(c.v).toStdString(), c.name);
         EXPECT_EQ(OsClass(c.v), c.osClass) << c.name;
     }

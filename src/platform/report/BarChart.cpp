@@ -33,7 +33,7 @@ double niceStep(double top) {
     return std::max(1.0, 10 * mag);
 }
 
-QString numberText(double v) {
+QString axisNumberText(double v) {
     return std::fabs(v - std::round(v)) < 1e-9 ? QString::number(qint64(std::round(v)))
                                                : QString::number(v, 'f', 2);
 }
@@ -48,7 +48,7 @@ ChartGeometry chartGeometry(const BarChart& chart, const QRectF& box, const QFon
         top = std::max(top, stackOf(chart, c));
     const double step = niceStep(top);
     g.scaleTop = std::max(step, std::ceil(top / step) * step);
-    const double axisWidth = QFontMetricsF(twipFont(font)).horizontalAdvance(numberText(g.scaleTop)) + 150;
+    const double axisWidth = QFontMetricsF(twipFont(font)).horizontalAdvance(axisNumberText(g.scaleTop)) + 150;
     // Room above for the legend and the bar totals, below for the category names.
     g.plot = QRectF(box.left() + axisWidth, box.top() + 2.4 * line, box.width() - axisWidth - 100,
                     box.height() - 3.8 * line);
@@ -87,7 +87,7 @@ void paintBarChart(QPainter& p, const QRectF& box, const BarChart& chart, const 
         p.drawLine(QPointF(g.plot.left(), y), QPointF(g.plot.right(), y));
         p.setPen(Qt::black);
         p.drawText(QRectF(box.left(), y - line / 2, g.plot.left() - box.left() - 80, line),
-                   Qt::AlignRight | Qt::AlignVCenter, numberText(v));
+                   Qt::AlignRight | Qt::AlignVCenter, axisNumberText(v));
     }
     p.setPen(QPen(Qt::black, 15));
     p.drawLine(g.plot.bottomLeft(), g.plot.topLeft());
@@ -104,7 +104,7 @@ void paintBarChart(QPainter& p, const QRectF& box, const BarChart& chart, const 
         if (total <= 0) continue;
         const double y = g.plot.bottom() - total / g.scaleTop * g.plot.height();
         p.drawText(QRectF(g.plot.left() + c * slot, y - line - 20, slot, line),
-                   Qt::AlignHCenter | Qt::AlignBottom, numberText(total));
+                   Qt::AlignHCenter | Qt::AlignBottom, axisNumberText(total));
     }
     // The legend, top right: a swatch and the series' name.
     double x = g.plot.right();

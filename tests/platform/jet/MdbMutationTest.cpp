@@ -16,7 +16,7 @@ using namespace fx;
 
 namespace {
 
-QString sample(const char* name) {
+QString mutationSample(const char* name) {
     return qEnvironmentVariable("FX_SOURCE_DIR") + QStringLiteral("/tests/fixtures/legacy-mdb/") +
            QLatin1String(name);
 }
@@ -57,8 +57,8 @@ const char* const kSamples[] = {"V2000_with-password.mdb", "V2003_with-password.
 TEST(MdbReaderProcess, GivesWhatTheReaderInTheProgramGives) {
     for (const char* file : kSamples) {
         SCOPED_TRACE(file);
-        auto here = jet::openMdb(sample(file));
-        auto apart = jet::openMdbInReader(sample(file), limits());
+        auto here = jet::openMdb(mutationSample(file));
+        auto apart = jet::openMdbInReader(mutationSample(file), limits());
         const Read a = readAll(*here), b = readAll(*apart);
         ASSERT_EQ(a.tables, b.tables);
         for (int t = 0; t < a.tables.size(); ++t) {
@@ -74,7 +74,7 @@ TEST(MdbReaderProcess, GivesWhatTheReaderInTheProgramGives) {
         }
     }
     // Asking for a later table first skips the ones before it.
-    auto apart = jet::openMdbInReader(sample("V2000_types.mdb"), limits());
+    auto apart = jet::openMdbInReader(mutationSample("V2000_types.mdb"), limits());
     auto t3 = apart->table(QStringLiteral("Table3"));
     EXPECT_EQ(t3->name(), QStringLiteral("Table3"));
     EXPECT_THROW(apart->table(QStringLiteral("Table1")), jet::Error); // gone by
@@ -93,7 +93,7 @@ TEST(MdbReaderProcess, AReaderThatCrashesOrIsMissingIsARefusalNamingWhere) {
     jet::ReaderLimits l = limits();
     l.program = crasher;
     try {
-        jet::openMdbInReader(sample("numeric.mdb"), l);
+        jet::openMdbInReader(mutationSample("numeric.mdb"), l);
         FAIL() << "no refusal";
     } catch (const jet::Error& e) {
         EXPECT_NE(std::string(e.what()).find("crashed (signal 11"), std::string::npos) << e.what();
@@ -110,7 +110,7 @@ TEST(MdbReaderProcess, AReaderThatCrashesOrIsMissingIsARefusalNamingWhere) {
     l.program = sleeper;
     l.silenceMs = 300;
     try {
-        jet::openMdbInReader(sample("numeric.mdb"), l);
+        jet::openMdbInReader(mutationSample("numeric.mdb"), l);
         FAIL() << "no refusal";
     } catch (const jet::Error& e) {
         EXPECT_NE(std::string(e.what()).find("sent nothing"), std::string::npos) << e.what();
@@ -127,13 +127,13 @@ TEST(MdbReaderProcess, AReaderThatCrashesOrIsMissingIsARefusalNamingWhere) {
     l.program = chatter;
     l.silenceMs = 20000;
     try {
-        jet::openMdbInReader(sample("numeric.mdb"), l);
+        jet::openMdbInReader(mutationSample("numeric.mdb"), l);
         FAIL() << "no refusal";
     } catch (const jet::Error& e) {
         EXPECT_NE(std::string(e.what()).find("more than 2000 warnings"), std::string::npos) << e.what();
     }
     l.program = dir.filePath(QStringLiteral("no-such-reader"));
-    EXPECT_THROW(jet::openMdbInReader(sample("numeric.mdb"), l), jet::Error);
+    EXPECT_THROW(jet::openMdbInReader(mutationSample("numeric.mdb"), l), jet::Error);
 }
 
 // Damaged copies made with a fixed seed: each read ends, well within the limits, in a refusal that says what
@@ -146,7 +146,7 @@ TEST(MdbReaderProcess, DamagedCopiesEndInARefusalOrACompleteRead) {
     const char* const kinds[] = {"flipped bytes", "cut", "zeroed page", "garbage page"};
     int refused = 0, copies = 0;
     for (const char* file : kSamples) {
-        QFile in(sample(file));
+        QFile in(mutationSample(file));
         ASSERT_TRUE(in.open(QIODevice::ReadOnly));
         const QByteArray original = in.readAll();
         const int pages = int(original.size() / kPage);
@@ -223,7 +223,7 @@ TEST(MdbReaderProcess, DamageThatMakesTheLibraryLoopOrAbortEndsOnlyTheReader) {
                          .arg(k.cutAt)
                          .arg(k.zeroPage)
                          .toStdString());
-        QFile in(sample(k.file));
+        QFile in(mutationSample(k.file));
         ASSERT_TRUE(in.open(QIODevice::ReadOnly));
         QByteArray bytes = in.readAll();
         if (k.cutAt >= 0) bytes.truncate(k.cutAt);

@@ -17,7 +17,7 @@ using fx::test::twipsToPoints;
 
 namespace {
 
-const QDateTime kAt(QDate(2024, 3, 5), QTime(14, 5, 9));
+const QDateTime kPdfAt(QDate(2024, 3, 5), QTime(14, 5, 9));
 
 class LayoutPdf : public ::testing::Test {
 protected:
@@ -25,7 +25,7 @@ protected:
         const QString path = m_dir.filePath(l.name() + ".pdf");
         m_path = path;
         QString error;
-        EXPECT_TRUE(writePdf(compose(l, kAt), path, &error)) << error.toStdString();
+        EXPECT_TRUE(writePdf(compose(l, kPdfAt), path, &error)) << error.toStdString();
         PdfText t = PdfText::read(path);
         EXPECT_TRUE(t.ok()) << t.error().toStdString();
         return t;
@@ -155,7 +155,7 @@ TEST_F(LayoutPdf, FillingByNameChangesTheOutput) {
 // The program's setters (strict names off) log an unknown name and change nothing.
 TEST_F(LayoutPdf, UnknownNamesChangeNothing) {
     auto l = listLayout();
-    const QStringList before = texts(compose(*l, kAt));
+    const QStringList before = texts(compose(*l, kPdfAt));
     setStrictNames(false);
     struct Strict {
         ~Strict() { setStrictNames(true); }
@@ -168,7 +168,7 @@ TEST_F(LayoutPdf, UnknownNamesChangeNothing) {
     EXPECT_FALSE(l->setFormatter("Detail", "LbNoSuch", {}));
     EXPECT_FALSE(l->setFormatter("NoSection", "Txtsno", {}));
     EXPECT_FALSE(l->setFormatter("Section4", "LbTitle", {})); // a label has no value to format
-    EXPECT_EQ(texts(compose(*l, kAt)), before);
+    EXPECT_EQ(texts(compose(*l, kPdfAt)), before);
 }
 
 // Under the tests' strict names every setter throws on a name the layout lacks; a known name still works.
@@ -213,7 +213,7 @@ TEST_F(LayoutPdf, LandscapePageWithPhotoAndColouredBand) {
 
 TEST(Layout, EmptyDataAndOversizedBandsStillMakePages) {
     auto l = salesLayout();
-    const Document empty = compose(*l, ReportData{}, kAt);
+    const Document empty = compose(*l, ReportData{}, kPdfAt);
     ASSERT_EQ(empty.pageCount(), 1);
     QStringList names;
     for (const auto& it : empty.pages[0].items)
@@ -225,7 +225,7 @@ TEST(Layout, EmptyDataAndOversizedBandsStillMakePages) {
     // A detail band taller than the page goes on a page of its own each time instead of looping: eight
     // detail pages, and five for the bands between them.
     l->section("Detail")->height = 20000;
-    const Document tall = compose(*l, kAt);
+    const Document tall = compose(*l, kPdfAt);
     EXPECT_EQ(tall.pageCount(), 13);
     EXPECT_EQ(tall.expand("Page %p of %P", 12), "Page 13 of 13");
 }

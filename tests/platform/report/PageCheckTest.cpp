@@ -10,7 +10,7 @@ using namespace fx::report;
 
 namespace {
 
-const QDateTime kAt(QDate(2024, 3, 5), QTime(14, 5, 9));
+const QDateTime kCheckAt(QDate(2024, 3, 5), QTime(14, 5, 9));
 
 QImage photo() {
     QImage img(64, 48, QImage::Format_RGB32);
@@ -18,14 +18,14 @@ QImage photo() {
     return img;
 }
 
-struct Case {
+struct FaultCase {
     const char* name;
     std::function<void(Section&, Layout&)> build;
     std::vector<PageFault> found; // in the order the check gives them
 };
 
 // A clean page plus the one fault each case puts on it.
-std::unique_ptr<Layout> casePage(const Case& c) {
+std::unique_ptr<Layout> casePage(const FaultCase& c) {
     auto l = std::make_unique<Layout>(QString::fromLatin1(c.name));
     Section& d = l->addSection(SectionKind::Detail, "Detail", 6000);
     d.addLabel("LbTitle", "Certificate", 1000, 500, 3000, 300);
@@ -44,7 +44,7 @@ std::vector<PageFault> faults(const QVector<PageFinding>& list) {
 
 TEST(PageCheck, FindsEachFaultOnAPage) {
     const QString longName = QString("SHRI GANESH AUTO EMISSION TESTING CENTRE ").repeated(4);
-    const std::vector<Case> cases = {
+    const std::vector<FaultCase> cases = {
         {"Clean", [](Section&, Layout&) {}, {}},
         // A heading wider than its box is cut at the box's edge.
         {"CutHeading",
@@ -95,9 +95,9 @@ TEST(PageCheck, FindsEachFaultOnAPage) {
          {PageFault::OutsidePrintableArea}},
         {"PrinterPaper", [](Section&, Layout& l) { l.paper.reset(); }, {PageFault::NoPaperNamed}},
     };
-    for (const Case& c : cases) {
+    for (const FaultCase& c : cases) {
         auto l = casePage(c);
-        const Document doc = compose(*l, ReportData::flat({makeRow({"vno"}, {"MH12AB1234"})}), kAt);
+        const Document doc = compose(*l, ReportData::flat({makeRow({"vno"}, {"MH12AB1234"})}), kCheckAt);
         const QVector<PageFinding> found = checkDocument(doc);
         EXPECT_EQ(faults(found), c.found) << c.name << "\n" << describeAll(found).toStdString();
     }
@@ -106,7 +106,7 @@ TEST(PageCheck, FindsEachFaultOnAPage) {
 TEST(PageCheck, EveryLayoutIsOnA4UnlessItNamesAnotherPaper) {
     Layout l("RptPaper");
     l.addSection(SectionKind::Detail, "Detail", 500).addLabel("LbX", "x", 1000, 1000, 500, 300);
-    const Document doc = compose(l, kAt, QPageSize(QPageSize::Letter));
+    const Document doc = compose(l, kCheckAt, QPageSize(QPageSize::Letter));
     EXPECT_EQ(doc.pageSize.id(), QPageSize::A4);
     EXPECT_TRUE(checkDocument(doc).isEmpty());
 }
@@ -122,7 +122,7 @@ TEST(PageCheck, TextsPaintOverPicturesAddedAfterThem) {
     d.addImage("Image1", 1000, 1000, 4000, 3000);
     l.setCaption("LbOnPhoto", "WWWWWWWW");
     l.setPicture("Image1", photo());
-    const Document doc = compose(l, ReportData::flat({makeRow({"a"}, {1})}), kAt);
+    const Document doc = compose(l, ReportData::flat({makeRow({"a"}, {1})}), kCheckAt);
     const QImage page = doc.pageImage(0, 72);
     int white = 0;
     for (int y = 1500 / 20; y < 2100 / 20; ++y)
@@ -140,7 +140,7 @@ TEST(PageCheck, ARecorderCollectsTheFindingsOfEveryComposedDocument) {
     PageCheckRecorder outer;
     {
         PageCheckRecorder inner;
-        compose(l, ReportData::flat({makeRow({"a"}, {1})}), kAt);
+        compose(l, ReportData::flat({makeRow({"a"}, {1})}), kCheckAt);
         ASSERT_EQ(inner.findings().size(), 1);
         EXPECT_EQ(inner.findings()[0].fault, PageFault::TextsOverlap);
         EXPECT_EQ(inner.findings()[0].item, "LbA");

@@ -48,7 +48,8 @@ protected:
     PdfText print(fx::report::Layout& l) {
         const QString path = dir.filePath(l.name() + ".pdf");
         QString error;
-        EXPECT_TRUE(fx::report::writePdf(fx::report::compose(l, kSummaryNow), path, &error)) << error.toStdString();
+        EXPECT_TRUE(fx::report::writePdf(fx::report::compose(l, kSummaryNow), path, &error))
+            << error.toStdString();
         l.terminate();
         PdfText t = PdfText::read(path);
         EXPECT_TRUE(t.ok()) << t.error().toStdString();
@@ -206,7 +207,8 @@ TEST_F(SummaryReports, DateWiseSummaryGroupsByDayAndResult) {
     FillDailySummary(*one, env, periodOf(day, day, false), profile, kSummaryNow);
     EXPECT_TRUE(print(*one).find("Date : 05/03/2024"));
     auto months = RptDailySummary();
-    FillDailySummary(*months, env, periodOf(QDate(2024, 1, 9), QDate(2024, 3, 1), true), profile, kSummaryNow);
+    FillDailySummary(*months, env, periodOf(QDate(2024, 1, 9), QDate(2024, 3, 1), true), profile,
+                     kSummaryNow);
     const PdfText m = print(*months);
     EXPECT_TRUE(m.find("Monthly Summary"));
     EXPECT_TRUE(m.find("From : January"));
@@ -292,12 +294,14 @@ TEST_F(SummaryReports, WestBengalRegisterNumbersItsRowsInLandscape) {
     EXPECT_FALSE(pdf.find("4."));
 
     auto months = RptWBDailySummary();
-    FillWBDailySummary(*months, env, periodOf(QDate(2024, 2, 1), QDate(2024, 3, 1), true), profile, kSummaryNow);
+    FillWBDailySummary(*months, env, periodOf(QDate(2024, 2, 1), QDate(2024, 3, 1), true), profile,
+                       kSummaryNow);
     const PdfText m = print(*months);
     EXPECT_TRUE(m.find("Report for the month from Feb/2024 To Mar/2024"));
     EXPECT_TRUE(m.find("Total vehicles = 4"));
     auto none = RptWBDailySummary();
-    FillWBDailySummary(*none, env, periodOf(QDate(2023, 1, 1), QDate(2023, 1, 1), false), profile, kSummaryNow);
+    FillWBDailySummary(*none, env, periodOf(QDate(2023, 1, 1), QDate(2023, 1, 1), false), profile,
+                       kSummaryNow);
     EXPECT_TRUE(print(*none).find("Total vehicles = 0"));
 }
 

@@ -48,7 +48,8 @@ ChartGeometry chartGeometry(const BarChart& chart, const QRectF& box, const QFon
         top = std::max(top, stackOf(chart, c));
     const double step = niceStep(top);
     g.scaleTop = std::max(step, std::ceil(top / step) * step);
-    const double axisWidth = QFontMetricsF(twipFont(font)).horizontalAdvance(axisNumberText(g.scaleTop)) + 150;
+    const double axisWidth =
+        QFontMetricsF(twipFont(font)).horizontalAdvance(axisNumberText(g.scaleTop)) + 150;
     // Room above for the legend and the bar totals, below for the category names.
     g.plot = QRectF(box.left() + axisWidth, box.top() + 2.4 * line, box.width() - axisWidth - 100,
                     box.height() - 3.8 * line);

@@ -3,7 +3,6 @@
 #include "store/StationFolder.h"
 #include "sync/RegisterSync.h"
 
-#include <QFileInfo>
 
 namespace fx {
 
@@ -21,22 +20,24 @@ int RunSync(const QString& stationDir, std::FILE* out, std::FILE* err) {
     }
     std::unique_ptr<db::Connection> main;
     int pending = 0;
+    sync::SyncOptions options;
     try {
         main = db::Connection::open(folder.mainDb(), settings.databasePassword);
         sync::EnsureStationTable(*main);
-        sync::SyncOptions options;
         options.batch = settings.syncBatch;
-        if (settings.syncPhotos && QFileInfo::exists(folder.imageDb())) {
-            main->attach(folder.imageDb(), QStringLiteral("img"), settings.databasePassword);
-            options.imageSchema = QStringLiteral("img");
-        }
-        pending = sync::PendingTests(*main);
+        sync::AttachForSync(*main, folder, settings, options);
+        pending = sync::PendingTests(*main, options.archiveSchema);
         auto server = sync::OpenRegister(settings);
         sync::EnsureServerSchema(*server);
-        const int sent = sync::SyncPending(*main, *server, options);
-        pending = sync::PendingTests(*main);
-        std::fprintf(out, "%-28s %d\n", "sent to the register", sent);
+        const sync::SyncOutcome done = sync::SyncPending(*main, *server, options);
+        pending = sync::PendingTests(*main, options.archiveSchema);
+        std::fprintf(out, "%-28s %d\n", "sent to the register", done.sent);
         std::fprintf(out, "%-28s %d\n", "still to send", pending);
+        if (!done.refused.isEmpty()) {
+            std::fprintf(out, "%-28s %lld\n", "refused by the register", static_cast<long long>(done.refused.size()));
+            for (const QString& s : done.refused)
+                std::fprintf(out, "    %s\n", qPrintable(s));
+        }
         return pending == 0 ? 0 : 1;
     } catch (const db::DbError& e) {
         std::fprintf(err, "fumetrix: %s\n", qPrintable(e.message()));
@@ -44,7 +45,7 @@ int RunSync(const QString& stationDir, std::FILE* out, std::FILE* err) {
     } catch (const pg::PgError& e) {
         // What the register committed is recorded; the rest goes with the next sync.
         try {
-            if (main) pending = sync::PendingTests(*main);
+            if (main) pending = sync::PendingTests(*main, options.archiveSchema);
         } catch (const db::DbError&) {
         }
         std::fprintf(err, "fumetrix: the register did not take the tests: %s\n", qPrintable(e.message()));

@@ -505,11 +505,17 @@ void SealTests(db::Connection& main, const QString& key, const QStringList& seri
 }
 
 void ResealTest(db::Connection& main, const QString& key, const QString& serialNo) {
-    if (key.isEmpty() || !main.hasTable(QStringLiteral("testseal"))) return;
+    // A test without a seal has no tag that tells the register's sync it changed: the record of what the
+    // register holds of it goes, so the change is sent as its next version.
+    const auto sendAgain = [&] {
+        if (main.hasTable(QStringLiteral("registersync")))
+            main.exec(QStringLiteral("DELETE FROM registersync WHERE Serialno = ?"), {serialNo});
+    };
+    if (key.isEmpty() || !main.hasTable(QStringLiteral("testseal"))) return sendAgain();
     Mac mac(key);
     const db::Row s = main.first(
         QStringLiteral("SELECT Seq, Link, Ver FROM testseal WHERE Serialno = ? AND Ver > 0"), {serialNo});
-    if (s.isEmpty()) return; // stored before signing existed: it stays unsigned
+    if (s.isEmpty()) return sendAgain(); // stored before signing existed: it stays unsigned
     // The seal keeps its version: a test stored under an older one covers what that one covered.
     const QByteArray tag =
         RowLookup(main).tag(mac, s.value(2).toInt(), s.value(0).toLongLong(), serialNo, s.text(1));

@@ -43,7 +43,8 @@ void SealTest(db::Connection& main, const QString& key, const QString& serialNo)
 // The same for tests stored one after another, in that order (a history put together in one go).
 void SealTests(db::Connection& main, const QString& key, const QStringList& serials);
 // Signs a test again after the program itself changed it (cancel, remarks, the pre-printed number): its
-// place in the chain stays, its tag follows the new values. Throws db::DbError.
+// place in the chain stays, its tag follows the new values; a test stored before signing existed stays
+// unsigned and goes to the chain's register again. Throws db::DbError.
 void ResealTest(db::Connection& main, const QString& key, const QString& serialNo);
 // Where a sealed test is: the program moved it to the archive (or back). Its seal stays in the chain (the
 // link of the next test depends on it), marked where the test now is. `schema` is the attached name of the

@@ -273,11 +273,12 @@ QVector<Table> build() {
         QStringLiteral("sealhead"),
         Db::Main,
         {{QStringLiteral("Seq"), kInt}, {QStringLiteral("Link"), kText}, {QStringLiteral("Tag"), kText}}};
-    // What the chain's register has confirmed of each test: the seal it holds (a test whose seal changed
-    // since goes again).
+    // What the chain's register has confirmed of each test: the seal it holds and where the test was (0 the
+    // working database, 1 the archive, 2 deleted from it); a test whose seal or place changed since goes
+    // again.
     t << Table{QStringLiteral("registersync"),
                Db::Main,
-               {{QStringLiteral("Serialno"), kText}, {QStringLiteral("Tag"), kText}}};
+               {{QStringLiteral("Serialno"), kText}, {QStringLiteral("Tag"), kText}, {QStringLiteral("Place"), kInt}}};
     // Every calibration of the smoke meter: the check's values, the meter as it answered, the engineer who
     // signed it off and the date the next one falls due.
     t << Table{QStringLiteral("calibration"),

@@ -64,6 +64,7 @@ StationSettings StationSettings::load(const QString& iniPath) {
     s.calibrationIntervalDays = days("calibration/interval_days", s.calibrationIntervalDays, 1);
     s.calibrationWarnDays = days("calibration/warn_days", s.calibrationWarnDays, 0);
     s.calibrationLockout = ini.value(QStringLiteral("calibration/lockout"), s.calibrationLockout).toBool();
+    s.syncIntervalMin = days("sync/interval_min", s.syncIntervalMin, 1);
     return s;
 }
 

@@ -48,11 +48,13 @@ struct StationSettings {
     bool calibrationLockout = false;   // calibration/lockout
 
     // The chain's register (PostgreSQL): a libpq connection string (empty: no register), the password file
-    // libpq reads (owner-only), whether photos go too, and how many tests go in one server transaction.
+    // libpq reads (owner-only), whether photos go too, how many tests go in one server transaction, and the
+    // minutes between two background syncs of the running program.
     QString syncUrl;
     QString syncPassfile;
     bool syncPhotos = false;
     int syncBatch = 200;
+    int syncIntervalMin = 5; // sync/interval_min
 
     static StationSettings load(const QString& iniPath); // missing keys keep their defaults
     // Writes every key and makes the file readable by its owner only; false on failure.

@@ -18,7 +18,8 @@ constexpr qint64 kSchemaLock = 7146001;
 const char* const kServerSchema[] = {
     "CREATE TABLE IF NOT EXISTS register_schema (version integer NOT NULL)",
     // One row per test of every centre: every column as the station holds it (by name), its seal, the
-    // photo when the station sends photos, and how many versions of it came.
+    // photo when the station sends photos, where the test is on the station, and how many versions of it
+    // came.
     "CREATE TABLE IF NOT EXISTS register_test ("
     " centre_code text NOT NULL,"
     " serialno text NOT NULL,"
@@ -27,34 +28,73 @@ const char* const kServerSchema[] = {
     " seal_link text,"
     " seal_tag text,"
     " photo bytea,"
+    " place text NOT NULL DEFAULT 'working',"
     " versions integer NOT NULL DEFAULT 1,"
     " first_received timestamptz NOT NULL DEFAULT now(),"
     " last_received timestamptz NOT NULL DEFAULT now(),"
     " PRIMARY KEY (centre_code, serialno))",
+    "ALTER TABLE register_test ADD COLUMN IF NOT EXISTS place text NOT NULL DEFAULT 'working'",
     "INSERT INTO register_schema (version) SELECT 1 WHERE NOT EXISTS (SELECT 1 FROM register_schema)",
 };
 
+// Where a test is on the station, as the register names it (by registersync's Place).
+const char* const kPlaceNames[] = {"working", "archive", "deleted"};
+constexpr int kDeleted = 2;
+
 // A row that comes again unchanged (the station did not see the commit of its batch) changes nothing; a
-// changed one is a new version. A photo not sent keeps the one the server has.
+// changed one is a new version. A photo not sent keeps the one the server has. The register takes a new
+// version only when the values outside those the program itself changes ($9: cancel, remarks, the
+// pre-printed number) are the ones it holds: a test rewritten and signed again on the station keeps the
+// register's copy. A column an upgrade added (null) does not count.
 const char* const kUpsert =
-    "INSERT INTO register_test AS t (centre_code, serialno, test, seal_seq, seal_link, seal_tag, photo) "
-    "VALUES ($1, $2, $3::jsonb, $4::bigint, $5, $6, $7::bytea) "
+    "INSERT INTO register_test AS t (centre_code, serialno, test, seal_seq, seal_link, seal_tag, photo, "
+    "place) VALUES ($1, $2, $3::jsonb, $4::bigint, $5, $6, $7::bytea, $8) "
     "ON CONFLICT (centre_code, serialno) DO UPDATE SET test = EXCLUDED.test, seal_seq = EXCLUDED.seal_seq, "
     "seal_link = EXCLUDED.seal_link, seal_tag = EXCLUDED.seal_tag, photo = COALESCE(EXCLUDED.photo, "
-    "t.photo), "
-    "versions = t.versions + 1, last_received = now() "
-    "WHERE (t.test, t.seal_seq, t.seal_link, t.seal_tag) IS DISTINCT FROM "
-    "(EXCLUDED.test, EXCLUDED.seal_seq, EXCLUDED.seal_link, EXCLUDED.seal_tag) "
-    "OR (EXCLUDED.photo IS NOT NULL AND t.photo IS DISTINCT FROM EXCLUDED.photo)";
+    "t.photo), place = EXCLUDED.place, versions = t.versions + 1, last_received = now() "
+    "WHERE ((t.test, t.seal_seq, t.seal_link, t.seal_tag, t.place) IS DISTINCT FROM "
+    "(EXCLUDED.test, EXCLUDED.seal_seq, EXCLUDED.seal_link, EXCLUDED.seal_tag, EXCLUDED.place) "
+    "OR (EXCLUDED.photo IS NOT NULL AND t.photo IS DISTINCT FROM EXCLUDED.photo)) "
+    "AND jsonb_strip_nulls(t.test - $9::text[]) = jsonb_strip_nulls(EXCLUDED.test - $9::text[])";
 
-// The station's working tests the register has not confirmed with their current seal, oldest first.
-const char* const kPending =
-    "SELECT r.Serialno, s.Seq, s.Link, s.Tag FROM reading r "
-    "LEFT JOIN testseal s ON s.Serialno = r.Serialno AND s.Archived = 0 AND s.Ver > 0 "
-    "LEFT JOIN registersync y ON y.Serialno = r.Serialno "
-    "WHERE r.Serialno IS NOT NULL AND r.Serialno <> '' "
-    "AND (y.Serialno IS NULL OR y.Tag IS NOT s.Tag) "
-    "GROUP BY r.Serialno ORDER BY MIN(r.rowid)";
+// Whether a row the upsert left alone was the same test sent again (else the register refused it).
+const char* const kSameValues =
+    "SELECT jsonb_strip_nulls(test - $3::text[]) = jsonb_strip_nulls($4::jsonb - $3::text[]) AS same "
+    "FROM register_test WHERE centre_code = $1 AND serialno = $2";
+
+// A test the program deleted from the archive: the register keeps its last values, marked deleted, with the
+// signed deletion record that took its seal's place.
+const char* const kMarkDeleted =
+    "UPDATE register_test SET place = 'deleted', seal_seq = $3::bigint, seal_link = $4::text, "
+    "seal_tag = $5::text, versions = versions + 1, last_received = now() "
+    "WHERE centre_code = $1 AND serialno = $2 AND (place, seal_seq, seal_link, seal_tag) IS DISTINCT FROM "
+    "('deleted'::text, $3::bigint, $4::text, $5::text)";
+
+// The columns the program itself changes after a test is stored.
+const char* const kProgramChanges[] = {"cancel", "Remarks", "PrePrintedNo"};
+
+// The tests the register has not confirmed as they are now, in one list (Place, then the order they were
+// stored in, o): the working database's, the archive's (when attached) and those deleted from the archive
+// after the register had them.
+QString pendingSql(const QString& archiveSchema) {
+    const QString stored = QStringLiteral(
+        "SELECT r.Serialno AS Serialno, s.Seq AS Seq, s.Link AS Link, s.Tag AS Tag, %2 AS Place, "
+        "MIN(r.rowid) AS o FROM %1.reading r "
+        "LEFT JOIN main.testseal s ON s.Serialno = r.Serialno AND s.Archived = %2 AND s.Ver > 0 "
+        "LEFT JOIN main.registersync y ON y.Serialno = r.Serialno "
+        "WHERE r.Serialno IS NOT NULL AND r.Serialno <> '' "
+        "AND (y.Serialno IS NULL OR y.Tag IS NOT s.Tag OR IFNULL(y.Place, 0) <> %2) "
+        "GROUP BY r.Serialno");
+    QString sql = stored.arg(QStringLiteral("main")).arg(0);
+    if (!archiveSchema.isEmpty()) sql += QStringLiteral(" UNION ALL ") + stored.arg(archiveSchema).arg(1);
+    sql += QStringLiteral(
+               " UNION ALL SELECT y.Serialno, s.Seq, s.Link, s.Tag, %1, y.rowid FROM main.registersync y "
+               "JOIN main.testseal s ON s.Serialno = y.Serialno AND s.Archived = %1 "
+               "AND s.Ver = (SELECT MAX(Ver) FROM main.testseal WHERE Serialno = y.Serialno AND Archived = %1) "
+               "WHERE IFNULL(y.Place, 0) <> %1")
+               .arg(kDeleted);
+    return QStringLiteral("SELECT * FROM (") + sql + QStringLiteral(")");
+}
 
 QString centreCode(db::Connection& main) {
     const db::Row r = main.first(QStringLiteral("SELECT CentreCode FROM customer ORDER BY rowid LIMIT 1"));
@@ -81,9 +121,49 @@ QJsonValue jsonOf(const QVariant& v) {
     }
 }
 
+// The test's row as the register receives it (empty when the row is not there).
+QString testJson(db::Connection& main, const QString& schema, const QString& serial, QStringList* names) {
+    const db::Row row =
+        main.first(QStringLiteral("SELECT * FROM %1.reading WHERE Serialno = ? ORDER BY rowid LIMIT 1")
+                       .arg(schema),
+                   {serial});
+    if (row.isEmpty()) return {};
+    QJsonObject json;
+    for (int i = 0; i < row.size(); ++i)
+        json.insert(row.names().at(i), jsonOf(row.value(i)));
+    if (names) *names = row.names();
+    return QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Compact));
+}
+
+// The program's own columns as the row names them (an older table may spell them otherwise), as a text
+// array for the server.
+QString programChangeKeys(const QStringList& names) {
+    QStringList keys;
+    for (const char* c : kProgramChanges)
+        for (const QString& n : names)
+            if (n.compare(QLatin1String(c), Qt::CaseInsensitive) == 0) keys << n;
+    return QLatin1Char('{') + keys.join(QLatin1Char(',')) + QLatin1Char('}');
+}
+
+// A read of the station that blocks no store: a store beside it waits only for its end.
+class ReadOnly {
+public:
+    explicit ReadOnly(db::Connection& c) : m_c(c) { m_c.exec(QStringLiteral("BEGIN")); }
+    ~ReadOnly() { m_c.tryExec(QStringLiteral("ROLLBACK")); }
+    ReadOnly(const ReadOnly&) = delete;
+    ReadOnly& operator=(const ReadOnly&) = delete;
+
+private:
+    db::Connection& m_c;
+};
+
 struct Outgoing {
     QString serial;
     QVariant seq, link, tag;
+    int place = 0;
+    qint64 order = 0;
+    QString json, keys; // the row sent (none for a deleted test) and its program's own columns
+    QVariant photo;
 };
 
 } // namespace
@@ -123,72 +203,126 @@ void EnsureServerSchema(pg::Connection& server) {
 void EnsureStationTable(db::Connection& main) {
     if (!main.hasTable(QStringLiteral("registersync")))
         main.exec(schema::createSql(schema::table(QStringLiteral("registersync"))));
+    else if (!main.columns(QStringLiteral("registersync")).contains(QStringLiteral("Place"), Qt::CaseInsensitive))
+        main.exec(QStringLiteral("ALTER TABLE registersync ADD COLUMN Place INTEGER"));
     main.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS registersync_serialno ON registersync (Serialno)"));
 }
 
-int PendingTests(db::Connection& main) {
+void AttachForSync(db::Connection& main, const StationFolder& folder, const StationSettings& settings,
+                   SyncOptions& options) {
+    const auto attach = [&](const QString& path, const QString& schema, QString& name) {
+        if (!QFileInfo(path).isFile() || QFileInfo(path).size() == 0) return;
+        main.attach(path, schema, settings.databasePassword);
+        name = schema;
+    };
+    if (settings.syncPhotos) attach(folder.imageDb(), QStringLiteral("img"), options.imageSchema);
+    attach(folder.trashMainDb(), QStringLiteral("arc"), options.archiveSchema);
+    if (settings.syncPhotos && !options.archiveSchema.isEmpty())
+        attach(folder.trashImageDb(), QStringLiteral("arc_img"), options.archiveImageSchema);
+}
+
+int PendingTests(db::Connection& main, const QString& archiveSchema) {
     return main
-        .first(QStringLiteral("SELECT count(*) FROM (") + QLatin1String(kPending) + QStringLiteral(")"))
+        .first(QStringLiteral("SELECT count(*) FROM (") + pendingSql(archiveSchema) + QStringLiteral(")"))
         .value(0)
         .toInt();
 }
 
-int SyncPending(db::Connection& main, pg::Connection& server, const SyncOptions& options) {
+SyncOutcome SyncPending(db::Connection& main, pg::Connection& server, const SyncOptions& options) {
     const QString centre = centreCode(main);
-    int sent = 0;
+    const QString sourceOf[] = {QStringLiteral("main"), options.archiveSchema};
+    const QString imagesOf[] = {options.imageSchema, options.archiveImageSchema};
+    db::Statement next = main.prepare(pendingSql(options.archiveSchema) +
+                                      QStringLiteral(" WHERE Place > ?1 OR (Place = ?1 AND o > ?2) "
+                                                     "ORDER BY Place, o LIMIT ?3"));
+    const auto stopped = [&options] { return options.stop && options.stop(); };
+    SyncOutcome out;
+    // Each batch goes on after the last test of the one before, so a test the register refused is not
+    // taken again in this sync.
+    int afterPlace = -1;
+    qint64 afterOrder = 0;
     for (;;) {
+        if (stopped()) {
+            out.stopped = true;
+            return out;
+        }
         // What goes, read in one short read of the station: the tests and their seals as they are now.
         QVector<Outgoing> batch;
-        QVector<QString> rows;
-        QVector<QVariant> photos;
         {
-            db::Transaction read(main);
-            for (const db::Row& r :
-                 main.query(QLatin1String(kPending) + QStringLiteral(" LIMIT ?"), {options.batch}))
-                batch.push_back({r.text(0), r.value(1), r.value(2), r.value(3)});
-            for (const Outgoing& o : batch) {
-                const db::Row row = main.first(
-                    QStringLiteral("SELECT * FROM reading WHERE Serialno = ? ORDER BY rowid LIMIT 1"),
-                    {o.serial});
-                QJsonObject json;
-                for (int i = 0; i < row.size(); ++i)
-                    json.insert(row.names().at(i), jsonOf(row.value(i)));
-                rows << QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Compact));
-                QVariant photo;
-                if (!options.imageSchema.isEmpty()) {
-                    const db::Row p = main.first(QStringLiteral("SELECT Photo FROM %1.image1 WHERE Jobno = ? "
-                                                                "ORDER BY rowid LIMIT 1")
-                                                     .arg(db::quoteIdent(options.imageSchema)),
-                                                 {o.serial});
-                    if (!p.isEmpty() && !p.isNull(0)) photo = p.value(0).toByteArray();
-                }
-                photos << photo;
+            ReadOnly read(main);
+            next.bind(1, afterPlace).bind(2, afterOrder).bind(3, options.batch);
+            while (next.step()) {
+                Outgoing o{next.value(0).toString(), next.value(1), next.value(2), next.value(3),
+                           next.value(4).toInt(), next.value(5).toLongLong(), {}, {}, {}};
+                batch.push_back(o);
             }
-            read.commit();
+            next.reset();
+            for (Outgoing& o : batch) {
+                if (o.place == kDeleted) continue;
+                QStringList names;
+                o.json = testJson(main, sourceOf[o.place], o.serial, &names);
+                o.keys = programChangeKeys(names);
+                const QString& images = imagesOf[o.place];
+                if (images.isEmpty()) continue;
+                const db::Row p = main.first(
+                    QStringLiteral("SELECT Photo FROM %1.image1 WHERE Jobno = ? ORDER BY rowid LIMIT 1")
+                        .arg(db::quoteIdent(images)),
+                    {o.serial});
+                if (!p.isEmpty() && !p.isNull(0)) o.photo = p.value(0).toByteArray();
+            }
+            if (options.inStationTransaction) options.inStationTransaction();
         }
-        if (batch.isEmpty()) return sent;
+        if (batch.isEmpty()) return out;
+        afterPlace = batch.last().place;
+        afterOrder = batch.last().order;
 
         // The server's commit first; only then the station's record of it.
+        QVector<const Outgoing*> confirmed;
         {
             pg::Transaction t(server);
-            for (int i = 0; i < batch.size(); ++i) {
-                const Outgoing& o = batch[i];
-                server.exec(QLatin1String(kUpsert),
-                            {centre, o.serial, rows[i], o.seq, o.link, o.tag, photos[i]});
+            for (const Outgoing& o : batch) {
+                if (stopped()) {
+                    out.stopped = true;
+                    return out; // rolled back there: nothing of this batch is recorded
+                }
+                if (o.place == kDeleted) {
+                    server.exec(QLatin1String(kMarkDeleted), {centre, o.serial, o.seq, o.link, o.tag});
+                    confirmed << &o;
+                    continue;
+                }
+                if (o.json.isEmpty()) continue; // moved or deleted since the read: the next sync sends it
+                const pg::Result r =
+                    server.exec(QLatin1String(kUpsert), {centre, o.serial, o.json, o.seq, o.link, o.tag, o.photo,
+                                                         QLatin1String(kPlaceNames[o.place]), o.keys});
+                if (r.affected() == 0) {
+                    const pg::Result same =
+                        server.exec(QLatin1String(kSameValues), {centre, o.serial, o.keys, o.json});
+                    if (same.rows() == 0 || same.text(0, QStringLiteral("same")) != QLatin1String("t")) {
+                        out.refused << o.serial;
+                        continue;
+                    }
+                }
+                confirmed << &o;
             }
             t.commit();
         }
         {
             db::Transaction t(main);
-            for (const Outgoing& o : batch) {
-                main.exec(QStringLiteral("DELETE FROM registersync WHERE Serialno = ?"), {o.serial});
-                main.exec(QStringLiteral("INSERT INTO registersync (Serialno, Tag) VALUES (?, ?)"),
-                          {o.serial, o.tag});
+            for (const Outgoing* o : confirmed) {
+                // A test without a seal that the program changed after this batch was read stays to send
+                // (its change removed the record, and its values are no longer those sent).
+                if (o->tag.isNull() && o->place != kDeleted &&
+                    testJson(main, sourceOf[o->place], o->serial, nullptr) != o->json)
+                    continue;
+                main.exec(QStringLiteral("DELETE FROM registersync WHERE Serialno = ?"), {o->serial});
+                main.exec(QStringLiteral("INSERT INTO registersync (Serialno, Tag, Place) VALUES (?, ?, ?)"),
+                          {o->serial, o->tag, o->place});
             }
+            if (options.inStationTransaction) options.inStationTransaction();
             t.commit();
         }
-        sent += int(batch.size());
-        if (options.afterBatch) options.afterBatch(sent);
+        out.sent += int(confirmed.size());
+        if (options.afterBatch) options.afterBatch(out.sent);
     }
 }
 
@@ -204,12 +338,15 @@ QStringList DiffersFromRegister(db::Connection& main, pg::Connection& server) {
                     {r.text(i, QStringLiteral("seal_seq")), r.text(i, QStringLiteral("seal_link")),
                      r.text(i, QStringLiteral("seal_tag"))});
     QStringList differs;
+    // An archived test keeps its seal; a deleted one keeps its place in the chain, and its tag became the
+    // signed deletion record (which the register has once the deletion went there).
     for (const db::Row& s : main.query(
-             QStringLiteral("SELECT Serialno, Seq, Link, Tag FROM testseal WHERE Ver > 0 AND Archived = 0 "
-                            "ORDER BY Seq"))) {
+             QStringLiteral("SELECT Serialno, Seq, Link, Tag, Archived FROM testseal WHERE Ver > 0 ORDER BY Seq"))) {
         const auto it = held.constFind(s.text(0));
         if (it == held.constEnd()) continue; // not sent yet
-        if (it->at(0) != s.text(1) || it->at(1) != s.text(2) || it->at(2) != s.text(3)) differs << s.text(0);
+        const bool deleted = s.value(4).toInt() == kDeleted;
+        if (it->at(0) != s.text(1) || it->at(1) != s.text(2) || (!deleted && it->at(2) != s.text(3)))
+            differs << s.text(0);
     }
     return differs;
 }

@@ -30,23 +30,48 @@ void EnsureServerSchema(pg::Connection& server);
 // The station's record of what the register confirmed (a station made before it gets it here).
 void EnsureStationTable(db::Connection& main);
 
-// Tests stored (or changed by the program) that the register has not confirmed yet.
-int PendingTests(db::Connection& main);
+// Tests stored (or changed or moved by the program) that the register has not confirmed yet; the
+// archive's tests count when `archiveSchema` names it attached to `main`.
+int PendingTests(db::Connection& main, const QString& archiveSchema = {});
 
 struct SyncOptions {
-    QString imageSchema; // the image database attached to `main`; empty: no photos are sent
-    int batch = 200;     // tests in one server transaction
+    QString imageSchema;        // the image database attached to `main`; empty: no photos are sent
+    QString archiveSchema;      // the archive's test database attached to `main`; empty: its tests wait
+    QString archiveImageSchema; // the archive's image database; empty: archived tests go without photos
+    int batch = 200;            // tests in one server transaction
     // Called after each batch the station recorded as confirmed (tests sent so far).
     std::function<void(int)> afterBatch;
+    // Asked before every test sent: true ends the sync at once (what the register did not commit is
+    // rolled back there and goes with the next sync).
+    std::function<bool()> stop;
+    // Called inside each of the sync's transactions on the station (its reads and its record of what the
+    // register confirmed), which a store beside it must outlast.
+    std::function<void()> inStationTransaction;
 };
 
-// Sends every pending test, batch by batch: the server commits a batch, then the station records it.
-// Returns how many tests went. Throws pg::PgError (the server went away: what it committed is kept) and
+struct SyncOutcome {
+    int sent = 0; // tests the register confirmed (a row it held unchanged counts too)
+    // Tests the register kept its own copy of: their values other than those the program itself changes
+    // (cancel, remarks, the pre-printed number) differ from the copy it received. They stay to send.
+    QStringList refused;
+    bool stopped = false; // options.stop ended it
+};
+
+// Attaches to the station's test database `main` what a sync reads beside it: the archive's test database
+// when there is one, and with sync/photos the image databases; sets the options' schema names. Throws
 // db::DbError.
-int SyncPending(db::Connection& main, pg::Connection& server, const SyncOptions& options = {});
+void AttachForSync(db::Connection& main, const StationFolder& folder, const StationSettings& settings,
+                   SyncOptions& options);
+
+// Sends every pending test, batch by batch: the server commits a batch, then the station records it. A
+// test moved to the archive goes as a new version whose place is "archive", a test the program deleted from
+// the archive as "deleted" (the register keeps its last values). Throws pg::PgError (the server went away:
+// what it committed is kept) and db::DbError.
+SyncOutcome SyncPending(db::Connection& main, pg::Connection& server, const SyncOptions& options = {});
 
 // Serial numbers of the tests whose seal on the station is not the one the register holds for them: a test
-// rewritten (and signed again) after it reached the register, until the program sends it as a new version.
+// rewritten (and signed again) after it reached the register, which the register refuses as a new version,
+// and a change of the program's own until it is sent.
 // Throws pg::PgError and db::DbError.
 QStringList DiffersFromRegister(db::Connection& main, pg::Connection& server);
 

@@ -4,6 +4,7 @@
 #include "PgServer.h"
 #include "TempStation.h"
 #include "platform/pg/Pg.h"
+#include "service/Archive.h"
 #include "store/RecordSeal.h"
 
 #include <gtest/gtest.h>
@@ -121,19 +122,20 @@ struct Held {
     int versions;
     QString result, remarks;
     QByteArray photo;
+    QString place;
 };
 QHash<QString, Held> held(pg::Connection& c, const QString& centre) {
     QHash<QString, Held> h;
     const pg::Result r =
         c.exec(QStringLiteral("SELECT serialno, seal_tag, versions, test->>'Result' AS result, "
-                              "test->>'Remarks' AS remarks, photo FROM register_test "
+                              "test->>'Remarks' AS remarks, photo, place FROM register_test "
                               "WHERE centre_code = $1"),
                {centre});
     for (int i = 0; i < r.rows(); ++i)
         h.insert(r.text(i, QStringLiteral("serialno")),
                  {r.text(i, QStringLiteral("seal_tag")), r.value(i, QStringLiteral("versions")).toInt(),
                   r.text(i, QStringLiteral("result")), r.text(i, QStringLiteral("remarks")),
-                  r.bytes(i, QStringLiteral("photo"))});
+                  r.bytes(i, QStringLiteral("photo")), r.text(i, QStringLiteral("place"))});
     return h;
 }
 
@@ -216,6 +218,85 @@ TEST(Sync, AKilledSyncAndAStoppedRegisterLoseAndDoubleNothing) {
     EXPECT_EQ(h.value(QStringLiteral("MH0100042")).versions, 2);
     EXPECT_EQ(h.value(QStringLiteral("MH0100042")).remarks, QStringLiteral("CANCELLED BY OPERATOR"));
     EXPECT_EQ(h.value(QStringLiteral("MH0100042")).tag, st.tags().value(QStringLiteral("MH0100042")));
+}
+
+// What the program does to a test after the register has it goes there as the test's next version: a move
+// to the archive and back, a deletion from the archive, a remark on a test stored before signing existed.
+// A test rewritten and signed again on the station does not: the register keeps its copy, and both the sync
+// and --verify name it.
+TEST(Sync, TheProgramsOwnChangesGoAsVersionsAndARewriteIsRefused) {
+    PgServer& server = PgServer::shared();
+    FX_NEED_SERVER(server);
+    const QString url = registerFor(server, QStringLiteral("centre_gj05"));
+    ASSERT_FALSE(url.isEmpty()) << server.error().toStdString();
+    SyncStation st(QStringLiteral("GJ05"), url, 6, true);
+    // A test from before signing existed.
+    db::Connection& c = st.station.main();
+    c.exec(QStringLiteral("INSERT INTO reading (Serialno, Result, Remarks) VALUES ('GJ0599999', 'PASS', '-')"));
+    seal::MarkStoredBeforeSigning(c);
+    ProgramRun r = run(QStringLiteral("--sync"), st.station.root());
+    ASSERT_EQ(r.code, 0) << r.out.toStdString();
+    auto check =
+        pg::Connection::open(server.conninfo(url.section(QStringLiteral("dbname="), 1).section(' ', 0, 0)));
+    ASSERT_EQ(held(*check, QStringLiteral("GJ05")).size(), 7);
+
+    // The unsigned test gets a remark; two tests go to the archive, one of them is then deleted there.
+    c.exec(QStringLiteral("UPDATE reading SET Remarks = 'RETEST DUE' WHERE Serialno = 'GJ0599999'"));
+    seal::ResealTest(c, st.station.settings().sealKey, QStringLiteral("GJ0599999"));
+    {
+        service::TestMover mover(service::WorkingPair(st.station.folder()),
+                                 service::ArchivePair(st.station.folder()), st.station.settings().databasePassword);
+        for (const char* s : {"GJ0500002", "GJ0500003"})
+            ASSERT_TRUE(mover.move(c.first(QStringLiteral("SELECT rowid FROM reading WHERE Serialno = ?"),
+                                           {QString::fromLatin1(s)})
+                                       .value(0)
+                                       .toLongLong()));
+    }
+    service::DeleteArchivedTest(service::WorkingPair(st.station.folder()),
+                                service::ArchivePair(st.station.folder()), st.station.settings().databasePassword,
+                                st.station.settings().sealKey, QStringLiteral("GJ0500003"));
+    r = run(QStringLiteral("--sync"), st.station.root());
+    ASSERT_EQ(r.code, 0) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QRegularExpression(QStringLiteral("sent to the register +3\n"))))
+        << r.out.toStdString();
+    QHash<QString, Held> h = held(*check, QStringLiteral("GJ05"));
+    EXPECT_EQ(h.value(QStringLiteral("GJ0599999")).remarks, QStringLiteral("RETEST DUE"));
+    EXPECT_EQ(h.value(QStringLiteral("GJ0599999")).versions, 2);
+    EXPECT_EQ(h.value(QStringLiteral("GJ0500002")).place, QStringLiteral("archive"));
+    EXPECT_EQ(h.value(QStringLiteral("GJ0500002")).photo, QByteArray("\xff\xd8jpeg-GJ0500002"));
+    EXPECT_EQ(h.value(QStringLiteral("GJ0500003")).place, QStringLiteral("deleted"));
+    EXPECT_EQ(h.value(QStringLiteral("GJ0500003")).result, QStringLiteral("FAIL")); // its last values stay
+    EXPECT_EQ(h.value(QStringLiteral("GJ0500001")).place, QStringLiteral("working"));
+    // The register's chain is the station's, archived and deleted tests included.
+    r = run(QStringLiteral("--verify"), st.station.root());
+    EXPECT_EQ(r.code, 0) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QRegularExpression(QStringLiteral("differs from the register +0\n"))))
+        << r.out.toStdString();
+
+    // Back from the archive: working again.
+    {
+        service::TestMover back(service::ArchivePair(st.station.folder()),
+                                service::WorkingPair(st.station.folder()), st.station.settings().databasePassword);
+        const QVector<qint64> ids = back.testsBetween(QDate(2026, 12, 31), QDate(2026, 12, 31));
+        ASSERT_EQ(ids.size(), 1);
+        ASSERT_TRUE(back.move(ids.first()));
+    }
+    // A test rewritten and signed again with the station's key: the register keeps what it received.
+    c.exec(QStringLiteral("UPDATE reading SET Result = 'PASS', Kavg = 0.4 WHERE Serialno = 'GJ0500006'"));
+    seal::ResealTest(c, st.station.settings().sealKey, QStringLiteral("GJ0500006"));
+    r = run(QStringLiteral("--sync"), st.station.root());
+    EXPECT_EQ(r.code, 1) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QRegularExpression(QStringLiteral("refused by the register +1\n    GJ0500006\n"))))
+        << r.out.toStdString();
+    h = held(*check, QStringLiteral("GJ05"));
+    EXPECT_EQ(h.value(QStringLiteral("GJ0500002")).place, QStringLiteral("working"));
+    EXPECT_EQ(h.value(QStringLiteral("GJ0500006")).result, QStringLiteral("FAIL"));
+    EXPECT_EQ(h.value(QStringLiteral("GJ0500006")).versions, 1);
+    r = run(QStringLiteral("--verify"), st.station.root());
+    EXPECT_EQ(r.code, 1) << r.out.toStdString();
+    EXPECT_TRUE(
+        r.out.contains(QRegularExpression(QStringLiteral("differs from the register +1\n    GJ0500006\n"))))
+        << r.out.toStdString();
 }
 
 TEST(Sync, PhotosGoWhenAskedAndThePasswordFileMustBeTheOwnersOnly) {

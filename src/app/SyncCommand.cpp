@@ -3,7 +3,6 @@
 #include "store/StationFolder.h"
 #include "sync/RegisterSync.h"
 
-
 namespace fx {
 
 int RunSync(const QString& stationDir, std::FILE* out, std::FILE* err) {
@@ -34,7 +33,8 @@ int RunSync(const QString& stationDir, std::FILE* out, std::FILE* err) {
         std::fprintf(out, "%-28s %d\n", "sent to the register", done.sent);
         std::fprintf(out, "%-28s %d\n", "still to send", pending);
         if (!done.refused.isEmpty()) {
-            std::fprintf(out, "%-28s %lld\n", "refused by the register", static_cast<long long>(done.refused.size()));
+            std::fprintf(out, "%-28s %lld\n", "refused by the register",
+                         static_cast<long long>(done.refused.size()));
             for (const QString& s : done.refused)
                 std::fprintf(out, "    %s\n", qPrintable(s));
         }

@@ -278,7 +278,9 @@ QVector<Table> build() {
     // again.
     t << Table{QStringLiteral("registersync"),
                Db::Main,
-               {{QStringLiteral("Serialno"), kText}, {QStringLiteral("Tag"), kText}, {QStringLiteral("Place"), kInt}}};
+               {{QStringLiteral("Serialno"), kText},
+                {QStringLiteral("Tag"), kText},
+                {QStringLiteral("Place"), kInt}}};
     // Every calibration of the smoke meter: the check's values, the meter as it answered, the engineer who
     // signed it off and the date the next one falls due.
     t << Table{QStringLiteral("calibration"),

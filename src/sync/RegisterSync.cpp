@@ -87,12 +87,13 @@ QString pendingSql(const QString& archiveSchema) {
         "GROUP BY r.Serialno");
     QString sql = stored.arg(QStringLiteral("main")).arg(0);
     if (!archiveSchema.isEmpty()) sql += QStringLiteral(" UNION ALL ") + stored.arg(archiveSchema).arg(1);
-    sql += QStringLiteral(
-               " UNION ALL SELECT y.Serialno, s.Seq, s.Link, s.Tag, %1, y.rowid FROM main.registersync y "
-               "JOIN main.testseal s ON s.Serialno = y.Serialno AND s.Archived = %1 "
-               "AND s.Ver = (SELECT MAX(Ver) FROM main.testseal WHERE Serialno = y.Serialno AND Archived = %1) "
-               "WHERE IFNULL(y.Place, 0) <> %1")
-               .arg(kDeleted);
+    sql +=
+        QStringLiteral(
+            " UNION ALL SELECT y.Serialno, s.Seq, s.Link, s.Tag, %1, y.rowid FROM main.registersync y "
+            "JOIN main.testseal s ON s.Serialno = y.Serialno AND s.Archived = %1 "
+            "AND s.Ver = (SELECT MAX(Ver) FROM main.testseal WHERE Serialno = y.Serialno AND Archived = %1) "
+            "WHERE IFNULL(y.Place, 0) <> %1")
+            .arg(kDeleted);
     return QStringLiteral("SELECT * FROM (") + sql + QStringLiteral(")");
 }
 
@@ -123,10 +124,9 @@ QJsonValue jsonOf(const QVariant& v) {
 
 // The test's row as the register receives it (empty when the row is not there).
 QString testJson(db::Connection& main, const QString& schema, const QString& serial, QStringList* names) {
-    const db::Row row =
-        main.first(QStringLiteral("SELECT * FROM %1.reading WHERE Serialno = ? ORDER BY rowid LIMIT 1")
-                       .arg(schema),
-                   {serial});
+    const db::Row row = main.first(
+        QStringLiteral("SELECT * FROM %1.reading WHERE Serialno = ? ORDER BY rowid LIMIT 1").arg(schema),
+        {serial});
     if (row.isEmpty()) return {};
     QJsonObject json;
     for (int i = 0; i < row.size(); ++i)
@@ -203,7 +203,8 @@ void EnsureServerSchema(pg::Connection& server) {
 void EnsureStationTable(db::Connection& main) {
     if (!main.hasTable(QStringLiteral("registersync")))
         main.exec(schema::createSql(schema::table(QStringLiteral("registersync"))));
-    else if (!main.columns(QStringLiteral("registersync")).contains(QStringLiteral("Place"), Qt::CaseInsensitive))
+    else if (!main.columns(QStringLiteral("registersync"))
+                  .contains(QStringLiteral("Place"), Qt::CaseInsensitive))
         main.exec(QStringLiteral("ALTER TABLE registersync ADD COLUMN Place INTEGER"));
     main.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS registersync_serialno ON registersync (Serialno)"));
 }
@@ -252,8 +253,15 @@ SyncOutcome SyncPending(db::Connection& main, pg::Connection& server, const Sync
             ReadOnly read(main);
             next.bind(1, afterPlace).bind(2, afterOrder).bind(3, options.batch);
             while (next.step()) {
-                Outgoing o{next.value(0).toString(), next.value(1), next.value(2), next.value(3),
-                           next.value(4).toInt(), next.value(5).toLongLong(), {}, {}, {}};
+                Outgoing o{next.value(0).toString(),
+                           next.value(1),
+                           next.value(2),
+                           next.value(3),
+                           next.value(4).toInt(),
+                           next.value(5).toLongLong(),
+                           {},
+                           {},
+                           {}};
                 batch.push_back(o);
             }
             next.reset();
@@ -291,9 +299,9 @@ SyncOutcome SyncPending(db::Connection& main, pg::Connection& server, const Sync
                     continue;
                 }
                 if (o.json.isEmpty()) continue; // moved or deleted since the read: the next sync sends it
-                const pg::Result r =
-                    server.exec(QLatin1String(kUpsert), {centre, o.serial, o.json, o.seq, o.link, o.tag, o.photo,
-                                                         QLatin1String(kPlaceNames[o.place]), o.keys});
+                const pg::Result r = server.exec(QLatin1String(kUpsert),
+                                                 {centre, o.serial, o.json, o.seq, o.link, o.tag, o.photo,
+                                                  QLatin1String(kPlaceNames[o.place]), o.keys});
                 if (r.affected() == 0) {
                     const pg::Result same =
                         server.exec(QLatin1String(kSameValues), {centre, o.serial, o.keys, o.json});
@@ -340,8 +348,8 @@ QStringList DiffersFromRegister(db::Connection& main, pg::Connection& server) {
     QStringList differs;
     // An archived test keeps its seal; a deleted one keeps its place in the chain, and its tag became the
     // signed deletion record (which the register has once the deletion went there).
-    for (const db::Row& s : main.query(
-             QStringLiteral("SELECT Serialno, Seq, Link, Tag, Archived FROM testseal WHERE Ver > 0 ORDER BY Seq"))) {
+    for (const db::Row& s : main.query(QStringLiteral(
+             "SELECT Serialno, Seq, Link, Tag, Archived FROM testseal WHERE Ver > 0 ORDER BY Seq"))) {
         const auto it = held.constFind(s.text(0));
         if (it == held.constEnd()) continue; // not sent yet
         const bool deleted = s.value(4).toInt() == kDeleted;

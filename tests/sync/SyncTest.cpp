@@ -232,7 +232,8 @@ TEST(Sync, TheProgramsOwnChangesGoAsVersionsAndARewriteIsRefused) {
     SyncStation st(QStringLiteral("GJ05"), url, 6, true);
     // A test from before signing existed.
     db::Connection& c = st.station.main();
-    c.exec(QStringLiteral("INSERT INTO reading (Serialno, Result, Remarks) VALUES ('GJ0599999', 'PASS', '-')"));
+    c.exec(
+        QStringLiteral("INSERT INTO reading (Serialno, Result, Remarks) VALUES ('GJ0599999', 'PASS', '-')"));
     seal::MarkStoredBeforeSigning(c);
     ProgramRun r = run(QStringLiteral("--sync"), st.station.root());
     ASSERT_EQ(r.code, 0) << r.out.toStdString();
@@ -245,16 +246,17 @@ TEST(Sync, TheProgramsOwnChangesGoAsVersionsAndARewriteIsRefused) {
     seal::ResealTest(c, st.station.settings().sealKey, QStringLiteral("GJ0599999"));
     {
         service::TestMover mover(service::WorkingPair(st.station.folder()),
-                                 service::ArchivePair(st.station.folder()), st.station.settings().databasePassword);
+                                 service::ArchivePair(st.station.folder()),
+                                 st.station.settings().databasePassword);
         for (const char* s : {"GJ0500002", "GJ0500003"})
             ASSERT_TRUE(mover.move(c.first(QStringLiteral("SELECT rowid FROM reading WHERE Serialno = ?"),
                                            {QString::fromLatin1(s)})
                                        .value(0)
                                        .toLongLong()));
     }
-    service::DeleteArchivedTest(service::WorkingPair(st.station.folder()),
-                                service::ArchivePair(st.station.folder()), st.station.settings().databasePassword,
-                                st.station.settings().sealKey, QStringLiteral("GJ0500003"));
+    service::DeleteArchivedTest(
+        service::WorkingPair(st.station.folder()), service::ArchivePair(st.station.folder()),
+        st.station.settings().databasePassword, st.station.settings().sealKey, QStringLiteral("GJ0500003"));
     r = run(QStringLiteral("--sync"), st.station.root());
     ASSERT_EQ(r.code, 0) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QRegularExpression(QStringLiteral("sent to the register +3\n"))))
@@ -276,7 +278,8 @@ TEST(Sync, TheProgramsOwnChangesGoAsVersionsAndARewriteIsRefused) {
     // Back from the archive: working again.
     {
         service::TestMover back(service::ArchivePair(st.station.folder()),
-                                service::WorkingPair(st.station.folder()), st.station.settings().databasePassword);
+                                service::WorkingPair(st.station.folder()),
+                                st.station.settings().databasePassword);
         const QVector<qint64> ids = back.testsBetween(QDate(2026, 12, 31), QDate(2026, 12, 31));
         ASSERT_EQ(ids.size(), 1);
         ASSERT_TRUE(back.move(ids.first()));
@@ -286,7 +289,8 @@ TEST(Sync, TheProgramsOwnChangesGoAsVersionsAndARewriteIsRefused) {
     seal::ResealTest(c, st.station.settings().sealKey, QStringLiteral("GJ0500006"));
     r = run(QStringLiteral("--sync"), st.station.root());
     EXPECT_EQ(r.code, 1) << r.out.toStdString();
-    EXPECT_TRUE(r.out.contains(QRegularExpression(QStringLiteral("refused by the register +1\n    GJ0500006\n"))))
+    EXPECT_TRUE(
+        r.out.contains(QRegularExpression(QStringLiteral("refused by the register +1\n    GJ0500006\n"))))
         << r.out.toStdString();
     h = held(*check, QStringLiteral("GJ05"));
     EXPECT_EQ(h.value(QStringLiteral("GJ0500002")).place, QStringLiteral("working"));

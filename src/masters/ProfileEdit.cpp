@@ -78,6 +78,22 @@ void SaveTesterName(db::Connection& main, const QString& name) {
     t.commit();
 }
 
+qint64 LastTestCount(db::Connection& main) {
+    const db::Row c = main.first(QStringLiteral("SELECT testcount FROM customer"));
+    return c.isEmpty() ? 0 : c.value(0).toLongLong();
+}
+
+bool SetLastTestCount(db::Connection& main, qint64 count) {
+    db::Transaction t(main);
+    if (!main.first(QStringLiteral("SELECT 1 FROM reading LIMIT 1")).isEmpty()) return false;
+    if (main.first(QStringLiteral("SELECT 1 FROM customer LIMIT 1")).isEmpty())
+        main.exec(QStringLiteral("INSERT INTO customer (testcount) VALUES (?)"), {count});
+    else
+        main.exec(QStringLiteral("UPDATE customer SET testcount = ?"), {count});
+    t.commit();
+    return true;
+}
+
 QString DateInPattern(const QDate& date, const QString& pattern) {
     return date.toString(report::qtDatePattern(pattern));
 }

@@ -31,6 +31,12 @@ void SaveMaduraiChoice(db::Connection& main, int madurai);
 // Writes the operator name (column 8). Throws db::DbError.
 void SaveTesterName(db::Connection& main, const QString& name);
 
+// The count the next test's serial number follows (customer.testcount); 0 without one.
+qint64 LastTestCount(db::Connection& main);
+// Sets that count, only while the station has no test: false, and nothing written, once one is stored.
+// The check and the write are one transaction. Throws db::DbError.
+bool SetLastTestCount(db::Connection& main, qint64 count);
+
 // Today's date in the date pattern of a station (the patterns of DateFormatOf).
 QString DateInPattern(const QDate& date, const QString& pattern);
 // The index of a stored pattern in the list of DateFormatOf (ignoring case), -1 when it is none of them.

@@ -203,6 +203,15 @@ QString NumberText(double v) {
     return QString::number(v, 'g', 12);
 }
 
+void RecordPrePrintedNo(db::Connection& main, const QString& serial, const QString& number,
+                        const QString& sealKey) {
+    db::Transaction t(main);
+    main.exec(QStringLiteral("UPDATE reading SET PrePrintedNo = ? WHERE Serialno = ?"),
+              {number.trimmed(), serial});
+    seal::ResealTest(main, sealKey, serial);
+    t.commit();
+}
+
 StoreOutcome StoreTest(const StoreContext& ctx, PendingTest& pending, const TrialValues& tv, BsFlag bsFlag) {
     StoreOutcome out;
     db::Connection& db = ctx.main;

@@ -47,6 +47,11 @@ inline constexpr auto kRejectedCountSql = "SELECT count(*) FROM reading WHERE Re
 // reading is refused the same way (the counters are not what they should be).
 StoreOutcome StoreTest(const StoreContext& ctx, PendingTest& pending, const TrialValues& tv, BsFlag bsFlag);
 
+// Writes the number of the pre-printed form a stored test was printed on and signs the test again (the
+// program's own change), in one transaction. Throws db::DbError; nothing is written then.
+void RecordPrePrintedNo(db::Connection& main, const QString& serial, const QString& number,
+                        const QString& sealKey);
+
 // Validity end of a pass: this year, this month + months, today's day - 1, with calendar overflow
 // (day 0 is the last day of the month before; days and months beyond the end run on).
 QDate ValidityDate(const QDate& today, int months);

@@ -2,6 +2,7 @@
 
 #include "certificates/CertificatePositions.h"
 #include "certificates/LeadingNumber.h"
+#include "certificates/PositionForm.h"
 #include "certificates/PositionPresets.h"
 #include "shell/MDIForm1.h"
 #include "shell/ScreenHelpers.h"
@@ -25,77 +26,6 @@ namespace fx::cert {
 
 namespace {
 
-constexpr int kLimit = 11000;
-constexpr int kAverageBelow = 2220; // an average prints this far below its column's first row
-
-enum Group { Main, OnPhoto, TamilNadu };
-
-struct ItemDef {
-    const char* label;
-    const char* x;
-    const char* y;
-    const char* check;
-    const char* box; // TxtBoxX, TxtBoxY, ChkBox
-    Group group = Main;
-};
-
-// Every item of the position table, in the order ENTER walks them.
-const ItemDef kItems[] = {
-    {"Job Id", "Jobnox", "JobnoY", "ChkJobno", "Job"},
-    {"Serial No.", "SerialnoX", "SerialNoY", "ChkSerialNo", "Puccno"},
-    {"Vehicle No.", "VehiclenoX", "VehicleNoY", "ChkVehicleNo", "Vno"},
-    {"Engine No.", "EngNoX", "EngNoY", "ChkEngNo", "Engno"},
-    {"Vehicle Name", "VmakeX", "VmakeY", "ChkVmake", "Vname"},
-    {"Vehicle Model", "VmodelX", "VmodelY", "ChkVmodel", "Vmodel"},
-    {"Customer Name", "CnameX", "CnameY", "ChkCname", "Cname"},
-    {"Kms Run", "KmsX", "KmsY", "ChkKms", "Kms"},
-    {"Test Date", "TestDateX", "TestDateY", "ChkTestDate", "TestDate"},
-    {"Test Time", "TestTimeX", "TestTimeY", "ChkTestTime", "TestTime"},
-    {"Test Fee", "TestFeeX", "TestFeeY", "ChkTestFee", "Fee"},
-    {"Year of Regn", "YrRegX", "YrRegY", "ChkYrreg", "YrReg"},
-    {"Vehicle colour", "VcolorX", "VcolorY", "ChkVcolor", "Color"},
-    {"Category", "CategX", "CategY", "ChkCateg", "Categ"},
-    {"Fuel", "FuelX", "FuelY", "ChkFuel", "Fuel"},
-    {"Test Person", "TestPersonX", "TestPersonY", "ChkTestPerson", "TestPerson"},
-    {"Valid Upto", "ValiduptoX", "ValidUptoY", "ChkValidUpto", "Valid"},
-    {"Photo", "PhotoX", "PhotoY", "ChkPhoto", "Photo"},
-    {"Result", "ResultX", "ResultY", "ChkResult", "Result"},
-    {"Chassis No.", "ChassisnoX", "ChassisnoY", "ChkChassis", "Chassis"},
-    {"Opacity", "Opax", "Opay", "chkOpa", "Opa"},
-    {"K-Value", "Kval", "KvalY", "ChkKval", "Kval"},
-    {"Opacity Avg.", "Opaavgx", "Opaavgy", "ChkOpaavg", "OpaAvg"},
-    {"KValue Avg.", "Kvalavgx", "Kvalavgy", "ChkKvalavg", "KvalAvg"},
-    {"Pre-Printed S.no", "PreprintedsnoX", "PreprintedsnoY", "ChkPreprintedsno", "Preprinted"},
-    {"Center Name", "CenterNameX", "CenterNameY", "ChkCenterName", "CenterName"},
-    {"Center  Address", "Addressx", "Addressy", "ChkAddress", "Address"},
-    {"State", "Statex", "Statey", "ChkState", "State"},
-    {"Center Code", "CenterCodeX", "CenterCodeY", "ChkCenterCode", "CenterCode"},
-    {"Idle Rpm", "IRpmX", "IRpmY", "ChkIRpm", "IRpm"},
-    {"Max. Rpm", "MRpmx", "MRpmY", "ChkMRpm", "MRpm"},
-    {"Acc. Time", "AccTmeX", "AccTmeY", "ChkAccTme", "AccTme"},
-    {"Authorisation No.", "AuthorisationNoX", "AuthorisationNoY", "ChkAuthorisationNo", "Authorisation",
-     TamilNadu},
-    {"Engine Type", "EngineTypeX", "EngineTypeY", "ChkEngineType", "EngineType", TamilNadu},
-    {"Serial No.", "PhotoSnox", "PhotoSnoY", "ChkPhotoSno", "PhotoSno", OnPhoto},
-    {"Center Code", "PhotoCCodeX", "PhotoCCodeY", "ChkPhotoCCode", "PhotoCCode", OnPhoto},
-    {"Test Date", "PhotodteX", "PhotodteY", "ChkPhotodte", "PhotoDte", OnPhoto},
-    {"Test Time", "PhotoTmeX", "PhotoTmeY", "ChkPhotoTme", "PhotoTme", OnPhoto},
-    // Reached with the mouse or TAB: ENTER on them goes on in tab order.
-    {"Spec.Idle Rpm", "SpecIRX", "SpecIRY", "ChkSpecIr", "SpecIr"},
-    {"Spec.Max.Rpm", "SpecMRX", "SpecMRY", "ChkSpecMr", "SpecMr"},
-    {"Spec.OT", "SpecOTX", "SpecOTY", "ChkSpecOT", "SpecOT"},
-    {"Oil Temp.", "OTX", "OTY", "ChkOT", "OT"},
-    {"Rpm Limits", "RPMLIMITX", "RPMLIMITY", "ChkRPMLIMIT", "RpmLimit"},
-};
-
-// The items ENTER walks, up to the gap box (which comes after the centre code).
-constexpr int kBeforeGap = 29; // index of "Idle Rpm"
-constexpr int kWalked = 38;    // the items before the ones reached with TAB only
-
-int numberOf(const QLineEdit* box) {
-    return int(leadingNumber(box->text()));
-}
-
 // A colour number as the old program stored it: red + 256 green + 65536 blue.
 QString colourNumber(const QColor& c) {
     return QString::number(c.red() + 256 * c.green() + 65536 * c.blue());
@@ -118,7 +48,7 @@ QLineEdit* coordinateBox(QWidget* parent, const QString& name) {
 } // namespace
 
 struct PositionEditor::Item {
-    const ItemDef* def;
+    const PositionItem* def;
     QLabel* label = nullptr;
     QLineEdit* x = nullptr;
     QLineEdit* y = nullptr;
@@ -167,7 +97,7 @@ void PositionEditor::buildRow(QWidget* parent, QGridLayout* grid, int row, Item&
     grid->addWidget(it.x, row, 1);
     grid->addWidget(it.y, row, 2);
     grid->addWidget(it.check, row, 3);
-    if (it.def->group == TamilNadu && !m_rules.tamilNaduPositions())
+    if (it.def->group == PositionGroup::TamilNadu && !m_rules.tamilNaduPositions())
         for (QWidget* w : {static_cast<QWidget*>(it.label), static_cast<QWidget*>(it.x),
                            static_cast<QWidget*>(it.y), static_cast<QWidget*>(it.check)})
             w->hide();
@@ -199,10 +129,10 @@ void PositionEditor::build() {
 
     int rows[2] = {1, 1}, photoRow = 0;
     int mainIndex = 0;
-    for (const ItemDef& d : kItems) {
+    for (const PositionItem& d : kPositionItems) {
         auto* it = new Item{&d};
         m_items.push_back(it);
-        if (d.group == OnPhoto) {
+        if (d.group == PositionGroup::OnPhoto) {
             buildRow(onPhoto, photoGrid, photoRow++, *it);
             m_onPhotoX.push_back(it->x);
             m_onPhotoY.push_back(it->y);
@@ -289,40 +219,23 @@ void PositionEditor::loadRow() {
             ctx().prompter.message(e.message(), PromptIcon::Error);
         }
     }
-    // An empty table shows the design text in every box.
-    const auto text = [&row](const char* column) {
-        const QString c = QLatin1String(column);
-        if (row.isEmpty()) return QStringLiteral("1000");
-        return row.has(c) && !row.isNull(c) ? QString::number(qRound(leadingNumber(row.text(c))))
-                                            : QStringLiteral("0");
-    };
-    const auto ticked = [&row](const char* column) {
-        const QString c = QLatin1String(column);
-        return !row.isEmpty() && row.has(c) && leadingNumber(row.text(c)) != 0;
-    };
+    const PositionForm form = PositionForm::fromRow(row, m_rejection, ctx().certificatePositions);
     m_loading = true;
     for (Item* it : m_items) {
-        it->x->setText(text(it->def->x));
-        it->y->setText(text(it->def->y));
-        it->check->setChecked(ticked(it->def->check));
+        it->x->setText(form.text(QLatin1String(it->def->x)));
+        it->y->setText(form.text(QLatin1String(it->def->y)));
+        it->check->setChecked(form.ticked(QLatin1String(it->def->check)));
     }
     for (auto s = m_singles.constBegin(); s != m_singles.constEnd(); ++s)
-        s.value()->setText(text(s.key().toLatin1().constData()));
-    m_chkHeading->setChecked(ticked("Headings"));
-    m_chkBorder->setChecked(ticked("ChkBorder"));
-    m_chkSno->setChecked(ticked("ChkSno"));
+        s.value()->setText(form.text(s.key()));
+    m_chkHeading->setChecked(form.ticked(QStringLiteral("Headings")));
+    m_chkBorder->setChecked(form.ticked(QStringLiteral("ChkBorder")));
+    m_chkSno->setChecked(form.ticked(QStringLiteral("ChkSno")));
     m_loading = false;
-
-    const PositionRow& held = ctx().certificatePositions;
-    const auto colour = [&row](const char* column, const QString& fallback) {
-        const QString c = QLatin1String(column);
-        return !row.isEmpty() && row.has(c) && !row.text(c).trimmed().isEmpty() ? row.text(c).trimmed()
-                                                                                : fallback;
-    };
-    m_pucBackground = colour("PUCBACKGROUND", held.pucBackground);
-    m_pucForeground = colour("PUCFOREGROUND", held.pucForeground);
-    m_fitnessBackground = colour("FITNESSBACKGROUND", held.fitnessBackground);
-    m_fitnessForeground = colour("FITNESSFOREGROUND", held.fitnessForeground);
+    m_pucBackground = form.pucBackground;
+    m_pucForeground = form.pucForeground;
+    m_fitnessBackground = form.fitnessBackground;
+    m_fitnessForeground = form.fitnessForeground;
 }
 
 void PositionEditor::connectAids() {
@@ -345,11 +258,7 @@ void PositionEditor::connectAids() {
             });
         connect(column->y, &QLineEdit::textChanged, this, [this, column, avg] {
             if (m_loading) return;
-            const int v = numberOf(column->y);
-            if (v > 0)
-                avg->y->setText(QString::number(v + kAverageBelow));
-            else if (m_rejection)
-                avg->y->setText(QString::number(kAverageBelow));
+            if (const auto y = PositionForm::averageY(column->y->text(), m_rejection)) avg->y->setText(*y);
         });
     };
     average(item("Opax"), item("Opaavgx"));
@@ -361,10 +270,10 @@ void PositionEditor::connectAids() {
 }
 
 void PositionEditor::chainKeys() {
-    for (int i = 0; i < kWalked; ++i) {
+    for (int i = 0; i < kPositionWalked; ++i) {
         Item* it = m_items[i];
         if (it->x->isHidden()) continue; // the Tamil Nadu rows elsewhere
-        if (i == kBeforeGap) m_chain.push_back(m_singles.value(QStringLiteral("GAPY")));
+        if (i == kPositionBeforeGap) m_chain.push_back(m_singles.value(QStringLiteral("GAPY")));
         m_chain.push_back(it->x);
         m_chain.push_back(it->y);
     }
@@ -376,7 +285,7 @@ void PositionEditor::chainKeys() {
         if (previous) setTabOrder(previous, w);
         previous = w;
     }
-    for (int i = kWalked; i < m_items.size(); ++i) {
+    for (int i = kPositionWalked; i < m_items.size(); ++i) {
         m_items[i]->x->installEventFilter(this);
         m_items[i]->y->installEventFilter(this);
     }
@@ -390,7 +299,8 @@ void PositionEditor::chainKeys() {
 void PositionEditor::keepInsidePhoto(QLineEdit* box) {
     Item* photo = item("PhotoX");
     QLineEdit* edge = m_onPhotoX.contains(box) ? photo->x : photo->y;
-    if (numberOf(box) < numberOf(edge)) box->setText(edge->text());
+    const QString inside = PositionForm::insidePhoto(box->text(), edge->text());
+    if (inside != box->text()) box->setText(inside);
 }
 
 bool PositionEditor::eventFilter(QObject* watched, QEvent* e) {
@@ -491,40 +401,33 @@ void PositionEditor::save() {
     for (QLineEdit* b : findChildren<QLineEdit*>())
         if (!boxes.contains(b)) boxes.push_back(b);
     for (QLineEdit* b : boxes) {
-        if (leadingNumber(b->text()) > kLimit) {
+        if (PositionForm::overLimit(b->text())) {
             refuse(QStringLiteral("Value of ") + b->objectName() + QStringLiteral(" greater than limit"),
                    PromptIcon::Error, b);
             return;
         }
     }
 
-    QHash<QString, QVariant> values;
-    const auto number = [this](const QLineEdit* b) {
-        const int v = numberOf(b);
-        return m_rejection ? v : (v > 0 ? v : 0);
-    };
+    PositionForm form(m_rejection);
     for (Item* it : m_items) {
-        values.insert(QLatin1String(it->def->x), number(it->x));
-        values.insert(QLatin1String(it->def->y), number(it->y));
-        values.insert(QLatin1String(it->def->check), it->check->isChecked() ? 1 : 0);
+        form.setText(QLatin1String(it->def->x), it->x->text());
+        form.setText(QLatin1String(it->def->y), it->y->text());
+        form.setTicked(QLatin1String(it->def->check), it->check->isChecked());
     }
     for (auto s = m_singles.constBegin(); s != m_singles.constEnd(); ++s)
-        values.insert(s.key(), number(s.value()));
-    values.insert(QStringLiteral("Headings"), m_chkHeading->isChecked() ? 1 : 0);
-    values.insert(QStringLiteral("ChkBorder"), m_chkBorder->isChecked() ? 1 : 0);
-    values.insert(QStringLiteral("ChkSno"), m_chkSno->isChecked() ? 1 : 0);
-    // Portrait unless Landscape was chosen.
-    values.insert(QStringLiteral("Orientation"), m_optLandscape->isChecked() ? 0 : 1);
-    if (!m_rejection) {
-        values.insert(QStringLiteral("PUCBACKGROUND"), m_pucBackground);
-        values.insert(QStringLiteral("PUCFOREGROUND"), m_pucForeground);
-        values.insert(QStringLiteral("FITNESSBACKGROUND"), m_fitnessBackground);
-        values.insert(QStringLiteral("FITNESSFOREGROUND"), m_fitnessForeground);
-    }
+        form.setText(s.key(), s.value()->text());
+    form.setTicked(QStringLiteral("Headings"), m_chkHeading->isChecked());
+    form.setTicked(QStringLiteral("ChkBorder"), m_chkBorder->isChecked());
+    form.setTicked(QStringLiteral("ChkSno"), m_chkSno->isChecked());
+    form.landscape = m_optLandscape->isChecked();
+    form.pucBackground = m_pucBackground;
+    form.pucForeground = m_pucForeground;
+    form.fitnessBackground = m_fitnessBackground;
+    form.fitnessForeground = m_fitnessForeground;
     try {
         if (!ctx().mainDb)
             throw db::DbError(db::ErrorKind::OpenFailed, QStringLiteral("no database is open"));
-        SavePositionRow(*ctx().mainDb, m_table, values);
+        SavePositionRow(*ctx().mainDb, m_table, form.row());
         // The certificates and the viewer read the copies in memory: they take the new values at once.
         LoadPositionRows(ctx());
     } catch (const db::DbError& e) {

@@ -1,5 +1,6 @@
 #include "masters/screens/FrmLastSno.h"
 
+#include "masters/ProfileEdit.h"
 #include "masters/screens/Controls.h"
 #include "masters/screens/EnterKeys.h"
 #include "shell/ScreenHelpers.h"
@@ -31,9 +32,9 @@ FrmLastSno::FrmLastSno(AppContext& ctx, QWidget* parent) : Screen(ctx, QStringLi
     l->addWidget(m_cmdCnl);
 
     try {
-        const db::Row c = ctx.mainDb->first(QStringLiteral("SELECT testcount FROM customer"));
-        if (!c.isEmpty()) m_text1->setText(QString::number(c.value(0).toLongLong()));
-    } catch (const db::DbError&) {
+        m_text1->setText(QString::number(masters::LastTestCount(*ctx.mainDb)));
+    } catch (const db::DbError& e) {
+        ctx.prompter.message(e.message(), PromptIcon::Error);
     }
 
     applyButtonConventions();
@@ -46,17 +47,12 @@ FrmLastSno::FrmLastSno(AppContext& ctx, QWidget* parent) : Screen(ctx, QStringLi
 }
 
 void FrmLastSno::ok() {
-    db::Connection& db = *ctx().mainDb;
     try {
-        if (!db.first(QStringLiteral("SELECT 1 FROM reading LIMIT 1")).isEmpty()) {
+        // Empty means 0.
+        if (!masters::SetLastTestCount(*ctx().mainDb, m_text1->text().toLongLong())) {
             ctx().prompter.message(QStringLiteral("Error"), PromptIcon::Error);
             return;
         }
-        const qint64 count = m_text1->text().toLongLong(); // empty means 0
-        if (db.first(QStringLiteral("SELECT 1 FROM customer LIMIT 1")).isEmpty())
-            db.exec(QStringLiteral("INSERT INTO customer (testcount) VALUES (?)"), {count});
-        else
-            db.exec(QStringLiteral("UPDATE customer SET testcount = ?"), {count});
     } catch (const db::DbError& e) {
         ctx().prompter.message(e.message(), PromptIcon::Error);
         return;

@@ -1,6 +1,6 @@
 #include "testing/screens/FrmTestOver.h"
 
-#include "store/RecordSeal.h"
+#include "testing/TestStore.h"
 
 #include "shell/MDIForm1.h"
 #include "shell/ScreenHelpers.h"
@@ -89,11 +89,7 @@ void FrmTestOver::onContinue() {
     AppContext& c = ctx();
     if (c.mainDb) {
         try {
-            db::Transaction t(*c.mainDb);
-            c.mainDb->exec(QStringLiteral("UPDATE reading SET PrePrintedNo = ? WHERE Serialno = ?"),
-                           {m_txtPrintedNo->text().trimmed(), c.currentSerialNo});
-            seal::ResealTest(*c.mainDb, c.settings.sealKey, c.currentSerialNo); // the program's own change
-            t.commit();
+            RecordPrePrintedNo(*c.mainDb, c.currentSerialNo, m_txtPrintedNo->text(), c.settings.sealKey);
         } catch (const db::DbError& e) {
             // The number is on the form already: the operator must know it did not reach the record.
             const QPointer<FrmTestOver> self(this);

@@ -78,12 +78,12 @@ void SaveTesterName(db::Connection& main, const QString& name) {
     t.commit();
 }
 
-qint64 LastTestCount(db::Connection& main) {
+qint64 lastTestCount(db::Connection& main) {
     const db::Row c = main.first(QStringLiteral("SELECT testcount FROM customer"));
     return c.isEmpty() ? 0 : c.value(0).toLongLong();
 }
 
-bool SetLastTestCount(db::Connection& main, qint64 count) {
+bool setLastTestCount(db::Connection& main, qint64 count) {
     db::Transaction t(main);
     if (!main.first(QStringLiteral("SELECT 1 FROM reading LIMIT 1")).isEmpty()) return false;
     if (main.first(QStringLiteral("SELECT 1 FROM customer LIMIT 1")).isEmpty())

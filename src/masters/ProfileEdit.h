@@ -32,10 +32,10 @@ void SaveMaduraiChoice(db::Connection& main, int madurai);
 void SaveTesterName(db::Connection& main, const QString& name);
 
 // The count the next test's serial number follows (customer.testcount); 0 without one.
-qint64 LastTestCount(db::Connection& main);
+qint64 lastTestCount(db::Connection& main);
 // Sets that count, only while the station has no test: false, and nothing written, once one is stored.
 // The check and the write are one transaction. Throws db::DbError.
-bool SetLastTestCount(db::Connection& main, qint64 count);
+bool setLastTestCount(db::Connection& main, qint64 count);
 
 // Today's date in the date pattern of a station (the patterns of DateFormatOf).
 QString DateInPattern(const QDate& date, const QString& pattern);

@@ -203,7 +203,7 @@ QString NumberText(double v) {
     return QString::number(v, 'g', 12);
 }
 
-void RecordPrePrintedNo(db::Connection& main, const QString& serial, const QString& number,
+void recordPrePrintedNo(db::Connection& main, const QString& serial, const QString& number,
                         const QString& sealKey) {
     db::Transaction t(main);
     main.exec(QStringLiteral("UPDATE reading SET PrePrintedNo = ? WHERE Serialno = ?"),

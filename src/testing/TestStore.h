@@ -49,7 +49,7 @@ StoreOutcome StoreTest(const StoreContext& ctx, PendingTest& pending, const Tria
 
 // Writes the number of the pre-printed form a stored test was printed on and signs the test again (the
 // program's own change), in one transaction. Throws db::DbError; nothing is written then.
-void RecordPrePrintedNo(db::Connection& main, const QString& serial, const QString& number,
+void recordPrePrintedNo(db::Connection& main, const QString& serial, const QString& number,
                         const QString& sealKey);
 
 // Validity end of a pass: this year, this month + months, today's day - 1, with calendar overflow

@@ -32,7 +32,7 @@ FrmLastSno::FrmLastSno(AppContext& ctx, QWidget* parent) : Screen(ctx, QStringLi
     l->addWidget(m_cmdCnl);
 
     try {
-        m_text1->setText(QString::number(masters::LastTestCount(*ctx.mainDb)));
+        m_text1->setText(QString::number(masters::lastTestCount(*ctx.mainDb)));
     } catch (const db::DbError& e) {
         ctx.prompter.message(e.message(), PromptIcon::Error);
     }
@@ -49,7 +49,7 @@ FrmLastSno::FrmLastSno(AppContext& ctx, QWidget* parent) : Screen(ctx, QStringLi
 void FrmLastSno::ok() {
     try {
         // Empty means 0.
-        if (!masters::SetLastTestCount(*ctx().mainDb, m_text1->text().toLongLong())) {
+        if (!masters::setLastTestCount(*ctx().mainDb, m_text1->text().toLongLong())) {
             ctx().prompter.message(QStringLiteral("Error"), PromptIcon::Error);
             return;
         }

@@ -89,7 +89,7 @@ void FrmTestOver::onContinue() {
     AppContext& c = ctx();
     if (c.mainDb) {
         try {
-            RecordPrePrintedNo(*c.mainDb, c.currentSerialNo, m_txtPrintedNo->text(), c.settings.sealKey);
+            recordPrePrintedNo(*c.mainDb, c.currentSerialNo, m_txtPrintedNo->text(), c.settings.sealKey);
         } catch (const db::DbError& e) {
             // The number is on the form already: the operator must know it did not reach the record.
             const QPointer<FrmTestOver> self(this);

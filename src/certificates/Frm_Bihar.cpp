@@ -395,38 +395,40 @@ void FillBiharCertificate(report::Layout& sheet, const BiharSources& in, const S
     const QDate test = isoDate(field(in.reading, QStringLiteral("Testdate")));
     const QDate valid = isoDate(field(in.reading, QStringLiteral("Validtill")));
     sheet.setData(report::ReportData::flat({in.reading}));
+    report::NameMatcher is(sheet);
     sheet.forEachControl([&](Section&, Control& c) {
         const QString& n = c.name;
         if (const int r = trialRowOf(n)) {
             if (!trialRowRecorded(r, u)) c.visible = false;
-        } else if (named(n, "Shape1")) {
+        } else if (is(n, "Shape1")) {
             c.backColor = sheetColour(pass.pucBackground);
-        } else if (named(n, "StationName")) {
+        } else if (is(n, "StationName")) {
             c.caption = profile.StationName;
-        } else if (named(n, "StationAddress")) {
+        } else if (is(n, "StationAddress")) {
             c.caption = profile.AddressLine1 + QStringLiteral(", ") + profile.AddressLine2;
-        } else if (named(n, "LicenceNumber")) {
+        } else if (is(n, "LicenceNumber")) {
             c.caption = profile.LicenceNumber;
-        } else if (named(n, "LicenceValidity")) {
+        } else if (is(n, "LicenceValidity")) {
             c.caption = report::formatValue(profile.LicenceValidity, datePattern);
-        } else if (named(n, "txtTestdate") || named(n, "txtValidtill")) {
+        } else if (is(n, "txtTestdate") || is(n, "txtValidtill")) {
             c.format = datePattern;
-        } else if (named(n, "Picture3")) {
+        } else if (is(n, "Picture3")) {
             c.picture = in.photo;
-        } else if (named(n, "LbPic1")) {
+        } else if (is(n, "LbPic1")) {
             c.caption = overlayText(in, datePattern);
-        } else if (named(n, "LbMesg")) {
+        } else if (is(n, "LbMesg")) {
             c.caption +=
                 QStringLiteral("  ") +
                 (passed && test.isValid() && valid.isValid() ? QString::number(BiharMonths(test, valid))
                                                              : QStringLiteral(" ****")) +
                 QStringLiteral(" months");
-        } else if (named(n, "LbGrade")) {
+        } else if (is(n, "LbGrade")) {
             c.caption = passed ? QStringLiteral("A") : QStringLiteral("F");
-        } else if (named(n, "LbStationCode")) {
+        } else if (is(n, "LbStationCode")) {
             c.caption = profile.CentreCode;
         }
     });
+    is.check();
     redValues(sheet);
 }
 
@@ -434,24 +436,26 @@ void FillBiharFitness(report::Layout& sheet, const BiharSources& in, const Stati
                       const PositionRow& pass) {
     const QString datePattern = datePatternOf(profile);
     sheet.setData(report::ReportData::flat({in.fitness}));
+    report::NameMatcher is(sheet);
     sheet.forEachControl([&](Section&, Control& c) {
         const QString& n = c.name;
-        if (named(n, "Shape1")) {
+        if (is(n, "Shape1")) {
             c.backColor = sheetColour(pass.fitnessBackground);
-        } else if (named(n, "LbFMesg")) {
+        } else if (is(n, "LbFMesg")) {
             c.caption =
                 QStringLiteral("VEHICLE NO. ") + field(in.reading, QStringLiteral("VehicleNo")).toString() +
                 QStringLiteral(" is certified as complying with the provisions of the motor vehicle "
                                "act,1988 , and the rules made thereunder.The certificate will expire on ");
-        } else if (named(n, "Lbfitdate")) {
+        } else if (is(n, "Lbfitdate")) {
             c.caption = report::formatValue(field(in.reading, QStringLiteral("Validtill")),
                                             QStringLiteral("dd/MM/yyyy"));
-        } else if (named(n, "Picture6")) {
+        } else if (is(n, "Picture6")) {
             c.picture = in.photo;
-        } else if (named(n, "LbPic2")) {
+        } else if (is(n, "LbPic2")) {
             c.caption = overlayText(in, datePattern);
         }
     });
+    is.check();
     redValues(sheet);
 }
 

@@ -196,9 +196,10 @@ void StdCertificate(report::Layout& layout, const ViewerRecord& record, const QI
     const QString datePattern =
         profile.DateFormat.trimmed().isEmpty() ? QStringLiteral("dd/MM/yyyy") : profile.DateFormat.trimmed();
 
+    report::NameMatcher matches(layout);
     layout.forEachControl([&](report::Section&, report::Control& c) {
         const QString& n = c.name;
-        const auto is = [&n](const char* name) { return report::named(n, name); };
+        const auto is = [&](const char* name) { return matches(n, name); };
         // The seven controls of each trial row, by the row's number.
         if (const int r = report::numberedRow(n, kColumns, kTrialRows)) {
             if (!trialRowRecorded(r, u)) c.visible = false;
@@ -235,6 +236,7 @@ void StdCertificate(report::Layout& layout, const ViewerRecord& record, const QI
             c.caption = QLatin1String(bs4Limit ? kLimitBs4 : kLimitBs3);
         }
     });
+    matches.check();
 }
 
 } // namespace fx::cert

@@ -130,10 +130,11 @@ void FillKeralaPreprinted(report::Layout& layout, const SheetInputs& in, const S
                                        : QVariant(),
                                    QLatin1String(format));
     };
+    report::NameMatcher is(layout);
     layout.forEachControl([&](Section&, Control& c) {
         const QString& n = c.name;
         int k = 0;
-        if (named(n, "Image1")) {
+        if (is(n, "Image1")) {
             // As large as the station set it, but never past the printable area at the paper's right nor
             // onto the message below: a larger photo is scaled down, keeping its shape.
             const QSize set = pass.photoTwips();
@@ -145,31 +146,32 @@ void FillKeralaPreprinted(report::Layout& layout, const SheetInputs& in, const S
             c.height = fitted.height();
             c.picture = in.photo;
             c.visible = passed;
-        } else if (named(n, "LbCenterName")) {
+        } else if (is(n, "LbCenterName")) {
             c.caption = profile.StationName;
-        } else if (named(n, "LbAddress1")) {
+        } else if (is(n, "LbAddress1")) {
             c.caption = profile.AddressLine1;
-        } else if (named(n, "LbAddress2")) {
+        } else if (is(n, "LbAddress2")) {
             c.caption = profile.AddressLine2 + QLatin1Char(',') + profile.StateName;
-        } else if (named(n, "LbState")) {
+        } else if (is(n, "LbState")) {
             c.caption = QStringLiteral("(Licence No. : ") + profile.CentreCode + QLatin1Char(')');
-        } else if (named(n, "LbMesg")) {
+        } else if (is(n, "LbMesg")) {
             c.caption =
                 passed ? c.caption + QLatin1Char(' ') + in.validTillText : QLatin1String(kKeralaFailMessage);
-        } else if (named(n, "LbRej")) {
+        } else if (is(n, "LbRej")) {
             c.visible = !passed;
         } else if ((k = report::numberedRow(n, {"LbK"}, 5))) {
             c.caption = in.kerala.k[k - 1];
         } else if ((k = report::numberedRow(n, {"LbO"}, 5))) {
             c.caption = in.kerala.opacity[k - 1];
-        } else if (named(n, "LbKAvg")) {
+        } else if (is(n, "LbKAvg")) {
             c.caption = average("Kavg", "#0.00");
-        } else if (named(n, "LbOAvg")) {
+        } else if (is(n, "LbOAvg")) {
             c.caption = average("Oavg", "#00.0");
-        } else if (named(n, "txtTestdate")) {
+        } else if (is(n, "txtTestdate")) {
             c.format = datePattern;
         }
     });
+    is.check();
 }
 
 } // namespace fx::cert

@@ -149,31 +149,33 @@ void FillWB(report::Layout& layout, const SheetInputs& in, const StationProfile&
     const bool passed = in.record.result == QLatin1String("PASS");
     const QString datePattern =
         profile.DateFormat.trimmed().isEmpty() ? QStringLiteral("dd/MM/yyyy") : profile.DateFormat.trimmed();
+    report::NameMatcher is(layout);
     layout.forEachControl([&](Section&, Control& c) {
         const QString& n = c.name;
         if (const int r = report::numberedRow(n, kColumns, kTrialRows)) {
             if (!trialRowRecorded(r, u)) c.visible = false;
-        } else if (named(n, "Image1")) {
+        } else if (is(n, "Image1")) {
             c.picture = in.photo;
-        } else if (named(n, "LbCenterName")) {
+        } else if (is(n, "LbCenterName")) {
             c.caption = profile.StationName;
-        } else if (named(n, "LbCenterAddress")) {
+        } else if (is(n, "LbCenterAddress")) {
             c.caption = profile.AddressLine1 + QLatin1Char(',') + profile.AddressLine2;
-        } else if (named(n, "LbState")) {
+        } else if (is(n, "LbState")) {
             c.caption = profile.StateName;
-        } else if (named(n, "LbLicenseno")) {
+        } else if (is(n, "LbLicenseno")) {
             c.caption = QStringLiteral("License code : ") + profile.AuthorisationNo +
                         QStringLiteral("         License No. : ") + profile.LicenceNumber +
                         QStringLiteral("        Test Station code : ") + profile.CentreCode;
-        } else if (named(n, "LbGrade")) {
+        } else if (is(n, "LbGrade")) {
             c.caption = passed ? QStringLiteral("A") : QStringLiteral("B");
-        } else if (named(n, "LbRule")) {
+        } else if (is(n, "LbRule")) {
             // The rule line says the vehicle meets the standards: a test that did not pass goes without it.
             c.visible = passed;
-        } else if (named(n, "Text11") || named(n, "Text13")) {
+        } else if (is(n, "Text11") || is(n, "Text13")) {
             c.format = datePattern;
         }
     });
+    is.check();
 }
 
 int westBengalChoice(const QString& answer) {

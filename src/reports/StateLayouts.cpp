@@ -254,8 +254,8 @@ void FillDelhiSummary(report::Layout& l, DataEnvironment& env, bool daily, const
     setStation(l, s);
     l.setCaption(QStringLiteral("LbCode"), s.CentreCode);
     l.setCaption(QStringLiteral("Lbdte"), dateText(picked, daily ? "MMM dd,yyyy" : "MMMM,yyyy"));
-    if (Control* c = l.control(QLatin1String(daily ? "Label16" : "Label5")))
-        c->caption = c->designCaption + QLatin1String(daily ? "  " : "   ") + QString::number(cancelled);
+    l.setCaptionAfterDesign(QLatin1String(daily ? "Label16" : "Label5"),
+                            QLatin1String(daily ? "  " : "   ") + QString::number(cancelled));
 }
 
 std::unique_ptr<report::Layout> RptKerala() {
@@ -300,8 +300,7 @@ void FillKerala(report::Layout& l, DataEnvironment& env, const QDate& picked, co
     boundTo(l, env, "Kerala");
     setStation(l, s);
     l.setCaption(QStringLiteral("LbCode"), s.CentreCode);
-    if (Control* c = l.control(QStringLiteral("LbMon")))
-        c->caption = c->designCaption + dateText(picked, "MMMM,yyyy");
+    l.setCaptionAfterDesign(QStringLiteral("LbMon"), dateText(picked, "MMMM,yyyy"));
 }
 
 std::unique_ptr<report::Layout> RptMadurai() {
@@ -398,8 +397,7 @@ void FillMadurai(report::Layout& l, DataEnvironment& env, const QDate& picked, c
     l.setCaption(QStringLiteral("LbPass1"), QString::number(t.passed));
     l.setCaption(QStringLiteral("LbRej1"), QString::number(t.rejected));
     l.setCaption(QStringLiteral("LbTot1"), QString::number(t.passed + t.rejected));
-    if (Control* c = l.control(QStringLiteral("LbDte")))
-        c->caption = c->designCaption + QStringLiteral("  ") + dateText(picked, "MMM yyyy");
+    l.setCaptionAfterDesign(QStringLiteral("LbDte"), QStringLiteral("  ") + dateText(picked, "MMM yyyy"));
     l.setCaption(QStringLiteral("LbCusAddress"),
                  s.StationName + u'\n' + s.AddressLine1 + s.AddressLine2 + u'\n' + s.StateName);
     l.setCaption(QStringLiteral("LbPass_Start"), t.passFirst);

@@ -237,8 +237,7 @@ void FillGJSum(report::Layout& l, DataEnvironment& env, const ReportPeriod& p, c
     boundTo(l, env, "GJ_SUM");
     setStation(l, s);
     l.setCaption(QStringLiteral("LbCode"), s.CentreCode);
-    if (report::Control* c = l.control(QStringLiteral("Label5")))
-        c->caption = c->designCaption + QString::number(cancelled);
+    l.setCaptionAfterDesign(QStringLiteral("Label5"), QString::number(cancelled));
     QString date;
     if (p.monthMode)
         date = p.from.month() == p.to.month()

@@ -13,6 +13,20 @@ bool named(const QString& name, const char* wanted) {
     return name.compare(QLatin1String(wanted), Qt::CaseInsensitive) == 0;
 }
 
+bool NameMatcher::operator()(const QString& name, const char* wanted) {
+    m_wanted.insert(wanted);
+    return named(name, wanted);
+}
+
+bool NameMatcher::check() const {
+    bool all = true;
+    for (const char* w : m_wanted) {
+        const QString name = QLatin1String(w);
+        if (!m_layout.control(name) && !m_layout.section(name)) all = m_layout.unknownName(name) && all;
+    }
+    return all;
+}
+
 Control& addTitle(Section& s, const QString& name, const QString& caption, int left, int top, int width,
                   int height, qreal pt) {
     return s.addLabel(name, caption, left, top, width, height).sized(pt, true).centred();

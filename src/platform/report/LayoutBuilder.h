@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <memory>
 #include <span>
+#include <unordered_set>
 
 namespace fx::report {
 
@@ -19,6 +20,19 @@ std::unique_ptr<Layout> newLayout(const QString& name, const QString& command, i
 
 // Case-insensitive, as control names are compared everywhere.
 bool named(const QString& name, const char* wanted);
+
+// Matches control names while a fill walks the layout with forEachControl, and remembers every name it was
+// asked for: check() then reports each that names no control of the layout, as a setter reports an unknown
+// name (a warning; under strict names it throws), so a mistyped name in a fill fails its tests.
+class NameMatcher {
+public:
+    explicit NameMatcher(const Layout& layout) : m_layout(layout) {}
+    bool operator()(const QString& name, const char* wanted);
+    bool check() const; // true when every name asked for is there
+private:
+    const Layout& m_layout;
+    std::unordered_set<const char*> m_wanted; // string literals, by address
+};
 
 // A heading label: bold at `pt`, centred across its box.
 Control& addTitle(Section& s, const QString& name, const QString& caption, int left, int top, int width,

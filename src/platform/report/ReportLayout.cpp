@@ -58,7 +58,7 @@ bool strictNames() {
     return v == 1;
 }
 
-bool Layout::unknown(const QString& name) const {
+bool Layout::unknownName(const QString& name) const {
     if (strictNames()) throw UnknownControl(m_name, name);
     qCWarning(lcLayout) << "layout" << m_name << "has no control named" << name;
     return false;
@@ -234,26 +234,29 @@ bool Layout::setVisible(const QString& name, bool visible) {
         s->visible = visible;
         return true;
     }
-    return unknown(name);
+    return unknownName(name);
 }
 
 bool Layout::setCaption(const QString& name, const QString& caption) {
-    return apply(*this, name, [&](Control& c) { c.caption = caption; }) || unknown(name);
+    return apply(*this, name, [&](Control& c) { c.caption = caption; }) || unknownName(name);
+}
+bool Layout::setCaptionAfterDesign(const QString& name, const QString& text) {
+    return apply(*this, name, [&](Control& c) { c.caption = c.designCaption + text; }) || unknownName(name);
 }
 bool Layout::setForeColor(const QString& name, const QColor& col) {
-    return apply(*this, name, [&](Control& c) { c.foreColor = col; }) || unknown(name);
+    return apply(*this, name, [&](Control& c) { c.foreColor = col; }) || unknownName(name);
 }
 bool Layout::setBackColor(const QString& name, const QColor& col) {
-    return apply(*this, name, [&](Control& c) { c.backColor = col; }) || unknown(name);
+    return apply(*this, name, [&](Control& c) { c.backColor = col; }) || unknownName(name);
 }
 bool Layout::setLeft(const QString& name, int twips) {
-    return apply(*this, name, [&](Control& c) { c.left = twips; }) || unknown(name);
+    return apply(*this, name, [&](Control& c) { c.left = twips; }) || unknownName(name);
 }
 bool Layout::setTop(const QString& name, int twips) {
-    return apply(*this, name, [&](Control& c) { c.top = twips; }) || unknown(name);
+    return apply(*this, name, [&](Control& c) { c.top = twips; }) || unknownName(name);
 }
 bool Layout::setWidth(const QString& name, int twips) {
-    return apply(*this, name, [&](Control& c) { c.width = twips; }) || unknown(name);
+    return apply(*this, name, [&](Control& c) { c.width = twips; }) || unknownName(name);
 }
 bool Layout::setHeight(const QString& name, int twips) {
     if (apply(*this, name, [&](Control& c) { c.height = twips; })) return true;
@@ -261,29 +264,29 @@ bool Layout::setHeight(const QString& name, int twips) {
         s->height = twips;
         return true;
     }
-    return unknown(name);
+    return unknownName(name);
 }
 bool Layout::setPicture(const QString& name, const QImage& picture) {
-    return apply(*this, name, [&](Control& c) { c.picture = picture; }) || unknown(name);
+    return apply(*this, name, [&](Control& c) { c.picture = picture; }) || unknownName(name);
 }
 bool Layout::setPicture(const QString& name, const QByteArray& encoded) {
     // Bytes that are no picture leave the frame empty, as a record without a photo does.
     return setPicture(name, QImage::fromData(encoded));
 }
 bool Layout::setFont(const QString& name, const QFont& font) {
-    return apply(*this, name, [&](Control& c) { c.font = font; }) || unknown(name);
+    return apply(*this, name, [&](Control& c) { c.font = font; }) || unknownName(name);
 }
 bool Layout::setChart(const QString& name, const BarChart& chart) {
-    return apply(*this, name, [&](Control& c) { c.chart = chart; }) || unknown(name);
+    return apply(*this, name, [&](Control& c) { c.chart = chart; }) || unknownName(name);
 }
 bool Layout::setFormat(const QString& name, const QString& format) {
-    return apply(*this, name, [&](Control& c) { c.format = format; }) || unknown(name);
+    return apply(*this, name, [&](Control& c) { c.format = format; }) || unknownName(name);
 }
 
 bool Layout::setFormatter(const QString& sectionName, const QString& controlName, ValueFormatter fn) {
     Section* s = section(sectionName);
     Control* c = s ? s->control(controlName) : nullptr;
-    if (!c || c->kind != ControlKind::TextBox) return unknown(sectionName + u'.' + controlName);
+    if (!c || c->kind != ControlKind::TextBox) return unknownName(sectionName + u'.' + controlName);
     c->formatter = std::move(fn);
     return true;
 }

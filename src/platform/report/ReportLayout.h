@@ -204,6 +204,8 @@ public:
     // throws UnknownControl).
     bool setVisible(const QString& name, bool visible); // a control or a section
     bool setCaption(const QString& name, const QString& caption);
+    // The caption the label was built with, followed by `text` ("Total No. of PUCC Cancelled :" and a count).
+    bool setCaptionAfterDesign(const QString& name, const QString& text);
     bool setForeColor(const QString& name, const QColor& c);
     bool setBackColor(const QString& name, const QColor& c);
     bool setLeft(const QString& name, int twips);
@@ -234,8 +236,11 @@ public:
     void terminate();
     bool initialized() const { return m_initialized; }
 
+    // What a setter does with a name the layout lacks: logs a warning and returns false, or under strict
+    // names throws UnknownControl.
+    bool unknownName(const QString& name) const;
+
 private:
-    bool unknown(const QString& name) const; // false, or throws under strict names
     QString m_name;
     std::vector<std::unique_ptr<Section>> m_sections;
     DataSource* m_source = nullptr;

@@ -2,6 +2,7 @@
 #include "PdfText.h"
 #include "ReportSamples.h"
 #include "TestImages.h"
+#include "platform/report/LayoutBuilder.h"
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportPdf.h"
 
@@ -180,7 +181,15 @@ TEST_F(LayoutPdf, StrictNamesThrowOnAMistypedName) {
     EXPECT_THROW(l->setHeight("NoSection", 10), UnknownControl);
     EXPECT_THROW(l->setPicture("LbNoSuch", QImage(4, 4, QImage::Format_RGB32)), UnknownControl);
     EXPECT_THROW(l->setFormatter("Section4", "LbTitle", {}), UnknownControl);
+    EXPECT_THROW(l->setCaptionAfterDesign("LbNoSuch", "x"), UnknownControl);
     EXPECT_TRUE(l->setCaption("lbtitle", "MASTER LIST")); // names are compared without case
+
+    // A fill that walks the controls: a name it asks for that no control has fails at the check.
+    NameMatcher is(*l);
+    int found = 0;
+    l->forEachControl([&](Section&, Control& c) { found += is(c.name, "LbTitle") || is(c.name, "LbTitel"); });
+    EXPECT_EQ(found, 1);
+    EXPECT_THROW(is.check(), UnknownControl);
 }
 
 TEST_F(LayoutPdf, LandscapePageWithPhotoAndColouredBand) {

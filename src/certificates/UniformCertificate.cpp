@@ -1,6 +1,7 @@
 #include "certificates/UniformCertificate.h"
 
 #include "certificates/TrialRows.h"
+#include "platform/report/DisplayFormat.h"
 #include "platform/report/LayoutBuilder.h"
 #include "store/StationProfile.h"
 
@@ -146,6 +147,8 @@ std::unique_ptr<report::Layout> RptUniformCertificate() {
         {"LabelYrReg", "Year of Regn. :", "txtYrReg", "YrReg"},
         {"LabelFuel", "Fuel :", "txtFuel", ""},
         {"LabelNorms", "Emission norms :", "txtNorms", ""},
+        {"LabelMeter", "Smoke meter :", "txtMeter", ""},
+        {"LabelCalibDue", "Calibration due :", "txtCalibDue", ""},
     };
     int top = report::addPairs(s, pairs, 2500, report::PairStyle(800, 2600, 3500, 4200, 280, 320));
     s.addImage(QStringLiteral("Image1"), 7900, 2500, 3300, 2300);
@@ -212,6 +215,12 @@ void UniformCertificate(report::Layout& layout, const ViewerRecord& record, cons
     layout.setCaption(QStringLiteral("txtFuel"), QStringLiteral("Diesel"));
     const QString kLimit = record.kLimit.trimmed();
     layout.setCaption(QStringLiteral("txtNorms"), EmissionNorms(kLimit));
+    // The meter behind the values and its calibration in force; "-" for a test from before they were kept.
+    layout.setCaption(QStringLiteral("txtMeter"),
+                      record.meterIdentity.isEmpty() ? QStringLiteral("-") : record.meterIdentity);
+    layout.setCaption(QStringLiteral("txtCalibDue"),
+                      record.calibrationDue ? report::formatValue(*record.calibrationDue, datePattern)
+                                            : QStringLiteral("-"));
     const QString oLimit = record.text(QStringLiteral("OLIMIT")).trimmed();
     layout.setCaption(QStringLiteral("LbKLimit"), kLimit);
     layout.setCaption(QStringLiteral("LbOLimit"), oLimit);

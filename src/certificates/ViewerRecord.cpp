@@ -1,6 +1,7 @@
 #include "certificates/ViewerRecord.h"
 
 #include "certificates/LeadingNumber.h"
+#include "store/CalibrationLog.h"
 
 namespace fx::cert {
 
@@ -19,6 +20,10 @@ std::optional<ViewerRecord> loadViewerRecord(db::Connection& main, const QString
     rec.cancelled = rec.text(QStringLiteral("cancel")).trimmed() == QLatin1String("1");
     rec.vhMode = int(leadingNumber(rec.text(QStringLiteral("VHMODE"))));
     rec.kLimit = rec.text(QStringLiteral("KLIMIT")).trimmed();
+    rec.meterIdentity = rec.text(QStringLiteral("MeterModel")).trimmed();
+    if (row.has(QStringLiteral("CalibId")) && !row.isNull(QStringLiteral("CalibId")))
+        if (const auto c = CalibrationById(main, row.value(QStringLiteral("CalibId")).toLongLong()))
+            if (c->due.isValid()) rec.calibrationDue = c->due;
     return rec;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/db/Database.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QString>
 
 #include <optional>
@@ -17,12 +18,15 @@ struct ViewerRecord {
     int recCount = 0; // 10 minus the trials recorded
     bool cancelled = false;
     int vhMode = 0;
-    QString kLimit; // the K-value limit the test was judged against, as stored
+    QString kLimit;                      // the K-value limit the test was judged against, as stored
+    QString meterIdentity;               // the meter as it identified itself for the test; empty: not known
+    std::optional<QDate> calibrationDue; // the due date of the calibration in force when it was stored
 
     QString text(const QString& column) const; // empty when the row lacks the column (an old station)
 };
 
-// The reading row of one serial number; nullopt when there is none.
+// The reading row of one serial number, with the due date of the calibration it names; nullopt when there
+// is none.
 std::optional<ViewerRecord> loadViewerRecord(db::Connection& main, const QString& serial);
 
 // The JPEG bytes stored for a serial number in image1; empty when there is no photo.

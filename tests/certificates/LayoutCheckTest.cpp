@@ -12,6 +12,7 @@
 #include "certificates/screens/PositionEditor.h"
 #include "platform/report/PageCheck.h"
 #include "platform/report/ReportPdf.h"
+#include "store/CalibrationLog.h"
 
 #include <QDir>
 
@@ -61,6 +62,10 @@ protected:
     // A stored test with every field at its longest; its photo in the image database.
     QString store(const QString& state, bool pass, bool commercial = false) {
         const QString serial = state + (pass ? QStringLiteral("2024123456") : QStringLiteral("2024123457"));
+        CalibrationRecord calibration;
+        calibration.date = QDate(2024, 12, 28);
+        calibration.due = QDate(2025, 12, 28);
+        const qint64 calibrationId = AddCalibration(s->main(), calibration);
         QHash<QString, QVariant> v{
             {"Serialno", serial},
             {"Jobno", 123456},
@@ -98,6 +103,8 @@ protected:
             {"BHAddress3", "PATNA, BIHAR 800001"},
             {"OwnerMobile", "9999999999"},
             {"VHMODE", commercial ? 1 : 0},
+            {"MeterModel", "WWWWWWWWWW"}, // the meter names itself in ten letters
+            {"CalibId", calibrationId},
         };
         for (int k = 1; k <= 10; ++k) {
             v.insert(QStringLiteral("O%1").arg(k), 100.0);

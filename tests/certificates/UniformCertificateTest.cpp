@@ -7,6 +7,7 @@
 #include "certificates/UniformCertificate.h"
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportPdf.h"
+#include "store/CalibrationLog.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -91,15 +92,25 @@ TEST_F(UniformPrint, APassAndARejectionCarryTheirDetailsInTheQrCode) {
         const char* title;
         const char* kLimit;
         const char* norms;
+        bool evidence; // stored with its meter and calibration (else a test from before they were kept)
+        const char* meter;
+        const char* calibrationDue;
     };
     const Case cases[] = {
         {"KA20240007", "PASS", "2025-01-14", "1.23", "EN4471234", "MA3CHASSIS9876",
-         "POLLUTION UNDER CONTROL CERTIFICATE", "2.45", "BSIII & before"},
-        {"KA20240008", "FAIL", "", "2.71", "AB1", "CH12", "REJECTION SLIP", "1.62", "BSIV & above"},
+         "POLLUTION UNDER CONTROL CERTIFICATE", "2.45", "BSIII & before", true, "FUMETRIXSM", "01/05/2024"},
+        {"KA20240008", "FAIL", "", "2.71", "AB1", "CH12", "REJECTION SLIP", "1.62", "BSIV & above", false,
+         "-", "-"},
     };
+    CalibrationRecord calibration;
+    calibration.date = QDate(2023, 11, 3);
+    calibration.due = QDate(2024, 5, 1);
+    const qint64 calibrationId = AddCalibration(s.main(), calibration);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.serial);
         s.insertReading({{"Serialno", c.serial},
+                         {"MeterModel", c.evidence ? QVariant(QString::fromLatin1(c.meter)) : QVariant()},
+                         {"CalibId", c.evidence ? QVariant(calibrationId) : QVariant()},
                          {"VehicleNo", "KA05MN4321"},
                          {"Testdate", QDate(2024, 1, 15)},
                          {"Testtime", "10:42:07"},
@@ -133,6 +144,10 @@ TEST_F(UniformPrint, APassAndARejectionCarryTheirDetailsInTheQrCode) {
         EXPECT_TRUE(all.contains(QStringLiteral("Emission norms : ") + QLatin1String(c.norms)))
             << all.toStdString();
         EXPECT_TRUE(all.contains(QStringLiteral("9876543210")));
+        EXPECT_TRUE(all.contains(QStringLiteral("Smoke meter : ") + QLatin1String(c.meter)))
+            << all.toStdString();
+        EXPECT_TRUE(all.contains(QStringLiteral("Calibration due : ") + QLatin1String(c.calibrationDue)))
+            << all.toStdString();
         EXPECT_TRUE(all.contains(cert::MaskToLastFour(QLatin1String(c.engine)))) << all.toStdString();
         EXPECT_TRUE(all.contains(cert::MaskToLastFour(QLatin1String(c.chassis))));
         EXPECT_FALSE(QLatin1String(c.engine).size() > 4 && all.contains(QLatin1String(c.engine)));

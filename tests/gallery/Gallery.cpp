@@ -27,6 +27,7 @@
 #include "testing/screens/TestRunScreens.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
@@ -125,6 +126,13 @@ struct Env {
     }
     // Two tests of the day before, a pass and a failure, for the viewer and the lists to show.
     void addTests() {
+        // The calibration in force for the pass: the viewer shows its due date.
+        CalibrationRecord calibration;
+        calibration.date = QDate(2026, 11, 2);
+        calibration.due = QDate(2027, 5, 1);
+        calibration.meterModel = QStringLiteral("FUMETRIXSM");
+        calibration.meterSerial = QStringLiteral("SM-5120");
+        const qint64 calibrationId = AddCalibration(*ctx->mainDb, calibration);
         for (int n = 1; n <= 2; ++n) {
             const bool pass = n == 1;
             QHash<QString, QVariant> v{
@@ -151,6 +159,10 @@ struct Env {
                 {QStringLiteral("Remarks"), QStringLiteral("-----")},
                 {QStringLiteral("cancel"), QStringLiteral("0")},
             };
+            if (pass) {
+                v.insert(QStringLiteral("MeterModel"), QStringLiteral("FUMETRIXSM"));
+                v.insert(QStringLiteral("CalibId"), calibrationId);
+            }
             for (int r = 1; r <= 6; ++r) {
                 const QString i = QString::number(r);
                 v.insert(QStringLiteral("O") + i, QString::number((pass ? 30 : 70) + r * 0.7, 'f', 2));
@@ -240,7 +252,8 @@ std::vector<Scene> scenes(const QStringList& registered) {
         };
     };
     const auto uncalibrated = [](Env& e) {
-        e.ctx->mainDb->exec(QStringLiteral("DELETE FROM calibration"));
+        // The rows these scenes added (the demo's own calibration, which its pass names, stays).
+        e.ctx->mainDb->exec(QStringLiteral("DELETE FROM calibration WHERE MeterSerial = 'SM-4471'"));
         static_cast<FrmWelcome*>(e.welcome)->activated();
     };
     for (const auto& [state, days] : {std::pair{"calibration due", 9}, std::pair{"calibration overdue", -3}})
@@ -334,16 +347,18 @@ std::vector<Scene> scenes(const QStringList& registered) {
             out.push_back({name, QStringLiteral("KL"), open, {QStringLiteral("demo")}, QStringLiteral("KL")});
         if (name == QLatin1String(screens::kViewer)) {
             out.push_back({name, QStringLiteral("DL"), open, {QStringLiteral("demo")}, QStringLiteral("DL")});
-            out.push_back({name,
-                           QStringLiteral("altered record"),
-                           [open](Env& e) {
-                               open(e);
-                               if (auto* list =
-                                       e.frame->topScreen()->findChild<QListWidget*>(QStringLiteral("List1"));
-                                   list && list->count() > 1)
-                                   list->setCurrentRow(list->count() - 1);
-                           },
-                           {QStringLiteral("demo")}});
+            out.push_back(
+                {name,
+                 QStringLiteral("altered record"),
+                 [open](Env& e) {
+                     open(e);
+                     // The list is a view over the serial numbers: its last row is the failure.
+                     auto* list =
+                         e.frame->topScreen()->findChild<QAbstractItemView*>(QStringLiteral("List1"));
+                     if (list && list->model() && list->model()->rowCount() > 1)
+                         list->setCurrentIndex(list->model()->index(list->model()->rowCount() - 1, 0));
+                 },
+                 {QStringLiteral("demo")}});
         }
     }
     return out;

@@ -195,6 +195,14 @@ void FrmReportshow::buildFooter() {
     m_lbFee = makeLabel(this, QStringLiteral("LbFee"));
     m_lbFee->setGeometry(555, 640, 100, 24);
 
+    // The meter behind the values and the due date of its calibration in force when the test was stored.
+    makeLabel(this, {}, QStringLiteral("Smoke meter"))->setGeometry(190, 730, 110, 24);
+    m_lbMeter = makeLabel(this, QStringLiteral("LbMeter"));
+    m_lbMeter->setGeometry(305, 730, 180, 24);
+    makeLabel(this, {}, QStringLiteral("Calibration due"))->setGeometry(500, 730, 140, 24);
+    m_lbCalibDue = makeLabel(this, QStringLiteral("LbCalibDue"));
+    m_lbCalibDue->setGeometry(645, 730, 150, 24);
+
     m_label28 = makeLabel(this, QStringLiteral("Label28"), QStringLiteral("Press \"P\" to view report"));
     m_label28->setGeometry(190, 690, 260, 24);
     m_label29 = makeLabel(this, QStringLiteral("Label29"), QStringLiteral("Press \"Esc\" to Quit"));
@@ -300,6 +308,14 @@ void FrmReportshow::showRecord() {
     m_lbTime->setText(text("TestTime"));
     m_lbValid->setText(report::formatValue(value(QStringLiteral("Validtill")), m_datePattern));
     m_lbFee->setText(text("Fee"));
+    // A test from before they were kept names neither.
+    m_lbMeter->setText(!m_record                           ? QString()
+                       : m_record->meterIdentity.isEmpty() ? QStringLiteral("-")
+                                                           : m_record->meterIdentity);
+    m_lbCalibDue->setText(!m_record ? QString()
+                          : m_record->calibrationDue
+                              ? report::formatValue(*m_record->calibrationDue, m_datePattern)
+                              : QStringLiteral("-"));
     for (int i = 0; i < kTrialRows; ++i) {
         const QString n = QString::number(i + 1);
         m_lbO[i]->setText(report::formatValue(value(QStringLiteral("O") + n), QStringLiteral("#00.0")));

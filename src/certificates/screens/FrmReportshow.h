@@ -109,6 +109,8 @@ private:
     QLabel* m_lbEngNo = nullptr;
     QLabel* m_lbValid = nullptr;
     QLabel* m_lbFee = nullptr;
+    QLabel* m_lbMeter = nullptr;    // the meter as it identified itself for the test
+    QLabel* m_lbCalibDue = nullptr; // the due date of the calibration in force then
     QLabel* m_image = nullptr;
     QGroupBox* m_frameRemarks = nullptr;
     QLineEdit* m_txtRemarks = nullptr;

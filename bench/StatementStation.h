@@ -3,8 +3,8 @@
 // aborted, one in 50 cancelled; the state's own serial prefix, classes and fees; every column filled.
 #pragma once
 
+#include "data/DataEnvironment.h"
 #include "platform/db/Database.h"
-#include "reports/DataEnvironment.h"
 #include "store/StationCreation.h"
 #include "store/StationFolder.h"
 #include "store/StationProfile.h"
@@ -25,7 +25,7 @@ struct StatementStation {
     std::unique_ptr<StationFolder> folder;
     StationSettings settings;
     std::unique_ptr<db::Connection> main;
-    std::unique_ptr<reports::DataEnvironment> env;
+    std::unique_ptr<data::DataEnvironment> env;
     StationProfile profile;
     int tests = 0;
     int filledColumns = 0; // of the test's columns, all but pictures
@@ -79,7 +79,7 @@ struct StatementStation {
         filledColumns = int(set.size() + others.size());
         std::printf("%s: %d tests generated in %.1f s, %d columns filled\n", what, tests,
                     t.elapsed() / 1000.0, filledColumns);
-        env = std::make_unique<reports::DataEnvironment>(*main);
+        env = std::make_unique<data::DataEnvironment>(*main);
         profile.StationName = QStringLiteral("BENCH PUC CENTRE");
     }
 

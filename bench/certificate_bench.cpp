@@ -4,10 +4,10 @@
 // QPdfWriter.
 #include "certificates/RptCertificate.h"
 #include "certificates/ViewerRecord.h"
+#include "data/DataEnvironment.h"
 #include "platform/db/Database.h"
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportPdf.h"
-#include "reports/DataEnvironment.h"
 #include "store/StationCreation.h"
 #include "store/StationFolder.h"
 #include "store/StationProfile.h"
@@ -40,7 +40,7 @@ struct Station {
     QTemporaryDir dir;
     StationSettings settings;
     std::unique_ptr<db::Connection> main, image;
-    std::unique_ptr<reports::DataEnvironment> env;
+    std::unique_ptr<data::DataEnvironment> env;
     StationProfile profile;
 };
 Station* g = nullptr;
@@ -82,7 +82,7 @@ void setUp() {
         {kStoredTests});
     g->image->exec(QStringLiteral("INSERT INTO image1 (Jobno, Path, Photo) VALUES (?, 'photo.jpg', ?)"),
                    {kSerial, fx::bench::photoJpeg()});
-    g->env = std::make_unique<reports::DataEnvironment>(*g->main);
+    g->env = std::make_unique<data::DataEnvironment>(*g->main);
     g->profile.StationName = QStringLiteral("GREEN WAY PUC CENTRE");
     g->profile.AddressLine1 = QStringLiteral("12 MG ROAD");
     g->profile.AddressLine2 = QStringLiteral("INDIRANAGAR");

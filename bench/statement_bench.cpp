@@ -7,9 +7,9 @@
 //  - date-wise fee summary over the whole history: feesummary rebuilt and committed (one row per day);
 //  - Delhi monthly summary: what the screen does from OK to its layout: whether the month has tests, the
 //    counts by type, the lists, delhisummary written and committed.
+#include "data/DataEnvironment.h"
 #include "platform/db/Database.h"
 #include "platform/report/ReportDocument.h"
-#include "reports/DataEnvironment.h"
 #include "reports/StateStatements.h"
 #include "reports/YearLayouts.h"
 #include "reports/YearlySummaries.h"
@@ -36,7 +36,7 @@ struct Station {
     std::unique_ptr<fx::StationFolder> folder;
     fx::StationSettings settings;
     std::unique_ptr<fx::db::Connection> main;
-    std::unique_ptr<fx::reports::DataEnvironment> env;
+    std::unique_ptr<fx::data::DataEnvironment> env;
     fx::StationProfile profile;
     int tests = fx::bench::storedTests(700000);
     QDate historyEnd() const { return kFirstDay.addDays(tests / kPerDay); }
@@ -67,7 +67,7 @@ void setUp() {
         QStringLiteral("CASE WHEN i % 9 = 0 THEN 'FAIL' WHEN i % 97 = 0 THEN 'ABORTED' ELSE 'PASS' END");
     shape.cancel = QStringLiteral("CASE WHEN i % 50 = 0 THEN '1' ELSE '0' END");
     fx::bench::StoreHistory(*g->main, *g->folder, g->settings, g->tests, shape);
-    g->env = std::make_unique<fx::reports::DataEnvironment>(*g->main);
+    g->env = std::make_unique<fx::data::DataEnvironment>(*g->main);
     g->profile.StationName = QStringLiteral("BENCH PUC CENTRE");
     const QDate mid = g->middle();
     kYear = {mid.month() >= 4 ? mid.year() : mid.year() - 1, true};

@@ -7,11 +7,11 @@
 //    the result-wise summary of a month) read, laid out and written to PDF, against the same rows read and
 //    the same pages painted with plain QPainter calls on QPdfWriter;
 //  - Gujarat monthly summary: counting the month by class and writing GJ_SUM.
+#include "data/DataEnvironment.h"
 #include "platform/db/Database.h"
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportPdf.h"
 #include "platform/report/TextFit.h"
-#include "reports/DataEnvironment.h"
 #include "reports/GujaratSummary.h"
 #include "reports/StateLayouts.h"
 #include "reports/StateStatements.h"
@@ -70,7 +70,7 @@ BENCHMARK_CAPTURE(BM_DailySummaryQuery, month, false)->Unit(benchmark::kMillisec
 
 void BM_DailySummaryData(benchmark::State& state, bool year) {
     const QDate from = year ? yearStart() : monthStart(), to = year ? yearEnd() : monthEnd();
-    fx::reports::Command& c = g->env->command(QStringLiteral("Grouping_by_dte_and_result"));
+    fx::data::Command& c = g->env->command(QStringLiteral("Grouping_by_dte_and_result"));
     int records = 0;
     for (auto _ : state) {
         c.close();

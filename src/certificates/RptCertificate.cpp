@@ -2,8 +2,8 @@
 
 #include "certificates/LeadingNumber.h"
 #include "certificates/TrialRows.h"
+#include "data/DataEnvironment.h"
 #include "platform/report/LayoutBuilder.h"
-#include "reports/DataEnvironment.h"
 #include "station/StateRules.h"
 #include "store/StationProfile.h"
 
@@ -180,7 +180,7 @@ std::unique_ptr<report::Layout> RptCertificate() {
     return l;
 }
 
-void BindCertificate(report::Layout& layout, reports::DataEnvironment& env, const QString& serial) {
+void BindCertificate(report::Layout& layout, data::DataEnvironment& env, const QString& serial) {
     auto own = env.command(QStringLiteral("Certificate")).unopenedCopy();
     own->close();
     own->setParameter(0, serial);

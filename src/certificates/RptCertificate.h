@@ -11,7 +11,7 @@
 
 namespace fx {
 struct StationProfile;
-namespace reports {
+namespace data {
 class DataEnvironment;
 }
 } // namespace fx
@@ -23,7 +23,7 @@ std::unique_ptr<report::Layout> RptCertificate();
 
 // Binds the layout to its own copy of the Certificate command ("Select * from reading where serialno=?")
 // for the serial number: a later print re-pointing the environment's command does not change this sheet.
-void BindCertificate(report::Layout& layout, reports::DataEnvironment& env, const QString& serial);
+void BindCertificate(report::Layout& layout, data::DataEnvironment& env, const QString& serial);
 
 // Sets what depends on the record and the station: hidden trial rows, photo, pass or rejection wording and
 // colours, the station lines (moved for Kerala), the date format and the limit line. The layout's rows come

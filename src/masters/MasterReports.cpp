@@ -1,7 +1,7 @@
 #include "masters/MasterReports.h"
 
+#include "data/DataEnvironment.h"
 #include "masters/VehicleMaster.h"
-#include "reports/DataEnvironment.h"
 
 namespace fx::masters {
 
@@ -77,8 +77,8 @@ std::unique_ptr<report::Layout> CategoryListFor(const QString& stateCode) {
     return UsesDelCat(stateCode) ? RptDelMaster1() : RptMaster1();
 }
 
-void BindMasterList(report::Layout& layout, reports::DataEnvironment& env) {
-    reports::Command& cmd = env.command(QStringLiteral("MasterList"));
+void BindMasterList(report::Layout& layout, data::DataEnvironment& env) {
+    data::Command& cmd = env.command(QStringLiteral("MasterList"));
     cmd.close();
     layout.bind(cmd);
 }

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-namespace fx::reports {
+namespace fx::data {
 class DataEnvironment;
 }
 
@@ -19,6 +19,6 @@ std::unique_ptr<report::Layout> RptDelMaster1();
 std::unique_ptr<report::Layout> CategoryListFor(const QString& stateCode);
 
 // Binds the layout to MasterList with a fresh recordset, so the list shows the rows as they are now.
-void BindMasterList(report::Layout& layout, reports::DataEnvironment& env);
+void BindMasterList(report::Layout& layout, data::DataEnvironment& env);
 
 } // namespace fx::masters

@@ -2,10 +2,10 @@
 // amounts.
 #pragma once
 
+#include "data/DataEnvironment.h"
 #include "platform/report/DisplayFormat.h"
 #include "platform/report/LayoutBuilder.h"
 #include "platform/report/ReportLayout.h"
-#include "reports/DataEnvironment.h"
 #include "store/StationProfile.h"
 
 #include <QDate>
@@ -19,8 +19,8 @@ namespace fx::reports::parts {
 
 // The layout bound to the named command, its recordset closed so that it is read afresh with the parameters
 // the caller sets next.
-inline Command& boundTo(report::Layout& l, DataEnvironment& env, const char* name) {
-    Command& cmd = env.command(QLatin1String(name));
+inline data::Command& boundTo(report::Layout& l, data::DataEnvironment& env, const char* name) {
+    data::Command& cmd = env.command(QLatin1String(name));
     cmd.close();
     l.bind(cmd);
     return cmd;

@@ -1,6 +1,6 @@
 #include "reports/StateLayouts.h"
 
-#include "reports/DataEnvironment.h"
+#include "data/DataEnvironment.h"
 #include "reports/LayoutParts.h"
 
 namespace fx::reports {
@@ -13,7 +13,7 @@ using report::SectionKind;
 namespace {
 
 // The state lists' layouts read the recordset selectStateList has just opened, not a second query.
-void boundToStateList(report::Layout& l, DataEnvironment& env) {
+void boundToStateList(report::Layout& l, data::DataEnvironment& env) {
     l.bind(env.command(QStringLiteral("KA_Summary")));
 }
 
@@ -23,7 +23,7 @@ std::unique_ptr<report::Layout> landscape(const char* name, const char* command,
 
 } // namespace
 
-bool selectStateList(DataEnvironment& env, StateList list, const QDate& from, const QDate& to) {
+bool selectStateList(data::DataEnvironment& env, StateList list, const QDate& from, const QDate& to) {
     static const char* const base = "SELECT * FROM reading WHERE Testdate BETWEEN ? AND ?";
     QString sql = QLatin1String(base);
     // Each list says its order: the date index would otherwise give a day by result and class. "Table
@@ -42,7 +42,7 @@ bool selectStateList(DataEnvironment& env, StateList list, const QDate& from, co
         sql += QStringLiteral(" ORDER BY Serialno, rowid");
         break;
     }
-    Command& cmd = env.command(QStringLiteral("KA_Summary"));
+    data::Command& cmd = env.command(QStringLiteral("KA_Summary"));
     cmd.setText(sql);
     cmd.setParameter(0, from);
     cmd.setParameter(1, to);
@@ -92,7 +92,7 @@ std::unique_ptr<report::Layout> RptDelhi() {
     return l;
 }
 
-void FillDelhi(report::Layout& l, DataEnvironment& env, const QDate& day, const StationProfile& s,
+void FillDelhi(report::Layout& l, data::DataEnvironment& env, const QDate& day, const StationProfile& s,
                const QDate& today) {
     boundToStateList(l, env);
     l.setCaption(QStringLiteral("LbTdte"), QStringLiteral("TEST DATE : ") + dateText(day, "dd/MM/yyyy"));
@@ -146,8 +146,8 @@ std::unique_ptr<report::Layout> RptKA_report() {
     return l;
 }
 
-void FillKAReport(report::Layout& l, DataEnvironment& env, const QDate& picked, bool monthMode, bool rejected,
-                  const StationProfile& s, const QDateTime& now) {
+void FillKAReport(report::Layout& l, data::DataEnvironment& env, const QDate& picked, bool monthMode,
+                  bool rejected, const StationProfile& s, const QDateTime& now) {
     boundToStateList(l, env);
     for (const char* c : {"Label14", "Text13", "Line3", "Line33"})
         l.setVisible(QLatin1String(c), !rejected);
@@ -248,8 +248,8 @@ std::unique_ptr<report::Layout> RptDelmonthlysum() {
     return delhiSummaryLayout(false);
 }
 
-void FillDelhiSummary(report::Layout& l, DataEnvironment& env, bool daily, const QDate& picked, int cancelled,
-                      const StationProfile& s) {
+void FillDelhiSummary(report::Layout& l, data::DataEnvironment& env, bool daily, const QDate& picked,
+                      int cancelled, const StationProfile& s) {
     boundTo(l, env, "DelhiSummary");
     setStation(l, s);
     l.setCaption(QStringLiteral("LbCode"), s.CentreCode);
@@ -296,7 +296,7 @@ std::unique_ptr<report::Layout> RptKerala() {
     return l;
 }
 
-void FillKerala(report::Layout& l, DataEnvironment& env, const QDate& picked, const StationProfile& s) {
+void FillKerala(report::Layout& l, data::DataEnvironment& env, const QDate& picked, const StationProfile& s) {
     boundTo(l, env, "Kerala");
     setStation(l, s);
     l.setCaption(QStringLiteral("LbCode"), s.CentreCode);
@@ -391,7 +391,7 @@ std::unique_ptr<report::Layout> RptMadurai() {
     return l;
 }
 
-void FillMadurai(report::Layout& l, DataEnvironment& env, const QDate& picked, const MaduraiTotals& t,
+void FillMadurai(report::Layout& l, data::DataEnvironment& env, const QDate& picked, const MaduraiTotals& t,
                  const StationProfile& s, const QDate& today) {
     boundTo(l, env, "RepMadurai");
     l.setCaption(QStringLiteral("LbPass1"), QString::number(t.passed));

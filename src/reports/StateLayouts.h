@@ -13,9 +13,11 @@ namespace fx {
 struct StationProfile;
 }
 
-namespace fx::reports {
-
+namespace fx::data {
 class DataEnvironment;
+}
+
+namespace fx::reports {
 
 std::unique_ptr<report::Layout> RptDelhi();
 std::unique_ptr<report::Layout> RptKA_report();
@@ -32,17 +34,17 @@ enum class StateList {
     KarnatakaMonth,   // a month by serial number
 };
 // Sets KA_Summary's statement and period; true when it selects a test (else "No Data").
-bool selectStateList(DataEnvironment& env, StateList list, const QDate& from, const QDate& to);
+bool selectStateList(data::DataEnvironment& env, StateList list, const QDate& from, const QDate& to);
 
-void FillDelhi(report::Layout& l, DataEnvironment& env, const QDate& day, const StationProfile& s,
+void FillDelhi(report::Layout& l, data::DataEnvironment& env, const QDate& day, const StationProfile& s,
                const QDate& today);
-void FillKAReport(report::Layout& l, DataEnvironment& env, const QDate& picked, bool monthMode, bool rejected,
-                  const StationProfile& s, const QDateTime& now);
+void FillKAReport(report::Layout& l, data::DataEnvironment& env, const QDate& picked, bool monthMode,
+                  bool rejected, const StationProfile& s, const QDateTime& now);
 // `cancelled`: C, the number of cancelled tests the summary counted.
-void FillDelhiSummary(report::Layout& l, DataEnvironment& env, bool daily, const QDate& picked, int cancelled,
-                      const StationProfile& s);
-void FillKerala(report::Layout& l, DataEnvironment& env, const QDate& picked, const StationProfile& s);
-void FillMadurai(report::Layout& l, DataEnvironment& env, const QDate& picked, const MaduraiTotals& t,
+void FillDelhiSummary(report::Layout& l, data::DataEnvironment& env, bool daily, const QDate& picked,
+                      int cancelled, const StationProfile& s);
+void FillKerala(report::Layout& l, data::DataEnvironment& env, const QDate& picked, const StationProfile& s);
+void FillMadurai(report::Layout& l, data::DataEnvironment& env, const QDate& picked, const MaduraiTotals& t,
                  const StationProfile& s, const QDate& today);
 
 } // namespace fx::reports

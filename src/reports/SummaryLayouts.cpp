@@ -1,6 +1,6 @@
 #include "reports/SummaryLayouts.h"
 
-#include "reports/DataEnvironment.h"
+#include "data/DataEnvironment.h"
 #include "reports/LayoutParts.h"
 #include "store/StationProfile.h"
 
@@ -49,9 +49,9 @@ std::unique_ptr<report::Layout> RptDailySummary() {
     return l;
 }
 
-void FillDailySummary(report::Layout& l, DataEnvironment& env, const ReportPeriod& p, const StationProfile& s,
-                      const QDateTime& now) {
-    Command& cmd = boundTo(l, env, "Grouping_by_dte_and_result");
+void FillDailySummary(report::Layout& l, data::DataEnvironment& env, const ReportPeriod& p,
+                      const StationProfile& s, const QDateTime& now) {
+    data::Command& cmd = boundTo(l, env, "Grouping_by_dte_and_result");
     cmd.setParameter(0, p.from);
     cmd.setParameter(1, p.to);
     l.setCaption(QStringLiteral("LbDte"), QStringLiteral("Report Date : ") + dmy(now.date()));
@@ -129,14 +129,14 @@ std::unique_ptr<report::Layout> RptWBDailySummary() {
     return l;
 }
 
-void FillWBDailySummary(report::Layout& l, DataEnvironment& env, const ReportPeriod& p,
+void FillWBDailySummary(report::Layout& l, data::DataEnvironment& env, const ReportPeriod& p,
                         const StationProfile& s, const QDateTime& now) {
-    Command& cmd = BindWBDailySummary(l, env, p);
+    data::Command& cmd = BindWBDailySummary(l, env, p);
     CaptionWBDailySummary(l, p, s, now, cmd.recordCount());
 }
 
-Command& BindWBDailySummary(report::Layout& l, DataEnvironment& env, const ReportPeriod& p) {
-    Command& cmd = boundTo(l, env, "Dailysummary1");
+data::Command& BindWBDailySummary(report::Layout& l, data::DataEnvironment& env, const ReportPeriod& p) {
+    data::Command& cmd = boundTo(l, env, "Dailysummary1");
     cmd.setParameter(0, p.from);
     cmd.setParameter(1, p.to);
     return cmd;
@@ -232,7 +232,7 @@ std::unique_ptr<report::Layout> RptGJ_Sum() {
     return l;
 }
 
-void FillGJSum(report::Layout& l, DataEnvironment& env, const ReportPeriod& p, const StationProfile& s,
+void FillGJSum(report::Layout& l, data::DataEnvironment& env, const ReportPeriod& p, const StationProfile& s,
                int cancelled) {
     boundTo(l, env, "GJ_SUM");
     setStation(l, s);

@@ -13,10 +13,12 @@ namespace fx {
 struct StationProfile;
 }
 
-namespace fx::reports {
-
+namespace fx::data {
 class Command;
 class DataEnvironment;
+} // namespace fx::data
+
+namespace fx::reports {
 
 std::unique_ptr<report::Layout> RptDailySummary();
 std::unique_ptr<report::Layout> RptWBDailySummary();
@@ -24,17 +26,17 @@ std::unique_ptr<report::Layout> RptGJ_Sum();
 
 // Binds the layout to its command with the period set (the recordset reopens with these values) and sets
 // the captions the filling code owns. `now` is the report's date and time.
-void FillDailySummary(report::Layout& l, DataEnvironment& env, const ReportPeriod& p, const StationProfile& s,
-                      const QDateTime& now);
-void FillWBDailySummary(report::Layout& l, DataEnvironment& env, const ReportPeriod& p,
+void FillDailySummary(report::Layout& l, data::DataEnvironment& env, const ReportPeriod& p,
+                      const StationProfile& s, const QDateTime& now);
+void FillWBDailySummary(report::Layout& l, data::DataEnvironment& env, const ReportPeriod& p,
                         const StationProfile& s, const QDateTime& now);
 // The same in two halves, so that a screen can read the register between them a slice at a time: the
 // binding (the command, closed, with the period set), then the captions with the register's row count.
-Command& BindWBDailySummary(report::Layout& l, DataEnvironment& env, const ReportPeriod& p);
+data::Command& BindWBDailySummary(report::Layout& l, data::DataEnvironment& env, const ReportPeriod& p);
 void CaptionWBDailySummary(report::Layout& l, const ReportPeriod& p, const StationProfile& s,
                            const QDateTime& now, int total);
 // After GJ_SUMMARY wrote GJ_SUM: `cancelled` is the number of cancelled tests it counted.
-void FillGJSum(report::Layout& l, DataEnvironment& env, const ReportPeriod& p, const StationProfile& s,
+void FillGJSum(report::Layout& l, data::DataEnvironment& env, const ReportPeriod& p, const StationProfile& s,
                int cancelled);
 
 } // namespace fx::reports

@@ -1,6 +1,6 @@
 #include "reports/YearLayouts.h"
 
-#include "reports/DataEnvironment.h"
+#include "data/DataEnvironment.h"
 #include "reports/LayoutParts.h"
 
 namespace fx::reports {
@@ -113,7 +113,7 @@ std::unique_ptr<report::Layout> RptYear() {
     return l;
 }
 
-void FillYear(report::Layout& l, DataEnvironment& env, const ReportYear& y, const YearCounts& counts,
+void FillYear(report::Layout& l, data::DataEnvironment& env, const ReportYear& y, const YearCounts& counts,
               const StationProfile& s, const QDate& today) {
     boundTo(l, env, "dbyr");
     setStation(l, s, kYearStation);
@@ -177,9 +177,9 @@ std::unique_ptr<report::Layout> RptFeeSummary() {
     return l;
 }
 
-void FillFeeSummary(report::Layout& l, DataEnvironment& env, const QDate& from, const QDate& to,
+void FillFeeSummary(report::Layout& l, data::DataEnvironment& env, const QDate& from, const QDate& to,
                     const QString& type, const StationProfile& s, const QDate& today) {
-    Command& cmd = boundTo(l, env, "FeeSummary");
+    data::Command& cmd = boundTo(l, env, "FeeSummary");
     cmd.setParameter(0, from);
     cmd.setParameter(1, to);
     setStation(l, s);
@@ -222,8 +222,8 @@ std::unique_ptr<report::Layout> RptFeeYrSummary() {
     return l;
 }
 
-void FillFeeYrSummary(report::Layout& l, DataEnvironment& env, const ReportYear& y, const YearFees& fees,
-                      const StationProfile& s, const QDate& today) {
+void FillFeeYrSummary(report::Layout& l, data::DataEnvironment& env, const ReportYear& y,
+                      const YearFees& fees, const StationProfile& s, const QDate& today) {
     boundTo(l, env, "dbyr");
     for (int i = 0; i < 12; ++i)
         l.setCaption(QStringLiteral("LbVal%1").arg(i + 1), amount(fees.month[i]));
@@ -267,9 +267,9 @@ std::unique_ptr<report::Layout> RptResultdteSummary() {
     return l;
 }
 
-void FillResultSummary(report::Layout& l, DataEnvironment& env, const QDate& from, const QDate& to,
+void FillResultSummary(report::Layout& l, data::DataEnvironment& env, const QDate& from, const QDate& to,
                        const QString& result, const StationProfile& s, const QDate& today) {
-    Command& cmd = boundTo(l, env, "Resultdtewise_Grouping");
+    data::Command& cmd = boundTo(l, env, "Resultdtewise_Grouping");
     cmd.setParameter(0, from);
     cmd.setParameter(1, to);
     cmd.setParameter(2, result);

@@ -11,9 +11,11 @@ namespace fx {
 struct StationProfile;
 }
 
-namespace fx::reports {
-
+namespace fx::data {
 class DataEnvironment;
+}
+
+namespace fx::reports {
 
 std::unique_ptr<report::Layout> RptYear();
 std::unique_ptr<report::Layout> RptFeeSummary();
@@ -23,15 +25,15 @@ std::unique_ptr<report::Layout> RptResultdteSummary();
 // The passed, failed and aborted tests per month, stacked: the yearly statement's chart.
 report::BarChart monthChart(const YearCounts& counts, bool financial);
 
-void FillYear(report::Layout& l, DataEnvironment& env, const ReportYear& y, const YearCounts& counts,
+void FillYear(report::Layout& l, data::DataEnvironment& env, const ReportYear& y, const YearCounts& counts,
               const StationProfile& s, const QDate& today);
 // After FEE_REPORT: the type as chosen ("ALL" keeps the heading).
-void FillFeeSummary(report::Layout& l, DataEnvironment& env, const QDate& from, const QDate& to,
+void FillFeeSummary(report::Layout& l, data::DataEnvironment& env, const QDate& from, const QDate& to,
                     const QString& type, const StationProfile& s, const QDate& today);
-void FillFeeYrSummary(report::Layout& l, DataEnvironment& env, const ReportYear& y, const YearFees& fees,
-                      const StationProfile& s, const QDate& today);
+void FillFeeYrSummary(report::Layout& l, data::DataEnvironment& env, const ReportYear& y,
+                      const YearFees& fees, const StationProfile& s, const QDate& today);
 // `result`: "PASS", "FAIL" or "ABORTED".
-void FillResultSummary(report::Layout& l, DataEnvironment& env, const QDate& from, const QDate& to,
+void FillResultSummary(report::Layout& l, data::DataEnvironment& env, const QDate& from, const QDate& to,
                        const QString& result, const StationProfile& s, const QDate& today);
 
 // Proper case: the first letter of each word capital, the rest small ("DELIVARY VAN" → "Delivary Van").

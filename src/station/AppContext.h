@@ -19,9 +19,9 @@
 
 namespace fx {
 
-namespace reports {
+namespace data {
 class DataEnvironment;
-} // namespace reports
+} // namespace data
 
 struct AppContext {
     AppContext(StationFolder f, StationSettings s, Clock& c, Prompter& p)
@@ -66,7 +66,7 @@ struct AppContext {
     PositionRow rejCertificatePositions;    // rejprintersetting's row (rejection certificate)
     std::function<std::unique_ptr<serial::Port>()>
         makeMeterPort; // port control of a screen talking to the meter (empty: the system's)
-    std::shared_ptr<reports::DataEnvironment>
+    std::shared_ptr<data::DataEnvironment>
         dataEnvironment; // DataEnvironment1 over mainDb (made once it is open)
     MasterEditMode masterEditMode = MasterEditMode::None; // set before the vehicle master's editor opens
     QString selectedMake;                                 // vehicle master: the row Modify and Delete work on

@@ -1,7 +1,7 @@
 #include "testing/TestNumbering.h"
 
-#include "masters/SerialFormat.h"
 #include "station/StateRules.h"
+#include "store/SerialFormat.h"
 #include "store/StationProfile.h"
 
 namespace fx {

@@ -2,12 +2,12 @@
 
 #include "store/RecordSeal.h"
 
-#include "masters/SerialFormat.h"
 #include "platform/clock/Clock.h"
 #include "station/PendingTest.h"
 #include "station/StateRules.h"
 #include "station/TrialValues.h"
 #include "store/CalibrationLog.h"
+#include "store/SerialFormat.h"
 #include "store/StationProfile.h"
 #include "testing/PhotoFiles.h"
 #include "testing/PhotoStore.h"

@@ -3,18 +3,18 @@
 #include "app/DemoStation.h"
 #include "app/LegacyImportCommand.h"
 #include "app/RegisterScreens.h"
-#include "masters/SerialFormat.h"
 #include "platform/clock/Clock.h"
 #include "platform/db/Database.h"
 #include "shell/MDIForm1.h"
 #include "shell/ScreenNames.h"
 #include "shell/screens/Startup.h"
 #include "station/AppContext.h"
+#include "store/SerialFormat.h"
 #include "store/StationFolder.h"
 #include "store/StationProfile.h"
 
-#include "masters/SerialFormat.h"
 #include "platform/clock/Clock.h"
+#include "store/SerialFormat.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include "ViewerStation.h"
 
 #include "certificates/RptCertificate.h"
-#include "certificates/screens/CertificatePrint.h"
 #include "platform/report/ReportPrinter.h"
 #include "platform/report/ReportViewer.h"
+#include "shell/StationReports.h"
 
 #include <QApplication>
 #include <QDir>
@@ -97,7 +97,7 @@ TEST_F(CupsPrintTest, DirectPrintComesOutOfTheDefaultPrinterAsLaidOut) {
         auto layout = certificate();
         if (c.landscape)
             layout->onActivate = [](report::Layout& l) { l.orientation = report::Orientation::Landscape; };
-        report::ReportServices services = cert::certificateServices(s->ctx);
+        report::ReportServices services = stationReportServices(s->ctx);
         ASSERT_EQ(services.printer, nullptr); // the system's default printer
         const report::PrintResult r = report::printDirect(*layout, services, QStringLiteral("KA0001"));
         EXPECT_TRUE(r.printed);
@@ -150,7 +150,7 @@ TEST_F(CupsPrintTest, AStoppedOrRejectingQueueIsToldAndThePrintLandsInThePrintFo
         ASSERT_TRUE(cups->resumeQueue());
         ASSERT_TRUE(c.stop ? cups->stopQueue(c.reason) : cups->rejectJobs(c.reason))
             << cups->error().toStdString();
-        const report::ReportServices base = cert::certificateServices(s->ctx);
+        const report::ReportServices base = stationReportServices(s->ctx);
         report::ReportServices services{s->ctx.clock, told, base.setup, nullptr, nullptr};
         auto layout = certificate();
         const report::PrintResult r = report::printDirect(*layout, services, QStringLiteral("KA0001"));

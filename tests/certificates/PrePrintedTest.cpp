@@ -3,9 +3,9 @@
 
 #include "certificates/RptCertificate.h"
 #include "certificates/screens/PrePrintedPrint.h"
+#include "data/DataEnvironment.h"
 #include "platform/report/PageCheck.h"
 #include "platform/report/ReportPdf.h"
-#include "reports/DataEnvironment.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "TempStation.h"
 #include "TestImages.h"
 #include "certificates/screens/FrmReportshow.h"
+#include "data/DataEnvironment.h"
 #include "platform/report/ReportViewer.h"
-#include "reports/DataEnvironment.h"
 #include "station/AppContext.h"
 
 #include <QApplication>
@@ -28,7 +28,7 @@ struct ViewerStation {
         const QString key = station.settings().databasePassword;
         ctx.mainDb = db::Connection::open(station.folder().mainDb(), key);
         ctx.imageDb = db::Connection::open(station.folder().imageDb(), key);
-        ctx.dataEnvironment = std::make_unique<reports::DataEnvironment>(*ctx.mainDb);
+        ctx.dataEnvironment = std::make_unique<data::DataEnvironment>(*ctx.mainDb);
         setState(state);
     }
     // Report windows read through this station's data environment: they close with it.

@@ -5,8 +5,8 @@
 #include "ScriptedPrompter.h"
 #include "TempStation.h"
 
+#include "data/DataEnvironment.h"
 #include "masters/screens/RegisterMasterScreens.h"
-#include "reports/DataEnvironment.h"
 #include "shell/MDIForm1.h"
 #include "station/AppContext.h"
 #include "store/StationProfile.h"
@@ -23,7 +23,7 @@ class MastersStation : public ::testing::Test {
 protected:
     MastersStation() : ctx(station.folder(), station.settings(), clock, prompter), frame(clock) {
         ctx.mainDb = db::Connection::open(station.folder().mainDb(), station.settings().databasePassword);
-        ctx.dataEnvironment = std::make_shared<reports::DataEnvironment>(*ctx.mainDb);
+        ctx.dataEnvironment = std::make_shared<data::DataEnvironment>(*ctx.mainDb);
         ctx.frame = &frame;
         RegisterMasterScreens(ctx, frame);
         frame.resize(1024, 768);

@@ -2,10 +2,10 @@
 #include "ScriptedPrompter.h"
 #include "TempStation.h"
 
-#include "masters/SerialFormat.h"
 #include "masters/screens/FrmLastSno.h"
 #include "masters/screens/FrmSerialNo.h"
 #include "station/AppContext.h"
+#include "store/SerialFormat.h"
 #include "store/StationProfile.h"
 
 #include <gtest/gtest.h>

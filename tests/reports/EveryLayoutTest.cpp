@@ -2,10 +2,10 @@
 // station lines and vehicle fields the screens take, a 40-character category, six-digit counts, amounts
 // with paise and addresses in Indian scripts. FX_LAYOUT_PDF_DIR, when set, keeps each PDF there for a look.
 #include "TempStation.h"
+#include "data/DataEnvironment.h"
 #include "platform/report/PageCheck.h"
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportPdf.h"
-#include "reports/DataEnvironment.h"
 #include "reports/GujaratSummary.h"
 #include "reports/ReportPeriod.h"
 #include "reports/StateLayouts.h"
@@ -97,7 +97,7 @@ protected:
 
     fx::db::Connection& db() { return station.main(); }
     TempStation station;
-    DataEnvironment env{station.main()};
+    fx::data::DataEnvironment env{station.main()};
     fx::StationProfile profile = longStation();
 };
 
@@ -107,7 +107,8 @@ struct Sample {
 };
 
 std::vector<Sample>
-everyLayout(EveryLayout& t, DataEnvironment& env, fx::db::Connection& db, const fx::StationProfile& profile,
+everyLayout(EveryLayout& t, fx::data::DataEnvironment& env, fx::db::Connection& db,
+            const fx::StationProfile& profile,
             const std::function<fx::report::Document(fx::report::Layout&, QString)>& compose) {
     std::vector<Sample> out;
     auto add = [&](std::unique_ptr<fx::report::Layout> l,

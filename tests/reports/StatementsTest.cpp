@@ -2,9 +2,9 @@
 // transactions that leave a table as it was on failure, and each statement's PDF read back.
 #include "PdfText.h"
 #include "TempStation.h"
+#include "data/DataEnvironment.h"
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportPdf.h"
-#include "reports/DataEnvironment.h"
 #include "reports/GujaratSummary.h"
 #include "reports/ReportPeriod.h"
 #include "reports/StateLayouts.h"
@@ -56,7 +56,7 @@ protected:
     }
     fx::db::Connection& db() { return station.main(); }
     TempStation station;
-    DataEnvironment env{station.main()};
+    fx::data::DataEnvironment env{station.main()};
     fx::StationProfile profile;
     QTemporaryDir dir;
 };
@@ -629,7 +629,7 @@ TEST_F(Statements, StoredTextComparesWithoutCase) {
     EXPECT_EQ(countGujarat(db(), day, day, &found).totalPassed, 3);
 
     // The result-wise summary of "PASS" lists every spelling of it.
-    Command& c = env.command("Resultdtewise_Grouping");
+    fx::data::Command& c = env.command("Resultdtewise_Grouping");
     c.setParameter(0, day);
     c.setParameter(1, day);
     c.setParameter(2, QStringLiteral("PASS"));

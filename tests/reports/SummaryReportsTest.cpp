@@ -2,9 +2,9 @@
 // GJ_SUM, and each summary's PDF read back.
 #include "PdfText.h"
 #include "TempStation.h"
+#include "data/DataEnvironment.h"
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportPdf.h"
-#include "reports/DataEnvironment.h"
 #include "reports/GujaratSummary.h"
 #include "reports/ReportPeriod.h"
 #include "reports/SummaryLayouts.h"
@@ -56,7 +56,7 @@ protected:
         return t;
     }
     TempStation station;
-    DataEnvironment env{station.main()};
+    fx::data::DataEnvironment env{station.main()};
     fx::StationProfile profile;
     QTemporaryDir dir;
 };

@@ -15,9 +15,6 @@ struct AppContext;
 
 namespace fx::cert {
 
-// Clock, prompter, print folder and the main frame as host, for the certificate windows and direct prints.
-report::ReportServices certificateServices(AppContext& ctx);
-
 // Standard format: the certificate in the report viewer, from which the operator prints it. Pre-printed
 // stationery: the pass or rejection certificate straight to the printer (West Bengal: its own question
 // first); pre-printed text: Kerala's certificate. The steps are owned by the viewer; the lease ends when the

@@ -5,6 +5,7 @@
 #include "certificates/screens/StatePrint.h"
 #include "platform/report/DisplayFormat.h"
 #include "platform/ui/Fonts.h"
+#include "shell/StationReports.h"
 #include "station/AppContext.h"
 #include "store/RecordSeal.h"
 
@@ -461,7 +462,7 @@ void FrmReportshow::onPrint() {
     std::optional<PrintLease> lease = leaseFor(QStringLiteral("P"));
     if (!lease) return;
     if (bihar) {
-        BH_WB_REPORT(m_ctx, sheet, certificateServices(m_ctx), this, pleaseWait(), {}, *lease);
+        BH_WB_REPORT(m_ctx, sheet, stationReportServices(m_ctx), this, pleaseWait(), {}, *lease);
         return;
     }
     try {

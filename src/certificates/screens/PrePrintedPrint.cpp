@@ -1,7 +1,7 @@
 #include "certificates/screens/PrePrintedPrint.h"
 
 #include "certificates/RptCertificate.h"
-#include "reports/DataEnvironment.h"
+#include "data/DataEnvironment.h"
 #include "station/AppContext.h"
 
 #include <QPointer>

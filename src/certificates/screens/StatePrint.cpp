@@ -4,7 +4,7 @@
 #include "certificates/RptCertificate.h"
 #include "certificates/RptKerala_Preprinted.h"
 #include "certificates/RptWB.h"
-#include "reports/DataEnvironment.h"
+#include "data/DataEnvironment.h"
 #include "station/AppContext.h"
 
 #include <QDir>

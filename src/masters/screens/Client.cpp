@@ -1,13 +1,13 @@
 #include "masters/screens/Client.h"
 
 #include "masters/ProfileEdit.h"
-#include "masters/SerialFormat.h"
 #include "masters/StateCodes.h"
 #include "masters/screens/Controls.h"
 #include "platform/serial/SystemPort.h"
 #include "shell/PasswordStore.h"
 #include "shell/ScreenHelpers.h"
 #include "station/AppContext.h"
+#include "store/SerialFormat.h"
 
 #include <QComboBox>
 #include <QGridLayout>

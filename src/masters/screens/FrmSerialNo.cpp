@@ -1,10 +1,10 @@
 #include "masters/screens/FrmSerialNo.h"
 
-#include "masters/SerialFormat.h"
 #include "masters/screens/Controls.h"
 #include "masters/screens/EnterKeys.h"
 #include "shell/ScreenHelpers.h"
 #include "station/AppContext.h"
+#include "store/SerialFormat.h"
 
 #include <QCheckBox>
 #include <QComboBox>

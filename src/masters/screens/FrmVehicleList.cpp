@@ -1,12 +1,12 @@
 #include "masters/screens/FrmVehicleList.h"
 
-#include "certificates/screens/CertificatePrint.h"
+#include "data/DataEnvironment.h"
 #include "masters/MasterReports.h"
 #include "masters/VehicleMaster.h"
 #include "masters/screens/Controls.h"
 #include "platform/report/ReportViewer.h"
-#include "reports/DataEnvironment.h"
 #include "shell/ScreenHelpers.h"
+#include "shell/StationReports.h"
 #include "station/AppContext.h"
 
 #include <QHBoxLayout>
@@ -39,11 +39,11 @@ void ShowVehicleListReport(AppContext& ctx, QWidget* opener) {
         ctx.prompter.message(e.message(), PromptIcon::Error);
         return;
     }
-    report::ReportViewer::open(std::move(layout), cert::certificateServices(ctx), {}, opener);
+    report::ReportViewer::open(std::move(layout), stationReportServices(ctx), {}, opener);
 }
 
 void PrintVehicleList(AppContext& ctx, QWidget* opener) {
-    report::ReportServices services = cert::certificateServices(ctx);
+    report::ReportServices services = stationReportServices(ctx);
     try {
         auto printed = masters::CategoryListFor(ctx.profile.StateCode);
         bindList(ctx, *printed);

@@ -64,18 +64,6 @@ bool Layout::unknownName(const QString& name) const {
     return false;
 }
 
-int ReportData::recordCount() const {
-    if (!shaped) return int(rows.size());
-    int n = 0;
-    for (const auto& g : groups)
-        n += int(g.children.size());
-    return n;
-}
-
-db::Row makeRow(const QStringList& names, const QVector<QVariant>& values) {
-    return db::Row(std::make_shared<const QStringList>(names), values);
-}
-
 Section::Section(SectionKind kind, QString name, int h, QFont font)
     : height(h), m_kind(kind), m_name(std::move(name)), m_font(std::move(font)) {}
 

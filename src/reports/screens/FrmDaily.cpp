@@ -1,13 +1,13 @@
 #include "reports/screens/FrmDaily.h"
 
-#include "certificates/screens/CertificatePrint.h"
+#include "data/DataEnvironment.h"
 #include "platform/report/ReportPreparation.h"
-#include "reports/DataEnvironment.h"
 #include "reports/GujaratSummary.h"
 #include "reports/SummaryLayouts.h"
 #include "reports/screens/ReportMenu.h"
 #include "reports/screens/ScreenParts.h"
 #include "shell/ScreenNames.h"
+#include "shell/StationReports.h"
 #include "shell/TypedDate.h"
 #include "station/AppContext.h"
 
@@ -157,7 +157,7 @@ void FrmDaily::run() {
                 *layout = RptWBDailySummary();
                 BindWBDailySummary(**layout, *app.dataEnvironment, period);
             }
-            Command& cmd = app.dataEnvironment->command(QStringLiteral("Dailysummary1"));
+            data::Command& cmd = app.dataEnvironment->command(QStringLiteral("Dailysummary1"));
             if (!cmd.readSlice(rows)) return report::Groundwork::More;
             CaptionWBDailySummary(**layout, period, app.profile, app.clock.now(), cmd.recordCount());
             out = std::move(*layout);
@@ -172,8 +172,7 @@ void FrmDaily::run() {
         };
     }
     report::ReportPreparation::start(
-        std::move(work), cert::certificateServices(c), {}, this, [this](report::ReportViewer*) { done(); },
-        pace);
+        std::move(work), stationReportServices(c), {}, this, [this](report::ReportViewer*) { done(); }, pace);
 }
 
 void FrmDaily::done() {

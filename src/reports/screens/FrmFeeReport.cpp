@@ -1,6 +1,6 @@
 #include "reports/screens/FrmFeeReport.h"
 
-#include "reports/DataEnvironment.h"
+#include "data/DataEnvironment.h"
 #include "reports/YearLayouts.h"
 #include "reports/screens/FrmYearly.h"
 #include "reports/screens/ReportMenu.h"

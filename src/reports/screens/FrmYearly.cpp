@@ -1,6 +1,6 @@
 #include "reports/screens/FrmYearly.h"
 
-#include "reports/DataEnvironment.h"
+#include "data/DataEnvironment.h"
 #include "reports/YearLayouts.h"
 #include "reports/screens/ScreenParts.h"
 #include "shell/ScreenNames.h"

@@ -1,6 +1,6 @@
 #include "reports/screens/Frmdailyrep.h"
 
-#include "reports/DataEnvironment.h"
+#include "data/DataEnvironment.h"
 #include "reports/ReportPeriod.h"
 #include "reports/StateLayouts.h"
 #include "reports/screens/ReportMenu.h"
@@ -67,7 +67,7 @@ void Frmdailyrep::ok() {
     const ReportPeriod period = periodOf(picked, picked, m_monthMode);
     const StateRules rules = c.rules();
     const QDate today = c.clock.today();
-    DataEnvironment& env = *c.dataEnvironment;
+    data::DataEnvironment& env = *c.dataEnvironment;
     std::unique_ptr<report::Layout> layout;
     // The statements' work tables are written and read through the same connection: no pause is needed
     // before the layout reads them.

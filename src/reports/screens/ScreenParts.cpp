@@ -1,9 +1,9 @@
 #include "reports/screens/ScreenParts.h"
 
-#include "certificates/screens/CertificatePrint.h"
 #include "platform/report/ReportPreparation.h"
 #include "shell/MDIForm1.h"
 #include "shell/Screen.h"
+#include "shell/StationReports.h"
 #include "station/AppContext.h"
 
 #include <QEvent>
@@ -108,7 +108,7 @@ report::PreparationPace pace(const AppContext& ctx) {
 void showReport(AppContext& ctx, Screen* screen, std::unique_ptr<report::Layout> layout,
                 std::function<void()> done) {
     report::ReportPreparation::start(
-        std::move(layout), cert::certificateServices(ctx), {}, screen,
+        std::move(layout), stationReportServices(ctx), {}, screen,
         [done](report::ReportViewer*) {
             if (done) done();
         },

@@ -1,17 +1,17 @@
 #include "service/screens/FrmService.h"
 
-#include "certificates/screens/CertificatePrint.h"
+#include "data/DataEnvironment.h"
 #include "meter/LinkProcedures.h"
 #include "meter/Telegrams.h"
 #include "platform/report/ReportViewer.h"
 #include "platform/serial/SystemPort.h"
-#include "reports/DataEnvironment.h"
 #include "service/Archive.h"
 #include "service/RptCalib.h"
 #include "service/RptCalibHistory.h"
 #include "shell/MDIForm1.h"
 #include "shell/ScreenHelpers.h"
 #include "shell/ScreenNames.h"
+#include "shell/StationReports.h"
 #include "station/AppContext.h"
 #include "store/CalibrationLog.h"
 
@@ -421,8 +421,8 @@ void FrmService::printCalibration() {
     const CalibrationValues shown{m_lbOpa[0]->text(), m_lbKval[0]->text(), m_lbOpa[1]->text(),
                                   m_lbKval[1]->text()};
     FillCalib(*layout, shown, ctx().profile, ctx().clock.today(), m_calibDue);
-    report::ReportViewer::open(std::move(layout), cert::certificateServices(ctx()),
-                               QStringLiteral("calibration"), this);
+    report::ReportViewer::open(std::move(layout), stationReportServices(ctx()), QStringLiteral("calibration"),
+                               this);
 }
 
 void FrmService::printCalibrationHistory() {
@@ -458,7 +458,7 @@ void FrmService::printCalibrationHistory() {
     }
     std::unique_ptr<report::Layout> layout = RptCalibHistory();
     FillCalibHistory(*layout, rows, ctx().profile, *from, *to);
-    report::ReportViewer::open(std::move(layout), cert::certificateServices(ctx()),
+    report::ReportViewer::open(std::move(layout), stationReportServices(ctx()),
                                QStringLiteral("calibration history"), this);
 }
 

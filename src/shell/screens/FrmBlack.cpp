@@ -1,7 +1,7 @@
 #include "shell/screens/FrmBlack.h"
 
+#include "data/DataEnvironment.h"
 #include "platform/kiosk/Kiosk.h"
-#include "reports/DataEnvironment.h"
 #include "shell/MDIForm1.h"
 #include "shell/OsClass.h"
 #include "shell/ScreenHelpers.h"
@@ -80,7 +80,7 @@ void FrmBlack::runStartup() {
     c.imageDb = std::move(dbs.image);
     RunStartupUpgrade(*c.mainDb, c.prompter, c.profile);
     EnsureLookupIndexes(*c.imageDb, true);
-    c.dataEnvironment = std::make_shared<reports::DataEnvironment>(*c.mainDb);
+    c.dataEnvironment = std::make_shared<data::DataEnvironment>(*c.mainDb);
     // The tests stored since the last start are checked against their seals; one that no longer verifies
     // was changed outside the program.
     int altered = 0;

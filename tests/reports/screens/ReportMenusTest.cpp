@@ -1,8 +1,8 @@
 // The report menus and the period screen worked from the keyboard on a real station and main frame.
 #include "ScriptedPrompter.h"
 #include "TempStation.h"
+#include "data/DataEnvironment.h"
 #include "platform/report/ReportViewer.h"
-#include "reports/DataEnvironment.h"
 #include "reports/screens/FrmDaily.h"
 #include "reports/screens/FrmFeeReport.h"
 #include "reports/screens/FrmResultwise.h"
@@ -49,7 +49,7 @@ public:
     explicit ReportStation(const QString& state, int madurai = 0) {
         const QString key = station.settings().databasePassword;
         ctx.mainDb = db::Connection::open(station.folder().mainDb(), key);
-        ctx.dataEnvironment = std::make_shared<reports::DataEnvironment>(*ctx.mainDb);
+        ctx.dataEnvironment = std::make_shared<data::DataEnvironment>(*ctx.mainDb);
         ctx.profile.StateCode = state;
         ctx.profile.MaduraiStatement = madurai;
         ctx.profile.StationName = QStringLiteral("GREEN WAY PUC CENTRE");

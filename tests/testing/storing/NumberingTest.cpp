@@ -1,8 +1,8 @@
 // The serial and job numbers the entry screen shows, from the stored format and counters.
 #include "TempStation.h"
 
-#include "masters/SerialFormat.h"
 #include "platform/clock/Clock.h"
+#include "store/SerialFormat.h"
 #include "store/StationProfile.h"
 #include "testing/TestNumbering.h"
 

@@ -1,4 +1,4 @@
-#include "masters/SerialFormat.h"
+#include "store/SerialFormat.h"
 
 #include "platform/clock/Clock.h"
 #include "store/StationProfile.h"

@@ -13,7 +13,7 @@
 #include <optional>
 #include <vector>
 
-namespace fx::reports {
+namespace fx::data {
 
 enum class CommandKind { Sql, Shape, Table };
 
@@ -91,4 +91,4 @@ private:
 // values, children in the order the rows came in): what the shape commands compute.
 QVector<report::RowGroup> groupRows(const QVector<db::Row>& rows, const QStringList& fields);
 
-} // namespace fx::reports
+} // namespace fx::data

@@ -1,11 +1,11 @@
 // The data environment's commands on a real station database.
-#include "reports/DataEnvironment.h"
+#include "data/DataEnvironment.h"
 #include "TempStation.h"
 #include "platform/report/ReportDocument.h"
 
 #include <gtest/gtest.h>
 
-using namespace fx::reports;
+using namespace fx::data;
 using fx::report::ReportData;
 using fx::test::TempStation;
 

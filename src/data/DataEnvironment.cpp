@@ -1,10 +1,10 @@
-#include "reports/DataEnvironment.h"
+#include "data/DataEnvironment.h"
 
 #include <algorithm>
 #include <map>
 #include <stdexcept>
 
-namespace fx::reports {
+namespace fx::data {
 
 Command::Command(db::Connection& db, int position, QString name, CommandKind kind, QString text,
                  int parameters, QStringList groupFields)
@@ -171,4 +171,4 @@ void DataEnvironment::closeAll() {
         c->close();
 }
 
-} // namespace fx::reports
+} // namespace fx::data

@@ -1,6 +1,7 @@
 #include "certificates/RptPrePrinted.h"
 
 #include "platform/report/DisplayFormat.h"
+#include "platform/report/LayoutBuilder.h"
 #include "station/StateRules.h"
 #include "store/StationProfile.h"
 
@@ -12,6 +13,7 @@ namespace fx::cert {
 namespace {
 
 using report::Control;
+using report::named;
 using report::Section;
 using report::SectionKind;
 
@@ -167,17 +169,9 @@ void addTrialTable(Section& s) {
     band.borderVisible = false;
 }
 
-bool named(const QString& n, const char* name) {
-    return n.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
-}
-
-// The row number of a trial-row control ("txtO7" → 7, "LbSno10" → 10) for one of the prefixes; 0 otherwise.
+// The row number of a trial-row control ("txtO7" → 7, "LbSno10" → 10) for the prefix; 0 otherwise.
 int rowOf(const QString& n, const char* prefix, int rows = kTrialRows) {
-    const QLatin1String p(prefix);
-    if (!n.startsWith(p, Qt::CaseInsensitive)) return 0;
-    bool ok = false;
-    const int k = n.mid(p.size()).toInt(&ok);
-    return ok && k >= 1 && k <= rows ? k : 0;
+    return report::numberedRow(n, {prefix}, rows);
 }
 
 int both(int a, int b) {

@@ -1,4 +1,5 @@
 // The link code over a real pseudo-terminal, with meter-sim on the other end.
+#include "FastClock.h"
 #include "ScriptedPrompter.h"
 #include "TaskRun.h"
 #include "meter/CommunicationLink.h"
@@ -26,12 +27,15 @@ QString simPath() {
     return (bin.isEmpty() ? QCoreApplication::applicationDirPath() + "/.." : bin) + "/bin/meter-sim";
 }
 
-// One simulator process; its line is reachable at link().
+constexpr int kSpeed = 4;
+
+// One simulator process; its line is reachable at link(). It answers after 20 ms of the tests' fast clock.
 class MeterSim {
 public:
     MeterSim(const QString& link, QStringList args) : m_link(link) {
         m_proc.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_proc.start(simPath(), QStringList{"--link", link, "--quiet"} + args);
+        m_proc.start(simPath(),
+                     QStringList{"--link", link, "--quiet", "--delay", QString::number(20 / kSpeed)} + args);
         m_started = m_proc.waitForStarted(5000);
         for (int i = 0; i < 100 && m_started && !QFileInfo::exists(link); ++i)
             m_proc.waitForReadyRead(50);
@@ -65,7 +69,9 @@ protected:
     }
     bool waitFor(const std::function<bool()>& pred, int maxMs) { return QTest::qWaitFor(pred, maxMs); }
     QTemporaryDir dir;
-    RealClock clock;
+    // The link's waits and meter-sim's (MeterSim gives it its delays divided by the same speed) run four
+    // times faster than the real meter's: the same exchanges in a quarter of the time.
+    test::FastClock clock{kSpeed};
     test::ScriptedPrompter prompter;
     TrialValues tv;
 };
@@ -102,10 +108,11 @@ TEST_F(OverPty, EntryScreenRunsATestAgainstTheSimulator) {
 }
 
 TEST_F(OverPty, EntryScreenAsksAgainForABlockWhoseTrialLineOnlyTrickles) {
-    // The meter stalls inside its first trial line and sends one digit every 0.4 s: a block that never
-    // closes. The link asks for it again and takes nothing, however long the trickle goes on.
+    // The meter stalls inside its first trial line and sends one digit every 0.4 s (of the fast clock) for
+    // 20 s: a block that never closes. The link asks for it again and takes nothing, however long the trickle
+    // goes on.
     const QString link = linkPath("trickle");
-    MeterSim sim(link, {"--trickle", "400,20"});
+    MeterSim sim(link, {"--trickle", QStringLiteral("%1,%2").arg(400 / kSpeed).arg(20 / kSpeed)});
     ASSERT_TRUE(sim.ready());
     serial::SystemPort port;
     EntryLink entry(port, clock, prompter, tv, {1, true, link});
@@ -126,7 +133,8 @@ TEST_F(OverPty, EntryScreenAsksAgainForABlockWhoseTrialLineOnlyTrickles) {
 
 TEST_F(OverPty, CommunicationScreenTakesABlockThatArrivesInPieces) {
     const QString link = linkPath("comm");
-    MeterSim sim(link, {"--answer-from", "2", "--auto-result", "0.5", "--split", "1500", "--trials", "6"});
+    MeterSim sim(link, {"--answer-from", "2", "--auto-result", QString::number(0.5 / kSpeed), "--split",
+                        QString::number(1500 / kSpeed), "--trials", "6"});
     ASSERT_TRUE(sim.ready());
     serial::SystemPort port;
     CommunicationLink comm(port, clock, prompter, tv, {1, false, link});

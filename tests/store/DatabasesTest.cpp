@@ -1,4 +1,5 @@
 // Opening the station's databases: every kind of failure leaves the files untouched; the repair.
+#include "ShortBusyTimeout.h"
 #include "StoreTestHelpers.h"
 #include "TempStation.h"
 
@@ -71,6 +72,7 @@ TEST(Databases, EveryFailureFailsAndWritesNothing) {
 
 TEST(Databases, LockedMainFails) {
     test::TempStation st;
+    const test::ShortBusyTimeout shortWait;
     st.main().exec(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
     st.main().exec(QStringLiteral("BEGIN EXCLUSIVE"));
     StationDatabases dbs = OpenDatabases(st.folder(), st.settings().databasePassword);

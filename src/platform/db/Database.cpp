@@ -10,6 +10,7 @@
 #include <QTime>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -418,7 +419,7 @@ std::unique_ptr<Connection> Connection::openImpl(const QString& path, const QStr
 
     const QByteArray k = key.toUtf8();
     if (sqlite3_key(raw, k.constData(), k.size()) != SQLITE_OK) throw c->lastError(QStringLiteral("key"));
-    sqlite3_busy_timeout(raw, 2000);
+    sqlite3_busy_timeout(raw, defaultBusyTimeout());
     try {
         // Keying always "succeeds"; the first read tells a wrong key or a damaged file.
         c->exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
@@ -430,6 +431,22 @@ std::unique_ptr<Connection> Connection::openImpl(const QString& path, const QStr
         throw;
     }
     return c;
+}
+
+namespace {
+std::atomic<int> g_busyTimeoutMs{2000};
+} // namespace
+
+void Connection::setDefaultBusyTimeout(int ms) {
+    g_busyTimeoutMs = ms;
+}
+
+int Connection::defaultBusyTimeout() {
+    return g_busyTimeoutMs;
+}
+
+void Connection::setBusyTimeout(int ms) {
+    sqlite3_busy_timeout(m_db, ms);
 }
 
 std::unique_ptr<Connection> Connection::open(const QString& path, const QString& key) {

@@ -113,6 +113,12 @@ public:
     static std::unique_ptr<Connection> open(const QString& path, const QString& key);
     // Creates a new, empty encrypted database (the file must not exist).
     static std::unique_ptr<Connection> create(const QString& path, const QString& key);
+    // How long a statement waits for another connection's lock before it fails with Busy: 2000 ms, unless a
+    // test that holds a lock on purpose shortens it. Connections opened afterwards take it.
+    static void setDefaultBusyTimeout(int ms);
+    static int defaultBusyTimeout();
+    // The same for this connection alone.
+    void setBusyTimeout(int ms);
 
     ~Connection();
     Connection(const Connection&) = delete;

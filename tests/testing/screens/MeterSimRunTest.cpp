@@ -1,4 +1,6 @@
-// One whole test on the real clock over a pseudo-terminal, with meter-sim as the meter.
+// One whole test over a pseudo-terminal, with meter-sim as the meter, on the real clock run four times faster
+// (meter-sim gets its delays divided by the same speed).
+#include "FastClock.h"
 #include "ScriptedPrompter.h"
 #include "TempStation.h"
 #include "testrun/TestRunFixture.h"
@@ -31,13 +33,15 @@ QString simPath() {
            QStringLiteral("/bin/meter-sim");
 }
 
-// meter-sim on a pseudo-terminal of its own and a Kerala station whose meter is that line, on the real clock,
+constexpr int kSpeed = 4;
+
+// meter-sim on a pseudo-terminal of its own and a Kerala station whose meter is that line, on the fast clock,
 // with the main frame and the main screen up.
 struct PtyStation {
     QTemporaryDir dir;
     QProcess sim;
     std::unique_ptr<TempStation> station;
-    RealClock clock;
+    FastClock clock{kSpeed};
     ScriptedPrompter prompter;
     std::unique_ptr<AppContext> ctx;
 
@@ -53,7 +57,8 @@ struct PtyStation {
         const QString link =
             dir.filePath(QStringLiteral("%1-%2.pty").arg(name).arg(QCoreApplication::applicationPid()));
         sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        sim.start(simPath(), QStringList{"--link", link, "--quiet"} + args);
+        sim.start(simPath(),
+                  QStringList{"--link", link, "--quiet", "--delay", QString::number(20 / kSpeed)} + args);
         if (!sim.waitForStarted(5000)) return false;
         for (int i = 0; i < 100 && !QFileInfo::exists(link); ++i)
             sim.waitForReadyRead(50);
@@ -91,8 +96,10 @@ struct PtyStation {
 
 TEST(MeterSimRun, AWholeTestOverAPseudoTerminal) {
     PtyStation p;
-    // A block one second after every identification: one for the communication screen, one for the test.
-    ASSERT_TRUE(p.start(QStringLiteral("meter"), {"--auto-result", "1", "--k", "1.20,1.30,1.25"}))
+    // A block one second (of the fast clock) after every identification: one for the communication screen,
+    // one for the test.
+    ASSERT_TRUE(p.start(QStringLiteral("meter"),
+                        {"--auto-result", QString::number(1.0 / kSpeed), "--k", "1.20,1.30,1.25"}))
         << simPath().toStdString();
     TempStation& station = *p.station;
     ScriptedPrompter& prompter = p.prompter;
@@ -157,7 +164,7 @@ TEST(MeterSimRun, TheMeterLineThatHangsUpTakesTheLostMeterPathWithoutSpinning) {
             QTest::keyClick(welcome, Qt::Key_Return);
             ASSERT_EQ(top(), QStringLiteral("Reading"));
             if (onEntry) {
-                QTest::qWait(4500); // answered (1 s), 2 s later identified
+                QTest::qWait(4500 / kSpeed); // answered (1 s), 2 s later identified
                 QTest::keyClick(frame.topScreen(), Qt::Key_R, Qt::ControlModifier); // the meter's block
                 ASSERT_TRUE(QTest::qWaitFor([&] { return top() == QLatin1String("FrmEntry"); }, 15000));
                 FillEntryFromKeyboard();
@@ -169,7 +176,7 @@ TEST(MeterSimRun, TheMeterLineThatHangsUpTakesTheLostMeterPathWithoutSpinning) {
                 ASSERT_TRUE(QTest::qWaitFor(
                     [&] { return entry->port() && entry->port()->rThreshold() == 10; }, 20000));
             } else {
-                QTest::qWait(1500); // "QCV" every second, unanswered
+                QTest::qWait(1500 / kSpeed); // "QCV" every second, unanswered
             }
 
             prompter.allowMessages(true);

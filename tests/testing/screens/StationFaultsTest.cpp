@@ -24,6 +24,8 @@ TEST_F(TestRun, KarnatakaDirectEntryOnAStationWithoutPositionRows) {
 
 TEST_F(TestRun, CountersThatCannotBeReadStopTheTestBeforeItStarts) {
     enum Fault { LockedByAnotherProgram, NotANumber };
+    // The lock is held on purpose: the program's connection gives up after 200 ms instead of its 2 s.
+    ctx.mainDb->setBusyTimeout(200);
     for (const bool direct : {true, false}) {
         for (const Fault fault : {LockedByAnotherProgram, NotANumber}) {
             SCOPED_TRACE(testing::Message() << (direct ? "direct entry" : "after the meter") << " " << fault);

@@ -5,7 +5,12 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
 #include <QDate>
+#include <QFile>
 #include <QFileInfo>
 #include <QTime>
 
@@ -13,11 +18,79 @@
 #include <atomic>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <optional>
 
 namespace fx::db {
 
 namespace {
+
+// SQLCipher derives a database's key from the passphrase and the file's salt (its first 16 bytes) at every
+// open and attach: 64 000 rounds of PBKDF2-HMAC-SHA1 with its 3.x defaults, about 30 ms each time. The
+// program opens the same files again and again (each check, the image database attached to a connection), so
+// it derives a file's key once per process and gives SQLCipher that key with the salt ("x'<key><salt>'"):
+// the key SQLCipher would have derived, so the files are the same as before. A new file gets its salt here.
+// Where the SQLCipher in use derives otherwise, the passphrase goes to it as it is.
+constexpr int kSaltBytes = 16;
+constexpr int kKeyBytes = 32;
+constexpr int kKdfRounds = 64000;
+
+bool derivedKeysUsable() {
+    static const bool usable = [] {
+        sqlite3* m = nullptr;
+        bool ok = false;
+        if (sqlite3_open(":memory:", &m) == SQLITE_OK) {
+            auto text = [m](const char* sql) {
+                QByteArray out;
+                sqlite3_stmt* st = nullptr;
+                if (sqlite3_prepare_v2(m, sql, -1, &st, nullptr) == SQLITE_OK &&
+                    sqlite3_step(st) == SQLITE_ROW)
+                    out = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+                sqlite3_finalize(st);
+                return out;
+            };
+            ok = text("PRAGMA cipher_version").startsWith("3.") &&
+                 text("PRAGMA cipher_default_kdf_iter") == QByteArray::number(kKdfRounds);
+        }
+        sqlite3_close(m);
+        return ok;
+    }();
+    return usable;
+}
+
+// The key SQLCipher is given for `passphrase` on a file with `salt`: derived once per process.
+QByteArray derivedKey(const QByteArray& passphrase, const QByteArray& salt) {
+    static std::mutex mutex;
+    static std::map<QByteArray, QByteArray> derived; // salt + passphrase -> "x'<key><salt>'"
+    const std::lock_guard<std::mutex> lock(mutex);
+    const QByteArray id = salt + passphrase;
+    if (auto it = derived.find(id); it != derived.end()) return it->second;
+    unsigned char key[kKeyBytes];
+    if (PKCS5_PBKDF2_HMAC_SHA1(passphrase.constData(), int(passphrase.size()),
+                               reinterpret_cast<const unsigned char*>(salt.constData()), int(salt.size()),
+                               kKdfRounds, kKeyBytes, key) != 1)
+        return passphrase;
+    const QByteArray text =
+        "x'" + QByteArray(reinterpret_cast<const char*>(key), kKeyBytes).toHex() + salt.toHex() + "'";
+    OPENSSL_cleanse(key, sizeof key);
+    return derived.emplace(id, text).first->second;
+}
+
+// What SQLCipher is given to key the file at `path` (a new one when `fresh`) with `passphrase`.
+QByteArray keyFor(const QString& path, const QByteArray& passphrase, bool fresh) {
+    if (passphrase.isEmpty() || !derivedKeysUsable()) return passphrase;
+    QByteArray salt;
+    if (fresh) {
+        salt.resize(kSaltBytes);
+        if (RAND_bytes(reinterpret_cast<unsigned char*>(salt.data()), kSaltBytes) != 1) return passphrase;
+    } else {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) return passphrase;
+        salt = f.read(kSaltBytes);
+        if (salt.size() != kSaltBytes) return passphrase;
+    }
+    return derivedKey(passphrase, salt);
+}
 
 ErrorKind kindOf(int code, const QString& msg) {
     const int primary = code & 0xff;
@@ -417,8 +490,9 @@ std::unique_ptr<Connection> Connection::openImpl(const QString& path, const QStr
     if (create && !files::MakeOwnerOnly(path))
         throw DbError(ErrorKind::OpenFailed, QStringLiteral("cannot make %1 owner-only").arg(path));
 
-    const QByteArray k = key.toUtf8();
-    if (sqlite3_key(raw, k.constData(), k.size()) != SQLITE_OK) throw c->lastError(QStringLiteral("key"));
+    const QByteArray k = keyFor(path, key.toUtf8(), create);
+    if (sqlite3_key(raw, k.constData(), int(k.size())) != SQLITE_OK)
+        throw c->lastError(QStringLiteral("key"));
     sqlite3_busy_timeout(raw, defaultBusyTimeout());
     try {
         // Keying always "succeeds"; the first read tells a wrong key or a damaged file.
@@ -559,7 +633,10 @@ void Connection::attach(const QString& path, const QString& schema, const QStrin
     const QFileInfo fi(path);
     if (!fi.exists() || fi.size() == 0)
         throw DbError(ErrorKind::OpenFailed, QStringLiteral("database file not found: %1").arg(path));
-    exec(QStringLiteral("ATTACH DATABASE ? AS %1 KEY ?").arg(quoteIdent(schema)), {path, key});
+    const QByteArray passphrase = key.toUtf8();
+    const QByteArray k = keyFor(path, passphrase, false);
+    exec(QStringLiteral("ATTACH DATABASE ? AS %1 KEY ?").arg(quoteIdent(schema)),
+         {path, k == passphrase ? key : QString::fromLatin1(k)});
     try {
         exec(QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(quoteIdent(schema)));
     } catch (const DbError& e) {

@@ -3,7 +3,7 @@
 // camera, worked from the keyboard as an operator works a test.
 #pragma once
 
-#include "BenchReading.h"
+#include "StoredHistory.h"
 #include "app/RegisterScreens.h"
 #include "meter/Telegrams.h"
 #include "platform/camera/TestPatternCamera.h"
@@ -66,14 +66,17 @@ inline long HeapKb() {
 
 class ScreenStation {
 public:
-    // A new station holding `storedTests` earlier tests, started as the program starts, up to its main
-    // screen.
+    // A new station holding `storedTests` earlier tests (one stored by the storing step, the others copies of
+    // it, each signed), started as the program starts, up to its main screen.
     ScreenStation(int storedTests, const QString& stateCode = QStringLiteral("KA")) {
         m_folder = std::make_unique<StationFolder>(m_dir.path() + QStringLiteral("/station"));
         createStation(m_folder->root(), m_settings);
+        m_settings = StationSettings::load(m_folder->iniPath()); // with the seal key made for the station
         {
             auto main = db::Connection::open(m_folder->mainDb(), m_settings.databasePassword);
-            FillReading(*main, storedTests);
+            HistoryShape shape;
+            shape.prefix = stateCode;
+            StoreHistory(*main, *m_folder, m_settings, storedTests, shape);
             main->exec(
                 QStringLiteral("UPDATE customer SET StateCode = ?, CertFormat = 0, TesterName = 'SURESH'"),
                 {stateCode});

@@ -2,6 +2,7 @@
 
 #include "data/DataEnvironment.h"
 #include "masters/VehicleMaster.h"
+#include "platform/report/LayoutBuilder.h"
 
 namespace fx::masters {
 
@@ -13,64 +14,49 @@ constexpr int kLeft = 1000;
 constexpr int kColumnWidth = 3400;
 constexpr int kRowHeight = 300;
 
-// categoryField empty: make and model only.
-std::unique_ptr<report::Layout> vehicleList(const QString& name, const QString& categoryField) {
-    auto l = std::make_unique<report::Layout>(name);
-    l->dataMember = QStringLiteral("MasterList");
-    l->defaultFont = QFont(QString::fromLatin1(report::kReportFontFamily), 10);
+// categoryField null: make and model only.
+std::unique_ptr<report::Layout> vehicleList(const QString& name, const char* categoryField) {
+    auto l = report::newLayout(name, QStringLiteral("MasterList"), 10);
     l->topMargin = l->bottomMargin = 720;
 
     report::Section& head = l->addSection(SectionKind::ReportHeader, QStringLiteral("ReportHeader"), 900);
-    QFont titleFont = l->defaultFont;
-    titleFont.setPointSize(16);
-    titleFont.setBold(true);
     head.addLabel(QStringLiteral("LbTitle"), QStringLiteral("Vehicle List"), kLeft, 200, 3 * kColumnWidth,
                   450)
-        .font = titleFont;
+        .sized(16, true);
 
-    const bool withCategory = !categoryField.isEmpty();
-    const int columns = withCategory ? 3 : 2;
+    const report::Column all[] = {
+        {"Vehicle Make", "Make", "Make", kLeft, kColumnWidth, "", Qt::AlignLeft, "LbMake"},
+        {"Vehicle Model", "Model", "Model", kLeft + kColumnWidth, kColumnWidth, "", Qt::AlignLeft, "LbModel"},
+        {"Category", "Category", categoryField, kLeft + 2 * kColumnWidth, kColumnWidth, "", Qt::AlignLeft,
+         "LbCategory"},
+    };
+    const int columns = categoryField ? 3 : 2;
     report::Section& page = l->addSection(SectionKind::PageHeader, QStringLiteral("PageHeader"), 450);
-    const char* heads[] = {"Vehicle Make", "Vehicle Model", "Category"};
-    const char* headNames[] = {"LbMake", "LbModel", "LbCategory"};
-    for (int c = 0; c < columns; ++c)
-        page.addLabel(QLatin1String(headNames[c]), QLatin1String(heads[c]), kLeft + c * kColumnWidth, 60,
-                      kColumnWidth, kRowHeight)
-            .font.setBold(true);
+    report::Section& detail = l->addSection(SectionKind::Detail, QStringLiteral("Detail"), kRowHeight);
+    report::ColumnStyle table(60, kRowHeight);
+    table.cellTop = 0;
+    table.cellHeight = kRowHeight;
+    table.cellTrim = 0;
+    table.oneLine = true;
+    report::addColumns(&page, detail, std::span(all, columns), table);
     page.addLine(QStringLiteral("LineHead"), kLeft, 400, columns * kColumnWidth, 0);
 
-    report::Section& detail = l->addSection(SectionKind::Detail, QStringLiteral("Detail"), kRowHeight);
-    detail.addTextBox(QStringLiteral("Make"), QStringLiteral("Make"), kLeft, 0, kColumnWidth, kRowHeight)
-        .wordWrap = false;
-    detail
-        .addTextBox(QStringLiteral("Model"), QStringLiteral("Model"), kLeft + kColumnWidth, 0, kColumnWidth,
-                    kRowHeight)
-        .wordWrap = false;
-    if (withCategory)
-        detail
-            .addTextBox(QStringLiteral("Category"), categoryField, kLeft + 2 * kColumnWidth, 0, kColumnWidth,
-                        kRowHeight)
-            .wordWrap = false;
-
-    report::Section& foot = l->addSection(SectionKind::PageFooter, QStringLiteral("PageFooter"), 400);
-    foot.addLabel(QStringLiteral("LbPage"), QStringLiteral("Page %p of %P"), kLeft, 60, 3 * kColumnWidth,
-                  kRowHeight)
-        .alignment = Qt::AlignRight;
+    report::addPageFooter(*l, QStringLiteral("Page %p of %P"), kLeft, 60, 3 * kColumnWidth, kRowHeight);
     return l;
 }
 
 } // namespace
 
 std::unique_ptr<report::Layout> RptMaster() {
-    return vehicleList(QStringLiteral("RptMaster"), {});
+    return vehicleList(QStringLiteral("RptMaster"), nullptr);
 }
 
 std::unique_ptr<report::Layout> RptMaster1() {
-    return vehicleList(QStringLiteral("RptMaster1"), QStringLiteral("Category"));
+    return vehicleList(QStringLiteral("RptMaster1"), "Category");
 }
 
 std::unique_ptr<report::Layout> RptDelMaster1() {
-    return vehicleList(QStringLiteral("RptDelMaster1"), QStringLiteral("DelCat"));
+    return vehicleList(QStringLiteral("RptDelMaster1"), "DelCat");
 }
 
 std::unique_ptr<report::Layout> CategoryListFor(const QString& stateCode) {

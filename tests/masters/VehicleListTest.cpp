@@ -27,7 +27,11 @@ protected:
     }
     PdfText print(report::Layout& layout) {
         masters::BindMasterList(layout, *ctx.dataEnvironment);
-        const QString path = out.filePath(layout.name() + QStringLiteral(".pdf"));
+        // FX_LAYOUT_PAGES=<folder> keeps the pages there, to look at.
+        const QString keep = qEnvironmentVariable("FX_LAYOUT_PAGES");
+        if (!keep.isEmpty()) QDir().mkpath(keep);
+        const QString path =
+            (keep.isEmpty() ? QDir(out.path()) : QDir(keep)).filePath(layout.name() + QStringLiteral(".pdf"));
         QString error;
         EXPECT_TRUE(report::writePdf(report::compose(layout, clock.now()), path, &error))
             << error.toStdString();

@@ -77,8 +77,9 @@ void addColumns(Section* head, Section& detail, std::span<const Column> columns,
     for (const Column& c : columns) {
         ++n;
         if (head) {
-            const QString name = st.headByField ? QStringLiteral("LbHead") + QLatin1String(c.field)
-                                                : QStringLiteral("LbHead%1").arg(n);
+            const QString name = c.headName       ? QLatin1String(c.headName)
+                                 : st.headByField ? QStringLiteral("LbHead") + QLatin1String(c.field)
+                                                  : QStringLiteral("LbHead%1").arg(n);
             Control& h = head->addLabel(name, QString::fromUtf8(c.head), c.left + st.headInset, st.headTop,
                                         c.width - st.headTrim, st.headHeight);
             if (st.headPoints > 0)

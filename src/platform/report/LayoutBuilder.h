@@ -64,6 +64,7 @@ struct Column {
     int left = 0, width = 0;
     const char* format = "";
     Qt::Alignment align = Qt::AlignLeft;
+    const char* headName = nullptr; // null: named by the table's style
 };
 
 // How a table's headings and cells sit in their columns. The headings are named LbHead1, LbHead2 … (or

@@ -14,6 +14,7 @@
 #include "shell/MDIForm1.h"
 #include "shell/QtPrompter.h"
 #include "shell/SingleInstance.h"
+#include "shell/StationApplication.h"
 #include "shell/screens/Startup.h"
 #include "station/AppContext.h"
 #include "store/RecordSeal.h"
@@ -85,7 +86,9 @@ int main(int argc, char** argv) {
         return fx::RunRestore(cl.target, cl.stationDir, stdout, stderr);
     }
 
-    QApplication app(argc, argv);
+    // Every event is delivered inside the guard: an error no step caught is shown and logged, and the
+    // program goes on.
+    fx::StationApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("fumetrix"));
     QApplication::setOrganizationName(QStringLiteral("fumetrix"));
     // The button faces are set through the palette; Fusion draws them as set on every desktop.

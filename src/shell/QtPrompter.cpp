@@ -5,6 +5,8 @@
 #include <QMessageBox>
 #include <QPointer>
 
+#include <memory>
+
 namespace fx {
 
 namespace {
@@ -55,6 +57,17 @@ void PrepareBox(QMessageBox& box, const QString& title, const QString& text, Pro
     box.setText(text);
     box.setStandardButtons(question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok);
     if (question) box.setDefaultButton(QMessageBox::Yes);
+}
+
+QMessageBox* ShowNotice(QWidget* parent, const QString& title, const QString& text, PromptIcon icon) {
+    auto* box = new QMessageBox(parent);
+    PrepareBox(*box, title, text, icon, false);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    auto keep = std::make_shared<FocusKeeper>(parent);
+    QObject::connect(box, &QMessageBox::finished, box, [keep]() mutable { keep.reset(); });
+    box->setWindowModality(Qt::NonModal);
+    box->show();
+    return box;
 }
 
 void QtPrompter::message(const QString& text, PromptIcon icon) {

@@ -14,6 +14,11 @@ inline constexpr auto kProgramTitle = "Fumetrix";
 // Makes box the program's box for a message (Ok) or a question (Yes and No, Yes the default).
 void PrepareBox(QMessageBox& box, const QString& title, const QString& text, PromptIcon icon, bool question);
 
+// A message box that does not wait and blocks no window: it shows over parent (or stands alone) and goes when
+// OK is pressed, giving the focus back as a prompter's box does. For code that must not stop where it is (the
+// application's guard). Returns the box (it deletes itself when closed).
+QMessageBox* ShowNotice(QWidget* parent, const QString& title, const QString& text, PromptIcon icon);
+
 // After each box the window that was active before it (the main frame) is active again and its focused
 // control has the focus back, so the highlight shows where the keys go, also with no window manager to hand
 // the activation back.

@@ -1,8 +1,25 @@
 #include "platform/clock/Task.h"
 
+#include <QLoggingCategory>
+
 #include <algorithm>
+#include <exception>
 
 namespace fx {
+
+namespace {
+Q_LOGGING_CATEGORY(lcTask, "fx.task")
+
+QString describe(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        return QStringLiteral("an error of unknown kind");
+    }
+}
+} // namespace
 
 namespace task_detail {
 
@@ -15,7 +32,11 @@ void resume(const RootPtr& root, std::coroutine_handle<> h) {
     // Nothing of the chain runs now: its frame can go.
     if (keep->handle) std::exchange(keep->handle, {}).destroy();
     if (keep->scope) keep->scope->forget(keep.get());
-    if (keep->error && !keep->orphaned) std::rethrow_exception(std::exchange(keep->error, {}));
+    if (!keep->error) return;
+    const std::exception_ptr error = std::exchange(keep->error, {});
+    if (!keep->orphaned) std::rethrow_exception(error);
+    qCWarning(lcTask).noquote() << "a task whose owner was gone ended on an error (dropped):"
+                                << describe(error);
 }
 
 } // namespace task_detail

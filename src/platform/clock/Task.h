@@ -9,6 +9,15 @@
 //     }
 //     m_tasks.start(runSave());
 //
+// An exception that leaves a task: a task that awaits another gets it from its co_await, as from a call, and
+// may catch it there. One that leaves the started task ends that task (its frame and whatever it waits on are
+// destroyed first) and goes on to whoever resumed it: out of TaskScope::start when it left the first step,
+// otherwise out of the event that woke the step (the timer, the completion's call), where the application's
+// guard (shell/StationApplication) shows it and writes it to the journal, and the program goes on. A task
+// whose scope was cancelled while its step ran has nobody left to tell: its exception is written to the
+// journal (category fx.task) and dropped. So a task catches what it expects (a database that refuses, a port
+// that is gone) where it can tell the operator what failed; what it does not expect ends that task only.
+//
 // Rules for writing them (GCC 12): coroutine parameters by value, or references to objects that outlive the
 // scope (the screen's port, the clock); never a lambda with captures as a coroutine; await a Task that is a
 // named local or a plain call expression.

@@ -46,7 +46,9 @@ int RunSync(const QString& stationDir, std::FILE* out, std::FILE* err) {
         // What the register committed is recorded; the rest goes with the next sync.
         try {
             if (main) pending = sync::PendingTests(*main, options.archiveSchema);
-        } catch (const db::DbError&) {
+        } catch (const db::DbError& count) {
+            std::fprintf(err, "fumetrix: the tests still to send could not be counted again: %s\n",
+                         qPrintable(count.message()));
         }
         std::fprintf(err, "fumetrix: the register did not take the tests: %s\n", qPrintable(e.message()));
         std::fprintf(out, "%-28s %d\n", "still to send", pending);

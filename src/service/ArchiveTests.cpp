@@ -1,6 +1,12 @@
 #include "service/ArchiveTests.h"
 
+#include <QLoggingCategory>
+
 namespace fx::service {
+
+namespace {
+Q_LOGGING_CATEGORY(lcArchiveTests, "fx.service.archive")
+} // namespace
 
 const QStringList& ArchiveTests::columnNames() {
     static const QStringList names = [] {
@@ -50,7 +56,9 @@ QVector<QVariant> ArchiveTests::rowValues(int row) const {
     try {
         const db::Row r = m_db.first(m_select, {m_rowids.at(row)});
         values = r.values();
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        qCWarning(lcArchiveTests).noquote()
+            << "an archived test could not be read, its row shows empty:" << e.message();
     }
     values.resize(columnNames().size());
     m_cache.insert(row, new QVector<QVariant>(values));

@@ -4,9 +4,12 @@
 #include "store/StationProfile.h"
 #include "store/Upgrade.h"
 
+#include <QLoggingCategory>
+
 namespace fx {
 
 namespace {
+Q_LOGGING_CATEGORY(lcSerial, "fx.store.serial")
 
 bool flagSet(const QString& v) {
     return v.trimmed() == QLatin1String("1");
@@ -59,13 +62,16 @@ void LoadSerialFormat(db::Connection& main, StationProfile& profile, const Clock
                 PrefixFromFlags(flags, profile.SerialPrefix, profile, clock.today().year());
             profile.SerialDigits = digitsOf(row.digits);
         }
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        qCWarning(lcSerial).noquote()
+            << "the serial number format could not be read, the numbers stay as they were:" << e.message();
     }
     if (UsesSerialPreText(profile.StateCode)) {
         try {
             const db::Row c = main.first(QStringLiteral("SELECT serialno FROM customer"));
             if (!c.isEmpty()) profile.SerialPrefix = c.text(0);
-        } catch (const db::DbError&) {
+        } catch (const db::DbError& e) {
+            qCWarning(lcSerial).noquote() << "the serial pre-text could not be read:" << e.message();
         }
     }
 }

@@ -3,6 +3,7 @@
 #include "store/Schema.h"
 #include "store/Upgrade.h"
 
+#include <QLoggingCategory>
 #include <QtMath>
 
 #include <optional>
@@ -10,28 +11,25 @@
 namespace fx {
 
 namespace {
+Q_LOGGING_CATEGORY(lcProfile, "fx.store.profile")
 
 // Reads one column of the customer row into a field; a Null column gives the default, a column that cannot
 // be read (missing, not a number) leaves the field as it was.
 void readText(const db::Row& r, int pos, QString& field, const QString& dflt) {
-    try {
-        const QVariant v = r.value(pos);
-        field = v.isNull() ? dflt : v.toString();
-    } catch (const db::DbError&) {
-    }
+    if (pos >= r.size()) return;
+    const QVariant v = r.value(pos);
+    field = v.isNull() ? dflt : v.toString();
 }
 
 // A named column; without a default a Null keeps the field.
 void readText(const db::Row& r, const QString& name, QString& field,
               const std::optional<QString>& dflt = std::nullopt) {
-    try {
-        const QVariant v = r.value(name);
-        if (!v.isNull())
-            field = v.toString();
-        else if (dflt)
-            field = *dflt;
-    } catch (const db::DbError&) {
-    }
+    if (!r.has(name)) return;
+    const QVariant v = r.value(name);
+    if (!v.isNull())
+        field = v.toString();
+    else if (dflt)
+        field = *dflt;
 }
 
 bool toInt(const QVariant& v, int& out) {
@@ -44,26 +42,22 @@ bool toInt(const QVariant& v, int& out) {
 }
 
 void readInt(const db::Row& r, int pos, int& field, int dflt) {
-    try {
-        const QVariant v = r.value(pos);
-        if (v.isNull())
-            field = dflt;
-        else
-            toInt(v, field);
-    } catch (const db::DbError&) {
-    }
+    if (pos >= r.size()) return;
+    const QVariant v = r.value(pos);
+    if (v.isNull())
+        field = dflt;
+    else
+        toInt(v, field);
 }
 
 // A named number without a default: Null keeps the field.
 void readInt(const db::Row& r, const QString& name, int& field, std::optional<int> dflt = std::nullopt) {
-    try {
-        const QVariant v = r.value(name);
-        if (v.isNull()) {
-            if (dflt) field = *dflt;
-        } else {
-            toInt(v, field);
-        }
-    } catch (const db::DbError&) {
+    if (!r.has(name)) return;
+    const QVariant v = r.value(name);
+    if (v.isNull()) {
+        if (dflt) field = *dflt;
+    } else {
+        toInt(v, field);
     }
 }
 
@@ -95,7 +89,9 @@ void LoadStationProfile(db::Connection& main, StationProfile& p) {
     db::Row r;
     try {
         r = main.first(QStringLiteral("SELECT * FROM customer"));
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        qCWarning(lcProfile).noquote()
+            << "the station's row could not be read, the profile keeps its defaults:" << e.message();
     }
     if (!r.isEmpty()) {
         readText(r, 0, p.StationName, QStringLiteral(" "));
@@ -127,7 +123,8 @@ void LoadStationProfile(db::Connection& main, StationProfile& p) {
         try {
             const db::Row s = main.first(QStringLiteral("SELECT serialno FROM customer"));
             p.SerialPrefix = s.isEmpty() ? QStringLiteral("-") : s.text(0);
-        } catch (const db::DbError&) {
+        } catch (const db::DbError& e) {
+            qCWarning(lcProfile).noquote() << "the stored serial prefix could not be read:" << e.message();
         }
     }
 }
@@ -190,7 +187,9 @@ void LoadFeeTotals(db::Connection& main, FeeRow& fees) {
             else if (r.isNull(i))
                 *targets[i] = 0;
         }
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        qCWarning(lcProfile).noquote()
+            << "the fees could not be read, they stay as they were:" << e.message();
     }
 }
 

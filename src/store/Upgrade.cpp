@@ -5,11 +5,13 @@
 #include "store/Schema.h"
 #include "store/StationProfile.h"
 
+#include <QLoggingCategory>
 #include <QStringList>
 
 namespace fx {
 
 namespace {
+Q_LOGGING_CATEGORY(lcUpgrade, "fx.store.upgrade")
 
 using db::ErrorKind;
 
@@ -97,7 +99,9 @@ void readFlag(db::Connection& c, const QString& column, int& field) {
         bool ok = false;
         const double d = r.value(0).toDouble(&ok);
         if (ok) field = static_cast<int>(d);
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        qCWarning(lcUpgrade).noquote()
+            << QStringLiteral("customer.") + column << "could not be read:" << e.message();
     }
 }
 
@@ -285,8 +289,12 @@ void RunStartupUpgrade(db::Connection& main, Prompter& prompter, StationProfile&
     EnsureLookupIndexes(main, false);
     try {
         seal::EnsureSealTables(main);
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
         // The next start tries again; tests stored meanwhile stay unsigned.
+        qCWarning(lcUpgrade).noquote()
+            << "the seal tables could not be made, tests stay unsigned until a start "
+               "makes them:"
+            << e.message();
     }
 }
 

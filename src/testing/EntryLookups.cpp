@@ -3,10 +3,12 @@
 #include "testing/TestStore.h"
 
 #include <QLocale>
+#include <QLoggingCategory>
 
 namespace fx {
 
 namespace {
+Q_LOGGING_CATEGORY(lcLookups, "fx.entry")
 
 QStringList column(db::Connection& main, const QString& sql, const db::Params& params = {}) {
     QStringList out;
@@ -15,8 +17,9 @@ QStringList column(db::Connection& main, const QString& sql, const db::Params& p
             if (r.isNull(0)) continue;
             out << r.text(0);
         }
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
         // A look-up that cannot run offers nothing; the operator types the value.
+        qCWarning(lcLookups).noquote() << "a look-up could not run:" << e.message();
     }
     return out;
 }
@@ -68,8 +71,9 @@ QStringList EarlierColours(db::Connection& main) {
             after = v.toString();
             if (after != QLatin1String("*****")) out << after;
         }
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
         // A look-up that cannot run offers nothing; the operator types the value.
+        qCWarning(lcLookups).noquote() << "a look-up could not run:" << e.message();
     }
     return out;
 }

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QLoggingCategory>
 #include <QPushButton>
 
 #include <algorithm>
@@ -25,6 +26,7 @@
 namespace fx::cert {
 
 namespace {
+Q_LOGGING_CATEGORY(lcViewer, "fx.viewer")
 
 // Screen positions keep the old form's twips: 15 to the pixel on the 1024 x 768 screen.
 constexpr int px(int twips) {
@@ -335,8 +337,10 @@ void FrmReportshow::showRecord() {
         try {
             m_altered = seal::CheckTest(*m_ctx.mainDb, m_ctx.settings.sealKey, m_record->serial) ==
                         seal::SealState::Altered;
-        } catch (const db::DbError&) {
+        } catch (const db::DbError& e) {
             // A station whose seal tables are not there yet: nothing is signed, nothing to show.
+            qCWarning(lcViewer).noquote()
+                << "the seal of" << m_record->serial << "could not be checked:" << e.message();
         }
     }
     m_lbAltered->setVisible(m_altered);

@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -22,6 +23,7 @@
 namespace fx {
 
 namespace {
+Q_LOGGING_CATEGORY(lcClient, "fx.masters")
 
 constexpr int kPortCount = 4;
 
@@ -202,7 +204,9 @@ void Client::fill() {
     const QString state = p.StateCode.trimmed();
     try {
         m_cbCode->addItems(masters::LoadStateCodes(*ctx().mainDb));
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        qCWarning(lcClient).noquote()
+            << "the state codes could not be read, the list stays empty:" << e.message();
     }
     m_cbCode->setCurrentIndex(-1);
     if (!state.isEmpty()) {

@@ -12,12 +12,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLoggingCategory>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace fx {
 
 namespace {
+Q_LOGGING_CATEGORY(lcMaster, "fx.masters")
 
 // Makes and models: capitals, digits and letters (a quote or other sign never reaches the box).
 int makeModelKey(int ch) {
@@ -151,7 +153,8 @@ void FrmMaster::makeEntered() {
     QStringList makes;
     try {
         makes = masters::LoadMakes(*ctx().mainDb);
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        qCWarning(lcMaster).noquote() << "the makes could not be read, none is offered:" << e.message();
     }
     placeList(m_make, makes);
 }
@@ -165,7 +168,8 @@ void FrmMaster::modelEntered() {
     QStringList models;
     try {
         models = masters::LoadModels(*ctx().mainDb, m_make->text().trimmed());
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        qCWarning(lcMaster).noquote() << "the models could not be read, none is offered:" << e.message();
     }
     placeList(m_model, models);
 }

@@ -11,12 +11,14 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace fx {
 
 namespace {
+Q_LOGGING_CATEGORY(lcSerialNo, "fx.masters")
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
     auto* b = new QPushButton(caption, parent);
@@ -83,7 +85,9 @@ void FrmSerialNo::buildFlagFrame() {
     SerialFormatRow row;
     try {
         row = ReadSerialFormatRow(*ctx().mainDb);
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        qCWarning(lcSerialNo).noquote()
+            << "the serial number format could not be read, no flag is set:" << e.message();
     }
     m_chkScode->setChecked(row.scodeFlag.trimmed() == QLatin1String("1"));
     m_chkCcode->setChecked(row.ccodeFlag.trimmed() == QLatin1String("1"));
@@ -124,7 +128,8 @@ void FrmSerialNo::buildPreTextFrame() {
             ctx().profile.SerialPrefix = c.text(0);
         }
         showDigits(m_cbDigit, ReadSerialFormatRow(*ctx().mainDb).digits);
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        qCWarning(lcSerialNo).noquote() << "the serial pre-text could not be read:" << e.message();
     }
 
     masters::EnterKeys::on(

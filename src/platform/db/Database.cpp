@@ -12,6 +12,7 @@
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QTime>
 
 #include <algorithm>
@@ -24,6 +25,7 @@
 namespace fx::db {
 
 namespace {
+Q_LOGGING_CATEGORY(lcDb, "fx.db")
 
 // SQLCipher derives a database's key from the passphrase and the file's salt (its first 16 bytes) at every
 // open and attach: 64 000 rounds of PBKDF2-HMAC-SHA1 with its 3.x defaults, about 30 ms each time. The
@@ -604,7 +606,8 @@ QStringList Connection::columns(const QString& table) {
         Statement s = prepare(QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdent(table)));
         while (s.step())
             out << s.value(1).toString();
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
+        qCWarning(lcDb).noquote() << "the columns of" << table << "could not be read:" << e.message();
     }
     return out;
 }

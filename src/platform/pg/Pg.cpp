@@ -1,6 +1,7 @@
 #include "Pg.h"
 
 #include <QDate>
+#include <QLoggingCategory>
 #include <QTime>
 
 #include <libpq-fe.h>
@@ -11,6 +12,7 @@
 namespace fx::pg {
 
 namespace {
+Q_LOGGING_CATEGORY(lcPg, "fx.pg")
 
 QString errorText(const char* s) {
     return QString::fromUtf8(s).trimmed();
@@ -153,7 +155,11 @@ Result Connection::exec(const QString& sql, const Params& params) {
 void Connection::rollback() noexcept {
     try {
         if (ok()) exec(QStringLiteral("ROLLBACK"));
+    } catch (const PgError& e) {
+        // The server drops an unfinished transaction with its connection in any case.
+        qCWarning(lcPg).noquote() << "ROLLBACK failed:" << e.message();
     } catch (...) {
+        qCWarning(lcPg) << "ROLLBACK failed";
     }
 }
 

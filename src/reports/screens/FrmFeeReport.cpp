@@ -16,10 +16,15 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QPushButton>
 #include <QRadioButton>
 
 namespace fx::reports {
+
+namespace {
+Q_LOGGING_CATEGORY(lcFeeReport, "fx.reports")
+} // namespace
 
 using namespace parts;
 
@@ -43,8 +48,9 @@ FrmFeeReport::FrmFeeReport(AppContext& ctx) : Screen(ctx, QString::fromLatin1(sc
             for (const db::Row& r :
                  ctx.mainDb->query(QStringLiteral("SELECT VType FROM vehicletype ORDER BY rowid")))
                 m_type->addItem(r.text(0));
-        } catch (const db::DbError&) {
+        } catch (const db::DbError& e) {
             // A station without categories offers "ALL" only.
+            qCWarning(lcFeeReport).noquote() << "the vehicle categories could not be read:" << e.message();
         }
     }
     m_type->addItem(QLatin1String(kAllTypes));

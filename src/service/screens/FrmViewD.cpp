@@ -14,12 +14,17 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
 
 namespace fx::service {
+
+namespace {
+Q_LOGGING_CATEGORY(lcViewD, "fx.service.archive")
+} // namespace
 
 FrmViewD::FrmViewD(AppContext& ctx, QWidget* parent) : Screen(ctx, QStringLiteral("FrmViewD"), parent) {
     setBackground(QColor(0, 0, 64));
@@ -157,7 +162,9 @@ void FrmViewD::showCurrentPhoto() {
         const db::Row r =
             m_archiveImages->first(QStringLiteral("SELECT Photo FROM image1 WHERE Jobno = ?"), {serial});
         if (!r.isEmpty()) photo = QImage::fromData(r.value(0).toByteArray());
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        qCWarning(lcViewD).noquote() << "the archived photo of" << serial
+                                     << "could not be read:" << e.message();
     }
     if (photo.isNull()) {
         clearPhoto();

@@ -14,11 +14,13 @@
 
 #include <QFileInfo>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QVBoxLayout>
 
 namespace fx {
 
 namespace {
+Q_LOGGING_CATEGORY(lcStartup, "fx.startup")
 
 // The first start that keeps the station's chain signed from its beginning says so in the installation
 // settings, where an edit made with the database key alone cannot take it back. Throws db::DbError.
@@ -86,12 +88,16 @@ void FrmBlack::runStartup() {
     int altered = 0;
     try {
         beginSigning(c);
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
         // A damaged archive: the next start tries again.
+        qCWarning(lcStartup).noquote()
+            << "signing could not begin, the next start tries again:" << e.message();
     }
     try {
         altered = seal::VerifyNewSeals(*c.mainDb, c.settings.sealKey, c.settings.sealSigningBegan);
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        qCWarning(lcStartup).noquote()
+            << "the seals of the tests stored since the last start could not be checked:" << e.message();
     }
 
     auto* welcome = new FrmWelcome(c);

@@ -14,6 +14,7 @@
 #include <array>
 #include <memory>
 #include <span>
+#include <vector>
 
 namespace fx::reports::parts {
 
@@ -42,6 +43,28 @@ inline report::ColumnStyle portraitTable() {
     report::ColumnStyle st(560, 300);
     st.cellTrim = 50;
     return st;
+}
+
+// The columns of a daily register of diesel vehicles, numbered as the forms number them: 1 and 2 headed
+// as the state's form heads them, 3 to 9 and the engine speeds of 10 alike on every form, and after them the
+// state's own (the oil temperature, K, HSU, 11 result and 12 remarks).
+inline std::vector<report::Column> registerColumns(const char* serialHead, const char* certificateHead,
+                                                   std::initializer_list<report::Column> rest) {
+    std::vector<report::Column> c = {
+        {serialHead, "Txtsno", "Serialno", 500, 600},
+        {certificateHead, "Serialno", "Serialno", 1100, 1700},
+        {"3\nTime", "TestTime", "TestTime", 2800, 900},
+        {"4\nRegistration No.", "VehicleNo", "VehicleNo", 3700, 1500},
+        {"5\nMake", "make", "make", 5200, 1200},
+        {"6\nModel", "model", "model", 6400, 1200},
+        {"7\nCategory", "vehicletype", "vehicletype", 7600, 1100},
+        {"8\nYear of Registration", "YrReg", "YrReg", 8700, 1200},
+        {"9\nFuel", "LbFuel", "", 9900, 700},
+        {"Min", "SpecIr", "SpecIr", 10600, 700},
+        {"Max", "SpecMr", "SpecMr", 11300, 700},
+    };
+    c.insert(c.end(), rest);
+    return c;
 }
 
 // The landscape lists' tables: headings at 7 points, bold; cells that grow with a long category, make or

@@ -61,24 +61,15 @@ std::unique_ptr<report::Layout> RptDelhi() {
     Section& ph = l->addSection(SectionKind::PageHeader, QStringLiteral("PageHeader"), 1700);
     ph.addLabel(QStringLiteral("LbTdte"), QString(), 500, 50, 6000, 280).bold();
     ph.addLabel(QStringLiteral("LbRdte"), QString(), 10300, 50, 6000, 280).aligned(Qt::AlignRight);
-    static const report::Column columns[] = {
-        {"1\nS.No.", "Txtsno", "Serialno", 500, 600},
-        {"2\nPUCC NO. (computer generated)", "Serialno", "Serialno", 1100, 1700},
-        {"3\nTime", "TestTime", "TestTime", 2800, 900},
-        {"4\nRegistration No.", "VehicleNo", "VehicleNo", 3700, 1500},
-        {"5\nMake", "make", "make", 5200, 1200},
-        {"6\nModel", "model", "model", 6400, 1200},
-        {"7\nCategory", "vehicletype", "vehicletype", 7600, 1100},
-        {"8\nYear of Registration", "YrReg", "YrReg", 8700, 1200},
-        {"9\nFuel", "LbFuel", "", 9900, 700},
-        {"Min", "SpecIr", "SpecIr", 10600, 700},
-        {"Max", "SpecMr", "SpecMr", 11300, 700},
-        {"Tempe-\nrature", "SpecOT", "SpecOT", 12000, 900},
-        {"K", "Kavg", "Kavg", 12900, 600},
-        {"HSU", "Oavg", "Oavg", 13500, 600},
-        {"11\nResult", "Result", "Result", 14100, 900},
-        {"12\nRemarks", "Remarks", "Remarks", 15000, 1300},
-    };
+    const std::vector<report::Column> columns =
+        registerColumns("1\nS.No.", "2\nPUCC NO. (computer generated)",
+                        {
+                            {"Tempe-\nrature", "SpecOT", "SpecOT", 12000, 900},
+                            {"K", "Kavg", "Kavg", 12900, 600},
+                            {"HSU", "Oavg", "Oavg", 13500, 600},
+                            {"11\nResult", "Result", "Result", 14100, 900},
+                            {"12\nRemarks", "Remarks", "Remarks", 15000, 1300},
+                        });
     ph.addLine(QStringLiteral("LineHeadTop"), 450, 400, 15900, 0);
     ph.addLabel(QStringLiteral("LbHeadMeasured"), QStringLiteral("10 Measured Values"), 10600, 430, 3500, 260)
         .centred();

@@ -86,24 +86,15 @@ std::unique_ptr<report::Layout> RptWBDailySummary() {
     ph.addLabel(QStringLiteral("LbReportFor"), QString(), 500, 350, 9000, 260).bold();
     ph.addLabel(QStringLiteral("Label5"), QStringLiteral("Smoke meter : FUMETRIX"), 11000, 350, 5300, 260)
         .aligned(Qt::AlignRight);
-    static const report::Column columns[] = {
-        {"1\nS.no", "Txtsno", "Serialno", 500, 600},
-        {"2\nPUCC No. (Computer generated)", "Serialno", "Serialno", 1100, 1700},
-        {"3\nTime", "TestTime", "TestTime", 2800, 900},
-        {"4\nRegistration No.", "VehicleNo", "VehicleNo", 3700, 1500},
-        {"5\nMake", "make", "make", 5200, 1200},
-        {"6\nModel", "model", "model", 6400, 1200},
-        {"7\nCategory", "vehicletype", "vehicletype", 7600, 1100},
-        {"8\nYear of Registration", "YrReg", "YrReg", 8700, 1200},
-        {"9\nFuel", "LbFuel", "", 9900, 700},
-        {"Min", "SpecIr", "SpecIr", 10600, 700},
-        {"Max", "SpecMr", "SpecMr", 11300, 700},
-        {"", "SpecOT", "SpecOT", 12000, 600},
-        {"K", "Kavg", "Kavg", 12600, 700},
-        {"HSU", "Oavg", "Oavg", 13300, 700},
-        {"11\nResult", "Result", "Result", 14000, 900},
-        {"12\nRemarks", "Remarks", "Remarks", 14900, 1400},
-    };
+    const std::vector<report::Column> columns =
+        registerColumns("1\nS.no", "2\nPUCC No. (Computer generated)",
+                        {
+                            {"", "SpecOT", "SpecOT", 12000, 600},
+                            {"K", "Kavg", "Kavg", 12600, 700},
+                            {"HSU", "Oavg", "Oavg", 13300, 700},
+                            {"11\nResult", "Result", "Result", 14000, 900},
+                            {"12\nRemarks", "Remarks", "Remarks", 14900, 1400},
+                        });
     ph.addLine(QStringLiteral("LineHeadTop"), 450, 680, 15900, 0);
     ph.addLabel(QStringLiteral("LbHeadMeasured"), QStringLiteral("10 Measured Values"), 10600, 700, 3400, 260)
         .centred();
@@ -116,7 +107,7 @@ std::unique_ptr<report::Layout> RptWBDailySummary() {
     Section& d = l->addSection(SectionKind::Detail, QStringLiteral("Dailysummary1_Detail"), 300);
     report::addColumns(&ph, d, columns, listTable(720, 900));
     // The measured values' headings one line high, under their group's headings.
-    for (int i = 0; i < int(std::size(columns)); ++i)
+    for (int i = 0; i < int(columns.size()); ++i)
         if (columns[i].left >= 10600 && columns[i].left < 14000) {
             Control& head = *ph.control(QStringLiteral("LbHead%1").arg(i + 1));
             head.top = 1220;

@@ -1,4 +1,4 @@
-// Helpers of the store tests: an old station's database, the whole start-up's store work, database dumps.
+// Helpers of the store and start-up tests: an old station's database, the whole start-up's store work, dumps.
 #pragma once
 
 #include "TempStation.h"

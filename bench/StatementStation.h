@@ -43,9 +43,13 @@ struct StatementStation {
         const QString p = QLatin1String(prefix);
         // Every other column of a test holds a value of a stored test's size, so a row is as long as a real
         // one (about 1 KB) and every page the reports read is as full.
-        static const QStringList set{"Jobno",       "Serialno", "Customername", "VehicleNo", "make", "model",
-                                     "vehicletype", "Testdate", "Testtime",     "Validtill", "Fee",  "Oavg",
-                                     "Kavg",        "Result",   "RecCount",     "cancel"};
+        static const QStringList set{
+            QStringLiteral("Jobno"),       QStringLiteral("Serialno"), QStringLiteral("Customername"),
+            QStringLiteral("VehicleNo"),   QStringLiteral("make"),     QStringLiteral("model"),
+            QStringLiteral("vehicletype"), QStringLiteral("Testdate"), QStringLiteral("Testtime"),
+            QStringLiteral("Validtill"),   QStringLiteral("Fee"),      QStringLiteral("Oavg"),
+            QStringLiteral("Kavg"),        QStringLiteral("Result"),   QStringLiteral("RecCount"),
+            QStringLiteral("cancel")};
         QStringList others, values;
         for (const db::Row& c : main->query(QStringLiteral("PRAGMA table_info(reading)"))) {
             const QString name = c.text(1), type = c.text(2).toUpper();

@@ -234,13 +234,14 @@ void fitSheet(report::Layout& layout, const PositionRow& p, bool delhiStars) {
         const int right = (i + 1 < columns.size() ? columns[i + 1].first - 100 : tableRight) - kRuleGap;
         const TableColumn& col = *columns[i].second;
         for (Control* c : all) {
-            if (rowOf(c->name, col.cell) || (named(col.cell, "txtO") && rowOf(c->name, "Lbo", 5)) ||
-                (named(col.cell, "txtK") && rowOf(c->name, "Lbk", 5)))
+            if (rowOf(c->name, col.cell) ||
+                (named(QLatin1String(col.cell), "txtO") && rowOf(c->name, "Lbo", 5)) ||
+                (named(QLatin1String(col.cell), "txtK") && rowOf(c->name, "Lbk", 5)))
                 c->width = std::max(200, right - c->left);
         }
         if (Control* head = find(col.head)) {
             // The oil temperature's heading is put 50 left of its own rule: it starts just right of it.
-            const int rule = columns[i].first - (named(col.cell, "txtOt") ? 50 : 100);
+            const int rule = columns[i].first - (named(QLatin1String(col.cell), "txtOt") ? 50 : 100);
             if (head->left < rule) head->left = rule + kRuleGap;
             // Centred in its column, so that the letters keep clear of the rule it starts on.
             head->width = std::max(200, right - head->left);

@@ -217,13 +217,15 @@ QStringList stationFiles(const StationFolder& f) {
 // Moves the finished station into its folder; on a failure the files already moved go again.
 void moveInto(const StationFolder& staged, const StationFolder& target) {
     for (const QString& d : {target.dataDir(), target.trashDir(), target.photoDir()})
-        if (!QDir().mkpath(d)) throw std::runtime_error(("cannot create folder " + d).toStdString());
+        if (!QDir().mkpath(d))
+            throw std::runtime_error((QStringLiteral("cannot create folder ") + d).toStdString());
     const QStringList from = stationFiles(staged), to = stationFiles(target);
     for (qsizetype i = 0; i < from.size(); ++i) {
         if (QFile::rename(from[i], to[i])) continue;
         for (qsizetype j = 0; j < i; ++j)
             QFile::remove(to[j]);
-        throw std::runtime_error(("cannot move the new station into " + target.root()).toStdString());
+        throw std::runtime_error(
+            (QStringLiteral("cannot move the new station into ") + target.root()).toStdString());
     }
 }
 
@@ -319,10 +321,12 @@ ImportSummary ImportLegacyStation(const QString& oldFolder, const QString& stati
             QStringLiteral("no old main database (data/Fumetrix.mdb) in %1").arg(oldFolder).toStdString());
     for (const QString& p : stationFiles(target))
         if (QFileInfo::exists(p))
-            throw std::runtime_error(("a station already exists in " + target.root()).toStdString());
+            throw std::runtime_error(
+                (QStringLiteral("a station already exists in ") + target.root()).toStdString());
 
     const QString parent = QFileInfo(target.root()).absolutePath();
-    if (!QDir().mkpath(parent)) throw std::runtime_error(("cannot create folder " + parent).toStdString());
+    if (!QDir().mkpath(parent))
+        throw std::runtime_error((QStringLiteral("cannot create folder ") + parent).toStdString());
     RemoveStaleImportFolders(parent);
 
     // Every old file must open before anything is made.
@@ -342,10 +346,12 @@ ImportSummary ImportLegacyStation(const QString& oldFolder, const QString& stati
     // The folder of an import that died is cleared by the next one (above).
     QTemporaryDir work(parent + QStringLiteral("/") + QLatin1String(kWorkPrefix) + QStringLiteral("XXXXXX"));
     if (!work.isValid())
-        throw std::runtime_error(("cannot create a working folder in " + parent).toStdString());
+        throw std::runtime_error(
+            (QStringLiteral("cannot create a working folder in ") + parent).toStdString());
     QLockFile inUse(work.filePath(QLatin1String(kWorkLock)));
     if (!inUse.tryLock(0))
-        throw std::runtime_error(("cannot create a working folder in " + parent).toStdString());
+        throw std::runtime_error(
+            (QStringLiteral("cannot create a working folder in ") + parent).toStdString());
     const StationFolder staged(work.filePath(QStringLiteral("station")));
     const StationSettings settings;
     createStation(staged.root(), settings);
@@ -378,13 +384,15 @@ ImportSummary ImportLegacyStation(const QString& oldFolder, const QString& stati
             sum.databases.push_back(d);
         }
     } catch (const db::DbError& e) {
-        throw std::runtime_error(("the new station could not be written: " + e.message()).toStdString());
+        throw std::runtime_error(
+            (QStringLiteral("the new station could not be written: ") + e.message()).toStdString());
     } catch (const jet::Error& e) {
         throw std::runtime_error(damaged(reading, QString::fromUtf8(e.what())).toStdString());
     }
     QSaveFile report(summaryPath(staged));
     if (!report.open(QIODevice::WriteOnly) || report.write(sum.text().toUtf8()) < 0 || !report.commit())
-        throw std::runtime_error(("cannot write the import summary into " + staged.root()).toStdString());
+        throw std::runtime_error(
+            (QStringLiteral("cannot write the import summary into ") + staged.root()).toStdString());
     moveInto(staged, target);
     return sum;
 }

@@ -10,16 +10,18 @@ Q_LOGGING_CATEGORY(lcArchiveTests, "fx.service.archive")
 
 const QStringList& ArchiveTests::columnNames() {
     static const QStringList names = [] {
-        QStringList n{"Serialno", "Customername", "VehicleNo",   "EngNo", "Chassisno",    "kmscovered",
-                      "make",     "model",        "vehicletype", "YrReg", "vehiclecolor", "TestedBy",
-                      "Testdate", "TestTime",     "Validtill",   "Fee"};
+        QStringList n{
+            QStringLiteral("Serialno"), QStringLiteral("Customername"), QStringLiteral("VehicleNo"),
+            QStringLiteral("EngNo"),    QStringLiteral("Chassisno"),    QStringLiteral("kmscovered"),
+            QStringLiteral("make"),     QStringLiteral("model"),        QStringLiteral("vehicletype"),
+            QStringLiteral("YrReg"),    QStringLiteral("vehiclecolor"), QStringLiteral("TestedBy"),
+            QStringLiteral("Testdate"), QStringLiteral("TestTime"),     QStringLiteral("Validtill"),
+            QStringLiteral("Fee")};
         for (int i = 1; i <= 10; ++i)
             n << QStringLiteral("O%1").arg(i);
         for (int i = 1; i <= 10; ++i)
             n << QStringLiteral("K%1").arg(i);
-        n << "Oavg"
-          << "Kavg"
-          << "Result";
+        n << QStringLiteral("Oavg") << QStringLiteral("Kavg") << QStringLiteral("Result");
         return n;
     }();
     return names;

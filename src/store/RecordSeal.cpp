@@ -340,43 +340,36 @@ void checkCoverage(db::Connection& c, const QString& schema, SealPlace place, co
 
 const QStringList& SealedColumns(int version) {
     static const QStringList v1 = [] {
-        QStringList c{"Jobno",      "Serialno", "Customername", "VehicleNo",   "EngNo", "Chassisno",
-                      "kmscovered", "make",     "model",        "vehicletype", "YrReg", "vehiclecolor",
-                      "TestedBy",   "Testdate", "Testtime",     "Validtill",   "Fee"};
+        QStringList c{
+            QStringLiteral("Jobno"),       QStringLiteral("Serialno"), QStringLiteral("Customername"),
+            QStringLiteral("VehicleNo"),   QStringLiteral("EngNo"),    QStringLiteral("Chassisno"),
+            QStringLiteral("kmscovered"),  QStringLiteral("make"),     QStringLiteral("model"),
+            QStringLiteral("vehicletype"), QStringLiteral("YrReg"),    QStringLiteral("vehiclecolor"),
+            QStringLiteral("TestedBy"),    QStringLiteral("Testdate"), QStringLiteral("Testtime"),
+            QStringLiteral("Validtill"),   QStringLiteral("Fee")};
         for (int i = 1; i <= 10; ++i)
             c << QStringLiteral("O%1").arg(i);
         for (int i = 1; i <= 10; ++i)
             c << QStringLiteral("K%1").arg(i);
-        c << "Oavg"
-          << "Kavg"
-          << "Result"
-          << "RecCount"
-          << "PrePrintedNo"
-          << "Remarks"
-          << "cancel"
-          << "OLIMIT"
-          << "KLIMIT"
-          << "OwnerMobile";
+        c << QStringLiteral("Oavg") << QStringLiteral("Kavg") << QStringLiteral("Result")
+          << QStringLiteral("RecCount") << QStringLiteral("PrePrintedNo") << QStringLiteral("Remarks")
+          << QStringLiteral("cancel") << QStringLiteral("OLIMIT") << QStringLiteral("KLIMIT")
+          << QStringLiteral("OwnerMobile");
         // Every trial's speeds, time and oil temperature and the engine's limits are evidence as much as the
         // smoke values.
-        c << "EngType";
+        c << QStringLiteral("EngType");
         for (const char* prefix : {"ir", "mr", "tm", "OT"})
             for (int i = 1; i <= 10; ++i)
                 c << QLatin1String(prefix) + QString::number(i);
-        c << "SpecOT"
-          << "SpecIr"
-          << "SpecMr"
-          << "RPMLIMITS"
-          << "Grade"
-          << "Catalyst"
-          << "VHMODE"
-          << "BHAddress1"
-          << "BHAddress2"
-          << "BHAddress3";
+        c << QStringLiteral("SpecOT") << QStringLiteral("SpecIr") << QStringLiteral("SpecMr")
+          << QStringLiteral("RPMLIMITS") << QStringLiteral("Grade") << QStringLiteral("Catalyst")
+          << QStringLiteral("VHMODE") << QStringLiteral("BHAddress1") << QStringLiteral("BHAddress2")
+          << QStringLiteral("BHAddress3");
         return c;
     }();
     // The meter that identified itself, the calibration in force and when ENTER started the test.
-    static const QStringList v2 = v1 + QStringList{"MeterModel", "CalibId", "Startdate", "Starttime"};
+    static const QStringList v2 = v1 + QStringList{QStringLiteral("MeterModel"), QStringLiteral("CalibId"),
+                                                   QStringLiteral("Startdate"), QStringLiteral("Starttime")};
     static const QStringList none;
     return version == 1 ? v1 : version == 2 ? v2 : none;
 }

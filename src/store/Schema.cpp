@@ -313,7 +313,9 @@ int Table::indexOf(const QString& columnName) const {
 
 const Column& Table::column(const QString& columnName) const {
     const int i = indexOf(columnName);
-    if (i < 0) throw std::out_of_range(("no column " + columnName + " in " + name).toStdString());
+    if (i < 0)
+        throw std::out_of_range(
+            (QStringLiteral("no column ") + columnName + QStringLiteral(" in ") + name).toStdString());
     return columns.at(i);
 }
 
@@ -333,7 +335,7 @@ const QVector<Table>& tables() {
 const Table& table(const QString& name) {
     for (const Table& t : tables())
         if (t.name.compare(name, Qt::CaseInsensitive) == 0) return t;
-    throw std::out_of_range(("no table " + name).toStdString());
+    throw std::out_of_range((QStringLiteral("no table ") + name).toStdString());
 }
 
 QString createSql(const Table& t) {

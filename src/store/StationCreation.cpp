@@ -131,14 +131,15 @@ void createStation(const QString& dir, const StationSettings& settings) {
     for (const QString& p :
          {folder.mainDb(), folder.imageDb(), folder.trashMainDb(), folder.trashImageDb(), folder.iniPath()}) {
         if (QFileInfo::exists(p))
-            throw std::runtime_error(("a station already exists in " + folder.root()).toStdString());
+            throw std::runtime_error(
+                (QStringLiteral("a station already exists in ") + folder.root()).toStdString());
     }
     // The station's folders are its owner's only (a root folder that already existed keeps its mode).
     if (!QFileInfo::exists(folder.root()) && !files::MakeOwnerOnlyPath(folder.root()))
-        throw std::runtime_error(("cannot create folder " + folder.root()).toStdString());
+        throw std::runtime_error((QStringLiteral("cannot create folder ") + folder.root()).toStdString());
     for (const QString& d : {folder.dataDir(), folder.trashDir(), folder.photoDir()}) {
         if (!files::MakeOwnerOnlyPath(d))
-            throw std::runtime_error(("cannot create folder " + d).toStdString());
+            throw std::runtime_error((QStringLiteral("cannot create folder ") + d).toStdString());
     }
     const QString key = settings.databasePassword;
     const auto main = [](db::Connection& c) { createEmptyMainDatabase(c); };
@@ -150,11 +151,11 @@ void createStation(const QString& dir, const StationSettings& settings) {
         !QFile::copy(folder.imageDb(), folder.trashImageDb()) ||
         !files::MakeOwnerOnly(folder.trashMainDb()) || !files::MakeOwnerOnly(folder.trashImageDb()))
         throw std::runtime_error(
-            ("cannot create the archive databases in " + folder.trashDir()).toStdString());
+            (QStringLiteral("cannot create the archive databases in ") + folder.trashDir()).toStdString());
     StationSettings saved = settings;
     if (saved.sealKey.isEmpty()) saved.sealKey = seal::NewSealKey();
     if (!saved.save(folder.iniPath()))
-        throw std::runtime_error(("cannot write " + folder.iniPath()).toStdString());
+        throw std::runtime_error((QStringLiteral("cannot write ") + folder.iniPath()).toStdString());
 }
 
 } // namespace fx

@@ -16,7 +16,7 @@ namespace {
 const QString kKey = QStringLiteral("old");
 
 // The old program's folder also predates the Kerala work table.
-const QStringList kAbsentTables = older::absentTables() + QStringList{"tempreading"};
+const QStringList kAbsentTables = older::absentTables() + QStringList{QStringLiteral("tempreading")};
 
 // The Jet type the old file had for a column of our description.
 QString jetType(const QString& table, const schema::Column& c) {
@@ -62,10 +62,14 @@ std::unique_ptr<db::Connection> createFile(const QString& path, schema::Db which
 }
 
 void fillReadings(db::Connection& c, int first, int count) {
-    const QStringList cols{"Jobno",       "Serialno", "Customername", "VehicleNo", "make",     "model",
-                           "vehicletype", "Testdate", "Testtime",     "Validtill", "Fee",      "O1",
-                           "K1",          "Oavg",     "Kavg",         "Result",    "RecCount", "SpecOT",
-                           "ir1",         "mr1",      "tm1"};
+    const QStringList cols{
+        QStringLiteral("Jobno"),       QStringLiteral("Serialno"), QStringLiteral("Customername"),
+        QStringLiteral("VehicleNo"),   QStringLiteral("make"),     QStringLiteral("model"),
+        QStringLiteral("vehicletype"), QStringLiteral("Testdate"), QStringLiteral("Testtime"),
+        QStringLiteral("Validtill"),   QStringLiteral("Fee"),      QStringLiteral("O1"),
+        QStringLiteral("K1"),          QStringLiteral("Oavg"),     QStringLiteral("Kavg"),
+        QStringLiteral("Result"),      QStringLiteral("RecCount"), QStringLiteral("SpecOT"),
+        QStringLiteral("ir1"),         QStringLiteral("mr1"),      QStringLiteral("tm1")};
     db::Statement ins = c.prepare(db::insertSql(QStringLiteral("reading"), cols));
     const QDate day0(2024, 1, 31);
     for (int n = first; n < first + count; ++n) {
@@ -112,22 +116,33 @@ void fillPhotos(db::Connection& c, int first, int count) {
 
 void fillMain(db::Connection& c, const OldLayoutOptions& o, int firstTest, int tests) {
     older::insert(c, QStringLiteral("customer"),
-                  {"StationName", "Address1", "CentreCode", "CommPort", "testcount", "StateCode", "Password",
-                   "PREVIOUSJOB", "VALIDITYPERIOD", "BSIV_VALIDITY"},
+                  {QStringLiteral("StationName"), QStringLiteral("Address1"), QStringLiteral("CentreCode"),
+                   QStringLiteral("CommPort"), QStringLiteral("testcount"), QStringLiteral("StateCode"),
+                   QStringLiteral("Password"), QStringLiteral("PREVIOUSJOB"),
+                   QStringLiteral("VALIDITYPERIOD"), QStringLiteral("BSIV_VALIDITY")},
                   {QStringLiteral("OLD STATION"), QStringLiteral("MG ROAD"), QStringLiteral("C17"), 2,
                    o.testCount, QStringLiteral("KA"), QStringLiteral("SECRET"), 0, 6.0, 12.0});
-    older::insert(c, QStringLiteral("serialno"), {"ScodeFlag", "CcodeFlag", "YearFlag", "Digits"},
+    older::insert(c, QStringLiteral("serialno"),
+                  {QStringLiteral("ScodeFlag"), QStringLiteral("CcodeFlag"), QStringLiteral("YearFlag"),
+                   QStringLiteral("Digits")},
                   {1, 0, 1, 6.0});
-    older::insert(c, QStringLiteral("printersetting"), {"Jobnox", "Orientation"}, {1000, 1});
-    older::insert(c, QStringLiteral("rejprintersetting"), {"Jobnox", "Orientation"}, {1200, 1});
-    older::insert(c, QStringLiteral("DelhiSummary"), {"BUSTOT"}, {3.0});
-    older::insert(c, QStringLiteral("fee"), {"Fee2W", "Fee3W", "Fee4W", "FeeOther", "FeeBus"},
+    older::insert(c, QStringLiteral("printersetting"),
+                  {QStringLiteral("Jobnox"), QStringLiteral("Orientation")}, {1000, 1});
+    older::insert(c, QStringLiteral("rejprintersetting"),
+                  {QStringLiteral("Jobnox"), QStringLiteral("Orientation")}, {1200, 1});
+    older::insert(c, QStringLiteral("DelhiSummary"), {QStringLiteral("BUSTOT")}, {3.0});
+    older::insert(c, QStringLiteral("fee"),
+                  {QStringLiteral("Fee2W"), QStringLiteral("Fee3W"), QStringLiteral("Fee4W"),
+                   QStringLiteral("FeeOther"), QStringLiteral("FeeBus")},
                   {50.0, 60.0, 70.0, 0.0, 90.0});
     older::insert(
-        c, QStringLiteral("master"), {"Make", "Model", "Category", "DelCat"},
+        c, QStringLiteral("master"),
+        {QStringLiteral("Make"), QStringLiteral("Model"), QStringLiteral("Category"),
+         QStringLiteral("DelCat")},
         {QStringLiteral("TATA"), QStringLiteral("407"), QStringLiteral("LMV"), QStringLiteral("4W")});
     older::insert(c, QStringLiteral("dailyfee"),
-                  {"dte", "FeeTotal", "Count2W", "Count3W", "Count4W", "CountBus"},
+                  {QStringLiteral("dte"), QStringLiteral("FeeTotal"), QStringLiteral("Count2W"),
+                   QStringLiteral("Count3W"), QStringLiteral("Count4W"), QStringLiteral("CountBus")},
                   {jetDays(2024, 1, 31), 200.0, 0.0, 0.0, 2.0, 0.0});
     fillReadings(c, firstTest, tests);
 }

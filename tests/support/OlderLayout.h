@@ -13,21 +13,31 @@ namespace fx::test::older {
 
 inline QStringList droppedColumns(const QString& table) {
     static const QStringList reading = [] {
-        QStringList l{"Grade",      "Catalyst",   "cancel",    "VHMODE",   "BHAddress1",
-                      "BHAddress2", "BHAddress3", "OLIMIT",    "KLIMIT",   "RPMLIMITS",
-                      "MeterModel", "CalibId",    "Startdate", "Starttime"};
+        QStringList l{
+            QStringLiteral("Grade"),      QStringLiteral("Catalyst"),   QStringLiteral("cancel"),
+            QStringLiteral("VHMODE"),     QStringLiteral("BHAddress1"), QStringLiteral("BHAddress2"),
+            QStringLiteral("BHAddress3"), QStringLiteral("OLIMIT"),     QStringLiteral("KLIMIT"),
+            QStringLiteral("RPMLIMITS"),  QStringLiteral("MeterModel"), QStringLiteral("CalibId"),
+            QStringLiteral("Startdate"),  QStringLiteral("Starttime")};
         for (int n = 1; n <= 10; ++n)
             l << QStringLiteral("OT%1").arg(n);
         return l;
     }();
-    static const QStringList customer{"Centervalidity", "Madurai",  "baudrate", "bmtc",          "jobcount",
-                                      "DteFormat",      "serialno", "Licdate",  "License_Number"};
-    static const QStringList positions{"Addressx", "Addressy", "ChkAddress", "Statex", "Statey",
-                                       "ChkState", "OTX",      "OTY",        "ChkOT"};
+    static const QStringList customer{
+        QStringLiteral("Centervalidity"), QStringLiteral("Madurai"),  QStringLiteral("baudrate"),
+        QStringLiteral("bmtc"),           QStringLiteral("jobcount"), QStringLiteral("DteFormat"),
+        QStringLiteral("serialno"),       QStringLiteral("Licdate"),  QStringLiteral("License_Number")};
+    static const QStringList positions{
+        QStringLiteral("Addressx"), QStringLiteral("Addressy"), QStringLiteral("ChkAddress"),
+        QStringLiteral("Statex"),   QStringLiteral("Statey"),   QStringLiteral("ChkState"),
+        QStringLiteral("OTX"),      QStringLiteral("OTY"),      QStringLiteral("ChkOT")};
     static const QStringList printer =
-        positions + QStringList{"RPMLIMITX",     "RPMLIMITY",         "ChkRPMLIMIT",      "PUCBACKGROUND",
-                                "PUCFOREGROUND", "FITNESSBACKGROUND", "FITNESSFOREGROUND"};
-    static const QStringList delhi{"OthersTOT", "OthersPass", "OthersFail"};
+        positions + QStringList{QStringLiteral("RPMLIMITX"),        QStringLiteral("RPMLIMITY"),
+                                QStringLiteral("ChkRPMLIMIT"),      QStringLiteral("PUCBACKGROUND"),
+                                QStringLiteral("PUCFOREGROUND"),    QStringLiteral("FITNESSBACKGROUND"),
+                                QStringLiteral("FITNESSFOREGROUND")};
+    static const QStringList delhi{QStringLiteral("OthersTOT"), QStringLiteral("OthersPass"),
+                                   QStringLiteral("OthersFail")};
     if (table == QLatin1String("reading")) return reading;
     if (table == QLatin1String("customer")) return customer;
     if (table == QLatin1String("printersetting")) return printer;
@@ -37,8 +47,10 @@ inline QStringList droppedColumns(const QString& table) {
 }
 
 inline const QStringList& absentTables() {
-    static const QStringList tables{"Fitness",     "version",    "GJ_SUM",     "repmad",
-                                    "vehicletype", "feesummary", "calibration"};
+    static const QStringList tables{QStringLiteral("Fitness"),     QStringLiteral("version"),
+                                    QStringLiteral("GJ_SUM"),      QStringLiteral("repmad"),
+                                    QStringLiteral("vehicletype"), QStringLiteral("feesummary"),
+                                    QStringLiteral("calibration")};
     return tables;
 }
 

@@ -20,38 +20,66 @@ SimOptions parseSimOptions(const QCoreApplication& app) {
     cl.setApplicationDescription(QStringLiteral(
         "Smoke meter simulator. Keys on stdin: r result block, a aborted test, c calibration, q quit."));
     cl.addHelpOption();
-    const QCommandLineOption link("link", "Create a symbolic link to the pseudo-terminal at PATH.", "PATH");
-    const QCommandLineOption device("device", "Open this device instead of creating a pseudo-terminal.",
-                                    "PATH");
-    const QCommandLineOption baud("baud", "Baud rate on a device (default 9600).", "N", "9600");
-    const QCommandLineOption model("model", "Model name answered to QMN (default FUMETRIXSM).", "NAME",
-                                   "FUMETRIXSM");
-    const QCommandLineOption answerFrom("answer-from", "Answer QCV, QCC and QMN only from the N-th try.", "N",
-                                        "1");
-    const QCommandLineOption vclass("vehicle-class", "Class digit answered to VT (default 4).", "D", "4");
-    const QCommandLineOption shortVt("short-vt", "Answer VT with 3 characters only.");
-    const QCommandLineOption autoResult("auto-result", "Send a result block S seconds after identification.",
-                                        "S");
-    const QCommandLineOption schedule("schedule", "Send result blocks at these seconds after start.",
-                                      "S,S,...");
-    const QCommandLineOption trials("trials", "Number of generated trials, 1..10 (default 4).", "N", "4");
-    const QCommandLineOption kValues("k", "K-values of the trials in 1/m (opacity follows from them).",
-                                     "K,K,...");
-    const QCommandLineOption targets("targets", "Target oil temperature, idle and maximum speed.",
-                                     "OIL,IDLE,MAX", "60,750,2500");
-    const QCommandLineOption aborted("abort", "Every test is aborted at the meter.");
-    const QCommandLineOption foreign("foreign", "The first N blocks carry a foreign character.", "N", "0");
-    const QCommandLineOption split("split", "Send each block in two pieces, MS apart.", "MS");
+    const QCommandLineOption link(QStringLiteral("link"),
+                                  QStringLiteral("Create a symbolic link to the pseudo-terminal at PATH."),
+                                  QStringLiteral("PATH"));
+    const QCommandLineOption device(QStringLiteral("device"),
+                                    QStringLiteral("Open this device instead of creating a pseudo-terminal."),
+                                    QStringLiteral("PATH"));
+    const QCommandLineOption baud(QStringLiteral("baud"),
+                                  QStringLiteral("Baud rate on a device (default 9600)."),
+                                  QStringLiteral("N"), QStringLiteral("9600"));
+    const QCommandLineOption model(QStringLiteral("model"),
+                                   QStringLiteral("Model name answered to QMN (default FUMETRIXSM)."),
+                                   QStringLiteral("NAME"), QStringLiteral("FUMETRIXSM"));
+    const QCommandLineOption answerFrom(QStringLiteral("answer-from"),
+                                        QStringLiteral("Answer QCV, QCC and QMN only from the N-th try."),
+                                        QStringLiteral("N"), QStringLiteral("1"));
+    const QCommandLineOption vclass(QStringLiteral("vehicle-class"),
+                                    QStringLiteral("Class digit answered to VT (default 4)."),
+                                    QStringLiteral("D"), QStringLiteral("4"));
+    const QCommandLineOption shortVt(QStringLiteral("short-vt"),
+                                     QStringLiteral("Answer VT with 3 characters only."));
+    const QCommandLineOption autoResult(QStringLiteral("auto-result"),
+                                        QStringLiteral("Send a result block S seconds after identification."),
+                                        QStringLiteral("S"));
+    const QCommandLineOption schedule(QStringLiteral("schedule"),
+                                      QStringLiteral("Send result blocks at these seconds after start."),
+                                      QStringLiteral("S,S,..."));
+    const QCommandLineOption trials(QStringLiteral("trials"),
+                                    QStringLiteral("Number of generated trials, 1..10 (default 4)."),
+                                    QStringLiteral("N"), QStringLiteral("4"));
+    const QCommandLineOption kValues(
+        QStringLiteral("k"), QStringLiteral("K-values of the trials in 1/m (opacity follows from them)."),
+        QStringLiteral("K,K,..."));
+    const QCommandLineOption targets(QStringLiteral("targets"),
+                                     QStringLiteral("Target oil temperature, idle and maximum speed."),
+                                     QStringLiteral("OIL,IDLE,MAX"), QStringLiteral("60,750,2500"));
+    const QCommandLineOption aborted(QStringLiteral("abort"),
+                                     QStringLiteral("Every test is aborted at the meter."));
+    const QCommandLineOption foreign(QStringLiteral("foreign"),
+                                     QStringLiteral("The first N blocks carry a foreign character."),
+                                     QStringLiteral("N"), QStringLiteral("0"));
+    const QCommandLineOption split(QStringLiteral("split"),
+                                   QStringLiteral("Send each block in two pieces, MS apart."),
+                                   QStringLiteral("MS"));
     const QCommandLineOption trickle(
-        "trickle", "Send each block up to its first trial's number, then one digit every MS for S seconds.",
-        "MS,S");
-    const QCommandLineOption calibration("calibration", "Calibration values set/measured (tenths).",
-                                         "O1,K1,O2,K2", "500,120,498,119");
-    const QCommandLineOption calibrateAfter("calibrate-after",
-                                            "Start the calibration exchange after S seconds.", "S");
-    const QCommandLineOption delay("delay", "Milliseconds before each answer (default 20).", "MS", "20");
-    const QCommandLineOption seed("seed", "Seed of the generated trials.", "N", "0");
-    const QCommandLineOption quiet("quiet", "Log only the line's path.");
+        QStringLiteral("trickle"),
+        QStringLiteral(
+            "Send each block up to its first trial's number, then one digit every MS for S seconds."),
+        QStringLiteral("MS,S"));
+    const QCommandLineOption calibration(QStringLiteral("calibration"),
+                                         QStringLiteral("Calibration values set/measured (tenths)."),
+                                         QStringLiteral("O1,K1,O2,K2"), QStringLiteral("500,120,498,119"));
+    const QCommandLineOption calibrateAfter(QStringLiteral("calibrate-after"),
+                                            QStringLiteral("Start the calibration exchange after S seconds."),
+                                            QStringLiteral("S"));
+    const QCommandLineOption delay(QStringLiteral("delay"),
+                                   QStringLiteral("Milliseconds before each answer (default 20)."),
+                                   QStringLiteral("MS"), QStringLiteral("20"));
+    const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("Seed of the generated trials."),
+                                  QStringLiteral("N"), QStringLiteral("0"));
+    const QCommandLineOption quiet(QStringLiteral("quiet"), QStringLiteral("Log only the line's path."));
     for (const auto* o :
          {&link,       &device,   &baud,        &model,          &answerFrom, &vclass,  &shortVt,
           &autoResult, &schedule, &trials,      &kValues,        &targets,    &aborted, &foreign,

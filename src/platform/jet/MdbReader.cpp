@@ -269,7 +269,7 @@ public:
     std::unique_ptr<Table> table(const QString& name) override {
         QByteArray n = name.toUtf8();
         MdbTableDef* def = mdb_read_table_by_name(m_mdb, n.data(), MDB_TABLE);
-        if (!def) throw Error(("cannot read table " + name).toStdString());
+        if (!def) throw Error((QStringLiteral("cannot read table ") + name).toStdString());
         return std::make_unique<MdbTable>(m_mdb, def);
     }
 
@@ -280,13 +280,13 @@ private:
 } // namespace
 
 std::unique_ptr<Database> openMdb(const QString& path) {
-    if (!QFileInfo(path).isFile()) throw Error(("no such file: " + path).toStdString());
+    if (!QFileInfo(path).isFile()) throw Error((QStringLiteral("no such file: ") + path).toStdString());
     // Opened without MDB_WRITABLE: the library reads the file and never writes it.
     MdbHandle* mdb = mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);
-    if (!mdb) throw Error(("not a Jet database: " + path).toStdString());
+    if (!mdb) throw Error((QStringLiteral("not a Jet database: ") + path).toStdString());
     if (!mdb_read_catalog(mdb, MDB_ANY)) {
         mdb_close(mdb);
-        throw Error(("cannot read the table list of " + path).toStdString());
+        throw Error((QStringLiteral("cannot read the table list of ") + path).toStdString());
     }
     return std::make_unique<MdbDatabase>(mdb);
 }

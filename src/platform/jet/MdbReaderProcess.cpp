@@ -51,7 +51,9 @@ public:
         m_proc.start(program, {path, QString::number(limits.memoryMb), QString::number(limits.cpuSeconds)},
                      QIODevice::ReadOnly);
         if (!m_proc.waitForStarted(10000))
-            throw Error(("cannot start the reader " + program + ": " + m_proc.errorString()).toStdString());
+            throw Error((QStringLiteral("cannot start the reader ") + program + QStringLiteral(": ") +
+                         m_proc.errorString())
+                            .toStdString());
     }
     ~Stream() { stop(); }
 
@@ -230,7 +232,7 @@ public:
             }
             wire::Reader r(nullptr, 0);
             const char kind = m_s->next(r);
-            if (kind == wire::Done) throw Error(("cannot read table " + name).toStdString());
+            if (kind == wire::Done) throw Error((QStringLiteral("cannot read table ") + name).toStdString());
             if (kind == wire::TableFailed) {
                 const QString failed = r.str(), why = r.str();
                 if (failed == name) throw Error(why.toStdString());
@@ -261,7 +263,7 @@ private:
 } // namespace
 
 std::unique_ptr<Database> openMdbInReader(const QString& path, const ReaderLimits& limits) {
-    if (!QFileInfo(path).isFile()) throw Error(("no such file: " + path).toStdString());
+    if (!QFileInfo(path).isFile()) throw Error((QStringLiteral("no such file: ") + path).toStdString());
     return std::make_unique<ProcDatabase>(path, limits);
 }
 

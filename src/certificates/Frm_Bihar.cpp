@@ -497,19 +497,15 @@ std::unique_ptr<report::Layout> Rpt_Bihar() {
 }
 
 void FillRptBihar(report::Layout& layout, int choice, const BiharSheets& sheets) {
-    if (Control* c = layout.control(QStringLiteral("Image1"))) {
-        c->width = 8787;
-        c->height = 5669;
-        c->visible = wantsCertificate(choice);
-        c->picture = sheets.certificate;
-    }
-    if (Control* c = layout.control(QStringLiteral("Image2"))) {
-        c->width = 8787;
-        c->height = kFitnessPrintHeight; // the sheet's own shape
-        c->visible = wantsFitness(choice);
-        c->picture = sheets.fitness;
-        c->top = kRptBiharTop + (choice == kBiharBoth ? 5680 : 0);
-    }
+    layout.setWidth(QStringLiteral("Image1"), 8787);
+    layout.setHeight(QStringLiteral("Image1"), 5669);
+    layout.setVisible(QStringLiteral("Image1"), wantsCertificate(choice));
+    layout.setPicture(QStringLiteral("Image1"), sheets.certificate);
+    layout.setWidth(QStringLiteral("Image2"), 8787);
+    layout.setHeight(QStringLiteral("Image2"), kFitnessPrintHeight); // the sheet's own shape
+    layout.setVisible(QStringLiteral("Image2"), wantsFitness(choice));
+    layout.setPicture(QStringLiteral("Image2"), sheets.fitness);
+    layout.setTop(QStringLiteral("Image2"), kRptBiharTop + (choice == kBiharBoth ? 5680 : 0));
 }
 
 } // namespace fx::cert

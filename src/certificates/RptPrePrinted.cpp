@@ -439,9 +439,10 @@ void fillPositions(report::Layout& layout, const PositionRow& p, const SheetInpu
         c.caption = c.caption + QLatin1Char(' ') + value;
     };
 
+    report::NameMatcher matches(layout);
     layout.forEachControl([&](Section&, Control& c) {
         const QString& name = c.name;
-        const auto is = [&name](const char* x) { return named(name, x); };
+        const auto is = [&](const char* x) { return matches(name, x); };
         const auto check = [&](const char* x, const char* y, const char* show) {
             RptCheck(p(x), p(y), p(show), c);
         };
@@ -645,12 +646,14 @@ void fillPositions(report::Layout& layout, const PositionRow& p, const SheetInpu
             }
         }
     });
+    matches.check();
 
     if (!delhi || rejection) return;
     // Delhi's own headings, and the mean line just below the last trial.
     const int meanTop = p("Opay") + gap * n;
+    report::NameMatcher delhiNames(layout);
     layout.forEachControl([&](Section&, Control& c) {
-        const auto is = [&c](const char* x) { return named(c.name, x); };
+        const auto is = [&](const char* x) { return delhiNames(c.name, x); };
         if (is("Shape_Color")) {
             c.left = std::max(0, p("IRpmX") - 100);
             c.width = 600;
@@ -676,6 +679,7 @@ void fillPositions(report::Layout& layout, const PositionRow& p, const SheetInpu
             c.visible = true;
         }
     });
+    delhiNames.check();
 }
 
 } // namespace
@@ -687,18 +691,20 @@ void FillPrePrinted(report::Layout& layout, const PositionRow& p, const SheetInp
 }
 
 void FillRejectionSlip(report::Layout& layout, const SheetInputs& in, const StationProfile& profile) {
+    report::NameMatcher is(layout);
     layout.forEachControl([&](Section&, Control& c) {
-        if (named(c.name, "LbCentreCode")) {
+        if (is(c.name, "LbCentreCode")) {
             c.caption = QStringLiteral("Centre Code : ") + profile.CentreCode;
-        } else if (named(c.name, "Label4")) {
+        } else if (is(c.name, "Label4")) {
             c.caption = QStringLiteral("Name & Address : ") + profile.StationName + QLatin1Char(',') +
                         profile.AddressLine1 + QLatin1Char(',') + profile.AddressLine2 + QLatin1Char(',') +
                         profile.StateName;
-        } else if (named(c.name, "Lb_Reason")) {
+        } else if (is(c.name, "Lb_Reason")) {
             c.caption =
                 QLatin1String(in.record.result == QLatin1String("FAIL") ? kReasonHigh : kReasonInvalid);
         }
     });
+    is.check();
 }
 
 } // namespace fx::cert

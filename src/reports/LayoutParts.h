@@ -27,6 +27,15 @@ inline data::Command& boundTo(report::Layout& l, data::DataEnvironment& env, con
     return cmd;
 }
 
+// Bound as boundTo, with the period's first and last day as the command's two parameters.
+inline data::Command& boundToPeriod(report::Layout& l, data::DataEnvironment& env, const char* name,
+                                    const QDate& from, const QDate& to) {
+    data::Command& cmd = boundTo(l, env, name);
+    cmd.setParameter(0, from);
+    cmd.setParameter(1, to);
+    return cmd;
+}
+
 // A new statement layout bound (by name) to `command`: on A4, the paper every statement was made for,
 // whatever the printer's default; the report font at `pt`; `margin` twips above and below the body.
 inline std::unique_ptr<report::Layout> statementLayout(const char* name, const char* command, int pt,

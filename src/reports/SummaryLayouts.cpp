@@ -51,9 +51,7 @@ std::unique_ptr<report::Layout> RptDailySummary() {
 
 void FillDailySummary(report::Layout& l, data::DataEnvironment& env, const ReportPeriod& p,
                       const StationProfile& s, const QDateTime& now) {
-    data::Command& cmd = boundTo(l, env, "Grouping_by_dte_and_result");
-    cmd.setParameter(0, p.from);
-    cmd.setParameter(1, p.to);
+    boundToPeriod(l, env, "Grouping_by_dte_and_result", p.from, p.to);
     l.setCaption(QStringLiteral("LbDte"), QStringLiteral("Report Date : ") + dmy(now.date()));
     setStation(l, s);
     if (p.monthMode) {
@@ -127,9 +125,7 @@ void FillWBDailySummary(report::Layout& l, data::DataEnvironment& env, const Rep
 }
 
 data::Command& BindWBDailySummary(report::Layout& l, data::DataEnvironment& env, const ReportPeriod& p) {
-    data::Command& cmd = boundTo(l, env, "Dailysummary1");
-    cmd.setParameter(0, p.from);
-    cmd.setParameter(1, p.to);
+    data::Command& cmd = boundToPeriod(l, env, "Dailysummary1", p.from, p.to);
     return cmd;
 }
 

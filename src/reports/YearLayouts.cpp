@@ -179,9 +179,7 @@ std::unique_ptr<report::Layout> RptFeeSummary() {
 
 void FillFeeSummary(report::Layout& l, data::DataEnvironment& env, const QDate& from, const QDate& to,
                     const QString& type, const StationProfile& s, const QDate& today) {
-    data::Command& cmd = boundTo(l, env, "FeeSummary");
-    cmd.setParameter(0, from);
-    cmd.setParameter(1, to);
+    boundToPeriod(l, env, "FeeSummary", from, to);
     setStation(l, s);
     setReportDates(l, from, to, today);
     if (type != QLatin1String(kAllTypes))
@@ -269,9 +267,7 @@ std::unique_ptr<report::Layout> RptResultdteSummary() {
 
 void FillResultSummary(report::Layout& l, data::DataEnvironment& env, const QDate& from, const QDate& to,
                        const QString& result, const StationProfile& s, const QDate& today) {
-    data::Command& cmd = boundTo(l, env, "Resultdtewise_Grouping");
-    cmd.setParameter(0, from);
-    cmd.setParameter(1, to);
+    data::Command& cmd = boundToPeriod(l, env, "Resultdtewise_Grouping", from, to);
     cmd.setParameter(2, result);
     setStation(l, s);
     setReportDates(l, from, to, today);

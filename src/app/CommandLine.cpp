@@ -10,7 +10,7 @@ CommandLine CommandLine::parse(const QStringList& args) {
     CommandLine c;
     c.stationDir = StationFolder::defaultRoot();
     bool create = false, station = false, import = false, verify = false, sync = false, backup = false,
-         restore = false;
+         restore = false, regInit = false, regReport = false;
     const auto isFolder = [&args](int i) {
         return i < args.size() && !args[i].startsWith(QLatin1String("--"));
     };
@@ -43,6 +43,52 @@ CommandLine CommandLine::parse(const QStringList& args) {
             i += 2;
             continue;
         }
+        // The register's own commands take their values after their options.
+        const auto value = [&](const QString& what) {
+            if (!isFolder(i + 1)) {
+                c.action = Invalid;
+                c.error = a + QStringLiteral(" needs ") + what;
+                return false;
+            }
+            return true;
+        };
+        if (a == QLatin1String("--register-init")) {
+            if (!value(QStringLiteral("the register's connection string"))) return c;
+            regInit = true;
+            c.url = args[++i];
+            continue;
+        }
+        if (a == QLatin1String("--register-report")) {
+            if (!value(QStringLiteral("monthly YYYY-MM or yearly YYYY")) || !isFolder(i + 2)) {
+                c.action = Invalid;
+                c.error = a + QStringLiteral(" needs monthly YYYY-MM or yearly YYYY");
+                return c;
+            }
+            regReport = true;
+            c.reportKind = args[i + 1];
+            c.period = args[i + 2];
+            i += 2;
+            continue;
+        }
+        if (a == QLatin1String("--url") || a == QLatin1String("--passfile") || a == QLatin1String("--out") ||
+            a == QLatin1String("--centre")) {
+            if (!value(a == QLatin1String("--centre") ? QStringLiteral("a centre code") : QStringLiteral("a value")))
+                return c;
+            const QString v = args[++i];
+            if (a == QLatin1String("--url"))
+                c.url = v;
+            else if (a == QLatin1String("--passfile"))
+                c.passfile = absolute(v);
+            else if (a == QLatin1String("--out"))
+                c.out = absolute(v);
+            else
+                c.centres << v;
+            continue;
+        }
+        if (a == QLatin1String("--financial")) {
+            c.financial = true;
+            continue;
+        }
         // The backup's target is the one folder named on its own: before or after --station DIR.
         if (a == QLatin1String("--backup")) {
             backup = true;
@@ -72,6 +118,32 @@ CommandLine CommandLine::parse(const QStringList& args) {
             c.error = QStringLiteral("unknown argument ") + a;
             return c;
         }
+    }
+    const bool anyStation = backup || restore || verify || sync || create || import || station || c.demo;
+    if (regInit || regReport) {
+        if ((regInit && regReport) || anyStation) {
+            c.action = Invalid;
+            c.error = QStringLiteral("--register-init and --register-report go with no station option");
+        } else if (regReport && (c.url.isEmpty() || c.out.isEmpty() || !c.centres.isEmpty())) {
+            c.action = Invalid;
+            c.error = QStringLiteral("--register-report needs --url URL and --out FILE.pdf");
+        } else if (regReport && c.reportKind != QLatin1String("monthly") &&
+                   c.reportKind != QLatin1String("yearly")) {
+            c.action = Invalid;
+            c.error = QStringLiteral("--register-report makes the monthly or the yearly statement");
+        } else if (regInit && (!c.out.isEmpty() || c.financial)) {
+            c.action = Invalid;
+            c.error = QStringLiteral("--register-init takes --centre CODE and --passfile FILE only");
+        } else {
+            c.action = regInit ? RegisterInit : RegisterReport;
+        }
+        return c;
+    }
+    if (!c.url.isEmpty() || !c.out.isEmpty() || !c.passfile.isEmpty() || !c.centres.isEmpty() || c.financial) {
+        c.action = Invalid;
+        c.error = QStringLiteral("--url, --out, --passfile, --centre and --financial go with the register's "
+                                 "commands");
+        return c;
     }
     if (int(backup) + int(restore) + int(verify || sync) + int(create) + int(import) > 1 ||
         (restore && station)) {
@@ -113,7 +185,10 @@ QString CommandLine::usage() {
                           "       fumetrix --verify [--station DIR]\n"
                           "       fumetrix --sync [--station DIR]\n"
                           "       fumetrix --backup [--station DIR] TARGET\n"
-                          "       fumetrix --restore BACKUP DIR\n");
+                          "       fumetrix --restore BACKUP DIR\n"
+                          "       fumetrix --register-init URL [--passfile FILE] [--centre CODE]...\n"
+                          "       fumetrix --register-report monthly YYYY-MM | yearly YYYY [--financial] "
+                          "--url URL [--passfile FILE] --out FILE.pdf\n");
 }
 
 } // namespace fx

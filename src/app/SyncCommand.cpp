@@ -1,6 +1,7 @@
 #include "app/SyncCommand.h"
 
 #include "store/StationFolder.h"
+#include "sync/RegisterServer.h"
 #include "sync/RegisterSync.h"
 
 namespace fx {
@@ -27,7 +28,6 @@ int RunSync(const QString& stationDir, std::FILE* out, std::FILE* err) {
         sync::AttachForSync(*main, folder, settings, options);
         pending = sync::PendingTests(*main, options.archiveSchema);
         auto server = sync::OpenRegister(settings);
-        sync::EnsureServerSchema(*server);
         const sync::SyncOutcome done = sync::SyncPending(*main, *server, options);
         pending = sync::PendingTests(*main, options.archiveSchema);
         std::fprintf(out, "%-28s %d\n", "sent to the register", done.sent);
@@ -39,6 +39,11 @@ int RunSync(const QString& stationDir, std::FILE* out, std::FILE* err) {
                 std::fprintf(out, "    %s\n", qPrintable(s));
         }
         return pending == 0 ? 0 : 1;
+    } catch (const sync::RegisterRefused& e) {
+        // Trying again changes nothing: the register's administrator has to.
+        std::fprintf(err, "fumetrix: %s\n", qPrintable(e.message()));
+        std::fprintf(out, "%-28s %d\n", "still to send", pending);
+        return 3;
     } catch (const db::DbError& e) {
         std::fprintf(err, "fumetrix: %s\n", qPrintable(e.message()));
         return 2;

@@ -1,9 +1,10 @@
 // fumetrix [--station DIR] | --create-station DIR [--demo] | --import-legacy OLD_FOLDER DIR | --verify |
-// --backup TARGET | --restore BACKUP DIR
+// --backup TARGET | --restore BACKUP DIR | --register-init URL | --register-report KIND PERIOD
 #include "app/BackupCommand.h"
 #include "app/CommandLine.h"
 #include "app/DemoStation.h"
 #include "app/LegacyImportCommand.h"
+#include "app/RegisterCommand.h"
 #include "app/RegisterScreens.h"
 #include "app/SyncCommand.h"
 #include "app/VerifyCommand.h"
@@ -76,6 +77,18 @@ int main(int argc, char** argv) {
     if (cl.action == fx::CommandLine::Sync) {
         QCoreApplication app(argc, argv);
         return fx::RunSync(cl.stationDir, stdout, stderr);
+    }
+    if (cl.action == fx::CommandLine::RegisterInit) {
+        QCoreApplication app(argc, argv);
+        return fx::RunRegisterInit(cl, stdout, stderr);
+    }
+    if (cl.action == fx::CommandLine::RegisterReport) {
+        // The statements are laid out with the report fonts: a GUI application that never shows a window,
+        // so it needs no display.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication app(argc, argv);
+        fx::ui::useProgramFonts();
+        return fx::RunRegisterReport(cl, stdout, stderr);
     }
     if (cl.action == fx::CommandLine::Backup) {
         QCoreApplication app(argc, argv);

@@ -1,6 +1,7 @@
 #include "sync/RegisterSync.h"
 
 #include "store/Schema.h"
+#include "sync/RegisterServer.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -11,31 +12,6 @@
 namespace fx::sync {
 
 namespace {
-
-// Held while the register's tables are made, so that two stations starting at once do not collide.
-constexpr qint64 kSchemaLock = 7146001;
-
-const char* const kServerSchema[] = {
-    "CREATE TABLE IF NOT EXISTS register_schema (version integer NOT NULL)",
-    // One row per test of every centre: every column as the station holds it (by name), its seal, the
-    // photo when the station sends photos, where the test is on the station, and how many versions of it
-    // came.
-    "CREATE TABLE IF NOT EXISTS register_test ("
-    " centre_code text NOT NULL,"
-    " serialno text NOT NULL,"
-    " test jsonb NOT NULL,"
-    " seal_seq bigint,"
-    " seal_link text,"
-    " seal_tag text,"
-    " photo bytea,"
-    " place text NOT NULL DEFAULT 'working',"
-    " versions integer NOT NULL DEFAULT 1,"
-    " first_received timestamptz NOT NULL DEFAULT now(),"
-    " last_received timestamptz NOT NULL DEFAULT now(),"
-    " PRIMARY KEY (centre_code, serialno))",
-    "ALTER TABLE register_test ADD COLUMN IF NOT EXISTS place text NOT NULL DEFAULT 'working'",
-    "INSERT INTO register_schema (version) SELECT 1 WHERE NOT EXISTS (SELECT 1 FROM register_schema)",
-};
 
 // Where a test is on the station, as the register names it (by registersync's Place).
 const char* const kPlaceNames[] = {"working", "archive", "deleted"};
@@ -157,6 +133,19 @@ private:
     db::Connection& m_c;
 };
 
+// The centre's name and address as the chain's statements print them (nothing else of the profile goes).
+void sendProfile(db::Connection& main, pg::Connection& server, const QString& centre) {
+    const db::Row r = main.first(
+        QStringLiteral("SELECT StationName, Address1, Address2, StateName, StateCode, PhoneNo FROM customer "
+                       "ORDER BY rowid LIMIT 1"));
+    QJsonObject json;
+    for (int i = 0; i < r.size(); ++i)
+        json.insert(r.names().at(i), jsonOf(r.value(i)));
+    server.exec(QStringLiteral("UPDATE register_centre SET profile = $1::jsonb, profile_received = now() "
+                               "WHERE centre_code = $2 AND profile IS DISTINCT FROM $1::jsonb"),
+                {QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Compact)), centre});
+}
+
 struct Outgoing {
     QString serial;
     QVariant seq, link, tag;
@@ -192,14 +181,6 @@ std::unique_ptr<pg::Connection> OpenRegister(const StationSettings& settings) {
     return pg::Connection::open(settings.syncUrl, settings.syncPassfile);
 }
 
-void EnsureServerSchema(pg::Connection& server) {
-    pg::Transaction t(server);
-    server.exec(QStringLiteral("SELECT pg_advisory_xact_lock($1)"), {kSchemaLock});
-    for (const char* sql : kServerSchema)
-        server.exec(QLatin1String(sql));
-    t.commit();
-}
-
 void EnsureStationTable(db::Connection& main) {
     if (!main.hasTable(QStringLiteral("registersync")))
         main.exec(schema::createSql(schema::table(QStringLiteral("registersync"))));
@@ -230,7 +211,9 @@ int PendingTests(db::Connection& main, const QString& archiveSchema) {
 }
 
 SyncOutcome SyncPending(db::Connection& main, pg::Connection& server, const SyncOptions& options) {
-    const QString centre = centreCode(main);
+    // The register's spelling of the centre code, once it is sure the role is this centre's.
+    const QString centre = CheckRegister(server, centreCode(main));
+    sendProfile(main, server, centre);
     const QString sourceOf[] = {QStringLiteral("main"), options.archiveSchema};
     const QString imagesOf[] = {options.imageSchema, options.archiveImageSchema};
     db::Statement next = main.prepare(pendingSql(options.archiveSchema) +
@@ -286,7 +269,7 @@ SyncOutcome SyncPending(db::Connection& main, pg::Connection& server, const Sync
 
         // The server's commit first; only then the station's record of it.
         QVector<const Outgoing*> confirmed;
-        {
+        try {
             pg::Transaction t(server);
             for (const Outgoing& o : batch) {
                 if (stopped()) {
@@ -313,6 +296,11 @@ SyncOutcome SyncPending(db::Connection& main, pg::Connection& server, const Sync
                 confirmed << &o;
             }
             t.commit();
+        } catch (const pg::PgError& e) {
+            // The row policy (or a missing grant): the register does not let this role write the row.
+            if (e.sqlState() == QLatin1String("42501"))
+                throw RegisterRefused(QStringLiteral("the register refused the tests: ") + e.message());
+            throw;
         }
         {
             db::Transaction t(main);
@@ -336,10 +324,9 @@ SyncOutcome SyncPending(db::Connection& main, pg::Connection& server, const Sync
 
 QStringList DiffersFromRegister(db::Connection& main, pg::Connection& server) {
     const QString centre = centreCode(main);
-    const pg::Result r = server.exec(
-        QStringLiteral(
-            "SELECT serialno, seal_seq, seal_link, seal_tag FROM register_test WHERE centre_code = $1"),
-        {centre});
+    const pg::Result r = server.exec(QStringLiteral("SELECT serialno, seal_seq, seal_link, seal_tag FROM "
+                                                    "register_test WHERE centre_code = upper($1)"),
+                                     {centre});
     QHash<QString, QStringList> held;
     for (int i = 0; i < r.rows(); ++i)
         held.insert(r.text(i, QStringLiteral("serialno")),

@@ -23,10 +23,6 @@ QString CheckPassfile(const QString& path);
 // that others can read (PgError without a server code). The password stays between the file and libpq.
 std::unique_ptr<pg::Connection> OpenRegister(const StationSettings& settings);
 
-// Creates the register's tables when they are not there yet; two stations doing it at once wait for each
-// other. Throws pg::PgError.
-void EnsureServerSchema(pg::Connection& server);
-
 // The station's record of what the register confirmed (a station made before it gets it here).
 void EnsureStationTable(db::Connection& main);
 

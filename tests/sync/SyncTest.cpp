@@ -1,13 +1,8 @@
 // fumetrix --sync against a private PostgreSQL server, as a station sends its tests to the chain's register:
 // a sync killed at any moment or a register that goes away loses and doubles nothing, photos go only when
 // asked, and the password file must be the owner's only.
-#include "PgServer.h"
-#include "TempStation.h"
-#include "platform/pg/Pg.h"
+#include "SyncFixture.h"
 #include "service/Archive.h"
-#include "store/RecordSeal.h"
-
-#include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -20,100 +15,18 @@
 namespace fx {
 namespace {
 
+using test::args;
+using test::kPassword;
 using test::PgServer;
+using test::program;
+using test::ProgramRun;
+using test::run;
+using test::SyncStation;
 
-const QString kPassword = QStringLiteral("Reg1ster:pw");
-
-struct ProgramRun {
-    int code;
-    QString out;
-};
-
-QStringList args(const QString& what, const QString& dir) {
-    return {what, QStringLiteral("--station"), dir};
-}
-
-QString program() {
-    return QString::fromUtf8(qgetenv("FX_BINARY_DIR")) + QStringLiteral("/bin/fumetrix");
-}
-
-ProgramRun run(const QString& what, const QString& dir) {
-    QProcess p;
-    p.start(program(), args(what, dir));
-    p.waitForFinished(120000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError())};
-}
-
-// A station of `count` signed tests whose register is `url` as `role`, with the role's password in an
-// owner-only password file.
-struct SyncStation {
-    SyncStation(const QString& centre, const QString& url, int count, bool photos = false)
-        : station([] {
-              StationSettings s;
-              s.sealKey = seal::NewSealKey();
-              return s;
-          }()) {
-        station.setCustomer(QStringLiteral("CentreCode"), centre);
-        passfile = station.root() + QStringLiteral("/register.pass");
-        QFile f(passfile);
-        f.open(QIODevice::WriteOnly);
-        f.write((QStringLiteral("*:*:*:*:") +
-                 QString(kPassword).replace(QLatin1Char(':'), QStringLiteral("\\:")) + QLatin1Char('\n'))
-                    .toUtf8());
-        f.close();
-        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        {
-            QSettings ini(station.folder().iniPath(), QSettings::IniFormat);
-            ini.setValue(QStringLiteral("sync/url"), url);
-            ini.setValue(QStringLiteral("sync/passfile"), passfile);
-            ini.setValue(QStringLiteral("sync/photos"), photos);
-            ini.setValue(QStringLiteral("sync/batch"), 7);
-        }
-        db::Connection& c = station.main();
-        db::Transaction t(c);
-        QStringList serials;
-        for (int i = 1; i <= count; ++i) {
-            const QString serial = centre + QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0'));
-            c.exec(QStringLiteral(
-                       "INSERT INTO reading (Jobno, Serialno, VehicleNo, Result, Kavg, Remarks, Testdate) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                   {i, serial, QStringLiteral("MH01AB%1").arg(i, 4, 10, QLatin1Char('0')),
-                    i % 3 ? QStringLiteral("PASS") : QStringLiteral("FAIL"), 0.5 + i % 7,
-                    QStringLiteral("-----"), QStringLiteral("2026-12-31")});
-            station.image().exec(
-                QStringLiteral("INSERT INTO image1 (Jobno, Path, Photo) VALUES (?, ?, ?)"),
-                {serial, QStringLiteral("p.jpg"), QByteArray("\xff\xd8jpeg-") + serial.toLatin1()});
-            serials << serial;
-        }
-        seal::SealTests(c, station.settings().sealKey, serials);
-        t.commit();
-    }
-    // Serial number → seal tag, as the station holds them.
-    QHash<QString, QString> tags() {
-        QHash<QString, QString> h;
-        for (const db::Row& r : station.main().query(
-                 QStringLiteral("SELECT Serialno, Tag FROM testseal WHERE Ver > 0 ORDER BY Seq")))
-            h.insert(r.text(0), r.text(1));
-        return h;
-    }
-    test::TempStation station;
-    QString passfile;
-};
-
-#define FX_NEED_SERVER(server)                                                                               \
-    do {                                                                                                     \
-        QString why;                                                                                         \
-        if (!PgServer::possible(&why)) GTEST_SKIP() << why.toStdString();                                    \
-        ASSERT_TRUE((server).ok()) << (server).error().toStdString();                                        \
-    } while (0)
-
-// The register's database, owned by the stations' role (the program makes its tables as that role).
+// A register made by --register-init for the centre of `role` ("centre_gj05": GJ05), as that role.
 QString registerFor(PgServer& server, const QString& role) {
-    static QStringList made;
-    if (!made.contains(role) && server.createRole(role, kPassword)) made << role;
-    const QString su = server.createDatabase(role);
-    if (su.isEmpty()) return {};
-    return QString(su).replace(QStringLiteral("user=postgres"), QStringLiteral("user=") + role);
+    const QString su = test::makeRegister(server, {role.mid(7).toUpper()});
+    return su.isEmpty() ? QString() : test::asUser(su, role);
 }
 
 // Serial number → (seal tag, versions, Result, photo) as the register holds them for a centre.

@@ -152,6 +152,33 @@ Result Connection::exec(const QString& sql, const Params& params) {
     return out;
 }
 
+QString Connection::encryptPassword(const QString& user, const QByteArray& password) {
+    char* e = PQencryptPasswordConn(m_conn, password.constData(), user.toUtf8().constData(), nullptr);
+    if (!e) throw PgError(errorText(PQerrorMessage(m_conn)));
+    const QString out = QString::fromLatin1(e);
+    PQfreemem(e);
+    return out;
+}
+
+int Connection::copyIn(const QString& copySql, const QByteArray& data) {
+    PGresult* r = PQexec(m_conn, copySql.toUtf8().constData());
+    const bool started = r && PQresultStatus(r) == PGRES_COPY_IN;
+    const QString startError = r ? errorText(PQresultErrorMessage(r)) : errorText(PQerrorMessage(m_conn));
+    PQclear(r);
+    if (!started) throw PgError(startError);
+    if (PQputCopyData(m_conn, data.constData(), int(data.size())) != 1 || PQputCopyEnd(m_conn, nullptr) != 1)
+        throw PgError(errorText(PQerrorMessage(m_conn)));
+    r = PQgetResult(m_conn);
+    const bool ok = r && PQresultStatus(r) == PGRES_COMMAND_OK;
+    const QString msg = r ? errorText(PQresultErrorMessage(r)) : errorText(PQerrorMessage(m_conn));
+    const int rows = r ? QByteArray(PQcmdTuples(r)).toInt() : 0;
+    PQclear(r);
+    while ((r = PQgetResult(m_conn)))
+        PQclear(r);
+    if (!ok) throw PgError(msg);
+    return rows;
+}
+
 void Connection::rollback() noexcept {
     try {
         if (ok()) exec(QStringLiteral("ROLLBACK"));

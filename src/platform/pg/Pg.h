@@ -74,6 +74,11 @@ public:
     void begin() { exec(QStringLiteral("BEGIN")); }
     void commit() { exec(QStringLiteral("COMMIT")); }
     void rollback() noexcept; // errors ignored: the transaction is gone either way
+    // The form of `password` the server stores for `user` (its password_encryption, e.g. a SCRAM
+    // verifier), computed here: a statement that sets a role's password then carries no password.
+    QString encryptPassword(const QString& user, const QByteArray& password);
+    // COPY ... FROM STDIN with `data` in COPY's text format; returns the rows the server took.
+    int copyIn(const QString& copySql, const QByteArray& data);
     bool ok() const;          // the connection is up
 
 private:

@@ -72,7 +72,8 @@ CommandLine CommandLine::parse(const QStringList& args) {
         }
         if (a == QLatin1String("--url") || a == QLatin1String("--passfile") || a == QLatin1String("--out") ||
             a == QLatin1String("--centre")) {
-            if (!value(a == QLatin1String("--centre") ? QStringLiteral("a centre code") : QStringLiteral("a value")))
+            if (!value(a == QLatin1String("--centre") ? QStringLiteral("a centre code")
+                                                      : QStringLiteral("a value")))
                 return c;
             const QString v = args[++i];
             if (a == QLatin1String("--url"))
@@ -139,7 +140,8 @@ CommandLine CommandLine::parse(const QStringList& args) {
         }
         return c;
     }
-    if (!c.url.isEmpty() || !c.out.isEmpty() || !c.passfile.isEmpty() || !c.centres.isEmpty() || c.financial) {
+    if (!c.url.isEmpty() || !c.out.isEmpty() || !c.passfile.isEmpty() || !c.centres.isEmpty() ||
+        c.financial) {
         c.action = Invalid;
         c.error = QStringLiteral("--url, --out, --passfile, --centre and --financial go with the register's "
                                  "commands");

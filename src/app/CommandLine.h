@@ -28,12 +28,12 @@ struct CommandLine {
     bool demo = false;  // Create: fill it as a demo station
     // RegisterInit, RegisterReport: the register's connection string, the administrator's password file.
     QString url, passfile;
-    QStringList centres; // RegisterInit: the centre codes to add (--centre CODE, repeated)
-    QString reportKind;  // RegisterReport: "monthly" or "yearly"
-    QString period;      // RegisterReport: YYYY-MM (monthly) or YYYY (yearly)
+    QStringList centres;    // RegisterInit: the centre codes to add (--centre CODE, repeated)
+    QString reportKind;     // RegisterReport: "monthly" or "yearly"
+    QString period;         // RegisterReport: YYYY-MM (monthly) or YYYY (yearly)
     bool financial = false; // RegisterReport yearly: April to March
-    QString out;         // RegisterReport: the PDF to write
-    QString error;      // Invalid: what was wrong
+    QString out;            // RegisterReport: the PDF to write
+    QString error;          // Invalid: what was wrong
 
     static CommandLine parse(const QStringList& args); // args[0] is the program
     static QString usage();

@@ -79,7 +79,7 @@ public:
     QString encryptPassword(const QString& user, const QByteArray& password);
     // COPY ... FROM STDIN with `data` in COPY's text format; returns the rows the server took.
     int copyIn(const QString& copySql, const QByteArray& data);
-    bool ok() const;          // the connection is up
+    bool ok() const; // the connection is up
 
 private:
     explicit Connection(pg_conn* c) : m_conn(c) {}

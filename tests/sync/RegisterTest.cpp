@@ -3,6 +3,8 @@
 // station the register will not take says so; two stations send at once.
 #include "SyncFixture.h"
 
+#include "PdfText.h"
+
 #include <QRegularExpression>
 
 #include <thread>
@@ -181,6 +183,122 @@ TEST(Register, TwoStationsSendAtOnce) {
                 r.text(i, QStringLiteral("versions")) != QLatin1String("1");
         EXPECT_EQ(wrong, 0) << centre.toStdString();
     }
+}
+
+} // namespace
+} // namespace fx
+
+namespace fx {
+namespace {
+
+TEST(RegisterReport, TheChainsStatementsShowEachCentreAndTheTotalsTheServerHolds) {
+    PgServer& server = PgServer::shared();
+    FX_NEED_SERVER(server);
+    const QStringList codes{QStringLiteral("GJ05"), QStringLiteral("KA02"), QStringLiteral("MH01")};
+    const QString su = test::makeRegister(server, codes);
+    ASSERT_FALSE(su.isEmpty());
+    const int sizes[] = {12, 55, 90};
+    std::vector<std::unique_ptr<SyncStation>> stations;
+    for (int i = 0; i < 3; ++i) {
+        stations.push_back(std::make_unique<SyncStation>(
+            codes[i], test::asUser(su, QStringLiteral("centre_") + codes[i].toLower()), sizes[i]));
+        const ProgramRun r = test::run(QStringLiteral("--sync"), stations.back()->station.root());
+        ASSERT_EQ(r.code, 0) << r.out.toStdString();
+    }
+    auto admin = pg::Connection::open(su);
+    // A test whose date the views cannot read counts nowhere.
+    admin->exec(QStringLiteral("INSERT INTO register_test (centre_code, serialno, test) VALUES "
+                               "('MH01', 'BAD1', '{\"Testdate\": \"2026-12-45\", \"Result\": \"PASS\"}')"));
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("chain.pdf"));
+    ProgramRun r = test::runProgram({QStringLiteral("--register-report"), QStringLiteral("monthly"),
+                                     QStringLiteral("2026-12"), QStringLiteral("--url"), su,
+                                     QStringLiteral("--out"), pdf});
+    ASSERT_EQ(r.code, 0) << r.out.toStdString();
+    const test::PdfText text = test::PdfText::read(pdf);
+    ASSERT_TRUE(text.ok()) << text.error().toStdString();
+
+    // The server's own count, straight from the rows, and through the view.
+    const pg::Result direct = admin->exec(QStringLiteral(
+        "SELECT centre_code, count(*) AS tested, count(*) FILTER (WHERE test->>'Result' = 'PASS') AS passed, "
+        "count(*) FILTER (WHERE test->>'Result' = 'FAIL') AS failed FROM register_test "
+        "WHERE test->>'Testdate' LIKE '2026-12-%' AND test->>'Testdate' <> '2026-12-45' "
+        "GROUP BY centre_code ORDER BY centre_code"));
+    const pg::Result view = admin->exec(QStringLiteral(
+        "SELECT centre_code, tested, passed, failed, aborted FROM monthly_summary WHERE month = '2026-12-01' "
+        "ORDER BY centre_code"));
+    ASSERT_EQ(direct.rows(), 3);
+    ASSERT_EQ(view.rows(), 3);
+    const int last = text.pageCount();
+    const QString total = text.text(last);
+    EXPECT_TRUE(total.contains(QStringLiteral("Monthly Summary - All Centres"))) << total.toStdString();
+    EXPECT_TRUE(total.contains(QStringLiteral("For the month of December 2026"))) << total.toStdString();
+    int sum[4] = {};
+    for (int i = 0; i < 3; ++i) {
+        const QString code = direct.text(i, QStringLiteral("centre_code"));
+        const int tested = direct.text(i, QStringLiteral("tested")).toInt();
+        const int passed = direct.text(i, QStringLiteral("passed")).toInt();
+        const int failed = direct.text(i, QStringLiteral("failed")).toInt();
+        EXPECT_EQ(view.text(i, QStringLiteral("centre_code")), code);
+        EXPECT_EQ(view.text(i, QStringLiteral("tested")).toInt(), tested) << code.toStdString();
+        EXPECT_EQ(view.text(i, QStringLiteral("passed")).toInt(), passed) << code.toStdString();
+        EXPECT_EQ(view.text(i, QStringLiteral("failed")).toInt(), failed) << code.toStdString();
+        const QString row = QStringLiteral("%1 Centre %1 %2 %3 %4 %5")
+                                .arg(code)
+                                .arg(tested)
+                                .arg(passed)
+                                .arg(failed)
+                                .arg(tested - passed - failed);
+        EXPECT_TRUE(total.contains(row)) << row.toStdString() << "\n" << total.toStdString();
+        const int counts[] = {tested, passed, failed, tested - passed - failed};
+        for (int k = 0; k < 4; ++k)
+            sum[k] += counts[k];
+
+        // The centre's own pages: its Monthly Summary with every one of its December tests and no other.
+        const QVector<test::PdfHit> heads = text.findAll(QStringLiteral("Centre ") + code);
+        ASSERT_FALSE(heads.isEmpty()) << code.toStdString();
+        QString pages;
+        for (const test::PdfHit& h : heads)
+            if (h.page != last) pages += text.text(h.page) + QLatin1Char('\n');
+        EXPECT_TRUE(pages.contains(QStringLiteral("Monthly Summary"))) << pages.toStdString();
+        const pg::Result serials = admin->exec(
+            QStringLiteral(
+                "SELECT serialno, test->>'Testdate' AS d FROM register_test WHERE centre_code = $1"),
+            {code});
+        int listed = 0;
+        for (int k = 0; k < serials.rows(); ++k) {
+            const bool december =
+                serials.text(k, QStringLiteral("d")).startsWith(QLatin1String("2026-12-")) &&
+                serials.text(k, QStringLiteral("d")) != QLatin1String("2026-12-45");
+            const bool shown = text.find(serials.text(k, QStringLiteral("serialno"))).has_value();
+            EXPECT_EQ(shown, december) << serials.text(k, QStringLiteral("serialno")).toStdString();
+            listed += shown;
+        }
+        EXPECT_EQ(listed, tested) << code.toStdString();
+    }
+    const QString sums = QStringLiteral("%1 %2 %3 %4").arg(sum[0]).arg(sum[1]).arg(sum[2]).arg(sum[3]);
+    EXPECT_TRUE(total.contains(sums)) << sums.toStdString() << "\n" << total.toStdString();
+
+    // The yearly statement: one page per centre and the chain's total, counted as the station counts.
+    r = test::runProgram({QStringLiteral("--register-report"), QStringLiteral("yearly"),
+                          QStringLiteral("2026"), QStringLiteral("--url"), su, QStringLiteral("--out"), pdf});
+    ASSERT_EQ(r.code, 0) << r.out.toStdString();
+    const test::PdfText year = test::PdfText::read(pdf);
+    ASSERT_EQ(year.pageCount(), 4);
+    const int inYear = admin
+                           ->exec(QStringLiteral("SELECT sum(tested) AS n FROM monthly_summary WHERE month "
+                                                 ">= '2026-01-01' AND month < '2027-01-01'"))
+                           .text(0, QStringLiteral("n"))
+                           .toInt();
+    EXPECT_TRUE(year.text(4).contains(QStringLiteral("All Centres"))) << year.text(4).toStdString();
+    EXPECT_TRUE(year.text(4).contains(QStringLiteral("Total %1 ").arg(inYear))) << year.text(4).toStdString();
+
+    // A month that is not one is refused before the server is asked.
+    r = test::runProgram({QStringLiteral("--register-report"), QStringLiteral("monthly"),
+                          QStringLiteral("2026-13"), QStringLiteral("--url"), su, QStringLiteral("--out"),
+                          pdf});
+    EXPECT_EQ(r.code, 2) << r.out.toStdString();
 }
 
 } // namespace

@@ -201,7 +201,8 @@ TEST(RegisterReport, TheChainsStatementsShowEachCentreAndTheTotalsTheServerHolds
     std::vector<std::unique_ptr<SyncStation>> stations;
     for (int i = 0; i < 3; ++i) {
         stations.push_back(std::make_unique<SyncStation>(
-            codes[i], test::asUser(su, QStringLiteral("centre_") + codes[i].toLower()), sizes[i]));
+            codes[i], test::asUser(su, QStringLiteral("centre_") + codes[i].toLower()), sizes[i], false,
+            true));
         const ProgramRun r = test::run(QStringLiteral("--sync"), stations.back()->station.root());
         ASSERT_EQ(r.code, 0) << r.out.toStdString();
     }

@@ -1,9 +1,9 @@
 #include "app/RegisterCommand.h"
 
+#include "data/DataEnvironment.h"
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportPdf.h"
 #include "reports/ChainLayouts.h"
-#include "reports/DataEnvironment.h"
 #include "reports/SummaryLayouts.h"
 #include "reports/YearLayouts.h"
 #include "reports/YearlySummaries.h"
@@ -196,7 +196,7 @@ int RunRegisterReport(const CommandLine& cl, std::FILE* out, std::FILE* err) {
             }
             StationProfile profile;
             LoadStationProfile(copy.db(), profile);
-            reports::DataEnvironment env(copy.db());
+            data::DataEnvironment env(copy.db());
             // The month as the yearly statement counts it: the same rules for passed, failed, aborted.
             const reports::YearCounts counts =
                 reports::yearlyCounts(copy.db(), monthly ? reports::ReportYear{year, false} : ry);
@@ -243,7 +243,7 @@ int RunRegisterReport(const CommandLine& cl, std::FILE* out, std::FILE* err) {
         } else {
             CentreCopy copy(work.path(), -1);
             copy.setProfile(QString(), {}); // the one row the yearly layout prints its grid for
-            reports::DataEnvironment env(copy.db());
+            data::DataEnvironment env(copy.db());
             StationProfile chain;
             chain.StationName = QStringLiteral("All Centres");
             chain.AddressLine1 = QStringLiteral("Centres : %1").arg(totals.size());

@@ -153,14 +153,25 @@ TEST_F(LayoutPdf, FillingByNameChangesTheOutput) {
     EXPECT_EQ(seen, QVector<QVariant>({"S-101", "S-102", "S-103"}));
 }
 
-// The program's setters (strict names off) log an unknown name and change nothing.
+// The program's setters (strict names off) log an unknown name to the journal and change nothing.
 TEST_F(LayoutPdf, UnknownNamesChangeNothing) {
     auto l = listLayout();
     const QStringList before = texts(compose(*l, kPdfAt));
     setStrictNames(false);
-    struct Strict {
-        ~Strict() { setStrictNames(true); }
-    } restore;
+    static QStringList logged;
+    logged.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+            if (type == QtWarningMsg && QLatin1String(context.category) == QLatin1String("fx.report.layout"))
+                logged << text;
+        });
+    struct Restore {
+        QtMessageHandler handler;
+        ~Restore() {
+            qInstallMessageHandler(handler);
+            setStrictNames(true);
+        }
+    } restore{previous};
     EXPECT_FALSE(l->setCaption("LbNoSuch", "x"));
     EXPECT_FALSE(l->setVisible("LbNoSuch", false));
     EXPECT_FALSE(l->setLeft("LbNoSuch", 1));
@@ -170,6 +181,8 @@ TEST_F(LayoutPdf, UnknownNamesChangeNothing) {
     EXPECT_FALSE(l->setFormatter("NoSection", "Txtsno", {}));
     EXPECT_FALSE(l->setFormatter("Section4", "LbTitle", {})); // a label has no value to format
     EXPECT_EQ(texts(compose(*l, kPdfAt)), before);
+    ASSERT_EQ(logged.size(), 8);
+    EXPECT_TRUE(logged.first().contains(QLatin1String("LbNoSuch"))) << logged.first().toStdString();
 }
 
 // Under the tests' strict names every setter throws on a name the layout lacks; a known name still works.

@@ -198,7 +198,7 @@ private:
     }
 
     void record(int i) {
-        const int changed = i == 0 ? 0 : firstChangedLevel(i - 1, i);
+        const int changed = i == 0 ? 0 : firstChangedLevel(i);
         if (i > 0) closeGroups(i - 1, changed);
         const bool detail = m_detail && !m_records[i].noDetail;
         for (int lv = changed; lv < m_levels; ++lv) {
@@ -300,27 +300,33 @@ private:
         return k;
     }
 
-    // The outermost grouping level whose key differs between two records; m_levels when none does.
-    int firstChangedLevel(int a, int b) const {
-        for (int lv = 0; lv < m_levels; ++lv)
-            if (m_keys[lv][a] != m_keys[lv][b]) return lv;
-        return m_levels;
-    }
+    // The outermost grouping level whose key differs between record i - 1 and record i; m_levels when none
+    // does.
+    int firstChangedLevel(int i) const { return m_changed[i]; }
 
     void groupRanges() {
         const int n = int(m_records.size());
-        m_keys.assign(m_levels, {});
         m_groupStart.assign(m_levels, std::vector<int>(n));
         m_groupEnd.assign(m_levels, std::vector<int>(n));
-        for (int lv = 0; lv < m_levels; ++lv) {
-            m_keys[lv].reserve(n);
-            for (const auto& r : m_records)
-                m_keys[lv].push_back(key(lv, r));
+        // Each record's keys are compared with its predecessor's as they are made: only the level where the
+        // two part is kept, not a text per record and level (tens of MB on a long history).
+        m_changed.assign(n, m_levels);
+        std::vector<QString> previous(m_levels), current(m_levels);
+        for (int i = 0; i < n; ++i) {
+            for (int lv = 0; lv < m_levels; ++lv)
+                current[lv] = key(lv, m_records[i]);
+            if (i > 0) {
+                int lv = 0;
+                while (lv < m_levels && current[lv] == previous[lv])
+                    ++lv;
+                m_changed[i] = lv;
+            }
+            std::swap(previous, current);
         }
         for (int lv = 0; lv < m_levels; ++lv) {
             int start = 0;
             for (int i = 1; i <= n; ++i) {
-                if (i == n || firstChangedLevel(i - 1, i) <= lv) {
+                if (i == n || firstChangedLevel(i) <= lv) {
                     for (int j = start; j < i; ++j) {
                         m_groupStart[lv][j] = start;
                         m_groupEnd[lv][j] = i;
@@ -591,7 +597,7 @@ private:
     std::vector<Section*> m_groupHeaders, m_groupFooters;
     Section *m_reportHeader = nullptr, *m_pageHeader = nullptr, *m_detail = nullptr;
     Section *m_pageFooter = nullptr, *m_reportFooter = nullptr;
-    std::vector<std::vector<QString>> m_keys;
+    std::vector<int> m_changed; // per record: firstChangedLevel(i)
     std::vector<std::vector<int>> m_groupStart, m_groupEnd;
     int m_y = 0, m_pageHeaderY = 0;
     bool m_pageHasBody = false, m_pageHeaderPlaced = false;

@@ -20,6 +20,7 @@
 #include "station/AppContext.h"
 #include "store/RecordSeal.h"
 #include "store/StationCreation.h"
+#include "sync/BackgroundSync.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -128,6 +129,16 @@ int main(int argc, char** argv) {
         if (!ctx.settings.save(folder.iniPath())) ctx.settings.sealKey.clear();
     }
     if (ctx.settings.pageCheck) fx::report::setPageCheckEnabled(true);
+    // With a register set, every stored test goes there in the background; the first sync waits until the
+    // start-up has settled. It ends after the frame (whose screens nudge it) and before the context.
+    std::unique_ptr<fx::sync::BackgroundSync> registerSync;
+    if (!ctx.settings.syncUrl.isEmpty()) {
+        registerSync = std::make_unique<fx::sync::BackgroundSync>(folder, ctx.settings, clock);
+        ctx.registerState.configured = true;
+        registerSync->setOnChange([&ctx, &registerSync] { ctx.registerState = registerSync->state(); });
+        ctx.testsChanged = [&registerSync] { registerSync->nudge(); };
+        registerSync->start(20000);
+    }
     fx::MDIForm1 frame(clock);
     prompter.setParent(&frame);
     fx::InstallStartup(ctx, frame);

@@ -10,6 +10,7 @@
 #include "station/Modes.h"
 #include "station/PendingTest.h"
 #include "station/PositionRow.h"
+#include "station/RegisterState.h"
 #include "station/StateRules.h"
 #include "station/TrialValues.h"
 #include "store/StationFolder.h"
@@ -71,6 +72,9 @@ struct AppContext {
     MasterEditMode masterEditMode = MasterEditMode::None; // set before the vehicle master's editor opens
     QString selectedMake;                                 // vehicle master: the row Modify and Delete work on
     QString selectedModel;                                // vehicle master: the row Modify and Delete work on
+    RegisterState registerState; // the background sync with the chain's register, as last heard
+    std::function<void()>
+        testsChanged; // a test was stored or changed: the register gets it soon (may be empty)
 };
 
 } // namespace fx

@@ -116,6 +116,17 @@ struct SyncStation {
     static QString serialOf(const QString& centre, int i) {
         return centre + QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0'));
     }
+    // What the storing step does: one test and its seal in one transaction (on the station's own
+    // connection, beside a sync's).
+    void store(const QString& serial) {
+        db::Connection& c = station.main();
+        db::Transaction t(c);
+        c.exec(QStringLiteral("INSERT INTO reading (Serialno, VehicleNo, Result, Kavg, Testdate) VALUES (?, ?, "
+                              "'PASS', 0.9, '2026-12-31')"),
+               {serial, QStringLiteral("KL07C") + serial.right(4)});
+        seal::SealTest(c, station.settings().sealKey, serial);
+        t.commit();
+    }
     // Serial number → seal tag, as the station holds them.
     QHash<QString, QString> tags() {
         QHash<QString, QString> h;
@@ -176,6 +187,40 @@ inline QString makeRegister(PgServer& server, const QStringList& centres) {
 // The connection string's database name.
 inline QString dbName(const QString& conninfo) {
     return conninfo.section(QStringLiteral("dbname="), 1).section(QLatin1Char(' '), 0, 0);
+}
+
+// A register made by --register-init for the centre of `role` ("centre_gj05": GJ05), as that role.
+inline QString registerFor(PgServer& server, const QString& role) {
+    const QString su = makeRegister(server, {role.mid(7).toUpper()});
+    return su.isEmpty() ? QString() : asUser(su, role);
+}
+
+// Serial number → (seal tag, versions, Result, photo) as the register holds them for a centre.
+struct Held {
+    QString tag;
+    int versions;
+    QString result, remarks;
+    QByteArray photo;
+    QString place;
+};
+inline QHash<QString, Held> held(pg::Connection& c, const QString& centre) {
+    QHash<QString, Held> h;
+    const pg::Result r =
+        c.exec(QStringLiteral("SELECT serialno, seal_tag, versions, test->>'Result' AS result, "
+                              "test->>'Remarks' AS remarks, photo, place FROM register_test "
+                              "WHERE centre_code = $1"),
+               {centre});
+    for (int i = 0; i < r.rows(); ++i)
+        h.insert(r.text(i, QStringLiteral("serialno")),
+                 {r.text(i, QStringLiteral("seal_tag")), r.value(i, QStringLiteral("versions")).toInt(),
+                  r.text(i, QStringLiteral("result")), r.text(i, QStringLiteral("remarks")),
+                  r.bytes(i, QStringLiteral("photo")), r.text(i, QStringLiteral("place"))});
+    return h;
+}
+
+// A connection as the superuser to the database of a register's connection string.
+inline std::unique_ptr<pg::Connection> registerConnection(PgServer& server, const QString& url) {
+    return pg::Connection::open(server.conninfo(dbName(url)));
 }
 
 } // namespace fx::test

@@ -22,35 +22,9 @@ using test::program;
 using test::ProgramRun;
 using test::run;
 using test::SyncStation;
-
-// A register made by --register-init for the centre of `role` ("centre_gj05": GJ05), as that role.
-QString registerFor(PgServer& server, const QString& role) {
-    const QString su = test::makeRegister(server, {role.mid(7).toUpper()});
-    return su.isEmpty() ? QString() : test::asUser(su, role);
-}
-
-// Serial number → (seal tag, versions, Result, photo) as the register holds them for a centre.
-struct Held {
-    QString tag;
-    int versions;
-    QString result, remarks;
-    QByteArray photo;
-    QString place;
-};
-QHash<QString, Held> held(pg::Connection& c, const QString& centre) {
-    QHash<QString, Held> h;
-    const pg::Result r =
-        c.exec(QStringLiteral("SELECT serialno, seal_tag, versions, test->>'Result' AS result, "
-                              "test->>'Remarks' AS remarks, photo, place FROM register_test "
-                              "WHERE centre_code = $1"),
-               {centre});
-    for (int i = 0; i < r.rows(); ++i)
-        h.insert(r.text(i, QStringLiteral("serialno")),
-                 {r.text(i, QStringLiteral("seal_tag")), r.value(i, QStringLiteral("versions")).toInt(),
-                  r.text(i, QStringLiteral("result")), r.text(i, QStringLiteral("remarks")),
-                  r.bytes(i, QStringLiteral("photo")), r.text(i, QStringLiteral("place"))});
-    return h;
-}
+using test::Held;
+using test::held;
+using test::registerFor;
 
 TEST(Sync, AKilledSyncAndAStoppedRegisterLoseAndDoubleNothing) {
     PgServer& server = PgServer::shared();

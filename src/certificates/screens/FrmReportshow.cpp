@@ -221,6 +221,14 @@ void FrmReportshow::buildFooter() {
     m_lbAltered->setStyleSheet(QStringLiteral(
         "QLabel { color: white; background: rgb(200, 0, 0); font-weight: bold; font-size: 18pt; }"));
     m_lbAltered->hide();
+    // A test whose seal is not the one the chain's register received: rewritten and signed again here after
+    // it went there. Where and as RECORD ALTERED shows (both never show at once).
+    m_lbRegister =
+        makeLabel(this, QStringLiteral("LbRegisterDiffers"), QStringLiteral("DIFFERS FROM THE REGISTER"));
+    m_lbRegister->setGeometry(m_lbAltered->geometry());
+    m_lbRegister->setAlignment(Qt::AlignCenter);
+    m_lbRegister->setStyleSheet(m_lbAltered->styleSheet());
+    m_lbRegister->hide();
 
     m_cmdTN = new QPushButton(QStringLiteral("Create File"), this);
     m_cmdTN->setObjectName(QStringLiteral("CmdTN"));
@@ -344,6 +352,8 @@ void FrmReportshow::showRecord() {
         }
     }
     m_lbAltered->setVisible(m_altered);
+    m_differs = !m_altered && m_record && m_ctx.registerState.differs.contains(m_record->serial);
+    m_lbRegister->setVisible(m_differs);
 
     VisibleCheck();
     m_recCount = m_record ? m_record->recCount : 0;
@@ -432,11 +442,13 @@ bool FrmReportshow::previewKey(QKeyEvent* e) {
 }
 
 bool FrmReportshow::confirmAltered() {
-    if (!m_altered) return true;
+    if (!m_altered && !m_differs) return true;
     const QPointer<FrmReportshow> self(this);
     const bool anyway = m_ctx.prompter.ask(
-        QStringLiteral("RECORD ALTERED: this test was changed outside the program after it was stored. "
-                       "Print its certificate anyway?"),
+        m_altered ? QStringLiteral("RECORD ALTERED: this test was changed outside the program after it was "
+                                   "stored. Print its certificate anyway?")
+                  : QStringLiteral("DIFFERS FROM THE REGISTER: this test was changed after the chain's "
+                                   "register received it. Print its certificate anyway?"),
         PromptIcon::Warning);
     return self && anyway;
 }
@@ -485,6 +497,7 @@ void FrmReportshow::onCancel() {
     CancelOutcome outcome = CancelOutcome::NoRecord;
     try {
         outcome = cancelTest(*m_ctx.mainDb, listedSerial(), m_ctx.settings.sealKey);
+        if (outcome == CancelOutcome::Cancelled && m_ctx.testsChanged) m_ctx.testsChanged();
     } catch (const db::DbError& e) {
         m_ctx.prompter.message(e.message(), PromptIcon::Error);
         return;
@@ -570,6 +583,7 @@ void FrmReportshow::onEdit() {
     if (m_record && m_ctx.mainDb) {
         try {
             saveRemarks(*m_ctx.mainDb, listedSerial(), m_txtRemarks->text(), m_ctx.settings.sealKey);
+            if (m_ctx.testsChanged) m_ctx.testsChanged();
         } catch (const db::DbError& e) {
             m_ctx.prompter.message(e.message(), PromptIcon::Error);
         }

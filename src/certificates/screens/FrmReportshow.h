@@ -120,6 +120,8 @@ private:
     QLabel* m_lbCancel = nullptr;
     QLabel* m_lbAltered = nullptr; // "RECORD ALTERED": the shown test's seal does not verify
     bool m_altered = false;
+    QLabel* m_lbRegister = nullptr; // "DIFFERS FROM THE REGISTER": its seal is not the one the register holds
+    bool m_differs = false;
     QPushButton* m_cmdTN = nullptr;
     QWidget* m_picBihar = nullptr;
     int m_waiting = 0;        // prints behind the "Please wait" box

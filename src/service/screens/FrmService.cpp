@@ -116,6 +116,13 @@ FrmService::FrmService(AppContext& ctx, QWidget* parent)
         addButton(m_frames[2], QStringLiteral("CmdCalibration"), QStringLiteral("Calibration printout"), {});
     QPushButton* history =
         addButton(m_frames[2], QStringLiteral("CmdCalibHistory"), QStringLiteral("Calibration &history"), {});
+    // The register's line with the reason its last try failed, for the engineer (the main screen shows the
+    // line alone).
+    m_register = new QLabel(m_frames[2]);
+    m_register->setObjectName(QStringLiteral("LbRegister"));
+    m_register->setWordWrap(true);
+    m_register->setMaximumWidth(340);
+    m_frames[2]->layout()->addWidget(m_register);
     connect(history, &QPushButton::clicked, this, &FrmService::printCalibrationHistory);
     connect(reset, &QPushButton::clicked, this, &FrmService::resetJobNumber);
     connect(calib, &QPushButton::clicked, this, &FrmService::Calib_Print);
@@ -180,6 +187,7 @@ FrmService::FrmService(AppContext& ctx, QWidget* parent)
         m_frames[i]->setVisible(i == 0);
     enableKeyPreview();
     updateButtons();
+    showRegisterStatus();
     ctx.clock.singleShot(100, this, [this] {
         if (m_add->isEnabled()) m_add->setFocus();
     });
@@ -216,6 +224,15 @@ void FrmService::updateButtons() {
 
 void FrmService::activated() {
     updateButtons();
+    showRegisterStatus();
+}
+
+void FrmService::showRegisterStatus() {
+    const RegisterState& r = ctx().registerState;
+    m_register->setVisible(r.configured);
+    QString text = r.line(ctx().clock.today());
+    if (r.failed && !r.reason.isEmpty()) text += QStringLiteral("\nLast try: ") + r.reason;
+    m_register->setText(text);
 }
 
 void FrmService::showTab(int index) {

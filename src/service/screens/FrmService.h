@@ -46,6 +46,7 @@ private:
     void showChosenTab(QWidget* focus);
     void openScreen(const QString& screen, QPushButton* from);
     void updateButtons();
+    void showRegisterStatus();
     void resetJobNumber();
     void askExit();
     void calibrationPass();
@@ -66,6 +67,7 @@ private:
     QPushButton* m_calibExit = nullptr;
     QPushButton* m_add = nullptr;
     QPushButton* m_camera = nullptr;
+    QLabel* m_register = nullptr; // the register's line and why its last try failed
     QPointer<QWidget> m_calibOpener;      // the button that started the calibration check
     QHash<QPushButton*, QString> m_opens; // button → the screen it opens
     std::unique_ptr<serial::Port> m_port;

@@ -42,6 +42,8 @@ FrmWelcome::FrmWelcome(AppContext& ctx, QWidget* parent) : Screen(ctx, QStringLi
     m_state = MakeBoldLabel(this, QStringLiteral("LbState"), QString(), 24);
     m_calibration = MakeBoldLabel(this, QStringLiteral("LbCalibration"), QString(), 22);
     m_calibration->hide();
+    m_register = MakeBoldLabel(this, QStringLiteral("LbRegister"), QString(), 12);
+    m_register->hide();
     m_prompts[0] = MakeBoldLabel(this, QStringLiteral("LbEnter"),
                                  QStringLiteral("Press \"ENTER\" for conducting test"), 22);
     m_prompts[1] =
@@ -72,6 +74,7 @@ FrmWelcome::FrmWelcome(AppContext& ctx, QWidget* parent) : Screen(ctx, QStringLi
     layout->addStretch(1);
     layout->addWidget(m_cameraFrame, 0, Qt::AlignCenter);
     layout->addStretch(1);
+    layout->addWidget(m_register);
     layout->addWidget(m_version);
 
     m_promptTimer = ctx.clock.createTimer();
@@ -93,6 +96,7 @@ void FrmWelcome::load() {
     m_version->setText(QString::fromLatin1(kVersion));
     refreshStationLabels();
     readCalibrationDue();
+    showRegisterStatus();
     // A shortcut that cannot be written is no reason to stop the station.
     CreateDesktopShortcut(QCoreApplication::applicationFilePath(), c.folder.root(), DefaultShortcutFolders());
     RunWelcomeUpgrade(*c.mainDb);
@@ -114,6 +118,7 @@ void FrmWelcome::promptCycle() {
         {kGreen, kCyan, kWhite},
     }};
     showCalibrationStatus(); // the day can turn while the screen waits
+    showRegisterStatus();    // the background sync reports as it goes
     const auto& colours = kColours[m_promptState - 1];
     for (int i = 0; i < 3; ++i)
         setTextColour(m_prompts[i], colours[i]);
@@ -139,12 +144,22 @@ void FrmWelcome::showCalibrationStatus() {
     setTextColour(m_calibration, st.kind == CalibrationStatus::Overdue ? kOverdue : kDueSoon);
 }
 
+void FrmWelcome::showRegisterStatus() {
+    const RegisterState& r = ctx().registerState;
+    m_register->setVisible(r.configured);
+    if (!r.configured) return;
+    m_register->setText(r.line(ctx().clock.today()));
+    // The same red as an overdue calibration: readable on the dark blue.
+    setTextColour(m_register, r.failed ? kOverdue : kWhite);
+}
+
 void FrmWelcome::activated() {
     AppContext& c = ctx();
     if (m_leaving) return;
     if (c.mainDb) LoadVehicleCategories(*c.mainDb, c.categories);
     refreshStationLabels();
     readCalibrationDue(); // the service console may have recorded a calibration meanwhile
+    showRegisterStatus();
     // The animation goes on from the colours it stopped at when the gate opened.
     if (m_promptStarted && !m_promptTimer->isActive()) m_promptTimer->start(500);
     previousJobCheck();

@@ -45,6 +45,8 @@ private:
     // Reads the due date of the last calibration, then shows what it means today.
     void readCalibrationDue();
     void showCalibrationStatus();
+    // The register's line: tests to send and the last send, red when the last try failed.
+    void showRegisterStatus();
     void previousJobCheck();
     void startTest();
     void openGate(ServiceMode serviceMode);
@@ -54,6 +56,7 @@ private:
     QLabel* m_state;
     QLabel* m_version;
     QLabel* m_calibration;
+    QLabel* m_register;
     std::optional<QDate> m_calibrationDue;
     std::array<QLabel*, 3> m_prompts{};
     QFrame* m_cameraFrame;

@@ -90,6 +90,7 @@ void FrmTestOver::onContinue() {
     if (c.mainDb) {
         try {
             recordPrePrintedNo(*c.mainDb, c.currentSerialNo, m_txtPrintedNo->text(), c.settings.sealKey);
+            if (c.testsChanged) c.testsChanged();
         } catch (const db::DbError& e) {
             // The number is on the form already: the operator must know it did not reach the record.
             const QPointer<FrmTestOver> self(this);

@@ -18,6 +18,7 @@ StoreOutcome StorePendingTest(AppContext& ctx) {
     if (out.ok) {
         ctx.lastResult = out.result;
         ctx.currentSerialNo = out.serialNo;
+        if (ctx.testsChanged) ctx.testsChanged(); // the register gets it soon
     }
     return out;
 }

@@ -35,6 +35,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QStyleFactory>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -263,6 +264,41 @@ std::vector<Scene> scenes(const QStringList& registered) {
                        {QStringLiteral("new"), QStringLiteral("demo")},
                        {},
                        uncalibrated});
+    // The register's line: tests waiting after a failed try, in red.
+    const auto registerFailed = [](Env& e) {
+        RegisterState& r = e.ctx->registerState;
+        r.configured = true;
+        r.pending = 3;
+        r.lastSent = QDateTime(e.clock.today(), QTime(10, 42));
+        r.failed = true;
+        r.reason = QStringLiteral("the register did not take the tests: connection to server at "
+                                  "\"register.example\" (203.0.113.7), port 5432 failed: timeout expired");
+        r.differs = {QStringLiteral("MH000001")};
+    };
+    const auto registerQuiet = [](Env& e) {
+        e.ctx->registerState = RegisterState();
+        static_cast<FrmWelcome*>(e.welcome)->activated();
+    };
+    out.push_back({QStringLiteral("FrmWelcome"),
+                   QStringLiteral("register: last try failed"),
+                   [registerFailed](Env& e) {
+                       registerFailed(e);
+                       static_cast<FrmWelcome*>(e.welcome)->activated();
+                   },
+                   {QStringLiteral("new"), QStringLiteral("demo")},
+                   {},
+                   registerQuiet});
+    out.push_back({QStringLiteral("FrmService"),
+                   QStringLiteral("register: last try failed"),
+                   [registerFailed](Env& e) {
+                       registerFailed(e);
+                       e.frame->openScreen(QString::fromLatin1(screens::kServiceConsole), e.welcome);
+                       if (auto* tabs = e.frame->topScreen()->findChild<QTabBar*>(QStringLiteral("SSTab1")))
+                           tabs->setCurrentIndex(2);
+                   },
+                   {QStringLiteral("new")},
+                   {},
+                   registerQuiet});
     out.push_back({QStringLiteral("FrmPassword"), QStringLiteral("special options"), pushHidden([](Env& e) {
                        e.ctx->serviceMode = ServiceMode::SpecialOptions;
                        return new FrmPassword(*e.ctx);
@@ -359,6 +395,16 @@ std::vector<Scene> scenes(const QStringList& registered) {
                          list->setCurrentIndex(list->model()->index(list->model()->rowCount() - 1, 0));
                  },
                  {QStringLiteral("demo")}});
+            // The pass, whose seal holds, is not the one the register received.
+            out.push_back({name,
+                           QStringLiteral("differs from the register"),
+                           [open, registerFailed](Env& e) {
+                               registerFailed(e);
+                               open(e);
+                           },
+                           {QStringLiteral("demo")},
+                           {},
+                           registerQuiet});
         }
     }
     return out;

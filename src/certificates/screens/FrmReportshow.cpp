@@ -227,7 +227,9 @@ void FrmReportshow::buildFooter() {
         makeLabel(this, QStringLiteral("LbRegisterDiffers"), QStringLiteral("DIFFERS FROM THE REGISTER"));
     m_lbRegister->setGeometry(m_lbAltered->geometry());
     m_lbRegister->setAlignment(Qt::AlignCenter);
-    m_lbRegister->setStyleSheet(m_lbAltered->styleSheet());
+    // RECORD ALTERED's white on red, a little smaller: the longer words fit the same box.
+    m_lbRegister->setStyleSheet(QStringLiteral(
+        "QLabel { color: white; background: rgb(200, 0, 0); font-weight: bold; font-size: 14pt; }"));
     m_lbRegister->hide();
 
     m_cmdTN = new QPushButton(QStringLiteral("Create File"), this);

@@ -67,7 +67,7 @@ private:
     QPushButton* m_calibExit = nullptr;
     QPushButton* m_add = nullptr;
     QPushButton* m_camera = nullptr;
-    QLabel* m_register = nullptr; // the register's line and why its last try failed
+    QLabel* m_register = nullptr;         // the register's line and why its last try failed
     QPointer<QWidget> m_calibOpener;      // the button that started the calibration check
     QHash<QPushButton*, QString> m_opens; // button → the screen it opens
     std::unique_ptr<serial::Port> m_port;

@@ -78,15 +78,13 @@ TEST(BackgroundSync, AStoredTestGoesAndARegisterAwayTurnsTheLineRedUntilItIsBack
     welcome.show();
     welcome.startPromptCycle();
     QColor colour;
-    EXPECT_EQ(registerLine(welcome, run.clock, &colour),
-              "Register: not checked yet, nothing sent yet");
+    EXPECT_EQ(registerLine(welcome, run.clock, &colour), "Register: not checked yet, nothing sent yet");
 
     const qint64 started = run.clock.tickMs();
     ASSERT_TRUE(run.synced([&] { run.sync->start(0); }));
     auto check = test::registerConnection(server, url);
     EXPECT_EQ(test::held(*check, QStringLiteral("DL03")).size(), 3);
-    EXPECT_EQ(registerLine(welcome, run.clock, &colour),
-              "Register: all tests sent, last sent 10:42");
+    EXPECT_EQ(registerLine(welcome, run.clock, &colour), "Register: all tests sent, last sent 10:42");
     EXPECT_EQ(colour, QColor(255, 255, 255));
 
     // A test stored: the storing step's nudge sends it.
@@ -96,8 +94,7 @@ TEST(BackgroundSync, AStoredTestGoesAndARegisterAwayTurnsTheLineRedUntilItIsBack
         run.ctx.testsChanged();
     }));
     EXPECT_TRUE(test::held(*check, QStringLiteral("DL03")).contains(QStringLiteral("DL0300004")));
-    EXPECT_EQ(registerLine(welcome, run.clock, &colour),
-              "Register: all tests sent, last sent 10:43");
+    EXPECT_EQ(registerLine(welcome, run.clock, &colour), "Register: all tests sent, last sent 10:43");
 
     // The register goes away: the tests wait, the line turns red, and the reason names no password.
     ASSERT_TRUE(server.stop());
@@ -120,8 +117,7 @@ TEST(BackgroundSync, AStoredTestGoesAndARegisterAwayTurnsTheLineRedUntilItIsBack
     ASSERT_TRUE(run.synced([&] { run.clock.advance(started + 5 * 60000 - run.clock.tickMs()); }));
     check = test::registerConnection(server, url);
     EXPECT_EQ(test::held(*check, QStringLiteral("DL03")).size(), 6);
-    EXPECT_EQ(registerLine(welcome, run.clock, &colour),
-              "Register: all tests sent, last sent 10:47");
+    EXPECT_EQ(registerLine(welcome, run.clock, &colour), "Register: all tests sent, last sent 10:47");
     EXPECT_EQ(colour, QColor(255, 255, 255));
     EXPECT_TRUE(run.ctx.registerState.reason.isEmpty());
 }

@@ -6,7 +6,7 @@
 #include "ScriptedPrompter.h"
 #include "SyncFixture.h"
 #include "certificates/screens/FrmReportshow.h"
-#include "reports/DataEnvironment.h"
+#include "data/DataEnvironment.h"
 #include "shell/screens/FrmWelcome.h"
 #include "station/AppContext.h"
 
@@ -211,7 +211,7 @@ TEST(BackgroundSync, ATestRewrittenAfterTheRegisterHadItIsMarkedOnTheViewer) {
     EXPECT_EQ(r.differs, QSet<QString>{QStringLiteral("UP0700003")});
     EXPECT_EQ(r.pending, 1);
 
-    run.ctx.dataEnvironment = std::make_unique<reports::DataEnvironment>(*run.ctx.mainDb);
+    run.ctx.dataEnvironment = std::make_unique<data::DataEnvironment>(*run.ctx.mainDb);
     for (const char* serial : {"UP0700002", "UP0700003"}) {
         ViewerRequest request;
         request.mode = ViewerMode::JustCompleted;

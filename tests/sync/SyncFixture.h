@@ -121,9 +121,10 @@ struct SyncStation {
     void store(const QString& serial) {
         db::Connection& c = station.main();
         db::Transaction t(c);
-        c.exec(QStringLiteral("INSERT INTO reading (Serialno, VehicleNo, Result, Kavg, Testdate) VALUES (?, ?, "
-                              "'PASS', 0.9, '2026-12-31')"),
-               {serial, QStringLiteral("KL07C") + serial.right(4)});
+        c.exec(
+            QStringLiteral("INSERT INTO reading (Serialno, VehicleNo, Result, Kavg, Testdate) VALUES (?, ?, "
+                           "'PASS', 0.9, '2026-12-31')"),
+            {serial, QStringLiteral("KL07C") + serial.right(4)});
         seal::SealTest(c, station.settings().sealKey, serial);
         t.commit();
     }

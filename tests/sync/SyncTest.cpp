@@ -16,15 +16,15 @@ namespace fx {
 namespace {
 
 using test::args;
+using test::Held;
+using test::held;
 using test::kPassword;
 using test::PgServer;
 using test::program;
 using test::ProgramRun;
+using test::registerFor;
 using test::run;
 using test::SyncStation;
-using test::Held;
-using test::held;
-using test::registerFor;
 
 TEST(Sync, AKilledSyncAndAStoppedRegisterLoseAndDoubleNothing) {
     PgServer& server = PgServer::shared();

@@ -52,8 +52,10 @@ std::unique_ptr<Connection> Connection::open(const QString& conninfo, const QStr
     const QByteArray info = conninfo.toUtf8();
     const QByteArray pass = passfile.toLocal8Bit();
     // dbname with expand_dbname takes the whole connection string or URL; the keywords after it add to it.
-    std::vector<const char*> keys{"dbname", "client_encoding"};
-    std::vector<const char*> values{info.constData(), "UTF8"};
+    // A register that does not answer at all gives up after 10 seconds (a connection string's own
+    // connect_timeout, read after this one, wins): a sync never hangs on a server that is gone.
+    std::vector<const char*> keys{"connect_timeout", "dbname", "client_encoding"};
+    std::vector<const char*> values{"10", info.constData(), "UTF8"};
     if (!passfile.isEmpty()) {
         keys.push_back("passfile");
         values.push_back(pass.constData());

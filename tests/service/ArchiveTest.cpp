@@ -67,14 +67,33 @@ TEST(Archive, AnArchiveFromBeforeAnUpgradeGainsTheColumnsItLacks) {
         arc->exec("CREATE TABLE reading (Jobno TEXT, Serialno TEXT, Testdate TEXT, Result TEXT)");
     }
     const QString serial = s.addTest(QDate(2024, 2, 1));
-    s.station.main().exec("UPDATE reading SET KLIMIT = '2.45', Customername = 'R. SHARMA'");
+    s.station.main().exec("UPDATE reading SET KLIMIT = '2.45', Customername = 'R. SHARMA', MeterModel = "
+                          "'FUMETRIXSM', CalibId = 4, Startdate = '2024-02-01', Starttime = '09:58:12'");
+    const QString sealKey = seal::NewSealKey();
+    seal::SealTest(s.station.main(), sealKey, serial);
     TestMover mover(s.working(), s.archive(), s.key());
     for (qint64 id : mover.testsBetween(QDate(2024, 2, 1), QDate(2024, 2, 1)))
         mover.move(id);
-    auto arc = db::Connection::open(s.archive().main, s.key());
-    const db::Row r = arc->first("SELECT KLIMIT, Customername FROM reading WHERE Serialno = ?", {serial});
-    EXPECT_EQ(r.text(0), QStringLiteral("2.45"));
-    EXPECT_EQ(r.text(1), QStringLiteral("R. SHARMA"));
+    {
+        auto arc = db::Connection::open(s.archive().main, s.key());
+        const db::Row r = arc->first(
+            "SELECT KLIMIT, Customername, MeterModel, CalibId, Startdate, Starttime FROM reading WHERE "
+            "Serialno = ?",
+            {serial});
+        EXPECT_EQ(r.text(0), QStringLiteral("2.45"));
+        EXPECT_EQ(r.text(1), QStringLiteral("R. SHARMA"));
+        EXPECT_EQ(r.text(2), QStringLiteral("FUMETRIXSM"));
+        EXPECT_EQ(r.value(3).toInt(), 4);
+        EXPECT_EQ(r.text(4), QStringLiteral("2024-02-01"));
+        EXPECT_EQ(r.text(5), QStringLiteral("09:58:12"));
+    }
+    // The archived test verifies under its seal, the meter, calibration and start included.
+    s.station.main().attach(s.archive().main, QStringLiteral("arc"), s.key());
+    seal::ChainCheck check;
+    check.archiveSchema = QStringLiteral("arc");
+    EXPECT_TRUE(seal::VerifyChain(s.station.main(), sealKey, check).clean());
+    s.station.main().exec("UPDATE arc.reading SET Starttime = '09:30:00'");
+    EXPECT_EQ(seal::VerifyChain(s.station.main(), sealKey, check).altered, QStringList{serial});
 }
 
 TEST(Archive, ResetClearsTheHistoryKeepsTheJobCounterAndRestartsTheSerial) {

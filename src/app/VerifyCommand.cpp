@@ -52,6 +52,9 @@ int RunVerify(const QString& stationDir, std::FILE* out, std::FILE* err) {
         if (r.endCut) std::fprintf(out, "%-28s %s\n", "chain end", "CUT: the newest signed tests are gone");
         if (r.headGone)
             std::fprintf(out, "%-28s %s\n", "chain head", "GONE: the signed head of the chain was removed");
+        std::fprintf(out, "%-28s %d\n", "calibrations unsigned", r.calibrations.unsignedRows);
+        list(out, "calibrations altered", r.calibrations.altered);
+        list(out, "calibrations deleted", r.calibrations.missing);
         // With a register, the chain it received is the anchor: a test signed again after it went there
         // (with the seal key, which is on this PC) no longer matches it.
         bool registerClean = true;

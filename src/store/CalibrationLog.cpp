@@ -1,5 +1,7 @@
 #include "store/CalibrationLog.h"
 
+#include "store/RecordSeal.h"
+
 namespace fx {
 
 namespace {
@@ -12,17 +14,27 @@ QString iso(const QDate& d) {
 
 } // namespace
 
-qint64 AddCalibration(db::Connection& main, const CalibrationRecord& r) {
+qint64 AddCalibration(db::Connection& main, const CalibrationRecord& r, const QString& sealKey) {
+    std::optional<db::Transaction> t;
+    if (!main.inTransaction()) t.emplace(main);
     main.exec(
         QStringLiteral("INSERT INTO calibration (Calibdate, SetOpacity, SetK, MeasuredOpacity, MeasuredK, "
                        "MeterModel, MeterSerial, Engineer, Duedate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         {iso(r.date), r.setOpacity, r.setK, r.measuredOpacity, r.measuredK, r.meterModel, r.meterSerial,
          r.engineer, iso(r.due)});
-    return main.lastInsertRowId();
+    const qint64 id = main.lastInsertRowId();
+    seal::SealCalibration(main, sealKey, id);
+    if (t) t->commit();
+    return id;
 }
 
-void SetCalibrationEngineer(db::Connection& main, qint64 id, const QString& engineer) {
+void SetCalibrationEngineer(db::Connection& main, qint64 id, const QString& engineer,
+                            const QString& sealKey) {
+    std::optional<db::Transaction> t;
+    if (!main.inTransaction()) t.emplace(main);
     main.exec(QStringLiteral("UPDATE calibration SET Engineer = ? WHERE rowid = ?"), {engineer, id});
+    seal::SealCalibration(main, sealKey, id);
+    if (t) t->commit();
 }
 
 std::optional<QDate> LatestCalibrationDue(db::Connection& main) {

@@ -21,10 +21,12 @@ struct CalibrationRecord {
     QDate due;
 };
 
-// Writes the row and returns its id. Throws db::DbError.
-qint64 AddCalibration(db::Connection& main, const CalibrationRecord& r);
-// Names the engineer who made the calibration of row `id`. Throws db::DbError.
-void SetCalibrationEngineer(db::Connection& main, qint64 id, const QString& engineer);
+// Writes the row, signed under `sealKey` (empty: unsigned) in the same transaction, and returns its id.
+// Throws db::DbError.
+qint64 AddCalibration(db::Connection& main, const CalibrationRecord& r, const QString& sealKey = {});
+// Names the engineer who made the calibration of row `id` and signs the row again. Throws db::DbError.
+void SetCalibrationEngineer(db::Connection& main, qint64 id, const QString& engineer,
+                            const QString& sealKey = {});
 // The due date of the calibration written last; nothing when the station has none (or no table yet).
 std::optional<QDate> LatestCalibrationDue(db::Connection& main);
 // The id of the calibration written last (the one in force for a test stored now); nothing when the station

@@ -583,6 +583,79 @@ void MarkStoredBeforeSigning(db::Connection& main) {
         "WHERE Serialno NOT IN (SELECT Serialno FROM testseal WHERE Serialno IS NOT NULL)"));
 }
 
+namespace {
+
+// The values of a calibration row a tag covers, after its id.
+constexpr auto kCalibrationSelect =
+    "SELECT rowid, Calibdate, SetOpacity, SetK, MeasuredOpacity, MeasuredK, MeterModel, MeterSerial, "
+    "Engineer, Duedate, Tag FROM main.calibration";
+constexpr int kCalibrationValues = 9;
+
+QByteArray calibrationTagOf(Mac& mac, sqlite3_stmt* st) {
+    QByteArray m = "C1|";
+    appendNumber(m, sqlite3_column_int64(st, 0));
+    m += '|';
+    for (int i = 1; i <= kCalibrationValues; ++i)
+        appendColumn(m, st, i);
+    return mac(m);
+}
+
+bool signsCalibrations(db::Connection& main) {
+    return main.probe(QStringLiteral("calibration"), QStringLiteral("Tag")) == db::ErrorKind::None;
+}
+
+} // namespace
+
+void SealCalibration(db::Connection& main, const QString& key, qint64 id) {
+    if (key.isEmpty() || !signsCalibrations(main)) return;
+    Mac mac(key);
+    db::Statement st = main.prepare(QLatin1String(kCalibrationSelect) + QStringLiteral(" WHERE rowid = ?"));
+    st.bind(1, id);
+    if (!st.step()) return;
+    const QString tag = QString::fromLatin1(calibrationTagOf(mac, st.handle()));
+    st.reset();
+    main.exec(QStringLiteral("UPDATE calibration SET Tag = ? WHERE rowid = ?"), {tag, id});
+}
+
+CalibrationReport CheckCalibrations(db::Connection& main, const QString& key, bool namedByTests) {
+    CalibrationReport rep;
+    if (!signsCalibrations(main)) return rep;
+    Mac mac(key);
+    const auto describe = [](sqlite3_stmt* st) {
+        const auto* due = reinterpret_cast<const char*>(sqlite3_column_text(st, kCalibrationValues));
+        return QStringLiteral("calibration %1 (due %2)")
+            .arg(sqlite3_column_int64(st, 0))
+            .arg(due ? QString::fromUtf8(due) : QStringLiteral("-"));
+    };
+    // Rows are written in rowid order: an unsigned row after the first signed one was not written by the
+    // program (a row from before signing began comes before every signed one).
+    bool signedSeen = false;
+    db::Statement st = main.prepare(QLatin1String(kCalibrationSelect) + QStringLiteral(" ORDER BY rowid"));
+    while (st.step()) {
+        sqlite3_stmt* h = st.handle();
+        if (sqlite3_column_type(h, kCalibrationValues + 1) == SQLITE_NULL) {
+            if (signedSeen)
+                rep.altered << describe(h);
+            else
+                ++rep.unsignedRows;
+            continue;
+        }
+        signedSeen = true;
+        const QByteArrayView tag(
+            reinterpret_cast<const char*>(sqlite3_column_text(h, kCalibrationValues + 1)),
+            sqlite3_column_bytes(h, kCalibrationValues + 1));
+        if (calibrationTagOf(mac, h) != tag) rep.altered << describe(h);
+    }
+    st.reset();
+    if (namedByTests &&
+        main.probe(QStringLiteral("reading"), QStringLiteral("CalibId")) == db::ErrorKind::None)
+        for (const db::Row& r : main.query(
+                 QStringLiteral("SELECT DISTINCT CalibId FROM main.reading WHERE CalibId IS NOT NULL AND "
+                                "CalibId NOT IN (SELECT rowid FROM main.calibration) ORDER BY CalibId")))
+            rep.missing << QStringLiteral("calibration %1").arg(r.value(0).toLongLong());
+    return rep;
+}
+
 QString NoSerialNumber() {
     return QStringLiteral("(no serial number)");
 }
@@ -658,6 +731,7 @@ ChainReport VerifyChain(db::Connection& main, const QString& key, const ChainChe
     const Head head = headState(main, mac, check.signingBegan);
     rep.endCut = head == Head::Cut;
     rep.headGone = head == Head::Gone;
+    rep.calibrations = CheckCalibrations(main, key);
     return rep;
 }
 
@@ -722,6 +796,8 @@ int VerifyNewSeals(db::Connection& main, const QString& key, bool signingBegan) 
     bad += main.first(QStringLiteral("SELECT count(*) FROM reading WHERE Serialno IS NULL")).value(0).toInt();
     // Tests cut off the chain's end are told at every start, until the chain is whole again.
     if (headState(main, mac, signingBegan) != Head::Holds) ++bad;
+    // So is a calibration changed or put in by hand (a due date moved past the lockout).
+    bad += int(CheckCalibrations(main, key, false).altered.size());
     if (any) {
         db::Transaction t(main);
         main.exec(QStringLiteral("DELETE FROM sealstate"));

@@ -64,6 +64,21 @@ void StartNewChain(db::Connection& c, const QString& schema, const QString& key)
 // records) are marked as stored before signing existed. Throws db::DbError.
 void MarkStoredBeforeSigning(db::Connection& main);
 
+// Signs calibration row `id` as it stands (inside the caller's transaction): an HMAC of its values and its
+// id, so that a due date moved or a calibration put in by hand (to get past the lockout) is found. An empty
+// key signs nothing. Throws db::DbError.
+void SealCalibration(db::Connection& main, const QString& key, qint64 id);
+
+// The calibration rows that do not verify: a signed row changed, an unsigned one written after signing
+// began (a row from before keeps no seal and is counted), and, with `namedByTests`, a calibration the
+// working tests name that is gone. Each is described by its id and due date. Throws db::DbError.
+struct CalibrationReport {
+    int unsignedRows = 0;
+    QStringList altered; // "calibration 4 (due 2025-01-31)"
+    QStringList missing; // ids the tests name
+};
+CalibrationReport CheckCalibrations(db::Connection& main, const QString& key, bool namedByTests = true);
+
 enum class SealState { Unsigned, Valid, Altered };
 // One test as the viewer shows it. A test without a seal that was stored after signing began was put
 // into the table outside the program: altered; so is a test whose serial number is in the table twice.
@@ -94,9 +109,10 @@ struct ChainReport {
     QStringList breaks;    // serial numbers at which the chain does not continue
     bool endCut = false;   // the newest signed tests are gone with their seals (the chain ends too early)
     bool headGone = false; // the signed head was removed from a station that signs its tests
+    CalibrationReport calibrations;
     bool clean() const {
         return altered.isEmpty() && inserted.isEmpty() && missing.isEmpty() && breaks.isEmpty() && !endCut &&
-               !headGone;
+               !headGone && calibrations.altered.isEmpty() && calibrations.missing.isEmpty();
     }
 };
 // The whole chain and every test of the working database and (when attached) the archive, in short read
@@ -104,7 +120,8 @@ struct ChainReport {
 ChainReport VerifyChain(db::Connection& main, const QString& key, const ChainCheck& check = {});
 
 // The start-up's check: the seals added since the last check, continuing the chain from where that check
-// ended, and their tests; tests without a serial number; the signed head. Remembers how far it got.
+// ended, and their tests; tests without a serial number; the signed head; the calibrations (there are
+// few). Remembers how far it got.
 // Returns how many of them do not verify.
 int VerifyNewSeals(db::Connection& main, const QString& key, bool signingBegan = false);
 

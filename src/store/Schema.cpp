@@ -293,7 +293,9 @@ QVector<Table> build() {
                 {QStringLiteral("MeterModel"), kText},
                 {QStringLiteral("MeterSerial"), kText},
                 {QStringLiteral("Engineer"), kText},
-                {QStringLiteral("Duedate"), kDate}}};
+                {QStringLiteral("Duedate"), kDate},
+                // Its seal: an HMAC of the row under the installation's key (see RecordSeal).
+                {QStringLiteral("Tag"), kText}}};
     t << printersetting() << rejprintersetting();
     t << Table{QStringLiteral("image1"),
                Db::Image,

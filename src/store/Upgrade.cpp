@@ -286,6 +286,8 @@ void RunStartupUpgrade(db::Connection& main, Prompter& prompter, StationProfile&
     // The meter's calibrations, kept since this version: older stations start with none.
     if (main.probe(QStringLiteral("calibration")) == ErrorKind::NoSuchTable)
         createTable(main, QStringLiteral("calibration"));
+    // Calibrations are signed since the version after: the rows from before stay unsigned.
+    addColumn(main, QStringLiteral("calibration"), QStringLiteral("Tag"), kNoFill);
     EnsureLookupIndexes(main, false);
     try {
         seal::EnsureSealTables(main);

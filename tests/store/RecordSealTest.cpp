@@ -3,6 +3,7 @@
 #include "ScriptedPrompter.h"
 #include "TempStation.h"
 
+#include "store/CalibrationLog.h"
 #include "store/RecordSeal.h"
 #include "store/Schema.h"
 #include "store/StationProfile.h"
@@ -262,6 +263,8 @@ TEST(RecordSeal, ATagIsMadeAsEarlierReleasesMadeIt) {
                       {"Startdate", "2024-03-05"},
                       {"Starttime", "10:41:07"}});
     seal::SealTest(st.main(), key, QStringLiteral("MH20240001"));
+    st.main().exec(
+        "INSERT INTO calibration (rowid, Calibdate, Duedate) VALUES (3, '2024-01-02', '2024-06-30')");
     const db::Row made = st.main().first("SELECT Ver, Tag FROM testseal WHERE Serialno = 'MH20240001'");
     EXPECT_EQ(made.value(0).toInt(), seal::kSealVersion);
     EXPECT_EQ(made.text(1).toStdString(), "19452b0f6391ba7a5091e37db124f4b400ab53cd93706475642e63b02f73dc08");
@@ -304,6 +307,13 @@ TEST(RecordSeal, AnUpgradedStationsOldSealsVerifyBesideTheNewOnes) {
     st.main().exec("UPDATE testseal SET Ver = 1, Tag = "
                    "'c922f5153cf85351075711e5a5fd8c8fc4419024029fec3aea72b57b3996ddda'");
 
+    // The calibration the new test names, recorded by the release before (unsigned).
+    st.main().exec("DROP TABLE calibration");
+    st.main().exec(
+        "CREATE TABLE calibration (Calibdate TEXT, SetOpacity TEXT, SetK TEXT, MeasuredOpacity TEXT, "
+        "MeasuredK TEXT, MeterModel TEXT, MeterSerial TEXT, Engineer TEXT, Duedate TEXT)");
+    st.main().exec("INSERT INTO calibration (Calibdate, Duedate) VALUES ('2024-01-02', '2024-06-30')");
+
     ScriptedPrompter prompter;
     StationProfile profile;
     RunStartupUpgrade(st.main(), prompter, profile);
@@ -325,12 +335,71 @@ TEST(RecordSeal, AnUpgradedStationsOldSealsVerifyBesideTheNewOnes) {
               seal::kSealVersion);
     seal::ChainCheck check;
     check.signingBegan = true;
-    EXPECT_TRUE(seal::VerifyChain(st.main(), key, check).clean());
+    const seal::ChainReport clean = seal::VerifyChain(st.main(), key, check);
+    EXPECT_TRUE(clean.clean());
+    EXPECT_EQ(clean.calibrations.unsignedRows, 1);
 
     st.main().exec("UPDATE reading SET CalibId = 2 WHERE Serialno = 'MH20240002'");
     EXPECT_EQ(seal::VerifyNewSeals(st.main(), key, true), 1);
-    EXPECT_EQ(seal::VerifyChain(st.main(), key, check).altered, QStringList{"MH20240002"});
+    const seal::ChainReport edited = seal::VerifyChain(st.main(), key, check);
+    EXPECT_EQ(edited.altered, QStringList{"MH20240002"});
+    EXPECT_EQ(edited.calibrations.missing, QStringList{"calibration 2"}); // and it names none that exists
     EXPECT_EQ(seal::CheckTest(st.main(), key, QStringLiteral("MH20240001")), seal::SealState::Valid);
+}
+
+// The calibrations are signed too: a due date moved, a calibration put in by hand to get past the lockout,
+// or one deleted that a test names are found by --verify, the first two by the start-up's check as well.
+TEST(RecordSeal, ACalibrationChangedOrPutInByHandIsFound) {
+    struct Case {
+        const char* what;
+        const char* sql;
+        QStringList altered, missing;
+    };
+    const Case cases[] = {
+        {"nothing done", "SELECT 1", {}, {}},
+        {"the due date moved",
+         "UPDATE calibration SET Duedate = '2030-01-01' WHERE rowid = 2",
+         {"calibration 2 (due 2030-01-01)"},
+         {}},
+        {"the engineer's name changed",
+         "UPDATE calibration SET Engineer = 'X' WHERE rowid = 2",
+         {"calibration 2 (due 2024-08-28)"},
+         {}},
+        {"a calibration put in by hand",
+         "INSERT INTO calibration (Calibdate, MeterModel, Duedate) VALUES ('2024-03-20', 'FUMETRIXSM', "
+         "'2030-01-01')",
+         {"calibration 3 (due 2030-01-01)"},
+         {}},
+        {"the calibration a test names deleted",
+         "DELETE FROM calibration WHERE rowid = 2",
+         {},
+         {"calibration 2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempStation st;
+        const QString key = seal::NewSealKey();
+        seal::BeginSigning(st.main(), key, QString());
+        CalibrationRecord r;
+        r.date = QDate(2023, 9, 1);
+        r.due = QDate(2024, 2, 28);
+        r.meterModel = QStringLiteral("FUMETRIXSM");
+        AddCalibration(st.main(), r, key);
+        r.date = QDate(2024, 3, 1);
+        r.due = QDate(2024, 8, 28);
+        const qint64 id = AddCalibration(st.main(), r, key);
+        SetCalibrationEngineer(st.main(), id, QStringLiteral("S. RAO"), key); // signed again
+        st.insertReading({{"Serialno", "MH20240001"}, {"CalibId", id}});
+        seal::SealTest(st.main(), key, QStringLiteral("MH20240001"));
+
+        st.main().exec(QString::fromLatin1(c.sql));
+        const seal::ChainReport rep = seal::VerifyChain(st.main(), key);
+        EXPECT_EQ(rep.calibrations.altered, c.altered);
+        EXPECT_EQ(rep.calibrations.missing, c.missing);
+        EXPECT_EQ(rep.calibrations.unsignedRows, 0);
+        EXPECT_EQ(rep.clean(), c.altered.isEmpty() && c.missing.isEmpty());
+        EXPECT_EQ(seal::VerifyNewSeals(st.main(), key), int(c.altered.size()));
+    }
 }
 
 TEST(RecordSeal, TheProgramsOwnChangesAreSignedAgain) {

@@ -390,7 +390,7 @@ void FrmService::recordCalibration(const CalibrationValues& v) {
     r.due = r.date.addDays(c.settings.calibrationIntervalDays);
     try {
         if (!c.mainDb) throw db::DbError(db::ErrorKind::Other, QStringLiteral("The database is not open."));
-        m_calibRow = AddCalibration(*c.mainDb, r);
+        m_calibRow = AddCalibration(*c.mainDb, r, c.settings.sealKey);
         m_calibDue = r.due;
     } catch (const db::DbError& e) {
         // Not stored, so nothing to print or sign off: the due date would be one the station never kept.
@@ -418,7 +418,7 @@ void FrmService::calibrationDone() {
         return;
     }
     try {
-        SetCalibrationEngineer(*ctx().mainDb, row, engineer);
+        SetCalibrationEngineer(*ctx().mainDb, row, engineer, ctx().settings.sealKey);
     } catch (const db::DbError& e) {
         ctx().prompter.message(e.message(), PromptIcon::Error);
         return;

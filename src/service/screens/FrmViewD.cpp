@@ -229,6 +229,7 @@ void FrmViewD::deleteCurrent() {
     try {
         DeleteArchivedTest(WorkingPair(ctx().folder), ArchivePair(ctx().folder),
                            ctx().settings.databasePassword, ctx().settings.sealKey, serial);
+        if (ctx().testsChanged) ctx().testsChanged(); // the register marks it deleted soon
         m_model->refresh();
     } catch (const db::DbError& e) {
         ctx().prompter.message(e.message(), PromptIcon::Error);
@@ -278,6 +279,7 @@ void FrmViewD::emptyArchive() {
     try {
         EmptyArchive(WorkingPair(ctx().folder), ArchivePair(ctx().folder), ctx().settings.databasePassword,
                      ctx().settings.sealKey);
+        if (ctx().testsChanged) ctx().testsChanged();
     } catch (const db::DbError& e) {
         const QPointer<FrmViewD> self(this);
         ctx().prompter.message(e.message(), PromptIcon::Error);

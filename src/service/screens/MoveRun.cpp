@@ -64,6 +64,10 @@ MoveStart PrepareMoveRun(AppContext& ctx, const DatabasePair& from, const Databa
     bar->setValue(0);
     bar->show();
     QObject::connect(run, &MoveRun::progress, bar, &QProgressBar::setValue);
+    // The register gets the moved tests' new place soon.
+    QObject::connect(run, &MoveRun::finished, run, [&ctx] {
+        if (ctx.testsChanged) ctx.testsChanged();
+    });
     return MoveStart::Started;
 }
 

@@ -173,9 +173,16 @@ TEST(BackgroundSync, EndingTheProgramMidSyncLosesNothing) {
     {
         RunningStation run(st);
         std::atomic<int> transactions{0};
-        run.sync->setInStationTransaction([&] { ++transactions; });
+        std::atomic<bool> ending{false};
+        // After three batches the sync waits in its transaction until the program is ending.
+        run.sync->setInStationTransaction([&] {
+            if (++transactions < 6) return;
+            while (!ending)
+                QThread::msleep(1);
+        });
         run.sync->start(0);
         ASSERT_TRUE(waitFor([&] { return transactions >= 6; }));
+        ending = true;
         run.sync.reset(); // the end of the program
     }
     auto check = test::registerConnection(server, url);

@@ -108,6 +108,13 @@ CommandLine CommandLine::parse(const QStringList& args) {
             }
             (a == QLatin1String("--station") ? station : create) = true;
             c.stationDir = absolute(args[++i]);
+        } else if (a == QLatin1String("--passphrase-file")) {
+            if (i + 1 >= args.size() || args[i + 1].startsWith(QLatin1String("--"))) {
+                c.action = Invalid;
+                c.error = a + QStringLiteral(" needs the file that holds the backup passphrase");
+                return c;
+            }
+            c.passphraseFile = absolute(args[++i]);
         } else if (a == QLatin1String("--demo")) {
             c.demo = true;
         } else if (a == QLatin1String("--verify")) {
@@ -155,6 +162,9 @@ CommandLine CommandLine::parse(const QStringList& args) {
     } else if (backup && c.target.isEmpty()) {
         c.action = Invalid;
         c.error = QStringLiteral("--backup needs the folder to write the backup into");
+    } else if (!c.passphraseFile.isEmpty() && !restore) {
+        c.action = Invalid;
+        c.error = QStringLiteral("--passphrase-file goes with --restore");
     } else if ((backup || restore) && c.demo) {
         c.action = Invalid;
         c.error = QStringLiteral("--demo goes with --create-station");
@@ -187,7 +197,7 @@ QString CommandLine::usage() {
                           "       fumetrix --verify [--station DIR]\n"
                           "       fumetrix --sync [--station DIR]\n"
                           "       fumetrix --backup [--station DIR] TARGET\n"
-                          "       fumetrix --restore BACKUP DIR\n"
+                          "       fumetrix --restore BACKUP DIR [--passphrase-file FILE]\n"
                           "       fumetrix --register-init URL [--passfile FILE] [--centre CODE]...\n"
                           "       fumetrix --register-report monthly YYYY-MM | yearly YYYY [--financial] "
                           "--url URL [--passfile FILE] --out FILE.pdf\n");

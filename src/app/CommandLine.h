@@ -25,6 +25,7 @@ struct CommandLine {
                         // ImportLegacy, Restore: the folder to make
     QString legacyDir;  // ImportLegacy: the old program folder
     QString target;     // Backup: the folder the backup goes into; Restore: the backup's folder
+    QString passphraseFile; // Restore: the owner-only file that holds the backup passphrase (empty: none)
     bool demo = false;  // Create: fill it as a demo station
     // RegisterInit, RegisterReport: the register's connection string, the administrator's password file.
     QString url, passfile;

@@ -1,5 +1,6 @@
 // fumetrix [--station DIR] | --create-station DIR [--demo] | --import-legacy OLD_FOLDER DIR | --verify |
-// --backup TARGET | --restore BACKUP DIR | --register-init URL | --register-report KIND PERIOD
+// --backup TARGET | --restore BACKUP DIR [--passphrase-file FILE] | --register-init URL |
+// --register-report KIND PERIOD
 #include "app/BackupCommand.h"
 #include "app/CommandLine.h"
 #include "app/DemoStation.h"
@@ -97,7 +98,7 @@ int main(int argc, char** argv) {
     }
     if (cl.action == fx::CommandLine::Restore) {
         QCoreApplication app(argc, argv);
-        return fx::RunRestore(cl.target, cl.stationDir, stdout, stderr);
+        return fx::RunRestore(cl.target, cl.stationDir, cl.passphraseFile, stdout, stderr);
     }
 
     // Every event is delivered inside the guard: an error no step caught is shown and logged, and the
@@ -123,6 +124,14 @@ int main(int argc, char** argv) {
 
     fx::RealClock clock;
     fx::AppContext ctx(folder, fx::StationSettings::load(folder.iniPath()), clock, prompter);
+    // A station restored without its keys would open with the wrong database key and make a new seal key:
+    // it does not start until the keys are written in.
+    if (ctx.settings.keysMissing) {
+        const QString why = fx::KeysMissingMessage(folder);
+        std::fprintf(stderr, "fumetrix: %s\n", qPrintable(why));
+        prompter.message(why, fx::PromptIcon::Error);
+        return 1;
+    }
     // A station from before signing gets its key on its first start (owner-only, as the file is).
     if (ctx.settings.sealKey.isEmpty() && QFileInfo::exists(folder.iniPath())) {
         ctx.settings.sealKey = fx::seal::NewSealKey();

@@ -8,10 +8,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QStorageInfo>
 #include <QTemporaryDir>
 
@@ -26,6 +28,11 @@ constexpr int kBusyWaitMs = 20;
 constexpr int kMaxBusySteps = 1500; // 30 s of a database held by a writer
 constexpr int kMaxPagesPerStep = 1 << 16;
 const QString kIni = QStringLiteral("fumetrix.ini");
+constexpr int kPageBytes = 4096;
+// The settings that never go into a backup in the clear: the database key, the seal key, and the
+// passphrase that wraps them.
+const char* const kKeyNames[] = {"database/password", "seal/key"};
+const char* const kPassphraseName = "backup/passphrase";
 
 QString mb(qint64 bytes) {
     return QString::number(double(bytes) / (1 << 20), 'f', 1) + QStringLiteral(" MB");
@@ -53,7 +60,7 @@ QByteArray BackupManifest::toJson() const {
                                 {QStringLiteral("size"), f.size},
                                 {QStringLiteral("sha256"), QString::fromLatin1(f.sha256)}});
     const QJsonObject o{
-        {QStringLiteral("format"), 1},
+        {QStringLiteral("format"), 2},
         {QStringLiteral("centre"), centre},
         {QStringLiteral("station"), stationName},
         {QStringLiteral("taken"), taken.toString(Qt::ISODate)},
@@ -63,6 +70,7 @@ QByteArray BackupManifest::toJson() const {
         {QStringLiteral("newest_serial"), newestSerial},
         {QStringLiteral("seal_head"),
          QJsonObject{{QStringLiteral("seq"), sealHeadSeq}, {QStringLiteral("link"), sealHeadLink}}},
+        {QStringLiteral("keys"), keys},
     };
     return QJsonDocument(o).toJson(QJsonDocument::Indented);
 }
@@ -75,7 +83,8 @@ bool BackupManifest::fromJson(const QByteArray& json, BackupManifest& out, QStri
         return false;
     }
     const QJsonObject o = doc.object();
-    if (o.value(QStringLiteral("format")).toInt() != 1) {
+    const int format = o.value(QStringLiteral("format")).toInt();
+    if (format != 1 && format != 2) {
         error = QStringLiteral("the manifest is of an unknown format");
         return false;
     }
@@ -89,6 +98,7 @@ bool BackupManifest::fromJson(const QByteArray& json, BackupManifest& out, QStri
     const QJsonObject head = o.value(QStringLiteral("seal_head")).toObject();
     out.sealHeadSeq = head.value(QStringLiteral("seq")).toInteger(-1);
     out.sealHeadLink = head.value(QStringLiteral("link")).toString();
+    out.keys = format == 1 ? QStringLiteral("settings") : o.value(QStringLiteral("keys")).toString();
     for (const QJsonValue& v : o.value(QStringLiteral("files")).toArray()) {
         const QJsonObject f = v.toObject();
         File file{f.value(QStringLiteral("path")).toString(), f.value(QStringLiteral("size")).toInteger(-1),
@@ -111,6 +121,16 @@ struct StationBackup::HashState {
     QCryptographicHash hash{QCryptographicHash::Sha256};
 };
 
+struct StationBackup::Copy {
+    QFile out;
+    qint64 size = 0;    // of the source, as this pass began
+    qint64 offset = 0;  // next byte of this pass
+    qint64 version = 0; // the source's data version this pass reads
+    bool again = false; // a pass after one a commit cut short: only the pieces that differ are written
+    QCryptographicHash hash{QCryptographicHash::Sha256};
+    QByteArray piece, old;
+};
+
 StationBackup::StationBackup(const StationFolder& station, const StationSettings& settings,
                              const QString& target, const QDateTime& now)
     : m_station(station), m_settings(settings), m_target(QDir::cleanPath(QDir(target).absolutePath())),
@@ -124,13 +144,20 @@ QString StationBackup::folderPrefix(const QString& centre) {
     return QStringLiteral("fumetrix-backup-%1-").arg(centre);
 }
 
+QString StationBackup::outcome() const {
+    if (m_state != State::Done) return m_error;
+    const QString done = QStringLiteral("Backup complete: %1.").arg(QFileInfo(m_final).fileName());
+    if (keysWrapped())
+        return done + QStringLiteral(" The station's keys are in it under the backup passphrase.");
+    return done + QStringLiteral(
+                      " It holds no keys (no backup passphrase is set): restoring it needs the database key "
+                      "and the seal key from elsewhere.");
+}
+
 int StationBackup::percent() const {
     if (m_state == State::Done) return 100;
     qint64 done = m_doneBytes;
-    if (m_backup && m_backup->pageCount() > 0 && m_source < m_sources.size()) {
-        const qint64 size = QFileInfo(m_sources[m_source].from).size();
-        done += size * (m_backup->pageCount() - m_backup->remaining()) / m_backup->pageCount();
-    }
+    if (m_copy) done += m_copy->offset;
     if (m_hash) done += m_hashPos;
     return int(std::clamp<qint64>(done * 100 / m_totalBytes, 0, 99));
 }
@@ -178,8 +205,8 @@ void StationBackup::fail(const QString& why) {
 
 void StationBackup::removePartial() {
     m_hash.reset();
-    m_backup.reset();
-    m_dst.reset();
+    m_copy.reset();
+    if (m_src) m_src->rollback();
     m_src.reset();
     if (!m_partial.isEmpty()) QDir(m_partial).removeRecursively();
 }
@@ -226,10 +253,10 @@ void StationBackup::prepare() {
         m_sources.push_back(
             {m_station.trashImageDb(), rel(QStringLiteral("trash"), StationFolder::kImageDbName)});
 
-    auto main = db::Connection::open(m_station.mainDb(), m_settings.databasePassword);
+    // The working database's connection copies it later (each connection costs a key derivation).
+    m_src = db::Connection::open(m_station.mainDb(), m_settings.databasePassword);
     const db::Row profile =
-        main->first(QStringLiteral("SELECT CentreCode, StationName FROM customer LIMIT 1"));
-    main.reset();
+        m_src->first(QStringLiteral("SELECT CentreCode, StationName FROM customer LIMIT 1"));
     m_manifest.stationName = profile.isEmpty() ? QString() : profile.text(1);
     m_manifest.centre = folderSafe(profile.isEmpty() ? QString() : profile.text(0));
     if (m_manifest.centre.isEmpty()) m_manifest.centre = folderSafe(m_manifest.stationName);
@@ -239,7 +266,7 @@ void StationBackup::prepare() {
     qint64 bytes = QFileInfo(m_station.iniPath()).size();
     for (const Source& s : m_sources)
         bytes += QFileInfo(s.from).size();
-    m_totalBytes = qMax<qint64>(1, 2 * bytes);
+    m_totalBytes = qMax<qint64>(1, bytes);
     const QStorageInfo disk(m_target);
     if (disk.isValid() && disk.bytesAvailable() >= 0 && disk.bytesAvailable() < bytes + (1 << 20)) {
         fail(QStringLiteral("The backup folder %1 has %2 free, the backup needs %3: no backup was made.")
@@ -277,39 +304,98 @@ int StationBackup::copyStep() {
         m_phase = 2;
         return 0;
     }
-    const Source& s = m_sources[m_source];
-    if (!m_backup) {
-        if (!m_src) m_src = db::Connection::open(s.from, m_settings.databasePassword);
-        m_dst = db::Connection::create(m_partial + QLatin1Char('/') + s.rel, m_settings.databasePassword);
-        m_backup = std::make_unique<db::OnlineBackup>(*m_src, *m_dst);
-        m_busy = 0;
-    }
-    const int restartsBefore = m_backup->restarts();
-    const db::OnlineBackup::Step r = m_backup->step(m_pagesPerStep);
-    // A station that writes more often than a copy of this step size takes keeps starting it over: larger
-    // steps finish it sooner (a writer waits for one step at most).
-    if (m_backup->restarts() > restartsBefore) m_pagesPerStep = qMin(kMaxPagesPerStep, m_pagesPerStep * 2);
-    if (r == db::OnlineBackup::Step::Busy) {
+    if (!m_copy) startSource();
+    if (m_state != State::Running) return 0;
+    Copy& c = *m_copy;
+    db::Connection& src = *m_src;
+    // One piece under a read transaction: writers wait for this step only, and the file holds one
+    // committed state while it is read.
+    try {
+        // A deferred transaction: it takes the read lock with its first statement, no writer's lock.
+        src.exec(QStringLiteral("BEGIN"));
+        src.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    } catch (const db::DbError& e) {
+        src.rollback();
+        if (e.kind() != db::ErrorKind::Busy) throw;
         if (++m_busy > kMaxBusySteps) {
-            fail(QStringLiteral("The station's database %1 stayed locked: no backup was made.").arg(s.from));
+            fail(QStringLiteral("The station's database %1 stayed locked: no backup was made.")
+                     .arg(m_sources[m_source].from));
             return 0;
         }
         return kBusyWaitMs;
     }
     m_busy = 0;
-    if (r == db::OnlineBackup::Step::Done) {
-        m_backup.reset();
-        m_src.reset();
-        if (m_source == 0 || m_source == 2) readSummary(*m_dst, m_source == 2);
-        m_dst.reset();
-        m_doneBytes += QFileInfo(s.from).size();
-        ++m_source;
+    try {
+        const qint64 version = src.dataVersion();
+        if (c.offset == 0) {
+            c.version = version;
+            c.size = src.rawSize();
+            c.hash.reset();
+            // What the copy holds, read at the state it is copied at.
+            if (m_source == 0 || m_source == 2) readSummary(src, m_source == 2);
+        } else if (version != c.version) {
+            // A commit came between two pieces: the pieces read before it may be older than the rest.
+            // Another pass; larger pieces make a station that stores often still let one pass through.
+            src.rollback();
+            c.offset = 0;
+            c.again = true;
+            m_pagesPerStep = qMin(kMaxPagesPerStep, m_pagesPerStep * 2);
+            return 0;
+        }
+        const qint64 n = qMin<qint64>(c.size - c.offset, qint64(m_pagesPerStep) * kPageBytes);
+        c.piece.resize(n);
+        if (n > 0) src.readRaw(c.offset, c.piece.data(), int(n));
+        src.rollback();
+        c.hash.addData(c.piece);
+        bool write = true;
+        if (c.again) {
+            // Pieces the last pass wrote are written again only where they differ.
+            c.old.resize(n);
+            write = !c.out.seek(c.offset) || c.out.read(c.old.data(), n) != n || c.old != c.piece;
+        }
+        if (write && (!c.out.seek(c.offset) || c.out.write(c.piece) != n)) {
+            fail(explain(c.out.errorString()));
+            return 0;
+        }
+        c.offset += n;
+        if (c.offset >= c.size) endSource();
+    } catch (...) {
+        src.rollback();
+        throw;
     }
     return 0;
 }
 
+void StationBackup::startSource() {
+    const Source& s = m_sources[m_source];
+    if (!m_src) m_src = db::Connection::open(s.from, m_settings.databasePassword);
+    m_copy = std::make_unique<Copy>();
+    m_copy->out.setFileName(m_partial + QLatin1Char('/') + s.rel);
+    if (!m_copy->out.open(QIODevice::ReadWrite | QIODevice::Truncate) ||
+        !files::MakeOwnerOnly(m_copy->out.fileName())) {
+        fail(explain(m_copy->out.errorString()));
+        return;
+    }
+    m_busy = 0;
+}
+
+void StationBackup::endSource() {
+    Copy& c = *m_copy;
+    if (!c.out.resize(c.size) || !c.out.flush()) {
+        fail(explain(c.out.errorString()));
+        return;
+    }
+    c.out.close();
+    m_manifest.files.push_back({m_sources[m_source].rel, c.size, c.hash.result().toHex()});
+    m_doneBytes += c.size;
+    m_copy.reset();
+    m_src.reset();
+    ++m_source;
+}
+
 void StationBackup::copySettings() {
-    // The settings hold the keys: the copy is owner-only as the file is (the backup folder is, too).
+    // Every setting but the keys (and the passphrase that wraps them): whoever finds the stick reads no key
+    // there. Owner-only all the same, as the station's file is.
     const QString to = m_partial + QLatin1Char('/') + kIni;
     QFile in(m_station.iniPath());
     QFile out(to);
@@ -324,15 +410,44 @@ void StationBackup::copySettings() {
     }
     out.close();
     files::MakeOwnerOnly(to);
+    {
+        QSettings ini(to, QSettings::IniFormat);
+        for (const char* key : kKeyNames)
+            ini.remove(QLatin1String(key));
+        ini.remove(QLatin1String(kPassphraseName));
+        ini.sync();
+        if (ini.status() != QSettings::NoError) {
+            fail(explain(QStringLiteral("cannot write %1").arg(to)));
+            return;
+        }
+    }
+    files::MakeOwnerOnly(to);
     m_doneBytes += text.size();
-
-    for (const Source& s : m_sources)
-        m_manifest.files.push_back({s.rel, 0, {}});
     m_manifest.files.push_back({kIni, 0, {}});
-    m_phase = 3;
+    wrapKeys();
+    if (m_state == State::Running) m_phase = 3;
 }
 
-// What the copy holds, read from the copy itself as it was just written.
+// The keys in a small database of their own, keyed with the backup passphrase (SQLCipher's key derivation
+// and encryption, as the station's databases have).
+void StationBackup::wrapKeys() {
+    if (m_settings.backupPassphrase.isEmpty()) {
+        m_manifest.keys = QStringLiteral("none");
+        return;
+    }
+    const QString path = m_partial + QLatin1Char('/') + QLatin1String(BackupManifest::kKeysName);
+    {
+        auto keys = db::Connection::create(path, m_settings.backupPassphrase);
+        keys->exec(QStringLiteral("CREATE TABLE keys (Name TEXT PRIMARY KEY, Value TEXT NOT NULL)"));
+        keys->exec(QStringLiteral("INSERT INTO keys (Name, Value) VALUES (?, ?), (?, ?)"),
+                   {QLatin1String(kKeyNames[0]), m_settings.databasePassword, QLatin1String(kKeyNames[1]),
+                    m_settings.sealKey});
+    }
+    m_manifest.files.push_back({QLatin1String(BackupManifest::kKeysName), 0, {}});
+    m_manifest.keys = QStringLiteral("wrapped");
+}
+
+// What the copy holds, read in the read transaction its pass copies.
 void StationBackup::readSummary(db::Connection& copy, bool archive) {
     const qint64 tests = copy.first(QStringLiteral("SELECT count(*) FROM reading")).value(0).toLongLong();
     if (archive) {
@@ -343,6 +458,8 @@ void StationBackup::readSummary(db::Connection& copy, bool archive) {
     const db::Row newest =
         copy.first(QStringLiteral("SELECT Serialno FROM reading ORDER BY rowid DESC LIMIT 1"));
     m_manifest.newestSerial = newest.isEmpty() ? QString() : newest.text(0);
+    m_manifest.sealHeadSeq = -1;
+    m_manifest.sealHeadLink.clear();
     if (copy.hasTable(QStringLiteral("sealhead"))) {
         const db::Row head = copy.first(QStringLiteral("SELECT Seq, Link FROM sealhead LIMIT 1"));
         if (!head.isEmpty()) {
@@ -353,6 +470,9 @@ void StationBackup::readSummary(db::Connection& copy, bool archive) {
 }
 
 void StationBackup::hashStep() {
+    // The databases' sums were taken as they were copied.
+    while (m_hashFile < m_manifest.files.size() && !m_manifest.files[m_hashFile].sha256.isEmpty())
+        ++m_hashFile;
     if (m_hashFile >= m_manifest.files.size()) {
         m_phase = 4;
         return;
@@ -476,13 +596,47 @@ QString CheckBackup(const QString& backupDir, BackupManifest& manifest) {
     return {};
 }
 
-QString RestoreBackup(const QString& backupDir, const QString& dir) {
+namespace {
+
+// The keys a backup wrapped, opened with its passphrase; empty and `error` set when they cannot be.
+QHash<QString, QString> unwrapKeys(const QString& backupDir, const QString& passphrase, QString& error) {
+    QHash<QString, QString> keys;
+    try {
+        auto db = db::Connection::open(backupDir + QLatin1Char('/') + QLatin1String(BackupManifest::kKeysName),
+                                       passphrase);
+        for (const db::Row& r : db->query(QStringLiteral("SELECT Name, Value FROM keys")))
+            keys.insert(r.text(0), r.text(1));
+    } catch (const db::DbError& e) {
+        error = e.kind() == db::ErrorKind::NotADatabase
+                    ? QStringLiteral("the passphrase does not open the backup's keys")
+                    : QStringLiteral("the backup's keys cannot be read (%1)").arg(e.message());
+        return {};
+    }
+    for (const char* name : kKeyNames)
+        if (!keys.contains(QLatin1String(name))) {
+            error = QStringLiteral("the backup's keys lack %1").arg(QLatin1String(name));
+            return {};
+        }
+    return keys;
+}
+
+} // namespace
+
+QString RestoreBackup(const QString& backupDir, const QString& dir, const QString& passphrase, bool* keysBack) {
+    if (keysBack) *keysBack = false;
     BackupManifest manifest;
     if (const QString e = CheckBackup(backupDir, manifest); !e.isEmpty()) return e;
     const QFileInfo to(QDir::cleanPath(QDir(dir).absolutePath()));
     if (to.exists())
         return QStringLiteral("%1 exists already: a backup is restored into a new folder only")
             .arg(to.filePath());
+    // The keys first: a wrong passphrase makes nothing.
+    QHash<QString, QString> keys;
+    if (!passphrase.isEmpty() && manifest.keys == QLatin1String("wrapped")) {
+        QString error;
+        keys = unwrapKeys(backupDir, passphrase, error);
+        if (keys.isEmpty()) return error;
+    }
     if (!QDir().mkpath(to.absolutePath()))
         return QStringLiteral("cannot make the folder %1").arg(to.absolutePath());
     QTemporaryDir staging(to.absolutePath() + QStringLiteral("/.") + to.fileName() +
@@ -493,6 +647,7 @@ QString RestoreBackup(const QString& backupDir, const QString& dir) {
     for (const QString& d : {station.dataDir(), station.trashDir(), station.photoDir()})
         if (!files::MakeOwnerOnlyPath(d)) return QStringLiteral("cannot make the folder %1").arg(d);
     for (const BackupManifest::File& f : manifest.files) {
+        if (f.path == QLatin1String(BackupManifest::kKeysName)) continue; // the station keeps them in its settings
         const QString from = backupDir + QLatin1Char('/') + f.path;
         const QString copy = staging.path() + QLatin1Char('/') + f.path;
         if (!QFileInfo(copy).absoluteDir().exists() &&
@@ -502,11 +657,28 @@ QString RestoreBackup(const QString& backupDir, const QString& dir) {
             return QStringLiteral("cannot copy %1 into %2").arg(f.path, staging.path());
         files::SyncToDisk(copy);
     }
+    const bool keysInSettings = manifest.keys == QLatin1String("settings");
+    if (!keysInSettings) {
+        QSettings ini(station.iniPath(), QSettings::IniFormat);
+        if (keys.isEmpty()) {
+            ini.setValue(QStringLiteral("backup/keys_missing"), true);
+        } else {
+            for (auto it = keys.cbegin(); it != keys.cend(); ++it)
+                ini.setValue(it.key(), it.value());
+            ini.setValue(QLatin1String(kPassphraseName), passphrase);
+        }
+        ini.sync();
+        if (ini.status() != QSettings::NoError)
+            return QStringLiteral("cannot write the settings into %1").arg(staging.path());
+    }
+    files::MakeOwnerOnly(station.iniPath());
+    files::SyncToDisk(station.iniPath());
     files::MakeOwnerOnly(staging.path());
     if (!QDir().rename(staging.path(), to.filePath()))
         return QStringLiteral("cannot rename %1 to %2").arg(staging.path(), to.filePath());
     staging.setAutoRemove(false);
     files::SyncToDisk(to.absolutePath());
+    if (keysBack) *keysBack = keysInSettings || !keys.isEmpty();
     return {};
 }
 

@@ -1,6 +1,7 @@
 // Backup of a station while it runs, and a new station made from a backup: both databases and the archive
-// pair copied through the online backup (still encrypted, storing goes on), the settings file, and a
-// manifest; a backup is written into a hidden folder and renamed only when it is complete.
+// pair copied as they lie on the disk (still encrypted, storing goes on), the settings without the keys, the
+// keys wrapped under the backup passphrase, and a manifest; a backup is written into a hidden folder and
+// renamed only when it is complete.
 #pragma once
 
 #include "platform/db/Database.h"
@@ -32,8 +33,12 @@ struct BackupManifest {
     QString newestSerial;     // the serial number of the newest test stored in the copy
     qint64 sealHeadSeq = -1;  // the signed head of the chain in the copy (-1: none)
     QString sealHeadLink;
+    // Where the database key and the seal key are: "wrapped" in keys.db under the backup passphrase, "none"
+    // (the backup was made without a passphrase), "settings" (in fumetrix.ini: backups of the first format).
+    QString keys;
 
     static constexpr const char* kFileName = "manifest.json";
+    static constexpr const char* kKeysName = "keys.db";
     QByteArray toJson() const;
     // False (and why in `error`) when the text is not a manifest.
     static bool fromJson(const QByteArray& json, BackupManifest& out, QString& error);
@@ -63,6 +68,10 @@ public:
     int percent() const; // 0..100
     // Pages copied in one step: each step keeps the database from writers for this much only.
     void setPagesPerStep(int pages) { m_pagesPerStep = pages; }
+    // Done: the keys went in wrapped under the passphrase (false: the backup holds no keys).
+    bool keysWrapped() const { return m_manifest.keys == QLatin1String("wrapped"); }
+    // Done: what the operator is told, with the folder's name and where the keys are.
+    QString outcome() const;
 
     // "fumetrix-backup-<centre>-" for the folders of one station (the date and time follow).
     static QString folderPrefix(const QString& centre);
@@ -73,8 +82,11 @@ private:
     };
     void prepare();
     int copyStep();
-    void readSummary(db::Connection& copy, bool archive);
+    void startSource();
+    void endSource();
+    void readSummary(db::Connection& db, bool archive);
     void copySettings();
+    void wrapKeys();
     void hashStep();
     void writeManifest();
     void finish();
@@ -91,8 +103,12 @@ private:
     QString m_error, m_partial, m_final;
     QVector<Source> m_sources;
     int m_source = 0;
-    std::unique_ptr<db::Connection> m_src, m_dst;
-    std::unique_ptr<db::OnlineBackup> m_backup;
+    // The file being copied: read through m_src inside a read transaction per step, a pass from its first
+    // byte to its last at one data version; a commit in between starts another pass, which writes again only
+    // the pieces that changed.
+    std::unique_ptr<db::Connection> m_src;
+    struct Copy;
+    std::unique_ptr<Copy> m_copy;
     int m_pagesPerStep = 1024;
     int m_busy = 0;
     qint64 m_totalBytes = 1, m_doneBytes = 0;
@@ -115,7 +131,11 @@ QString CheckBackup(const QString& backupDir, BackupManifest& manifest);
 
 // Makes the new station folder `dir` from a backup that CheckBackup passed: `dir` must not exist; the
 // station is put together in a hidden folder beside it and renamed when complete. Empty on success, else
-// what went wrong (nothing is left at `dir` then).
-QString RestoreBackup(const QString& backupDir, const QString& dir);
+// what went wrong (nothing is left at `dir` then). With the backup passphrase the keys go back into the
+// station's settings (a wrong one restores nothing); without it, or from a backup made without keys, the
+// station is restored with backup/keys_missing set and does not open until its keys are written in.
+// `keysBack` says which it was.
+QString RestoreBackup(const QString& backupDir, const QString& dir, const QString& passphrase = {},
+                      bool* keysBack = nullptr);
 
 } // namespace fx

@@ -56,15 +56,20 @@ StationSettings StationSettings::load(const QString& iniPath) {
     s.syncPhotos = ini.value(QStringLiteral("sync/photos"), s.syncPhotos).toBool();
     s.syncBatch = qMax(1, ini.value(QStringLiteral("sync/batch"), s.syncBatch).toInt());
     // A number that does not read, or one below `least`, keeps the default.
-    const auto days = [&ini](const char* key, int fallback, int least) {
+    const auto number = [&ini](const char* key, int fallback, int least) {
         bool ok = false;
         const int v = ini.value(QLatin1String(key)).toInt(&ok);
         return ok && v >= least ? v : fallback;
     };
-    s.calibrationIntervalDays = days("calibration/interval_days", s.calibrationIntervalDays, 1);
-    s.calibrationWarnDays = days("calibration/warn_days", s.calibrationWarnDays, 0);
+    s.calibrationIntervalDays = number("calibration/interval_days", s.calibrationIntervalDays, 1);
+    s.calibrationWarnDays = number("calibration/warn_days", s.calibrationWarnDays, 0);
     s.calibrationLockout = ini.value(QStringLiteral("calibration/lockout"), s.calibrationLockout).toBool();
-    s.syncIntervalMin = days("sync/interval_min", s.syncIntervalMin, 1);
+    s.syncIntervalMin = number("sync/interval_min", s.syncIntervalMin, 1);
+    s.backupFolder = ini.value(QStringLiteral("backup/folder"), s.backupFolder).toString();
+    s.backupEveryHours = number("backup/every_hours", s.backupEveryHours, 0);
+    s.backupKeep = number("backup/keep", s.backupKeep, 1);
+    s.backupPassphrase = ini.value(QStringLiteral("backup/passphrase"), s.backupPassphrase).toString();
+    s.keysMissing = ini.value(QStringLiteral("backup/keys_missing"), s.keysMissing).toBool();
     return s;
 }
 
@@ -87,6 +92,8 @@ bool StationSettings::save(const QString& iniPath) const {
         ini.setValue(QStringLiteral("seal/key"), sealKey);
         ini.setValue(QStringLiteral("seal/signing_began"), sealSigningBegan);
         ini.setValue(QStringLiteral("certificate/uniform"), uniformCertificate);
+        if (!backupFolder.isEmpty()) ini.setValue(QStringLiteral("backup/folder"), backupFolder);
+        if (!backupPassphrase.isEmpty()) ini.setValue(QStringLiteral("backup/passphrase"), backupPassphrase);
         ini.sync();
         if (ini.status() != QSettings::NoError) return false;
     }

@@ -41,9 +41,23 @@ BackupRun backup(const QString& station, const QString& target, const std::funct
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardError())};
 }
 
-int restore(const QString& backupDir, const QString& dir, QString* said = nullptr) {
+constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+// The owner's passphrase in a file only the owner reads.
+QString passphraseFile(const QTemporaryDir& dir, QFileDevice::Permissions mode = kOwnerOnly) {
+    const QString path = dir.filePath(QStringLiteral("passphrase"));
+    QFile f(path);
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.write(kBackupPassphrase.toUtf8() + "\n");
+    f.close();
+    QFile::setPermissions(path, mode);
+    return path;
+}
+
+int restore(const QString& backupDir, const QString& dir, QString* said = nullptr,
+            const QString& passphrase = {}) {
     std::FILE* out = std::tmpfile();
-    const int code = RunRestore(backupDir, dir, out, out);
+    const int code = RunRestore(backupDir, dir, passphrase, out, out);
     std::rewind(out);
     QByteArray text(1 << 16, '\0');
     text.resize(qsizetype(std::fread(text.data(), 1, size_t(text.size()), out)));
@@ -117,12 +131,14 @@ TEST(BackupCommand, KilledBackupsNeverLookCompleteAndEveryCompleteOneRestores) {
     }
     EXPECT_GT(stores, 0);
 
+    QTemporaryDir keys;
+    const QString passphrase = passphraseFile(keys);
     int complete = 0;
     for (const QString& name : entries(stick.path())) {
         if (name.startsWith(QLatin1Char('.'))) continue; // unfinished: hidden as it was written
         SCOPED_TRACE(name.toStdString());
         QString said;
-        EXPECT_EQ(restore(stick.filePath(name), into.filePath(QString::number(complete)), &said), 0)
+        EXPECT_EQ(restore(stick.filePath(name), into.filePath(QString::number(complete)), &said, passphrase), 0)
             << said.toStdString();
         EXPECT_TRUE(said.contains(QStringLiteral("all signed tests verify"))) << said.toStdString();
         ++complete;
@@ -132,6 +148,28 @@ TEST(BackupCommand, KilledBackupsNeverLookCompleteAndEveryCompleteOneRestores) {
     s.st.close();
     EXPECT_EQ(restore(stick.filePath(entries(stick.path()).last()), s.st.root(), &said), 2);
     EXPECT_TRUE(said.contains(QStringLiteral("exists already"))) << said.toStdString();
+}
+
+TEST(BackupCommand, RestoringPutsTheKeysBackOnlyFromAnOwnerOnlyPassphraseFile) {
+    SignedStation s(5);
+    QTemporaryDir stick, into, keys;
+    ASSERT_EQ(backup(s.st.root(), stick.path()).code, 0);
+    const QString made = stick.filePath(entries(stick.path()).first());
+    QString said;
+    // Readable by others: refused, nothing made.
+    EXPECT_EQ(restore(made, into.filePath(QStringLiteral("a")), &said,
+                      passphraseFile(keys, kOwnerOnly | QFileDevice::ReadGroup)),
+              2);
+    EXPECT_TRUE(said.contains(QStringLiteral("readable by others"))) << said.toStdString();
+    EXPECT_EQ(entries(into.path()), QStringList());
+    // Without it: the files, the keys missing, and what to do.
+    EXPECT_EQ(restore(made, into.filePath(QStringLiteral("b")), &said), 3);
+    EXPECT_TRUE(said.contains(QStringLiteral("--passphrase-file"))) << said.toStdString();
+    EXPECT_TRUE(StationSettings::load(StationFolder(into.filePath(QStringLiteral("b"))).iniPath()).keysMissing);
+    // With it: the keys back and every test verified.
+    EXPECT_EQ(restore(made, into.filePath(QStringLiteral("c")), &said, passphraseFile(keys)), 0)
+        << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("all signed tests verify"))) << said.toStdString();
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
+#include <QSettings>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -58,7 +60,7 @@ TEST(StationBackup, StoringGoesOnAndTheCopyIsTheStationAtOneMoment) {
 
     BackupManifest m;
     ASSERT_EQ(CheckBackup(b.folder(), m), QString());
-    EXPECT_EQ(m.files.size(), 5);
+    EXPECT_EQ(m.files.size(), 6); // four databases, the settings, the wrapped keys
     // The manifest says what the copy holds: the tests up to one that was stored during the backup.
     EXPECT_GT(m.tests, 120);
     EXPECT_EQ(m.newestSerial, SignedStation::serial(int(m.tests)));
@@ -66,11 +68,11 @@ TEST(StationBackup, StoringGoesOnAndTheCopyIsTheStationAtOneMoment) {
 
     QTemporaryDir into;
     const QString dir = into.filePath(QStringLiteral("restored"));
-    ASSERT_EQ(RestoreBackup(b.folder(), dir), QString());
+    ASSERT_EQ(RestoreBackup(b.folder(), dir, kBackupPassphrase), QString());
     const seal::ChainReport r = verifyStation(dir);
     EXPECT_TRUE(r.clean());
     EXPECT_EQ(r.tests, m.tests);
-    // Still encrypted with the station's key, which the settings in the backup carry.
+    // Still encrypted with the station's key, which the passphrase unwrapped.
     const StationSettings restored = StationSettings::load(StationFolder(dir).iniPath());
     EXPECT_EQ(restored.sealKey, s.st.settings().sealKey);
     EXPECT_THROW(db::Connection::open(StationFolder(dir).mainDb(), QStringLiteral("not the key")),
@@ -149,7 +151,8 @@ TEST(StationBackup, ADamagedBackupIsNotRestored) {
         QDir().mkpath(copy + QStringLiteral("/trash"));
         for (const QString& f : {QStringLiteral("manifest.json"), QStringLiteral("fumetrix.ini"),
                                  QStringLiteral("data/Fumetrix.db"), QStringLiteral("data/imagestore.db"),
-                                 QStringLiteral("trash/Fumetrix.db"), QStringLiteral("trash/imagestore.db")})
+                                 QStringLiteral("trash/Fumetrix.db"), QStringLiteral("trash/imagestore.db"),
+                                 QStringLiteral("keys.db")})
             QFile::copy(good + QLatin1Char('/') + f, copy + QLatin1Char('/') + f);
         harm(copy);
         return copy;
@@ -200,6 +203,77 @@ TEST(StationBackup, ADamagedBackupIsNotRestored) {
     const QString e = RestoreBackup(good, s.st.root());
     EXPECT_TRUE(e.contains(QStringLiteral("exists already"))) << e.toStdString();
     EXPECT_TRUE(verifyStation(s.st.root()).clean());
+}
+
+// Every byte of every file in a folder, to look for a key in the clear.
+QByteArray allBytes(const QString& dir) {
+    QByteArray all;
+    QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        if (f.open(QIODevice::ReadOnly)) all += f.readAll();
+    }
+    return all;
+}
+
+TEST(StationBackup, TheKeysTravelOnlyWrappedUnderThePassphrase) {
+    SignedStation s(10);
+    const StationSettings& keys = s.st.settings();
+    for (const bool withPassphrase : {true, false}) {
+        SCOPED_TRACE(withPassphrase);
+        StationSettings settings = keys;
+        if (!withPassphrase) settings.backupPassphrase.clear();
+        QTemporaryDir stick, into;
+        StationBackup b(s.st.folder(), settings, stick.path(), kNoon);
+        run(b);
+        ASSERT_EQ(b.state(), StationBackup::State::Done) << b.error().toStdString();
+        // No key and no passphrase in the clear anywhere on the stick, the manifest included.
+        const QByteArray onStick = allBytes(stick.path());
+        for (const QString& secret : {keys.databasePassword, keys.sealKey, kBackupPassphrase})
+            EXPECT_FALSE(onStick.contains(secret.toUtf8())) << secret.toStdString();
+        BackupManifest m;
+        ASSERT_EQ(CheckBackup(b.folder(), m), QString());
+        EXPECT_EQ(m.keys, withPassphrase ? QStringLiteral("wrapped") : QStringLiteral("none"));
+        EXPECT_EQ(QFileInfo::exists(b.folder() + QStringLiteral("/keys.db")), withPassphrase);
+        EXPECT_EQ(b.outcome().contains(QStringLiteral("holds no keys")), !withPassphrase)
+            << b.outcome().toStdString();
+        // The other settings travel.
+        EXPECT_TRUE(StationSettings::load(b.folder() + QStringLiteral("/fumetrix.ini")).sealSigningBegan);
+
+        if (withPassphrase) {
+            // A wrong passphrase makes nothing; the right one puts the keys back and the station verifies.
+            const QString wrong = into.filePath(QStringLiteral("wrong"));
+            EXPECT_TRUE(RestoreBackup(b.folder(), wrong, QStringLiteral("guess"))
+                            .contains(QStringLiteral("passphrase does not open")));
+            EXPECT_EQ(entries(into.path()), QStringList());
+            bool back = false;
+            const QString right = into.filePath(QStringLiteral("right"));
+            ASSERT_EQ(RestoreBackup(b.folder(), right, kBackupPassphrase, &back), QString());
+            EXPECT_TRUE(back);
+            const StationSettings restored = StationSettings::load(StationFolder(right).iniPath());
+            EXPECT_EQ(restored.databasePassword, keys.databasePassword);
+            EXPECT_EQ(restored.sealKey, keys.sealKey);
+            EXPECT_FALSE(restored.keysMissing);
+            EXPECT_FALSE(QFileInfo::exists(right + QStringLiteral("/keys.db")));
+            EXPECT_TRUE(verifyStation(right).clean());
+        }
+        // Without the passphrase (or with no keys in the backup) the files come back, marked as lacking
+        // their keys.
+        bool back = true;
+        const QString bare = into.filePath(QStringLiteral("bare"));
+        ASSERT_EQ(RestoreBackup(b.folder(), bare, {}, &back), QString());
+        EXPECT_FALSE(back);
+        const StationSettings restored = StationSettings::load(StationFolder(bare).iniPath());
+        EXPECT_TRUE(restored.keysMissing);
+        EXPECT_TRUE(restored.sealKey.isEmpty());
+        EXPECT_NE(restored.databasePassword, keys.databasePassword);
+        // Written in by hand, the keys open it.
+        QSettings ini(StationFolder(bare).iniPath(), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("database/password"), keys.databasePassword);
+        ini.setValue(QStringLiteral("seal/key"), keys.sealKey);
+        ini.sync();
+        EXPECT_TRUE(verifyStation(bare).clean());
+    }
 }
 
 TEST(StationBackup, OnlyTheNewestBackupsAreKept) {

@@ -9,10 +9,16 @@
 
 namespace fx::test {
 
+// The backup passphrase the owner keeps; the station's key is not the built-in one, so a backup that
+// carried it in the clear would show it.
+inline const QString kBackupPassphrase = QStringLiteral("owner's seven words for the backup");
+
 inline StationSettings signingSettings() {
     StationSettings s;
     s.sealKey = seal::NewSealKey();
     s.sealSigningBegan = true;
+    s.databasePassword = QStringLiteral("station-key-4f1d");
+    s.backupPassphrase = kBackupPassphrase;
     return s;
 }
 

@@ -687,6 +687,36 @@ int OnlineBackup::remaining() const {
     return m_backup ? sqlite3_backup_remaining(m_backup) : 0;
 }
 
+// ---- raw file
+
+namespace {
+sqlite3_file* mainFile(sqlite3* db) {
+    sqlite3_file* f = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f || !f->pMethods)
+        throw DbError(ErrorKind::Other, QStringLiteral("the database file cannot be read"));
+    return f;
+}
+} // namespace
+
+qint64 Connection::rawSize() {
+    sqlite3_file* f = mainFile(m_db);
+    sqlite3_int64 size = 0;
+    if (f->pMethods->xFileSize(f, &size) != SQLITE_OK)
+        throw DbError(ErrorKind::Other, QStringLiteral("the size of %1 cannot be read").arg(m_path));
+    return size;
+}
+
+void Connection::readRaw(qint64 offset, char* into, int bytes) {
+    sqlite3_file* f = mainFile(m_db);
+    const int rc = f->pMethods->xRead(f, into, bytes, offset);
+    if (rc != SQLITE_OK)
+        throw DbError(kindOf(rc, QString()), QStringLiteral("reading %1 failed (%2)").arg(m_path).arg(rc));
+}
+
+qint64 Connection::dataVersion() {
+    return first(QStringLiteral("PRAGMA data_version")).value(0).toLongLong();
+}
+
 // ---- Transaction
 
 Transaction::Transaction(Connection& c) : m_conn(c) {

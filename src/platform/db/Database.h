@@ -155,6 +155,14 @@ public:
     Statement* kept(const QString& name);
     Statement& keep(const QString& name, const QString& sql);
 
+    // The main database file as it lies on the disk (still encrypted), read through this connection's own
+    // file handle: a second handle on the file, once closed, would drop the locks SQLite holds on it in this
+    // process. Only inside a transaction that has read the database, so no writer changes the file meanwhile.
+    qint64 rawSize();
+    void readRaw(qint64 offset, char* into, int bytes); // throws DbError
+    // Changes with every commit another connection made to the database since this one last looked.
+    qint64 dataVersion();
+
     sqlite3* handle() const { return m_db; }
     DbError lastError(const QString& context = {}) const;
 

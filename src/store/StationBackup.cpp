@@ -1,10 +1,10 @@
 #include "store/StationBackup.h"
 
 #include "platform/files/OwnerOnly.h"
+#include "platform/files/Sha256.h"
 #include "platform/files/Sync.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <future>
+#include <vector>
 
 namespace fx {
 
@@ -118,7 +120,7 @@ bool BackupManifest::fromJson(const QByteArray& json, BackupManifest& out, QStri
 
 struct StationBackup::HashState {
     QFile file;
-    QCryptographicHash hash{QCryptographicHash::Sha256};
+    files::Sha256 hash;
 };
 
 struct StationBackup::Copy {
@@ -127,8 +129,19 @@ struct StationBackup::Copy {
     qint64 offset = 0;  // next byte of this pass
     qint64 version = 0; // the source's data version this pass reads
     bool again = false; // a pass after one a commit cut short: only the pieces that differ are written
-    QCryptographicHash hash{QCryptographicHash::Sha256};
-    QByteArray piece, old;
+    // The sum of the pieces read, taken on a thread of its own while the next piece is read and written.
+    files::Sha256 hash;
+    std::future<void> hashing;
+    QByteArray piece, hashed, old;
+    void waitHash() {
+        if (hashing.valid()) hashing.get();
+    }
+    void hashPiece() {
+        waitHash();
+        std::swap(piece, hashed);
+        hashing = std::async(std::launch::async, [this] { hash.addData(hashed); });
+    }
+    ~Copy() { waitHash(); }
 };
 
 StationBackup::StationBackup(const StationFolder& station, const StationSettings& settings,
@@ -152,6 +165,13 @@ QString StationBackup::outcome() const {
     return done + QStringLiteral(
                       " It holds no keys (no backup passphrase is set): restoring it needs the database key "
                       "and the seal key from elsewhere.");
+}
+
+QString StationBackup::centreName(const QString& centreCode, const QString& stationName) {
+    QString centre = folderSafe(centreCode);
+    if (centre.isEmpty()) centre = folderSafe(stationName);
+    if (centre.isEmpty()) centre = QStringLiteral("station");
+    return centre;
 }
 
 int StationBackup::percent() const {
@@ -206,8 +226,7 @@ void StationBackup::fail(const QString& why) {
 void StationBackup::removePartial() {
     m_hash.reset();
     m_copy.reset();
-    if (m_src) m_src->rollback();
-    m_src.reset();
+    m_sourceDbs.clear();
     if (!m_partial.isEmpty()) QDir(m_partial).removeRecursively();
 }
 
@@ -253,14 +272,20 @@ void StationBackup::prepare() {
         m_sources.push_back(
             {m_station.trashImageDb(), rel(QStringLiteral("trash"), StationFolder::kImageDbName)});
 
-    // The working database's connection copies it later (each connection costs a key derivation).
-    m_src = db::Connection::open(m_station.mainDb(), m_settings.databasePassword);
+    // A connection for each database, opened side by side: each derives its key, which takes the most of
+    // the time a small database's copy takes.
+    std::vector<std::future<std::unique_ptr<db::Connection>>> opening;
+    for (const Source& s : m_sources)
+        opening.push_back(std::async(std::launch::async, [from = s.from, key = m_settings.databasePassword] {
+            return db::Connection::open(from, key);
+        }));
+    m_sourceDbs.clear();
+    for (auto& o : opening)
+        m_sourceDbs.push_back(o.get()); // a failure to open throws on, once every other is done
     const db::Row profile =
-        m_src->first(QStringLiteral("SELECT CentreCode, StationName FROM customer LIMIT 1"));
+        m_sourceDbs[0]->first(QStringLiteral("SELECT CentreCode, StationName FROM customer LIMIT 1"));
     m_manifest.stationName = profile.isEmpty() ? QString() : profile.text(1);
-    m_manifest.centre = folderSafe(profile.isEmpty() ? QString() : profile.text(0));
-    if (m_manifest.centre.isEmpty()) m_manifest.centre = folderSafe(m_manifest.stationName);
-    if (m_manifest.centre.isEmpty()) m_manifest.centre = QStringLiteral("station");
+    m_manifest.centre = centreName(profile.isEmpty() ? QString() : profile.text(0), m_manifest.stationName);
     m_manifest.taken = m_now;
 
     qint64 bytes = QFileInfo(m_station.iniPath()).size();
@@ -307,7 +332,7 @@ int StationBackup::copyStep() {
     if (!m_copy) startSource();
     if (m_state != State::Running) return 0;
     Copy& c = *m_copy;
-    db::Connection& src = *m_src;
+    db::Connection& src = *m_sourceDbs[m_source];
     // One piece under a read transaction: writers wait for this step only, and the file holds one
     // committed state while it is read.
     try {
@@ -330,6 +355,7 @@ int StationBackup::copyStep() {
         if (c.offset == 0) {
             c.version = version;
             c.size = src.rawSize();
+            c.waitHash();
             c.hash.reset();
             // What the copy holds, read at the state it is copied at.
             if (m_source == 0 || m_source == 2) readSummary(src, m_source == 2);
@@ -346,14 +372,14 @@ int StationBackup::copyStep() {
         c.piece.resize(n);
         if (n > 0) src.readRaw(c.offset, c.piece.data(), int(n));
         src.rollback();
-        c.hash.addData(c.piece);
         bool write = true;
         if (c.again) {
             // Pieces the last pass wrote are written again only where they differ.
             c.old.resize(n);
             write = !c.out.seek(c.offset) || c.out.read(c.old.data(), n) != n || c.old != c.piece;
         }
-        if (write && (!c.out.seek(c.offset) || c.out.write(c.piece) != n)) {
+        c.hashPiece();
+        if (write && (!c.out.seek(c.offset) || c.out.write(c.hashed) != n)) {
             fail(explain(c.out.errorString()));
             return 0;
         }
@@ -368,7 +394,6 @@ int StationBackup::copyStep() {
 
 void StationBackup::startSource() {
     const Source& s = m_sources[m_source];
-    if (!m_src) m_src = db::Connection::open(s.from, m_settings.databasePassword);
     m_copy = std::make_unique<Copy>();
     m_copy->out.setFileName(m_partial + QLatin1Char('/') + s.rel);
     if (!m_copy->out.open(QIODevice::ReadWrite | QIODevice::Truncate) ||
@@ -381,6 +406,7 @@ void StationBackup::startSource() {
 
 void StationBackup::endSource() {
     Copy& c = *m_copy;
+    c.waitHash();
     if (!c.out.resize(c.size) || !c.out.flush()) {
         fail(explain(c.out.errorString()));
         return;
@@ -389,7 +415,7 @@ void StationBackup::endSource() {
     m_manifest.files.push_back({m_sources[m_source].rel, c.size, c.hash.result().toHex()});
     m_doneBytes += c.size;
     m_copy.reset();
-    m_src.reset();
+    m_sourceDbs[m_source].reset();
     ++m_source;
 }
 
@@ -587,7 +613,7 @@ QString CheckBackup(const QString& backupDir, BackupManifest& manifest) {
                 .arg(f.path)
                 .arg(file.size())
                 .arg(f.size);
-        QCryptographicHash h(QCryptographicHash::Sha256);
+        files::Sha256 h;
         if (!h.addData(&file)) return QStringLiteral("%1 cannot be read").arg(f.path);
         if (h.result().toHex() != f.sha256)
             return QStringLiteral("%1 is not as it was written (its SHA-256 differs)").arg(f.path);

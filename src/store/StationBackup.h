@@ -14,6 +14,7 @@
 #include <QVector>
 
 #include <memory>
+#include <vector>
 
 namespace fx {
 
@@ -75,6 +76,9 @@ public:
 
     // "fumetrix-backup-<centre>-" for the folders of one station (the date and time follow).
     static QString folderPrefix(const QString& centre);
+    // The centre as the backup folders name it: the centre code, else the station's name, as either can
+    // stand in a folder name on any file system.
+    static QString centreName(const QString& centreCode, const QString& stationName);
 
 private:
     struct Source {
@@ -106,7 +110,7 @@ private:
     // The file being copied: read through m_src inside a read transaction per step, a pass from its first
     // byte to its last at one data version; a commit in between starts another pass, which writes again only
     // the pieces that changed.
-    std::unique_ptr<db::Connection> m_src;
+    std::vector<std::unique_ptr<db::Connection>> m_sourceDbs; // one for each of m_sources
     struct Copy;
     std::unique_ptr<Copy> m_copy;
     int m_pagesPerStep = 1024;

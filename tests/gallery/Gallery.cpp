@@ -10,6 +10,8 @@
 #include "platform/ui/Fonts.h"
 #include "serial/FakePort.h"
 #include "shell/MDIForm1.h"
+#include "service/screens/FrmService.h"
+#include "shell/BackupProgress.h"
 #include "shell/QtPrompter.h"
 #include "shell/ScreenNames.h"
 #include "shell/screens/FrmMenu.h"
@@ -29,6 +31,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -319,6 +322,53 @@ std::vector<Scene> scenes(const QStringList& registered) {
                    QStringLiteral("DL")});
     out.push_back({QStringLiteral("Shutdown"), QStringLiteral("closing"),
                    [](Env& e) { e.frame->push(new Shutdown(*e.ctx), e.welcome); }});
+    // The backup of the day at the closing: while it runs (one page a step, so it is still running when the
+    // picture is taken), complete, and into a stick that is not plugged in.
+    const auto stick = [](Env& e) {
+        const QString dir = e.dir.filePath(QStringLiteral("stick"));
+        QDir(dir).removeRecursively();
+        QDir().mkpath(dir);
+        return dir;
+    };
+    const auto noDailyBackup = [](Env& e) { e.ctx->settings.backupFolder.clear(); };
+    const auto closingWithBackup = [stick](const QString& how) {
+        return [stick, how](Env& e) {
+            e.ctx->settings.backupFolder = how == QLatin1String("failed")
+                                               ? e.dir.filePath(QStringLiteral("no-stick"))
+                                               : stick(e);
+            auto* bye = new Shutdown(*e.ctx);
+            e.frame->push(bye, e.welcome);
+            if (how == QLatin1String("running") && bye->dailyBackup())
+                bye->dailyBackup()->backup()->setPagesPerStep(1);
+        };
+    };
+    for (const char* how : {"running", "complete", "failed"})
+        out.push_back({QStringLiteral("Shutdown"),
+                       QStringLiteral("backup of the day ") + QLatin1String(how),
+                       closingWithBackup(QString::fromLatin1(how)),
+                       {QStringLiteral("demo")},
+                       {},
+                       noDailyBackup});
+    // The service console's backup: running, complete, stopped with ESC, into a stick not plugged in.
+    const auto consoleBackup = [stick](const QString& how) {
+        return [stick, how](Env& e) {
+            e.frame->openScreen(QString::fromLatin1(screens::kServiceConsole), e.welcome);
+            auto* console = qobject_cast<service::FrmService*>(e.frame->topScreen());
+            if (!console) return;
+            console->startBackup(how == QLatin1String("failed") ? e.dir.filePath(QStringLiteral("no-stick"))
+                                                                : stick(e));
+            if (how == QLatin1String("complete") || how == QLatin1String("failed")) return;
+            console->backupPanel()->backup()->setPagesPerStep(1);
+            if (how != QLatin1String("stopped")) return;
+            e.clock.advance(20);
+            QTest::keyClick(console, Qt::Key_Escape);
+        };
+    };
+    for (const char* how : {"running", "complete", "stopped", "failed"})
+        out.push_back({QString::fromLatin1(screens::kServiceConsole),
+                       QStringLiteral("backup ") + QLatin1String(how),
+                       consoleBackup(QString::fromLatin1(how)),
+                       {QStringLiteral("demo")}});
     out.push_back({QStringLiteral("FrmEntry"), QStringLiteral("new test"), [](Env& e) {
                        if (auto* entry = LoadEntryForTest(*e.ctx, e.frame->centralWidget()))
                            e.frame->push(entry, e.welcome);

@@ -8,12 +8,16 @@
 #include "service/screens/FrmSerialCheck.h"
 #include "service/screens/FrmService.h"
 #include "service/screens/FrmViewD.h"
+#include "shell/BackupProgress.h"
 #include "store/CalibrationLog.h"
+#include "store/StationBackup.h"
 
 #include <gtest/gtest.h>
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -290,6 +294,66 @@ TEST(ServiceConsole, ResetJobNumberAsksTwiceAndNoChangesNothing) {
     c.button("CmdResetJob")->click();
     EXPECT_TRUE(c.prompter.allConsumed());
     EXPECT_TRUE(c.tests(c.working()).isEmpty());
+}
+
+TEST(ServiceConsole, BackupAsksForTheFolderShowsItsProgressAndSaysHowItEnded) {
+    Console c;
+    for (int i = 0; i < 20; ++i)
+        c.addTest(QDate(2024, 3, 1));
+    QTemporaryDir stick;
+    const QString ask = QStringLiteral("Folder to write the backup into (the USB stick or another disk)");
+    const auto hidden = [&] {
+        return QDir(stick.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    c.prompter.allowMessages(true);
+    child<QTabBar>(c.console.get(), "SSTab1")->setCurrentIndex(2); // Tools
+    QPushButton* backup = c.button("CmdBackup");
+    EXPECT_EQ(backup->text(), QStringLiteral("&Backup"));
+    // Cancelled: nothing happens.
+    c.prompter.expectInput(ask, std::nullopt);
+    backup->setFocus();
+    backup->click();
+    EXPECT_FALSE(c.frameShown("FrameBackup"));
+    EXPECT_TRUE(hidden().isEmpty());
+
+    const struct {
+        const char* how;
+        QString target, says;
+    } cases[] = {
+        {"complete", stick.path(), QStringLiteral("Backup complete: fumetrix-backup-")},
+        {"stopped", stick.path(), QStringLiteral("The backup was stopped: no backup was made.")},
+        {"failed", stick.filePath(QStringLiteral("no-stick")),
+         QStringLiteral("is not there (is the stick plugged in?)")},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.how);
+        const int complete = hidden().size();
+        c.prompter.expectInput(ask, k.target);
+        backup->setFocus();
+        backup->click();
+        ASSERT_NE(c.console->backupPanel()->backup(), nullptr);
+        const bool stop = QLatin1String(k.how) == QLatin1String("stopped");
+        if (stop) c.console->backupPanel()->backup()->setPagesPerStep(1);
+        // Step by step from the clock: the progress frame stands alone meanwhile.
+        c.clock.advance(3);
+        if (stop) {
+            ASSERT_TRUE(c.console->backingUp());
+            EXPECT_TRUE(c.frameShown("FrameBackup"));
+            EXPECT_FALSE(c.frameShown("Frame1"));
+            QTest::keyClick(c.console.get(), Qt::Key_Escape);
+        }
+        ASSERT_TRUE(c.clock.runUntil([&] { return !c.console->backingUp(); }, 60000));
+        ASSERT_FALSE(c.prompter.shownTexts().isEmpty());
+        EXPECT_TRUE(c.prompter.shownTexts().last().contains(k.says)) << c.prompter.shownTexts().last().toStdString();
+        // The console as it was, the focus back on the button.
+        EXPECT_FALSE(c.frameShown("FrameBackup"));
+        EXPECT_EQ(QApplication::focusWidget(), backup);
+        EXPECT_EQ(hidden().size(), complete + (QLatin1String(k.how) == QLatin1String("complete") ? 1 : 0));
+    }
+    EXPECT_TRUE(c.prompter.allConsumed());
+    BackupManifest m;
+    EXPECT_EQ(CheckBackup(stick.filePath(hidden().first()), m), QString());
+    EXPECT_EQ(m.tests, 20);
 }
 
 // Ports by device: ttyS1 (port 2) opens, ttyS3 (port 4) is held by another program, the rest are missing.

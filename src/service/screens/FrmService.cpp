@@ -8,6 +8,7 @@
 #include "service/Archive.h"
 #include "service/RptCalib.h"
 #include "service/RptCalibHistory.h"
+#include "shell/BackupProgress.h"
 #include "shell/MDIForm1.h"
 #include "shell/ScreenHelpers.h"
 #include "shell/ScreenNames.h"
@@ -116,6 +117,8 @@ FrmService::FrmService(AppContext& ctx, QWidget* parent)
         addButton(m_frames[2], QStringLiteral("CmdCalibration"), QStringLiteral("Calibration printout"), {});
     QPushButton* history =
         addButton(m_frames[2], QStringLiteral("CmdCalibHistory"), QStringLiteral("Calibration &history"), {});
+    QPushButton* backup = addButton(m_frames[2], QStringLiteral("CmdBackup"), QStringLiteral("&Backup"), {});
+    connect(backup, &QPushButton::clicked, this, &FrmService::backUp);
     // The register's line with the reason its last try failed, for the engineer (the main screen shows the
     // line alone).
     m_register = new QLabel(m_frames[2]);
@@ -168,6 +171,10 @@ FrmService::FrmService(AppContext& ctx, QWidget* parent)
     for (QFrame* f : m_frames)
         outer->addWidget(f, 1, 0, Qt::AlignCenter);
     outer->addWidget(m_calibFrame, 1, 0, Qt::AlignCenter);
+    m_backupFrame = new BackupProgress(ctx, QStringLiteral("Backup of the station"), this);
+    m_backupFrame->setFocusPolicy(Qt::StrongFocus);
+    m_backupFrame->hide();
+    outer->addWidget(m_backupFrame, 1, 0, Qt::AlignCenter);
     outer->setRowStretch(1, 1);
 
     // A click on the tab already chosen (the Exit tab after No) acts again; a new tab acts through
@@ -238,6 +245,7 @@ void FrmService::showRegisterStatus() {
 void FrmService::showTab(int index) {
     if (m_unloaded) return;
     // The calibration frame stays on top until its Exit; the tab chosen meanwhile shows after it.
+    if (backingUp()) return; // the backup's frame stays until it has ended
     if (!m_calibrating) {
         for (int i = 0; i < 3; ++i)
             m_frames[i]->setVisible(i == index);
@@ -300,10 +308,57 @@ void FrmService::resetJobNumber() {
     p.message(QStringLiteral("Data Cleared"), PromptIcon::Information);
 }
 
+// ---- the backup
+
+bool FrmService::backingUp() const {
+    return m_backupFrame && m_backupFrame->running();
+}
+
+void FrmService::backUp() {
+    if (m_unloaded || m_calibrating || backingUp()) return;
+    const QPointer<FrmService> self(this);
+    const QPointer<QWidget> from(focusWidget());
+    const std::optional<QString> typed =
+        ctx().prompter.input(QStringLiteral("Folder to write the backup into (the USB stick or another disk)"),
+                             m_backupTarget.isEmpty() ? ctx().settings.backupFolder : m_backupTarget);
+    if (!self || m_unloaded || !typed) return;
+    const QString target = typed->trimmed();
+    if (target.isEmpty()) {
+        ctx().prompter.message(QStringLiteral("Type the folder to write the backup into."), PromptIcon::Warning);
+        return;
+    }
+    m_backupTarget = target;
+    m_backupOpener = from;
+    startBackup(target);
+}
+
+void FrmService::startBackup(const QString& target) {
+    if (m_unloaded || m_calibrating || backingUp()) return;
+    if (!m_backupOpener) m_backupOpener = focusWidget();
+    for (QFrame* f : m_frames)
+        f->hide();
+    m_backupFrame->show();
+    m_backupFrame->raise();
+    m_backupFrame->setFocus();
+    m_backupFrame->start(target, [this] { backupEnded(); });
+}
+
+void FrmService::backupEnded() {
+    const StationBackup& b = *m_backupFrame->backup();
+    const QPointer<FrmService> self(this);
+    ctx().prompter.message(b.outcome(), b.state() == StationBackup::State::Done      ? PromptIcon::Information
+                                        : b.state() == StationBackup::State::Stopped ? PromptIcon::Warning
+                                                                                     : PromptIcon::Error);
+    if (!self || m_unloaded) return;
+    m_backupFrame->hide();
+    showChosenTab(m_backupOpener);
+    m_backupOpener = nullptr;
+}
+
 // ---- the calibration check
 
 void FrmService::Calib_Print() {
-    if (m_unloaded) return;
+    if (m_unloaded || backingUp()) return;
     stopCalibration(); // a second start begins afresh
     QWidget* from = focusWidget();
     if (m_port->portOpen()) m_port->close();
@@ -491,6 +546,11 @@ void FrmService::stopCalibration() {
 
 bool FrmService::previewKey(QKeyEvent* e) {
     if (e->isAutoRepeat()) return false;
+    if (backingUp()) {
+        // Only ESC acts while the backup runs: it stops it.
+        if (e->key() == Qt::Key_Escape) m_backupFrame->stop();
+        return true;
+    }
     switch (e->key()) {
     case Qt::Key_Up:
     case Qt::Key_Left:

@@ -16,6 +16,7 @@ class QPushButton;
 class QTabBar;
 
 namespace fx {
+class BackupProgress;
 class ClockTimer;
 namespace serial {
 class Port;
@@ -35,6 +36,14 @@ public:
     // The calibration check (Calib_Print): runs until its "Exit" is pressed.
     void Calib_Print();
     bool calibrating() const { return m_calibrating; }
+
+    // "Backup": asks for the folder (the stick), then copies the station into it with its progress shown,
+    // ESC to stop, and says how it ended.
+    void backUp();
+    // The backup into `target` without asking for it.
+    void startBackup(const QString& target);
+    bool backingUp() const;
+    BackupProgress* backupPanel() const { return m_backupFrame; }
 
 protected:
     bool previewKey(QKeyEvent* e) override;
@@ -56,6 +65,7 @@ private:
     void printCalibration();
     void printCalibrationHistory();
     void stopCalibration();
+    void backupEnded();
 
     QTabBar* m_tabs = nullptr;
     QFrame* m_frames[3] = {};
@@ -69,6 +79,9 @@ private:
     QPushButton* m_camera = nullptr;
     QLabel* m_register = nullptr;         // the register's line and why its last try failed
     QPointer<QWidget> m_calibOpener;      // the button that started the calibration check
+    BackupProgress* m_backupFrame = nullptr;
+    QPointer<QWidget> m_backupOpener; // the button that started the backup
+    QString m_backupTarget;           // the folder typed last
     QHash<QPushButton*, QString> m_opens; // button → the screen it opens
     std::unique_ptr<serial::Port> m_port;
     std::unique_ptr<ClockTimer> m_poll;

@@ -3,6 +3,7 @@
 #include "station/AppContext.h"
 
 #include <QFile>
+#include <QFontMetrics>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -13,9 +14,9 @@ namespace fx {
 
 namespace {
 
-constexpr int kStepGapMs = 1; // between two steps: the screen's keys and timers get their turn
 
-QLabel* label(QWidget* parent, const QString& name, const QString& text, int pt, bool bold) {
+// A caption with room for `lines` lines of its text, wrapped.
+QLabel* label(QWidget* parent, const QString& name, const QString& text, int pt, bool bold, int lines = 1) {
     auto* l = new QLabel(text, parent);
     l->setObjectName(name);
     l->setAlignment(Qt::AlignCenter);
@@ -24,6 +25,7 @@ QLabel* label(QWidget* parent, const QString& name, const QString& text, int pt,
     f.setPointSize(pt);
     f.setBold(bold);
     l->setFont(f);
+    l->setMinimumHeight(QFontMetrics(f).lineSpacing() * lines + 6);
     return l;
 }
 
@@ -34,12 +36,12 @@ BackupProgress::BackupProgress(AppContext& ctx, const QString& title, QWidget* p
     setObjectName(QStringLiteral("FrameBackup"));
     setStyleSheet(QStringLiteral("QFrame#FrameBackup { background: #000040; border: 2px solid white; }"
                                  "QLabel { color: white; }"));
-    setMinimumWidth(560);
+    setMinimumWidth(640);
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(40, 24, 40, 24);
     l->setSpacing(12);
     l->addWidget(label(this, QStringLiteral("LbBackupTitle"), title, 16, true));
-    m_status = label(this, QStringLiteral("LbBackupStatus"), QString(), 12, false);
+    m_status = label(this, QStringLiteral("LbBackupStatus"), QString(), 12, false, 4);
     l->addWidget(m_status);
     m_bar = new QProgressBar(this);
     m_bar->setObjectName(QStringLiteral("BarBackup"));
@@ -47,7 +49,8 @@ BackupProgress::BackupProgress(AppContext& ctx, const QString& title, QWidget* p
     m_bar->setMinimumHeight(28);
     m_bar->setFocusPolicy(Qt::NoFocus);
     l->addWidget(m_bar);
-    l->addWidget(label(this, QStringLiteral("LbBackupEsc"), QStringLiteral("ESC stops the backup."), 12, false));
+    m_esc = label(this, QStringLiteral("LbBackupEsc"), QStringLiteral("ESC stops the backup."), 12, false);
+    l->addWidget(m_esc);
     m_timer->setSingleShot(true);
     m_timer->setCallback([this] { tick(); });
 }
@@ -62,7 +65,8 @@ void BackupProgress::start(const QString& target, std::function<void()> ended) {
     m_backup = std::make_unique<StationBackup>(m_ctx.folder, m_ctx.settings, target, m_ctx.clock.now());
     m_status->setText(QStringLiteral("Writing the backup into %1 ...").arg(target));
     m_bar->setValue(0);
-    m_timer->start(kStepGapMs);
+    m_esc->show();
+    m_timer->start(m_gapMs);
 }
 
 void BackupProgress::stop() {
@@ -89,7 +93,7 @@ void BackupProgress::tick() {
     }
     showProgress(m_backup->percent());
     if (!m_backup->finished()) {
-        m_timer->start(qMax(kStepGapMs, wait));
+        m_timer->start(qMax(m_gapMs, wait));
         return;
     }
     if (auto ended = std::move(m_ended)) ended();
@@ -99,6 +103,7 @@ void BackupProgress::showProgress(int percent) {
     m_bar->setValue(percent);
     if (!m_backup || !m_backup->finished()) return;
     m_status->setText(m_backup->outcome());
+    m_esc->hide();
 }
 
 QStringList StationBackups(const AppContext& ctx, const QString& target) {

@@ -29,6 +29,8 @@ public:
     // ESC: stops a backup that runs; the folder being written is removed.
     void stop();
     bool running() const;
+    // Milliseconds between two steps (1 unless told): the screen's keys and timers get their turn.
+    void setStepGap(int ms) { m_gapMs = qMax(1, ms); }
     const StationBackup* backup() const { return m_backup.get(); }
     StationBackup* backup() { return m_backup.get(); }
 
@@ -39,6 +41,8 @@ private:
     AppContext& m_ctx;
     QLabel* m_status = nullptr;
     QProgressBar* m_bar = nullptr;
+    QLabel* m_esc = nullptr;
+    int m_gapMs = 1;
     std::unique_ptr<StationBackup> m_backup;
     std::unique_ptr<ClockTimer> m_timer;
     std::function<void()> m_ended;

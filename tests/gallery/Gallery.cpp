@@ -338,8 +338,10 @@ std::vector<Scene> scenes(const QStringList& registered) {
                                                : stick(e);
             auto* bye = new Shutdown(*e.ctx);
             e.frame->push(bye, e.welcome);
-            if (how == QLatin1String("running") && bye->dailyBackup())
+            if (how == QLatin1String("running") && bye->dailyBackup()) {
                 bye->dailyBackup()->backup()->setPagesPerStep(1);
+                bye->dailyBackup()->setStepGap(100);
+            }
         };
     };
     for (const char* how : {"running", "complete", "failed"})
@@ -359,8 +361,9 @@ std::vector<Scene> scenes(const QStringList& registered) {
                                                                 : stick(e));
             if (how == QLatin1String("complete") || how == QLatin1String("failed")) return;
             console->backupPanel()->backup()->setPagesPerStep(1);
+            console->backupPanel()->setStepGap(100);
             if (how != QLatin1String("stopped")) return;
-            e.clock.advance(20);
+            e.clock.advance(250);
             QTest::keyClick(console, Qt::Key_Escape);
         };
     };

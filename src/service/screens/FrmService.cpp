@@ -172,7 +172,7 @@ FrmService::FrmService(AppContext& ctx, QWidget* parent)
         outer->addWidget(f, 1, 0, Qt::AlignCenter);
     outer->addWidget(m_calibFrame, 1, 0, Qt::AlignCenter);
     m_backupFrame = new BackupProgress(ctx, QStringLiteral("Backup of the station"), this);
-    m_backupFrame->setFocusPolicy(Qt::StrongFocus);
+    m_backupFrame->setFocusPolicy(Qt::ClickFocus); // it takes the keys (ESC) while it runs; no Tab stop
     m_backupFrame->hide();
     outer->addWidget(m_backupFrame, 1, 0, Qt::AlignCenter);
     outer->setRowStretch(1, 1);

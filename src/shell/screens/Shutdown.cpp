@@ -38,7 +38,7 @@ Shutdown::Shutdown(AppContext& ctx, QWidget* parent) : Screen(ctx, QStringLitera
     // The day closes with its backup: the program ends once it is complete, stopped or failed.
     m_backup = new BackupProgress(ctx, QStringLiteral("Backup of the day"), this);
     layout->addWidget(m_backup, 0, Qt::AlignHCenter);
-    layout->addStretch();
+    layout->addStretch(1);
     setFocusPolicy(Qt::StrongFocus);
     enableKeyPreview();
     m_backup->start(ctx.settings.backupFolder, [this] { backupEnded(); });

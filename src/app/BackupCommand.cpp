@@ -21,8 +21,8 @@ void summary(std::FILE* out, const BackupManifest& m) {
     std::fprintf(out, "%-28s %s\n", "newest serial number", qPrintable(m.newestSerial));
     std::fprintf(out, "%-28s %lld\n", "seal head", static_cast<long long>(m.sealHeadSeq));
     std::fprintf(out, "%-28s %s\n", "keys",
-                 m.keys == QLatin1String("wrapped")  ? "wrapped under the backup passphrase"
-                 : m.keys == QLatin1String("none") ? "not in the backup"
+                 m.keys == QLatin1String("wrapped") ? "wrapped under the backup passphrase"
+                 : m.keys == QLatin1String("none")  ? "not in the backup"
                                                     : "in the settings");
 }
 
@@ -47,9 +47,10 @@ int RunBackup(const QString& stationDir, const QString& target, std::FILE* out, 
     std::fprintf(out, "backup written to %s\n", qPrintable(backup.folder()));
     summary(out, backup.manifest());
     if (!backup.keysWrapped())
-        std::fprintf(out, "%s\n",
-                     "the backup holds no keys (no backup/passphrase is set): restoring it needs the database "
-                     "key and the seal key from elsewhere");
+        std::fprintf(
+            out, "%s\n",
+            "the backup holds no keys (no backup/passphrase is set): restoring it needs the database "
+            "key and the seal key from elsewhere");
     return 0;
 }
 

@@ -21,12 +21,12 @@ struct CommandLine {
         RegisterReport,
         Invalid
     } action = Run;
-    QString stationDir; // Run, Verify, Sync, Backup: the station (default $HOME/Fumetrix); Create,
-                        // ImportLegacy, Restore: the folder to make
-    QString legacyDir;  // ImportLegacy: the old program folder
-    QString target;     // Backup: the folder the backup goes into; Restore: the backup's folder
+    QString stationDir;     // Run, Verify, Sync, Backup: the station (default $HOME/Fumetrix); Create,
+                            // ImportLegacy, Restore: the folder to make
+    QString legacyDir;      // ImportLegacy: the old program folder
+    QString target;         // Backup: the folder the backup goes into; Restore: the backup's folder
     QString passphraseFile; // Restore: the owner-only file that holds the backup passphrase (empty: none)
-    bool demo = false;  // Create: fill it as a demo station
+    bool demo = false;      // Create: fill it as a demo station
     // RegisterInit, RegisterReport: the register's connection string, the administrator's password file.
     QString url, passfile;
     QStringList centres;    // RegisterInit: the centre codes to add (--centre CODE, repeated)

@@ -14,7 +14,6 @@ namespace fx {
 
 namespace {
 
-
 // A caption with room for `lines` lines of its text, wrapped.
 QLabel* label(QWidget* parent, const QString& name, const QString& text, int pt, bool bold, int lines = 1) {
     auto* l = new QLabel(text, parent);
@@ -118,7 +117,8 @@ bool DailyBackupDue(const AppContext& ctx) {
     QFile mf(all.last() + QLatin1Char('/') + QLatin1String(BackupManifest::kFileName));
     BackupManifest m;
     QString error;
-    if (!mf.open(QIODevice::ReadOnly) || !BackupManifest::fromJson(mf.readAll(), m, error) || !m.taken.isValid())
+    if (!mf.open(QIODevice::ReadOnly) || !BackupManifest::fromJson(mf.readAll(), m, error) ||
+        !m.taken.isValid())
         return true;
     const qint64 age = m.taken.secsTo(ctx.clock.now());
     return age < 0 || age >= qint64(ctx.settings.backupEveryHours) * 3600;

@@ -628,8 +628,8 @@ namespace {
 QHash<QString, QString> unwrapKeys(const QString& backupDir, const QString& passphrase, QString& error) {
     QHash<QString, QString> keys;
     try {
-        auto db = db::Connection::open(backupDir + QLatin1Char('/') + QLatin1String(BackupManifest::kKeysName),
-                                       passphrase);
+        auto db = db::Connection::open(
+            backupDir + QLatin1Char('/') + QLatin1String(BackupManifest::kKeysName), passphrase);
         for (const db::Row& r : db->query(QStringLiteral("SELECT Name, Value FROM keys")))
             keys.insert(r.text(0), r.text(1));
     } catch (const db::DbError& e) {
@@ -648,7 +648,8 @@ QHash<QString, QString> unwrapKeys(const QString& backupDir, const QString& pass
 
 } // namespace
 
-QString RestoreBackup(const QString& backupDir, const QString& dir, const QString& passphrase, bool* keysBack) {
+QString RestoreBackup(const QString& backupDir, const QString& dir, const QString& passphrase,
+                      bool* keysBack) {
     if (keysBack) *keysBack = false;
     BackupManifest manifest;
     if (const QString e = CheckBackup(backupDir, manifest); !e.isEmpty()) return e;
@@ -673,7 +674,8 @@ QString RestoreBackup(const QString& backupDir, const QString& dir, const QStrin
     for (const QString& d : {station.dataDir(), station.trashDir(), station.photoDir()})
         if (!files::MakeOwnerOnlyPath(d)) return QStringLiteral("cannot make the folder %1").arg(d);
     for (const BackupManifest::File& f : manifest.files) {
-        if (f.path == QLatin1String(BackupManifest::kKeysName)) continue; // the station keeps them in its settings
+        if (f.path == QLatin1String(BackupManifest::kKeysName))
+            continue; // the station keeps them in its settings
         const QString from = backupDir + QLatin1Char('/') + f.path;
         const QString copy = staging.path() + QLatin1Char('/') + f.path;
         if (!QFileInfo(copy).absoluteDir().exists() &&

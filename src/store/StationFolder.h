@@ -59,10 +59,10 @@ struct StationSettings {
     // The daily backup at the closing of the day: the folder it goes into (empty: none), the hours after the
     // last complete one there before the next is made, and how many are kept. The passphrase wraps the
     // database key and the seal key in each backup (empty: backups carry no keys).
-    QString backupFolder;     // backup/folder
+    QString backupFolder;      // backup/folder
     int backupEveryHours = 20; // backup/every_hours
     int backupKeep = 14;       // backup/keep
-    QString backupPassphrase; // backup/passphrase
+    QString backupPassphrase;  // backup/passphrase
     // Set in a station restored from a backup without its keys: it does not open until they are written in.
     bool keysMissing = false; // backup/keys_missing
 

@@ -138,7 +138,8 @@ TEST(BackupCommand, KilledBackupsNeverLookCompleteAndEveryCompleteOneRestores) {
         if (name.startsWith(QLatin1Char('.'))) continue; // unfinished: hidden as it was written
         SCOPED_TRACE(name.toStdString());
         QString said;
-        EXPECT_EQ(restore(stick.filePath(name), into.filePath(QString::number(complete)), &said, passphrase), 0)
+        EXPECT_EQ(restore(stick.filePath(name), into.filePath(QString::number(complete)), &said, passphrase),
+                  0)
             << said.toStdString();
         EXPECT_TRUE(said.contains(QStringLiteral("all signed tests verify"))) << said.toStdString();
         ++complete;
@@ -165,7 +166,8 @@ TEST(BackupCommand, RestoringPutsTheKeysBackOnlyFromAnOwnerOnlyPassphraseFile) {
     // Without it: the files, the keys missing, and what to do.
     EXPECT_EQ(restore(made, into.filePath(QStringLiteral("b")), &said), 3);
     EXPECT_TRUE(said.contains(QStringLiteral("--passphrase-file"))) << said.toStdString();
-    EXPECT_TRUE(StationSettings::load(StationFolder(into.filePath(QStringLiteral("b"))).iniPath()).keysMissing);
+    EXPECT_TRUE(
+        StationSettings::load(StationFolder(into.filePath(QStringLiteral("b"))).iniPath()).keysMissing);
     // With it: the keys back and every test verified.
     EXPECT_EQ(restore(made, into.filePath(QStringLiteral("c")), &said, passphraseFile(keys)), 0)
         << said.toStdString();

@@ -9,9 +9,9 @@
 #include "platform/db/Database.h"
 #include "platform/ui/Fonts.h"
 #include "serial/FakePort.h"
-#include "shell/MDIForm1.h"
 #include "service/screens/FrmService.h"
 #include "shell/BackupProgress.h"
+#include "shell/MDIForm1.h"
 #include "shell/QtPrompter.h"
 #include "shell/ScreenNames.h"
 #include "shell/screens/FrmMenu.h"
@@ -333,9 +333,8 @@ std::vector<Scene> scenes(const QStringList& registered) {
     const auto noDailyBackup = [](Env& e) { e.ctx->settings.backupFolder.clear(); };
     const auto closingWithBackup = [stick](const QString& how) {
         return [stick, how](Env& e) {
-            e.ctx->settings.backupFolder = how == QLatin1String("failed")
-                                               ? e.dir.filePath(QStringLiteral("no-stick"))
-                                               : stick(e);
+            e.ctx->settings.backupFolder =
+                how == QLatin1String("failed") ? e.dir.filePath(QStringLiteral("no-stick")) : stick(e);
             auto* bye = new Shutdown(*e.ctx);
             e.frame->push(bye, e.welcome);
             if (how == QLatin1String("running") && bye->dailyBackup()) {

@@ -17,13 +17,13 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
-#include <QTemporaryDir>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 
@@ -344,7 +344,8 @@ TEST(ServiceConsole, BackupAsksForTheFolderShowsItsProgressAndSaysHowItEnded) {
         }
         ASSERT_TRUE(c.clock.runUntil([&] { return !c.console->backingUp(); }, 60000));
         ASSERT_FALSE(c.prompter.shownTexts().isEmpty());
-        EXPECT_TRUE(c.prompter.shownTexts().last().contains(k.says)) << c.prompter.shownTexts().last().toStdString();
+        EXPECT_TRUE(c.prompter.shownTexts().last().contains(k.says))
+            << c.prompter.shownTexts().last().toStdString();
         // The console as it was, the focus back on the button.
         EXPECT_FALSE(c.frameShown("FrameBackup"));
         EXPECT_EQ(QApplication::focusWidget(), backup);

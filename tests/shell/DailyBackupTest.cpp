@@ -36,7 +36,8 @@ struct Day {
     }
     // A complete backup taken `secondsAgo` before now, as an earlier day's closing made it.
     void backupTaken(qint64 secondsAgo) {
-        StationBackup b(s->station.folder(), s->ctx->settings, stick.path(), s->clock.now().addSecs(-secondsAgo));
+        StationBackup b(s->station.folder(), s->ctx->settings, stick.path(),
+                        s->clock.now().addSecs(-secondsAgo));
         while (!b.finished())
             b.step();
         ASSERT_EQ(b.state(), StationBackup::State::Done) << b.error().toStdString();
@@ -57,11 +58,8 @@ TEST(DailyBackup, MadeOnceTheNewestIsEveryHoursOldAndTheNewestKeepAreKept) {
         int everyHours;
         bool made;
     } cases[] = {
-        {-1, 20, true},
-        {20 * 3600 - 1, 20, false},
-        {20 * 3600, 20, true},
-        {3 * 3600, 2, true},
-        {3 * 3600, 4, false},
+        {-1, 20, true},      {20 * 3600 - 1, 20, false}, {20 * 3600, 20, true},
+        {3 * 3600, 2, true}, {3 * 3600, 4, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.newestAgo);
@@ -95,8 +93,7 @@ TEST(DailyBackup, MadeOnceTheNewestIsEveryHoursOldAndTheNewestKeepAreKept) {
     ASSERT_EQ(kept.size(), 2);
     EXPECT_TRUE(kept.last().endsWith(closing.toString(QStringLiteral("yyyyMMdd-HHmmss"))))
         << kept.last().toStdString();
-    EXPECT_TRUE(kept.first().endsWith(
-        closing.addDays(-2).toString(QStringLiteral("yyyyMMdd-HHmmss"))))
+    EXPECT_TRUE(kept.first().endsWith(closing.addDays(-2).toString(QStringLiteral("yyyyMMdd-HHmmss"))))
         << kept.first().toStdString();
     EXPECT_EQ(entries(d.stick.path()).size(), 2); // nothing hidden left over
 }

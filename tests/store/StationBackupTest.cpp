@@ -9,8 +9,8 @@
 
 #include <QDir>
 #include <QDirIterator>
-#include <QSettings>
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 
 namespace fx::test {

@@ -318,13 +318,14 @@ void FrmService::backUp() {
     if (m_unloaded || m_calibrating || backingUp()) return;
     const QPointer<FrmService> self(this);
     const QPointer<QWidget> from(focusWidget());
-    const std::optional<QString> typed =
-        ctx().prompter.input(QStringLiteral("Folder to write the backup into (the USB stick or another disk)"),
-                             m_backupTarget.isEmpty() ? ctx().settings.backupFolder : m_backupTarget);
+    const std::optional<QString> typed = ctx().prompter.input(
+        QStringLiteral("Folder to write the backup into (the USB stick or another disk)"),
+        m_backupTarget.isEmpty() ? ctx().settings.backupFolder : m_backupTarget);
     if (!self || m_unloaded || !typed) return;
     const QString target = typed->trimmed();
     if (target.isEmpty()) {
-        ctx().prompter.message(QStringLiteral("Type the folder to write the backup into."), PromptIcon::Warning);
+        ctx().prompter.message(QStringLiteral("Type the folder to write the backup into."),
+                               PromptIcon::Warning);
         return;
     }
     m_backupTarget = target;

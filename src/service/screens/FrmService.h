@@ -77,11 +77,11 @@ private:
     QPushButton* m_calibExit = nullptr;
     QPushButton* m_add = nullptr;
     QPushButton* m_camera = nullptr;
-    QLabel* m_register = nullptr;         // the register's line and why its last try failed
-    QPointer<QWidget> m_calibOpener;      // the button that started the calibration check
+    QLabel* m_register = nullptr;    // the register's line and why its last try failed
+    QPointer<QWidget> m_calibOpener; // the button that started the calibration check
     BackupProgress* m_backupFrame = nullptr;
-    QPointer<QWidget> m_backupOpener; // the button that started the backup
-    QString m_backupTarget;           // the folder typed last
+    QPointer<QWidget> m_backupOpener;     // the button that started the backup
+    QString m_backupTarget;               // the folder typed last
     QHash<QPushButton*, QString> m_opens; // button → the screen it opens
     std::unique_ptr<serial::Port> m_port;
     std::unique_ptr<ClockTimer> m_poll;

@@ -2,6 +2,7 @@
 
 #include "store/RecordSeal.h"
 #include "store/StationFolder.h"
+#include "store/TestFlags.h"
 #include "sync/RegisterSync.h"
 
 #include <QFileInfo>
@@ -55,6 +56,10 @@ int RunVerify(const QString& stationDir, std::FILE* out, std::FILE* err) {
         std::fprintf(out, "%-28s %d\n", "calibrations unsigned", r.calibrations.unsignedRows);
         list(out, "calibrations altered", r.calibrations.altered);
         list(out, "calibrations deleted", r.calibrations.missing);
+        // The signs of a staged test kept with each test are sealed too: a flag taken off, changed or moved.
+        const flags::FlagCheck flagCheck = flags::verifyFlags(*main, settings.sealKey);
+        list(out, "flags altered", flagCheck.altered);
+        list(out, "flags removed", flagCheck.removed);
         // With a register, the chain it received is the anchor: a test signed again after it went there
         // (with the seal key, which is on this PC) no longer matches it.
         bool registerClean = true;
@@ -69,7 +74,7 @@ int RunVerify(const QString& stationDir, std::FILE* out, std::FILE* err) {
                 std::fprintf(err, "fumetrix: the register: %s\n", qPrintable(e.message()));
             }
         }
-        const bool clean = r.clean() && registerClean;
+        const bool clean = r.clean() && registerClean && flagCheck.clean();
         std::fprintf(out, "%s\n", clean ? "all signed tests verify" : "RECORDS ALTERED");
         return clean ? 0 : 1;
     } catch (const db::DbError& e) {

@@ -296,6 +296,24 @@ QVector<Table> build() {
                 {QStringLiteral("Duedate"), kDate},
                 // Its seal: an HMAC of the row under the installation's key (see RecordSeal).
                 {QStringLiteral("Tag"), kText}}};
+    // The signs of a staged test found when each test was stored (none: Kinds empty), the keys the later
+    // look-ups search by (the vehicle number as compared, the photo's hash and its four bands, the trials'
+    // mean opacity), and the seal over them and the test's link in the chain.
+    t << Table{QStringLiteral("testflags"),
+               Db::Main,
+               {{QStringLiteral("Serialno"), kText},
+                {QStringLiteral("Testdate"), kDate},
+                {QStringLiteral("Vehicle"), kText},
+                {QStringLiteral("PhotoHash"), kInt},
+                {QStringLiteral("Band1"), kInt},
+                {QStringLiteral("Band2"), kInt},
+                {QStringLiteral("Band3"), kInt},
+                {QStringLiteral("Band4"), kInt},
+                {QStringLiteral("Smoke"), kReal},
+                {QStringLiteral("Kinds"), kText},
+                {QStringLiteral("Reasons"), kText},
+                {QStringLiteral("Seq"), kInt},
+                {QStringLiteral("Tag"), kText}}};
     t << printersetting() << rejprintersetting();
     t << Table{QStringLiteral("image1"),
                Db::Image,

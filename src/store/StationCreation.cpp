@@ -2,6 +2,7 @@
 
 #include "store/RecordSeal.h"
 #include "store/Schema.h"
+#include "store/TestFlags.h"
 #include "store/Upgrade.h"
 
 #include "platform/files/OwnerOnly.h"
@@ -81,7 +82,10 @@ void createTables(db::Connection& c, schema::Db which) {
     for (const schema::Table& t : schema::tables())
         if (t.db == which) c.exec(schema::createSql(t));
     EnsureLookupIndexes(c, which == schema::Db::Image);
-    if (which == schema::Db::Main) seal::EnsureSealTables(c);
+    if (which == schema::Db::Main) {
+        seal::EnsureSealTables(c);
+        flags::ensureFlagTable(c);
+    }
 }
 
 // Creates one database file; a half-made file is removed so a retry starts clean.

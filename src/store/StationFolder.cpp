@@ -70,6 +70,7 @@ StationSettings StationSettings::load(const QString& iniPath) {
     s.backupKeep = number("backup/keep", s.backupKeep, 1);
     s.backupPassphrase = ini.value(QStringLiteral("backup/passphrase"), s.backupPassphrase).toString();
     s.keysMissing = ini.value(QStringLiteral("backup/keys_missing"), s.keysMissing).toBool();
+    s.flags = FlagSettings::load(ini);
     return s;
 }
 

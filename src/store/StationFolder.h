@@ -1,6 +1,8 @@
 // The station folder: where the databases, the photo folder and the installation settings live.
 #pragma once
 
+#include "store/FlagSettings.h"
+
 #include <QString>
 
 namespace fx {
@@ -46,6 +48,7 @@ struct StationSettings {
     int calibrationIntervalDays = 180; // calibration/interval_days
     int calibrationWarnDays = 15;      // calibration/warn_days
     bool calibrationLockout = false;   // calibration/lockout
+    FlagSettings flags;                // flags/...: the thresholds of the signs of a staged test
 
     // The chain's register (PostgreSQL): a libpq connection string (empty: no register), the password file
     // libpq reads (owner-only), whether photos go too, how many tests go in one server transaction, and the

@@ -4,6 +4,7 @@
 #include "store/RecordSeal.h"
 #include "store/Schema.h"
 #include "store/StationProfile.h"
+#include "store/TestFlags.h"
 
 #include <QLoggingCategory>
 #include <QStringList>
@@ -297,6 +298,11 @@ void RunStartupUpgrade(db::Connection& main, Prompter& prompter, StationProfile&
             << "the seal tables could not be made, tests stay unsigned until a start "
                "makes them:"
             << e.message();
+    }
+    try {
+        flags::ensureFlagTable(main);
+    } catch (const db::DbError&) {
+        // The next start tries again; tests stored meanwhile keep no flags.
     }
 }
 

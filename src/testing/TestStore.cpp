@@ -11,6 +11,7 @@
 #include "store/StationProfile.h"
 #include "testing/PhotoFiles.h"
 #include "testing/PhotoStore.h"
+#include "testing/StagedTest.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -257,7 +258,8 @@ StoreOutcome StoreTest(const StoreContext& ctx, PendingTest& pending, const Tria
 
         // The photo goes into the same transaction; its files are removed only once everything is committed,
         // so a failed step can be tried again with the same picture.
-        StorePhoto(db, QLatin1String(kImageSchema), PhotoPathsFor(ctx.photoDir, pending.jobNo).jpg, serialNo);
+        const QString photo = PhotoPathsFor(ctx.photoDir, pending.jobNo).jpg;
+        StorePhoto(db, QLatin1String(kImageSchema), photo, serialNo);
 
         if (!delhi)
             db.exec(QStringLiteral("UPDATE customer SET testcount = COALESCE(testcount, 0) + 1, "
@@ -268,6 +270,9 @@ StoreOutcome StoreTest(const StoreContext& ctx, PendingTest& pending, const Tria
                 {StateRules(ctx.profile).marksPreviousJob() ? 1 : 0});
         // The seal is part of the same transaction: a stored test is always a signed one.
         seal::SealTest(db, ctx.sealKey, serialNo);
+        // The signs of a staged test are kept with it; finding them never stops the test being stored.
+        recordTestFlags(db, ctx.sealKey, ctx.flags,
+                        {serialNo, pending.vehicleNo, pending.started, now, tv, photo});
 
         t.commit();
         ClearPhotoFolder(ctx.photoDir);

@@ -3,8 +3,10 @@
 
 #include "platform/db/Database.h"
 #include "station/Modes.h"
+#include "store/FlagSettings.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 
 namespace fx {
@@ -24,7 +26,8 @@ struct StoreContext {
     const StationProfile& profile;
     const FeeRow& fees;
     const Clock& clock;
-    QString sealKey = {}; // signs the stored test (empty: unsigned)
+    QString sealKey = {};    // signs the stored test (empty: unsigned)
+    FlagSettings flags = {}; // the thresholds of the signs of a staged test
 };
 
 struct StoreOutcome {

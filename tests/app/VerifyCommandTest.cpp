@@ -2,6 +2,7 @@
 #include "store/RecordSeal.h"
 #include "store/StationCreation.h"
 #include "store/StationFolder.h"
+#include "store/TestFlags.h"
 
 #include <gtest/gtest.h>
 
@@ -73,6 +74,46 @@ TEST(VerifyCommand, SaysWhatWasAlteredAndFailsThen) {
         << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("    (no serial number)\n")));
     EXPECT_FALSE(r.out.contains(QStringLiteral("CUT")));
+}
+
+// The signs of a staged test are sealed with their test: a flag taken off a test is found.
+TEST(VerifyCommand, AFlagRowChangedOutsideTheProgramIsReported) {
+    QTemporaryDir tmp;
+    const QString dir = tmp.filePath(QStringLiteral("st"));
+    createStation(dir);
+    const StationFolder folder(dir);
+    const StationSettings settings = StationSettings::load(folder.iniPath());
+    {
+        auto c = db::Connection::open(folder.mainDb(), settings.databasePassword);
+        for (const char* serial : {"KA0001", "KA0002"}) {
+            db::Transaction t(*c);
+            c->exec(QStringLiteral("INSERT INTO reading (Serialno, Testdate) VALUES (?, '2024-03-15')"),
+                    {QLatin1String(serial)});
+            seal::SealTest(*c, settings.sealKey, QLatin1String(serial));
+            flags::writeFlags(
+                *c, settings.sealKey,
+                {QLatin1String(serial),
+                 QDate(2024, 3, 15),
+                 QStringLiteral("ka01ab0001"),
+                 7,
+                 20.5,
+                 {{QLatin1String(flags::kRetest), QStringLiteral("test 4 of this vehicle number "
+                                                                 "today (more than 3 a day)")}}});
+            t.commit();
+        }
+    }
+    VerifyRun r = verify(dir);
+    EXPECT_EQ(r.code, 0) << r.out.toStdString();
+
+    {
+        auto c = db::Connection::open(folder.mainDb(), settings.databasePassword);
+        c->exec(QStringLiteral("UPDATE testflags SET Kinds = '', Reasons = '' WHERE Serialno = 'KA0002'"));
+    }
+    r = verify(dir);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.out.contains(QStringLiteral("flags altered                1\n    KA0002\n")))
+        << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("RECORDS ALTERED")));
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 #include "store/CalibrationLog.h"
 #include "store/RecordSeal.h"
 #include "store/StationCreation.h"
+#include "store/TestFlags.h"
 #include "testing/screens/FrmEntry.h"
 #include "testing/screens/FrmTestOver.h"
 #include "testing/screens/TestRunScreens.h"
@@ -185,9 +186,21 @@ struct Env {
             ctx->mainDb->exec(db::insertSql(QStringLiteral("reading"), cols), params);
             // The pass is stored as the program stores it; the failure was put in by hand (the viewer shows
             // it as altered).
-            if (pass)
-                seal::SealTest(*ctx->mainDb, ctx->settings.sealKey,
-                               v.value(QStringLiteral("Serialno")).toString());
+            if (pass) {
+                const QString serial = v.value(QStringLiteral("Serialno")).toString();
+                seal::SealTest(*ctx->mainDb, ctx->settings.sealKey, serial);
+                // The pass was flagged as it was stored: the viewer shows it in orange.
+                flags::FlagRecord f;
+                f.serialNo = serial;
+                f.testDate = QDate(2026, 12, 1);
+                f.vehicleKey = QStringLiteral("KA01AB1234");
+                f.flags = {
+                    {QLatin1String(flags::kPhoto), QStringLiteral("the photo is 2 of 64 bits from the photo "
+                                                                  "of test KA000001 (vehicle KA02CD5678)")},
+                    {QLatin1String(flags::kRetest), QStringLiteral("test 4 of this vehicle number today")},
+                    {QLatin1String(flags::kOilTemp), QStringLiteral("trial 1: 41 °C (under 60 °C)")}};
+                flags::writeFlags(*ctx->mainDb, ctx->settings.sealKey, f);
+            }
         }
     }
     ~Env() {

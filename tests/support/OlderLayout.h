@@ -50,7 +50,7 @@ inline const QStringList& absentTables() {
     static const QStringList tables{QStringLiteral("Fitness"),     QStringLiteral("version"),
                                     QStringLiteral("GJ_SUM"),      QStringLiteral("repmad"),
                                     QStringLiteral("vehicletype"), QStringLiteral("feesummary"),
-                                    QStringLiteral("calibration")};
+                                    QStringLiteral("calibration"), QStringLiteral("testflags")};
     return tables;
 }
 

@@ -8,6 +8,7 @@
 #include "shell/StationReports.h"
 #include "station/AppContext.h"
 #include "store/RecordSeal.h"
+#include "store/TestFlags.h"
 
 #include <QApplication>
 #include <QDir>
@@ -231,6 +232,13 @@ void FrmReportshow::buildFooter() {
     m_lbRegister->setStyleSheet(QStringLiteral(
         "QLabel { color: white; background: rgb(200, 0, 0); font-weight: bold; font-size: 14pt; }"));
     m_lbRegister->hide();
+    // A flagged test: black on orange, across the row between the validity and the key hints.
+    m_lbFlags = makeLabel(this, QStringLiteral("LbFlags"));
+    m_lbFlags->setGeometry(190, 670, 820, 20);
+    m_lbFlags->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_lbFlags->setStyleSheet(QStringLiteral(
+        "QLabel { color: black; background: rgb(255, 140, 0); font-weight: bold; padding-left: 6px; }"));
+    m_lbFlags->hide();
 
     m_cmdTN = new QPushButton(QStringLiteral("Create File"), this);
     m_cmdTN->setObjectName(QStringLiteral("CmdTN"));
@@ -356,6 +364,19 @@ void FrmReportshow::showRecord() {
     m_lbAltered->setVisible(m_altered);
     m_differs = !m_altered && m_record && m_ctx.registerState.differs.contains(m_record->serial);
     m_lbRegister->setVisible(m_differs);
+    QStringList flagged;
+    if (m_record && m_ctx.mainDb) {
+        try {
+            for (const flags::Flag& f : flags::flagsOf(*m_ctx.mainDb, m_record->serial))
+                if (!flagged.contains(flags::kindTitle(f.kind))) flagged << flags::kindTitle(f.kind);
+        } catch (const db::DbError&) {
+            // A station without the flag table yet: nothing was flagged.
+        }
+    }
+    m_lbFlags->setText(flagged.isEmpty() ? QString()
+                                         : QStringLiteral("FLAGGED: %1 (a reason to look, not proof)")
+                                               .arg(flagged.join(QStringLiteral(", "))));
+    m_lbFlags->setVisible(!flagged.isEmpty());
 
     VisibleCheck();
     m_recCount = m_record ? m_record->recCount : 0;

@@ -119,6 +119,7 @@ private:
     QLabel* m_label29 = nullptr;
     QLabel* m_lbCancel = nullptr;
     QLabel* m_lbAltered = nullptr; // "RECORD ALTERED": the shown test's seal does not verify
+    QLabel* m_lbFlags = nullptr;   // the signs of a staged test found when the shown test was stored
     bool m_altered = false;
     QLabel* m_lbRegister = nullptr; // "DIFFERS FROM THE REGISTER": its seal is not the one the register holds
     bool m_differs = false;

@@ -2,10 +2,13 @@
 
 #include <QPointer>
 
+#include "platform/report/ReportViewer.h"
+#include "reports/SuspiciousTests.h"
 #include "reports/VehicleNumberModel.h"
 #include "shell/MDIForm1.h"
 #include "shell/ScreenHelpers.h"
 #include "shell/ScreenNames.h"
+#include "shell/StationReports.h"
 #include "shell/TypedDate.h"
 #include "station/AppContext.h"
 #include "station/ScreenRequests.h"
@@ -250,6 +253,7 @@ void ReportMenu::showDatePanel(const QString& title, RecordList list, ViewerMode
     m_list = list;
     m_mode = mode;
     m_cancellationList = cancellationList;
+    m_datesAct = nullptr;
     m_dateTitle->setText(title);
     m_menuPanel->hide();
     m_ok->hide();
@@ -257,6 +261,26 @@ void ReportMenu::showDatePanel(const QString& title, RecordList list, ViewerMode
     m_datePanel->show();
     m_to->setMinimumDate(m_from->date());
     m_from->setFocus();
+}
+
+void ReportMenu::showDatePanel(const QString& title, std::function<void(const QDate&, const QDate&)> act) {
+    showDatePanel(title, RecordList::DateRange, ViewerMode::DateRange);
+    m_datesAct = std::move(act);
+}
+
+void ReportMenu::openSuspicious(const QDate& from, const QDate& to) {
+    if (!ctx().mainDb) return;
+    QVector<flags::FlaggedTest> tests;
+    try {
+        tests = flags::flaggedTests(*ctx().mainDb, from, to);
+    } catch (const db::DbError& e) {
+        ctx().prompter.message(e.message(), PromptIcon::Error);
+        return;
+    }
+    std::unique_ptr<report::Layout> layout = RptSuspicious();
+    fillSuspicious(*layout, tests, ctx().profile, from, to);
+    report::ReportViewer::open(std::move(layout), stationReportServices(ctx()),
+                               QStringLiteral("suspicious tests"), this);
 }
 
 void ReportMenu::showVehiclePanel() {
@@ -289,6 +313,12 @@ void ReportMenu::okDates() {
 
 void ReportMenu::runCheck() {
     const QDate from = m_from->date(), to = m_to->date();
+    if (m_datesAct) {
+        // A report of its own prints an empty period too: it says that nothing was found.
+        if (m_wait) m_wait->hide();
+        m_datesAct(from, to);
+        return;
+    }
     bool found = false;
     try {
         found = ctx().mainDb && listHasRows(*ctx().mainDb, m_list, from, to);
@@ -422,6 +452,7 @@ FrmReport::FrmReport(AppContext& ctx) : ReportMenu(ctx, QString::fromLatin1(fx::
             {"OptYrSummary", "Yearly Summary", [this] { openScreen(screens::kYearly); }},
             {"OptFeeSummary", "Fees Summary", [this] { openScreen(screens::kFeeReport); }},
             {"OptResult", "Summary Based On Result", [this] { openScreen(screens::kResultwise); }},
+            {"OptSuspicious", "Suspicious Tests", suspicious()},
         });
     findChild<QRadioButton*>(QStringLiteral("OptDteReport"))->setChecked(true);
     finishLayout(menu);
@@ -455,6 +486,7 @@ FrmDelhiReport::FrmDelhiReport(AppContext& ctx)
             {"OptYrSummary", "Yearly Summary", [this] { openScreen(screens::kYearly); }},
             {"OptFeeSummary", "Fees Summary", [this] { openScreen(screens::kFeeReport); }},
             {"OptMonthlyReport", "Monthly Report", period(StatementKind::MonthlyReport)},
+            {"OptSuspicious", "Suspicious Tests", suspicious()},
         });
     // Never offered on the Delhi panel.
     findChild<QRadioButton*>(QStringLiteral("OptMonthlyReport"))->hide();
@@ -476,6 +508,7 @@ FrmDelhiReport::FrmDelhiReport(AppContext& ctx)
                           period(StatementKind::MonthlySummary, "Select the month")},
                          {"OptYrSummary1", "Yearly Summary", [this] { openScreen(screens::kYearly); }},
                          {"OptFeeSummary1", "Fees Summary", [this] { openScreen(screens::kFeeReport); }},
+                         {"OptSuspicious1", "Suspicious Tests", suspicious()},
                      });
     finishLayout(ctx.rules().karnatakaStatements() ? karnataka : delhi);
 }

@@ -42,6 +42,16 @@ protected:
 
     // What the options do.
     void showDatePanel(const QString& title, RecordList list, ViewerMode mode, bool cancellationList = false);
+    // The date panel for a report of its own: OK hands the range to `act`.
+    void showDatePanel(const QString& title, std::function<void(const QDate&, const QDate&)> act);
+    // The suspicious tests of a date range in the report window.
+    void openSuspicious(const QDate& from, const QDate& to);
+    std::function<void()> suspicious() {
+        return [this] {
+            showDatePanel(QStringLiteral("SUSPICIOUS TESTS"),
+                          [this](const QDate& from, const QDate& to) { openSuspicious(from, to); });
+        };
+    }
     void showVehiclePanel();
     // A period screen of its own (FrmDaily, Frmdailyrep), asked for one statement.
     void openPeriodScreen(const char* screen, StatementKind kind, const QString& label = {});
@@ -78,6 +88,7 @@ private:
     RecordList m_list = RecordList::DateRange;
     ViewerMode m_mode = ViewerMode::DateRange;
     bool m_cancellationList = false;
+    std::function<void(const QDate&, const QDate&)> m_datesAct; // set: the panel is a report's, not a list's
 
     QFrame* m_vehiclePanel = nullptr;
     QComboBox* m_vehicles = nullptr;

@@ -13,7 +13,8 @@ StoreOutcome StorePendingTest(AppContext& ctx) {
                           ctx.profile,
                           ctx.fees,
                           ctx.clock,
-                          ctx.settings.sealKey};
+                          ctx.settings.sealKey,
+                          ctx.settings.flags};
     StoreOutcome out = StoreTest(sc, ctx.pendingTest, ctx.trialValues, ctx.bsFlag);
     if (out.ok) {
         ctx.lastResult = out.result;

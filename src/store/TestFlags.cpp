@@ -1,0 +1,195 @@
+#include "store/TestFlags.h"
+
+#include "store/Schema.h"
+
+#include <QHash>
+#include <QMessageAuthenticationCode>
+
+namespace fx::flags {
+
+namespace {
+
+constexpr int kVersion = 1;
+
+// The columns a flag seal covers, in order; the seal itself is the last column, Tag.
+constexpr auto kSealedColumns =
+    "Serialno, Testdate, Vehicle, PhotoHash, Band1, Band2, Band3, Band4, Smoke, Kinds, Reasons, Seq";
+constexpr int kSealed = 12;
+
+// The tag of a flag row: every sealed column with its length (no two rows give the same text) and the link of
+// its test's seal, which only the key makes and which stays when the program signs the test again.
+QByteArray tagOf(const QByteArray& key, const db::Row& row, const QString& link) {
+    QByteArray m = "F" + QByteArray::number(kVersion);
+    for (int i = 0; i < kSealed; ++i) {
+        const QVariant v = row.value(i);
+        const QByteArray text = v.isNull() ? QByteArray("N") : "V" + v.toString().toUtf8();
+        m += '|' + QByteArray::number(text.size()) + ':' + text;
+    }
+    m += '|' + link.toLatin1();
+    return QMessageAuthenticationCode::hash(m, key, QCryptographicHash::Sha256).toHex();
+}
+
+// A station's seal key as the seal code uses it: hex digits.
+QByteArray keyBytes(const QString& key) {
+    return QByteArray::fromHex(key.toLatin1());
+}
+
+QVector<Flag> parseFlags(const QString& kinds, const QString& reasons) {
+    QVector<Flag> out;
+    if (kinds.isEmpty()) return out;
+    const QStringList k = kinds.split(QLatin1Char(','));
+    const QStringList r = reasons.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < k.size(); ++i)
+        out.push_back({k[i], i < r.size() ? r[i] : QString()});
+    return out;
+}
+
+} // namespace
+
+QString kindTitle(const QString& kind) {
+    static const QHash<QString, QString> titles{
+        {QLatin1String(kPhoto), QStringLiteral("Photo used again")},
+        {QLatin1String(kSmoke), QStringLiteral("Same smoke, different vehicle")},
+        {QLatin1String(kOpacityK), QStringLiteral("Opacity and K disagree")},
+        {QLatin1String(kSpeed), QStringLiteral("Maximum speed under idle speed")},
+        {QLatin1String(kOilTemp), QStringLiteral("Oil temperature too low")},
+        {QLatin1String(kDuration), QStringLiteral("Test too quick")},
+        {QLatin1String(kRetest), QStringLiteral("Re-test shopping")},
+    };
+    return titles.value(kind, kind);
+}
+
+QString vehicleKey(const QString& vehicleNo) {
+    QString out;
+    out.reserve(vehicleNo.size());
+    for (QChar c : vehicleNo)
+        if (!c.isSpace()) out += c;
+    return db::noCaseKey(out);
+}
+
+void ensureFlagTable(db::Connection& main) {
+    if (!main.hasTable(QStringLiteral("testflags")))
+        main.exec(schema::createSql(schema::table(QStringLiteral("testflags"))));
+    // The photo look-up seeks each band within a window of days; the same-smoke look-up a day's mean opacity;
+    // the re-test count a vehicle's day; the report and the viewer a day and a serial number.
+    static const char* const kIndexes[] = {
+        "CREATE INDEX IF NOT EXISTS testflags_serialno ON testflags (Serialno)",
+        "CREATE INDEX IF NOT EXISTS testflags_band1 ON testflags (Band1, Testdate)",
+        "CREATE INDEX IF NOT EXISTS testflags_band2 ON testflags (Band2, Testdate)",
+        "CREATE INDEX IF NOT EXISTS testflags_band3 ON testflags (Band3, Testdate)",
+        "CREATE INDEX IF NOT EXISTS testflags_band4 ON testflags (Band4, Testdate)",
+        "CREATE INDEX IF NOT EXISTS testflags_smoke ON testflags (Testdate, Smoke)",
+        "CREATE INDEX IF NOT EXISTS testflags_vehicle ON testflags (Vehicle, Testdate)",
+    };
+    for (const char* sql : kIndexes)
+        main.exec(QString::fromLatin1(sql));
+}
+
+void writeFlags(db::Connection& main, const QString& key, const FlagRecord& r) {
+    QStringList kinds, reasons;
+    for (const Flag& f : r.flags) {
+        kinds << f.kind;
+        QString reason = f.reason;
+        reason.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        reasons << reason;
+    }
+    const db::Row seal = main.first(
+        QStringLiteral("SELECT Seq, Link FROM testseal WHERE Serialno = ? AND Ver > 0 AND Archived = 0"),
+        {r.serialNo});
+    const QVariant seq = seal.isEmpty() ? QVariant() : seal.value(0);
+    QVariant hash, bands[4];
+    if (r.photoHash) {
+        hash = qint64(*r.photoHash);
+        for (int i = 0; i < 4; ++i)
+            bands[i] = photoBand(*r.photoHash, i);
+    }
+    main.exec(QStringLiteral("DELETE FROM testflags WHERE Serialno = ?"), {r.serialNo});
+    main.exec(QStringLiteral("INSERT INTO testflags (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                  .arg(QLatin1String(kSealedColumns)),
+              {r.serialNo, r.testDate, r.vehicleKey, hash, bands[0], bands[1], bands[2], bands[3],
+               r.smoke ? QVariant(*r.smoke) : QVariant(), kinds.join(QLatin1Char(',')),
+               reasons.join(QLatin1Char('\n')), seq});
+    if (key.isEmpty() || seal.isEmpty()) return; // an unsigned test: its flags stay unsigned too
+    const qint64 rowid = main.lastInsertRowId();
+    // The tag is made from the row as SQLite holds it, as the check reads it back.
+    const db::Row stored = main.first(
+        QStringLiteral("SELECT %1 FROM testflags WHERE rowid = ?").arg(QLatin1String(kSealedColumns)),
+        {rowid});
+    main.exec(QStringLiteral("UPDATE testflags SET Tag = ? WHERE rowid = ?"),
+              {QString::fromLatin1(tagOf(keyBytes(key), stored, seal.text(1))), rowid});
+}
+
+QVector<Flag> flagsOf(db::Connection& main, const QString& serialNo) {
+    const db::Row r = main.first(
+        QStringLiteral("SELECT Kinds, Reasons FROM testflags WHERE Serialno = ? ORDER BY rowid DESC LIMIT 1"),
+        {serialNo});
+    if (r.isEmpty()) return {};
+    return parseFlags(r.text(0), r.text(1));
+}
+
+QVector<FlaggedTest> flaggedTests(db::Connection& main, const QDate& from, const QDate& to) {
+    QVector<FlaggedTest> out;
+    for (const db::Row& r :
+         main.query(QStringLiteral(
+                        "SELECT f.Serialno, f.Testdate, f.Kinds, f.Reasons, (SELECT VehicleNo FROM reading "
+                        "WHERE reading.Serialno = f.Serialno LIMIT 1) FROM testflags f WHERE f.Testdate "
+                        ">= ? AND f.Testdate <= ? AND f.Kinds <> '' ORDER BY f.Testdate, f.Serialno, "
+                        "f.rowid"),
+                    {from, to}))
+        out.push_back({r.text(0), QDate::fromString(r.text(1), Qt::ISODate), r.text(4),
+                       parseFlags(r.text(2), r.text(3))});
+    return out;
+}
+
+FlagCheck verifyFlags(db::Connection& main, const QString& key, int chunk) {
+    FlagCheck out;
+    if (!main.hasTable(QStringLiteral("testflags")) || !main.hasTable(QStringLiteral("testseal"))) return out;
+    const QByteArray k = keyBytes(key);
+    db::Statement rows = main.prepare(
+        QStringLiteral("SELECT %1, Tag, rowid FROM testflags WHERE rowid > ? ORDER BY rowid LIMIT ?")
+            .arg(QLatin1String(kSealedColumns)));
+    db::Statement seals =
+        main.prepare(QStringLiteral("SELECT Seq, Link FROM testseal WHERE Serialno = ? AND Ver > 0"));
+    qint64 last = 0;
+    for (bool more = true; more;) {
+        int n = 0;
+        main.exec(QStringLiteral("BEGIN"));
+        try {
+            rows.bind(1, last).bind(2, chunk);
+            while (rows.step()) {
+                ++n;
+                const db::Row r = rows.row();
+                last = r.value(kSealed + 1).toLongLong();
+                // The row names the seal it was bound to, and its tag is the one the key makes with that
+                // seal's link. A row whose test has no seal any more is the chain check's to report.
+                bool sealed = false, matched = false;
+                seals.bind(1, r.value(0));
+                while (seals.step()) {
+                    sealed = true;
+                    if (!matched && seals.value(0) == r.value(11) &&
+                        r.text(kSealed).toLatin1() == tagOf(k, r, seals.value(1).toString()))
+                        matched = true;
+                }
+                seals.reset();
+                if (!sealed) continue;
+                ++out.rows;
+                if (!matched) out.altered << r.text(0);
+            }
+            rows.reset();
+        } catch (...) {
+            main.tryExec(QStringLiteral("ROLLBACK"));
+            throw;
+        }
+        main.tryExec(QStringLiteral("ROLLBACK"));
+        more = n == chunk;
+    }
+    // Every test signed since the station began keeping flags has its row; one that lacks it lost it.
+    for (const db::Row& r : main.query(QStringLiteral(
+             "SELECT s.Serialno FROM testseal s WHERE s.Ver > 0 AND s.Archived = 0 AND s.Seq >= (SELECT "
+             "min(Seq) FROM testflags) AND NOT EXISTS (SELECT 1 FROM testflags f WHERE f.Serialno = "
+             "s.Serialno) ORDER BY s.Seq")))
+        out.removed << r.text(0);
+    return out;
+}
+
+} // namespace fx::flags

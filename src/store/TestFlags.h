@@ -1,0 +1,82 @@
+// The signs of a staged test kept with each stored test (table testflags): what the checks found, the keys
+// the later look-ups search by, and a seal under the station's key that binds them to the test's own link in
+// the chain of seals, so a flag cannot be dropped, changed or moved to another test without the key.
+#pragma once
+
+#include "platform/db/Database.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <optional>
+
+namespace fx::flags {
+
+// The kinds of flag, as stored.
+inline constexpr auto kPhoto = "photo";        // the number-plate photo of another vehicle's test again
+inline constexpr auto kSmoke = "smoke";        // the trials of another vehicle's test the same day
+inline constexpr auto kOpacityK = "opacity-k"; // opacity and K that do not go together
+inline constexpr auto kSpeed = "speed";        // a trial's maximum speed under its idle speed
+inline constexpr auto kOilTemp = "oil";        // an oil temperature too low for a warm engine
+inline constexpr auto kDuration = "duration";  // ENTER to judgement quicker than the meter can be
+inline constexpr auto kRetest = "retest";      // the vehicle tested too often in a day
+
+// The heading of a kind ("Photo used again"); the code itself for one this version does not know.
+QString kindTitle(const QString& kind);
+
+struct Flag {
+    QString kind;
+    QString reason; // one line: what was found, with the values and the other test
+    bool operator==(const Flag&) const = default;
+};
+
+// One stored test's row.
+struct FlagRecord {
+    QString serialNo;
+    QDate testDate;
+    QString vehicleKey;               // vehicleKey of its vehicle number
+    std::optional<quint64> photoHash; // none: no photo, or it did not decode
+    std::optional<double> smoke;      // mean opacity of its trials; none: no trials
+    QVector<Flag> flags;
+};
+
+// A vehicle number as the station compares them: without letter case and without spaces.
+QString vehicleKey(const QString& vehicleNo);
+// The i-th (0..3) 16-bit band of a photo hash: the look-up's index keys.
+inline int photoBand(quint64 hash, int i) {
+    return int((hash >> (16 * i)) & 0xFFFF);
+}
+
+// The table and its look-up indexes where missing (a new station's schema has the table; an older station
+// gets both at start-up). Errors are left to the caller (start-up ignores them: the next start tries again).
+void ensureFlagTable(db::Connection& main);
+
+// Writes the test's row, in place of any earlier row of its serial number (a number given again after the
+// history was reset), and seals it under `key` (empty: unsigned). Inside the caller's transaction, after the
+// test itself was sealed. Throws db::DbError.
+void writeFlags(db::Connection& main, const QString& key, const FlagRecord& record);
+
+// The flags of one test; none when it has none or was stored before flags were kept.
+QVector<Flag> flagsOf(db::Connection& main, const QString& serialNo);
+
+struct FlaggedTest {
+    QString serialNo;
+    QDate testDate;
+    QString vehicleNo; // as stored with the test
+    QVector<Flag> flags;
+};
+// Every flagged test of a date range (both days included), by date and serial number.
+QVector<FlaggedTest> flaggedTests(db::Connection& main, const QDate& from, const QDate& to);
+
+struct FlagCheck {
+    int rows = 0;        // flag rows checked
+    QStringList altered; // serial numbers whose flags no longer match their seal
+    QStringList removed; // tests signed since flags were kept whose flag row is gone
+    bool clean() const { return altered.isEmpty() && removed.isEmpty(); }
+};
+// Every flag row against its seal and its test's link, in short read transactions (storing goes on).
+FlagCheck verifyFlags(db::Connection& main, const QString& key, int chunk = 1000);
+
+} // namespace fx::flags

@@ -8,6 +8,9 @@
 #include "shell/screens/FrmWelcome.h"
 #include "store/CalibrationLog.h"
 #include "store/RecordSeal.h"
+#include "store/TestFlags.h"
+#include "testing/PhotoFiles.h"
+#include "testing/PhotoHash.h"
 #include "testing/screens/FrmEntry.h"
 #include "testing/screens/FrmTestOver.h"
 #include "testing/screens/PhotoCapture.h"
@@ -532,6 +535,35 @@ TEST_F(TestRun, TheStoredTestNamesItsMeterCalibrationOperatorAndStart) {
               seal::SealState::Valid);
     // The next test gets a start of its own, not this one's.
     EXPECT_FALSE(ctx.pendingTest.started.isValid());
+}
+
+// The number-plate photo of this test is the photo an earlier test of another vehicle was stored with: the
+// test is stored all the same, flagged, and the flag names the earlier test.
+TEST_F(TestRun, APhotoOfAnotherVehiclesEarlierTestIsFlaggedWhenTheTestIsStored) {
+    FrmEntry* entry = reachEntryScreen();
+    ASSERT_NE(entry, nullptr);
+    fillEntry();
+    save();
+    // The photo was taken at Save; the earlier test of another vehicle had the same picture.
+    const QString photo = PhotoPathsFor(station.folder().photoDir(), QStringLiteral("18")).jpg;
+    const std::optional<quint64> hash = photoFileHash(photo);
+    ASSERT_TRUE(hash) << photo.toStdString();
+    station.main().exec(
+        QStringLiteral("INSERT INTO reading (Serialno, VehicleNo, Testdate) VALUES ('KA0041', "
+                       "'KA01AB0001', '2024-03-10')"));
+    flags::writeFlags(
+        station.main(), {},
+        {QStringLiteral("KA0041"), QDate(2024, 3, 10), QStringLiteral("ka01ab0001"), hash, std::nullopt, {}});
+
+    deliver(exampleBlock());
+    expectStoredAndOver();
+    EXPECT_EQ(readingRows(), 2);
+    const QVector<flags::Flag> f = flags::flagsOf(station.main(), QStringLiteral("KA0042"));
+    ASSERT_FALSE(f.isEmpty());
+    EXPECT_EQ(f[0].kind, QLatin1String(flags::kPhoto));
+    EXPECT_TRUE(f[0].reason.contains(QStringLiteral("test KA0041 (vehicle KA01AB0001, 10/03/2024)")))
+        << f[0].reason.toStdString();
+    EXPECT_TRUE(flags::verifyFlags(station.main(), ctx.settings.sealKey).clean());
 }
 
 } // namespace

@@ -83,8 +83,15 @@ QByteArray keyFor(const QString& path, const QByteArray& passphrase, bool fresh)
     if (passphrase.isEmpty() || !derivedKeysUsable()) return passphrase;
     QByteArray salt;
     if (fresh) {
-        salt.resize(kSaltBytes);
-        if (RAND_bytes(reinterpret_cast<unsigned char*>(salt.data()), kSaltBytes) != 1) return passphrase;
+        // One salt for the files a process makes (a station's working and image databases, as its archive
+        // copies of them already are): they share one key, which whoever knows the passphrase derives anyway.
+        static const QByteArray made = [] {
+            QByteArray s(kSaltBytes, '\0');
+            if (RAND_bytes(reinterpret_cast<unsigned char*>(s.data()), kSaltBytes) != 1) s.clear();
+            return s;
+        }();
+        if (made.isEmpty()) return passphrase;
+        salt = made;
     } else {
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly)) return passphrase;

@@ -91,6 +91,38 @@ const char* const kVersion2[] = {
     "GRANT SELECT ON daily_summary, monthly_summary TO register_station",
 };
 
+// Version 3: every version of a test as the register received it, kept by the register itself: a station's
+// role can update its own rows (it sends new versions), so what a row was is kept where no station's role can
+// read, change or delete it.
+const char* const kVersion3[] = {
+    "CREATE TABLE register_history ("
+    " centre_code text NOT NULL,"
+    " serialno text NOT NULL,"
+    " test jsonb NOT NULL,"
+    " seal_seq bigint,"
+    " seal_link text,"
+    " seal_tag text,"
+    " place text,"
+    " versions integer,"
+    " received timestamptz NOT NULL DEFAULT now(),"
+    " received_by text NOT NULL DEFAULT session_user)",
+    "CREATE INDEX register_history_test ON register_history (centre_code, serialno)",
+    "REVOKE ALL ON register_history FROM PUBLIC",
+    "INSERT INTO register_history (centre_code, serialno, test, seal_seq, seal_link, seal_tag, place, "
+    "versions, received) SELECT centre_code, serialno, test, seal_seq, seal_link, seal_tag, place, versions, "
+    "last_received FROM register_test",
+    "CREATE FUNCTION register_keep_history() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER "
+    "SET search_path = public AS $$ BEGIN"
+    " INSERT INTO register_history (centre_code, serialno, test, seal_seq, seal_link, seal_tag, place, "
+    "versions)"
+    " VALUES (NEW.centre_code, NEW.serialno, NEW.test, NEW.seal_seq, NEW.seal_link, NEW.seal_tag, NEW.place,"
+    " NEW.versions);"
+    " RETURN NULL; END $$",
+    "REVOKE ALL ON FUNCTION register_keep_history() FROM PUBLIC",
+    "CREATE TRIGGER keep_history AFTER INSERT OR UPDATE ON register_test FOR EACH ROW EXECUTE FUNCTION "
+    "register_keep_history()",
+};
+
 struct Step {
     int version;
     const char* const* sql;
@@ -99,6 +131,7 @@ struct Step {
 const Step kSteps[] = {
     {1, kVersion1, int(std::size(kVersion1))},
     {2, kVersion2, int(std::size(kVersion2))},
+    {3, kVersion3, int(std::size(kVersion3))},
 };
 static_assert(std::size(kSteps) == kRegisterVersion);
 

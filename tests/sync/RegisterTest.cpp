@@ -26,7 +26,7 @@ TEST(Register, EachCentresRoleWritesAndReadsOnlyItsOwnRows) {
     const QString su = test::makeRegister(server, {QStringLiteral("MH01"), QStringLiteral("ka02")});
     ASSERT_FALSE(su.isEmpty());
     auto admin = pg::Connection::open(su);
-    EXPECT_EQ(count(*admin, QStringLiteral("SELECT version FROM register_schema")), 2);
+    EXPECT_EQ(count(*admin, QStringLiteral("SELECT version FROM register_schema")), 3);
     EXPECT_EQ(count(*admin, QStringLiteral("SELECT count(*) FROM register_centre WHERE centre_code IN "
                                            "('MH01', 'KA02')")),
               2);
@@ -62,6 +62,33 @@ TEST(Register, EachCentresRoleWritesAndReadsOnlyItsOwnRows) {
     EXPECT_EQ(count(*admin, QStringLiteral("SELECT count(*) FROM register_test WHERE centre_code = 'MH01'")),
               20);
 
+    // A centre's role may update its own rows (it sends new versions) with any client: the register keeps
+    // every version it received where no station's role reaches.
+    auto mhRole = pg::Connection::open(test::asUser(su, QStringLiteral("centre_mh01")), mh.passfile);
+    EXPECT_EQ(mhRole
+                  ->exec(QStringLiteral("UPDATE register_test SET test = jsonb_set(test, '{Result}', "
+                                        "'\"PASS\"') WHERE serialno = 'MH0100003'"))
+                  .affected(),
+              1);
+    const pg::Result kept = admin->exec(QStringLiteral(
+        "SELECT test->>'Result' AS result, received_by FROM register_history WHERE serialno = 'MH0100003' "
+        "ORDER BY received"));
+    ASSERT_EQ(kept.rows(), 2);
+    EXPECT_EQ(kept.text(0, QStringLiteral("result")), QStringLiteral("FAIL"));
+    EXPECT_EQ(kept.text(1, QStringLiteral("received_by")), QStringLiteral("centre_mh01"));
+    // MH01's 20 as they came, the one rewritten, and KA02's own row.
+    EXPECT_EQ(count(*admin, QStringLiteral("SELECT count(*) FROM register_history")), 22);
+    for (const char* sql : {"SELECT count(*) FROM register_history", "DELETE FROM register_history",
+                            "ALTER TABLE register_test DISABLE TRIGGER keep_history"}) {
+        QString state;
+        try {
+            mhRole->exec(QLatin1String(sql));
+        } catch (const pg::PgError& e) {
+            state = e.sqlState();
+        }
+        EXPECT_EQ(state, QStringLiteral("42501")) << sql;
+    }
+
     // A station whose centre code is not its role's centre is refused before it sends anything, and says so.
     SyncStation other(QStringLiteral("KA02"), test::asUser(su, QStringLiteral("centre_mh01")), 3);
     r = test::run(QStringLiteral("--sync"), other.station.root());
@@ -86,7 +113,7 @@ TEST(Register, EachCentresRoleWritesAndReadsOnlyItsOwnRows) {
     r = test::runProgram(
         {QStringLiteral("--register-init"), su, QStringLiteral("--centre"), QStringLiteral("MH01")});
     EXPECT_EQ(r.code, 0) << r.out.toStdString();
-    EXPECT_TRUE(r.out.contains(QStringLiteral("version 2 (as it was)"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("version 3 (as it was)"))) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("there already, no password set"))) << r.out.toStdString();
     for (const char* bad : {"MH01\"; DROP TABLE register_test; --", "mh 01", "", "ÄB12"}) {
         r = test::runProgram(
@@ -131,7 +158,7 @@ TEST(Register, AStationMakesNoTablesAndAnOlderRegisterIsUpgraded) {
     r = test::runProgram(
         {QStringLiteral("--register-init"), empty, QStringLiteral("--centre"), QStringLiteral("GJ05")});
     ASSERT_EQ(r.code, 0) << r.out.toStdString();
-    EXPECT_TRUE(r.out.contains(QStringLiteral("version 2 (upgraded from 1)"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("version 3 (upgraded from 1)"))) << r.out.toStdString();
     EXPECT_EQ(
         admin->exec(QStringLiteral("SELECT tableowner FROM pg_tables WHERE tablename = 'register_test'"))
             .text(0, QStringLiteral("tableowner")),
@@ -146,7 +173,7 @@ TEST(Register, AStationMakesNoTablesAndAnOlderRegisterIsUpgraded) {
               QStringLiteral("Centre GJ05"));
 
     // A register of a newer version than the station's program: the station says so.
-    admin->exec(QStringLiteral("UPDATE register_schema SET version = 3"));
+    admin->exec(QStringLiteral("UPDATE register_schema SET version = 4"));
     st.add(5, 5);
     r = test::run(QStringLiteral("--sync"), st.station.root());
     EXPECT_EQ(r.code, 3) << r.out.toStdString();

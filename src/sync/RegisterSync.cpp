@@ -8,6 +8,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QSet>
+
+#include <optional>
+#include <vector>
 
 namespace fx::sync {
 
@@ -32,6 +36,22 @@ const char* const kUpsert =
     "(EXCLUDED.test, EXCLUDED.seal_seq, EXCLUDED.seal_link, EXCLUDED.seal_tag, EXCLUDED.place) "
     "OR (EXCLUDED.photo IS NOT NULL AND t.photo IS DISTINCT FROM EXCLUDED.photo)) "
     "AND jsonb_strip_nulls(t.test - $9::text[]) = jsonb_strip_nulls(EXCLUDED.test - $9::text[])";
+
+// The same for a whole batch in one statement: $2 holds the batch's rows as a JSON array (the photo in
+// base64), $3 the program's own columns; the rows the register took are returned.
+const char* const kBatchUpsert =
+    "INSERT INTO register_test AS t (centre_code, serialno, test, seal_seq, seal_link, seal_tag, photo, "
+    "place) SELECT $1, x.serialno, x.test, x.seal_seq, x.seal_link, x.seal_tag, decode(x.photo, 'base64'), "
+    "x.place FROM jsonb_to_recordset($2::jsonb) AS x(serialno text, test jsonb, seal_seq bigint, "
+    "seal_link text, seal_tag text, photo text, place text) "
+    "ON CONFLICT (centre_code, serialno) DO UPDATE SET test = EXCLUDED.test, seal_seq = EXCLUDED.seal_seq, "
+    "seal_link = EXCLUDED.seal_link, seal_tag = EXCLUDED.seal_tag, photo = COALESCE(EXCLUDED.photo, "
+    "t.photo), place = EXCLUDED.place, versions = t.versions + 1, last_received = now() "
+    "WHERE ((t.test, t.seal_seq, t.seal_link, t.seal_tag, t.place) IS DISTINCT FROM "
+    "(EXCLUDED.test, EXCLUDED.seal_seq, EXCLUDED.seal_link, EXCLUDED.seal_tag, EXCLUDED.place) "
+    "OR (EXCLUDED.photo IS NOT NULL AND t.photo IS DISTINCT FROM EXCLUDED.photo)) "
+    "AND jsonb_strip_nulls(t.test - $3::text[]) = jsonb_strip_nulls(EXCLUDED.test - $3::text[]) "
+    "RETURNING t.serialno";
 
 // Whether a row the upsert left alone was the same test sent again (else the register refused it).
 const char* const kSameValues =
@@ -73,6 +93,31 @@ QString pendingSql(const QString& archiveSchema) {
     return QStringLiteral("SELECT * FROM (") + sql + QStringLiteral(")");
 }
 
+// One place's tests in that list, in the order they were stored, after the row the last batch ended on
+// (?1), at most ?2 of them: each batch is a short range of rows, never the whole list again.
+QString pendingPlaceSql(const QString& schema, int place) {
+    if (place == kDeleted)
+        return QStringLiteral(
+                   "SELECT y.Serialno, s.Seq, s.Link, s.Tag, y.rowid AS o FROM main.registersync y "
+                   "JOIN main.testseal s ON s.Serialno = y.Serialno AND s.Archived = %1 "
+                   "AND s.Ver = (SELECT MAX(Ver) FROM main.testseal WHERE Serialno = y.Serialno AND Archived "
+                   "= %1) "
+                   "WHERE IFNULL(y.Place, 0) <> %1 AND y.rowid > ?1 ORDER BY y.rowid LIMIT ?2")
+            .arg(kDeleted);
+    // A serial number stored twice goes once, as its first row.
+    return QStringLiteral(
+               "SELECT r.Serialno, s.Seq, s.Link, s.Tag, r.rowid AS o FROM %1.reading r "
+               "LEFT JOIN main.testseal s ON s.Serialno = r.Serialno AND s.Archived = %2 AND s.Ver > 0 "
+               "LEFT JOIN main.registersync y ON y.Serialno = r.Serialno "
+               "WHERE r.rowid > ?1 AND r.Serialno IS NOT NULL AND r.Serialno <> '' "
+               "AND (y.Serialno IS NULL OR y.Tag IS NOT s.Tag OR IFNULL(y.Place, 0) <> %2) "
+               "AND NOT EXISTS (SELECT 1 FROM %1.reading d WHERE d.Serialno = r.Serialno AND d.rowid < "
+               "r.rowid) "
+               "ORDER BY r.rowid LIMIT ?2")
+        .arg(schema)
+        .arg(place);
+}
+
 QString centreCode(db::Connection& main) {
     const db::Row r = main.first(QStringLiteral("SELECT CentreCode FROM customer ORDER BY rowid LIMIT 1"));
     const QString code = r.isEmpty() ? QString() : r.text(0).trimmed();
@@ -98,11 +143,17 @@ QJsonValue jsonOf(const QVariant& v) {
     }
 }
 
+// The statement that reads a test's row from one place's table, prepared once for a whole sync.
+db::Statement readingOf(db::Connection& main, const QString& schema) {
+    return main.prepare(
+        QStringLiteral("SELECT * FROM %1.reading WHERE Serialno = ? ORDER BY rowid LIMIT 1").arg(schema));
+}
+
 // The test's row as the register receives it (empty when the row is not there).
-QString testJson(db::Connection& main, const QString& schema, const QString& serial, QStringList* names) {
-    const db::Row row = main.first(
-        QStringLiteral("SELECT * FROM %1.reading WHERE Serialno = ? ORDER BY rowid LIMIT 1").arg(schema),
-        {serial});
+QString testJson(db::Statement& reading, const QString& serial, QStringList* names) {
+    reading.bind(1, serial);
+    const db::Row row = reading.step() ? reading.row() : db::Row();
+    reading.reset();
     if (row.isEmpty()) return {};
     QJsonObject json;
     for (int i = 0; i < row.size(); ++i)
@@ -216,15 +267,30 @@ SyncOutcome SyncPending(db::Connection& main, pg::Connection& server, const Sync
     sendProfile(main, server, centre);
     const QString sourceOf[] = {QStringLiteral("main"), options.archiveSchema};
     const QString imagesOf[] = {options.imageSchema, options.archiveImageSchema};
-    db::Statement next = main.prepare(pendingSql(options.archiveSchema) +
-                                      QStringLiteral(" WHERE Place > ?1 OR (Place = ?1 AND o > ?2) "
-                                                     "ORDER BY Place, o LIMIT ?3"));
+    // The places in the order they go (working, archive, deleted), each read from where the last batch
+    // ended in it; a test the register refused is not taken again in this sync.
+    std::vector<std::optional<db::Statement>> places;
+    places.emplace_back(main.prepare(pendingPlaceSql(QStringLiteral("main"), 0)));
+    if (!options.archiveSchema.isEmpty())
+        places.emplace_back(main.prepare(pendingPlaceSql(options.archiveSchema, 1)));
+    else
+        places.emplace_back(std::nullopt);
+    places.emplace_back(main.prepare(pendingPlaceSql(QString(), kDeleted)));
+    qint64 after[3] = {0, 0, 0};
+    std::optional<db::Statement> readings[2], photos[2];
+    readings[0].emplace(readingOf(main, sourceOf[0]));
+    if (!options.archiveSchema.isEmpty()) readings[1].emplace(readingOf(main, sourceOf[1]));
+    for (int i = 0; i < 2; ++i)
+        if (!imagesOf[i].isEmpty())
+            photos[i].emplace(main.prepare(
+                QStringLiteral("SELECT Photo FROM %1.image1 WHERE Jobno = ? ORDER BY rowid LIMIT 1")
+                    .arg(db::quoteIdent(imagesOf[i]))));
+    db::Statement forget = main.prepare(QStringLiteral("DELETE FROM registersync WHERE Serialno = ?"));
+    db::Statement record =
+        main.prepare(QStringLiteral("INSERT INTO registersync (Serialno, Tag, Place) VALUES (?, ?, ?)"));
+    std::size_t place = 0;
     const auto stopped = [&options] { return options.stop && options.stop(); };
     SyncOutcome out;
-    // Each batch goes on after the last test of the one before, so a test the register refused is not
-    // taken again in this sync.
-    int afterPlace = -1;
-    qint64 afterOrder = 0;
     for (;;) {
         if (stopped()) {
             out.stopped = true;
@@ -234,66 +300,112 @@ SyncOutcome SyncPending(db::Connection& main, pg::Connection& server, const Sync
         QVector<Outgoing> batch;
         {
             ReadOnly read(main);
-            next.bind(1, afterPlace).bind(2, afterOrder).bind(3, options.batch);
-            while (next.step()) {
-                Outgoing o{next.value(0).toString(),
-                           next.value(1),
-                           next.value(2),
-                           next.value(3),
-                           next.value(4).toInt(),
-                           next.value(5).toLongLong(),
-                           {},
-                           {},
-                           {}};
-                batch.push_back(o);
+            QSet<QString> taken;
+            bool full = false;
+            while (!full && place < places.size()) {
+                if (!places[place]) {
+                    ++place;
+                    continue;
+                }
+                db::Statement& next = *places[place];
+                next.bind(1, after[place]).bind(2, options.batch - int(batch.size()));
+                int got = 0;
+                while (next.step()) {
+                    ++got;
+                    const QString serial = next.value(0).toString();
+                    // A test that is in two places at once (moved while this sync runs) goes in a batch of
+                    // its own: one statement cannot write a row twice.
+                    if (taken.contains(serial)) {
+                        full = true;
+                        break;
+                    }
+                    taken.insert(serial);
+                    batch.push_back(Outgoing{serial,
+                                             next.value(1),
+                                             next.value(2),
+                                             next.value(3),
+                                             int(place),
+                                             next.value(4).toLongLong(),
+                                             {},
+                                             {},
+                                             {}});
+                    after[place] = batch.last().order;
+                }
+                next.reset();
+                if (full) break;
+                if (int(batch.size()) >= options.batch) break;
+                if (got < options.batch) ++place; // this place has nothing more
             }
-            next.reset();
             for (Outgoing& o : batch) {
                 if (o.place == kDeleted) continue;
                 QStringList names;
-                o.json = testJson(main, sourceOf[o.place], o.serial, &names);
+                o.json = testJson(*readings[o.place], o.serial, &names);
                 o.keys = programChangeKeys(names);
-                const QString& images = imagesOf[o.place];
-                if (images.isEmpty()) continue;
-                const db::Row p = main.first(
-                    QStringLiteral("SELECT Photo FROM %1.image1 WHERE Jobno = ? ORDER BY rowid LIMIT 1")
-                        .arg(db::quoteIdent(images)),
-                    {o.serial});
-                if (!p.isEmpty() && !p.isNull(0)) o.photo = p.value(0).toByteArray();
+                if (!photos[o.place]) continue;
+                db::Statement& photo = *photos[o.place];
+                photo.bind(1, o.serial);
+                if (photo.step() && !photo.value(0).isNull()) o.photo = photo.value(0).toByteArray();
+                photo.reset();
             }
             if (options.inStationTransaction) options.inStationTransaction();
         }
         if (batch.isEmpty()) return out;
-        afterPlace = batch.last().place;
-        afterOrder = batch.last().order;
 
         // The server's commit first; only then the station's record of it.
         QVector<const Outgoing*> confirmed;
         try {
             pg::Transaction t(server);
+            // The rows of the batch, grouped by how their table names the program's own columns (one group
+            // unless an older table spells them otherwise), each group one statement.
+            QHash<QString, QStringList> rows;              // each row's JSON, the test's own text as read
+            QHash<QString, QVector<const Outgoing*>> sent; // and the tests, by group
+
             for (const Outgoing& o : batch) {
-                if (stopped()) {
-                    out.stopped = true;
-                    return out; // rolled back there: nothing of this batch is recorded
-                }
                 if (o.place == kDeleted) {
+                    if (stopped()) {
+                        out.stopped = true;
+                        return out; // rolled back there: nothing of this batch is recorded
+                    }
                     server.exec(QLatin1String(kMarkDeleted), {centre, o.serial, o.seq, o.link, o.tag});
                     confirmed << &o;
                     continue;
                 }
                 if (o.json.isEmpty()) continue; // moved or deleted since the read: the next sync sends it
-                const pg::Result r = server.exec(QLatin1String(kUpsert),
-                                                 {centre, o.serial, o.json, o.seq, o.link, o.tag, o.photo,
-                                                  QLatin1String(kPlaceNames[o.place]), o.keys});
-                if (r.affected() == 0) {
-                    const pg::Result same =
-                        server.exec(QLatin1String(kSameValues), {centre, o.serial, o.keys, o.json});
-                    if (same.rows() == 0 || same.text(0, QStringLiteral("same")) != QLatin1String("t")) {
-                        out.refused << o.serial;
-                        continue;
-                    }
+                QJsonObject r;
+                r.insert(QStringLiteral("serialno"), o.serial);
+                r.insert(QStringLiteral("seal_seq"), jsonOf(o.seq));
+                r.insert(QStringLiteral("seal_link"), jsonOf(o.link));
+                r.insert(QStringLiteral("seal_tag"), jsonOf(o.tag));
+                r.insert(QStringLiteral("photo"), jsonOf(o.photo));
+                r.insert(QStringLiteral("place"), QLatin1String(kPlaceNames[o.place]));
+                const QString rest = QString::fromUtf8(QJsonDocument(r).toJson(QJsonDocument::Compact));
+                rows[o.keys] << QStringLiteral("{\"test\":") + o.json + QLatin1Char(',') + rest.mid(1);
+                sent[o.keys] << &o;
+            }
+            for (auto g = rows.cbegin(); g != rows.cend(); ++g) {
+                if (stopped()) {
+                    out.stopped = true;
+                    return out;
                 }
-                confirmed << &o;
+                const pg::Result r = server.exec(
+                    QLatin1String(kBatchUpsert),
+                    {centre, QLatin1Char('[') + g.value().join(QLatin1Char(',')) + QLatin1Char(']'),
+                     g.key()});
+                QSet<QString> took;
+                for (int i = 0; i < r.rows(); ++i)
+                    took.insert(r.text(i, QStringLiteral("serialno")));
+                for (const Outgoing* o : sent.value(g.key())) {
+                    if (!took.contains(o->serial)) {
+                        // Left alone: the same test sent again, or refused.
+                        const pg::Result same =
+                            server.exec(QLatin1String(kSameValues), {centre, o->serial, o->keys, o->json});
+                        if (same.rows() == 0 || same.text(0, QStringLiteral("same")) != QLatin1String("t")) {
+                            out.refused << o->serial;
+                            continue;
+                        }
+                    }
+                    confirmed << o;
+                }
             }
             t.commit();
         } catch (const pg::PgError& e) {
@@ -308,11 +420,16 @@ SyncOutcome SyncPending(db::Connection& main, pg::Connection& server, const Sync
                 // A test without a seal that the program changed after this batch was read stays to send
                 // (its change removed the record, and its values are no longer those sent).
                 if (o->tag.isNull() && o->place != kDeleted &&
-                    testJson(main, sourceOf[o->place], o->serial, nullptr) != o->json)
+                    testJson(*readings[o->place], o->serial, nullptr) != o->json)
                     continue;
-                main.exec(QStringLiteral("DELETE FROM registersync WHERE Serialno = ?"), {o->serial});
-                main.exec(QStringLiteral("INSERT INTO registersync (Serialno, Tag, Place) VALUES (?, ?, ?)"),
-                          {o->serial, o->tag, o->place});
+                forget.bind(1, o->serial);
+                while (forget.step()) {
+                }
+                forget.reset();
+                record.bind(1, o->serial).bind(2, o->tag).bind(3, o->place);
+                while (record.step()) {
+                }
+                record.reset();
             }
             if (options.inStationTransaction) options.inStationTransaction();
             t.commit();

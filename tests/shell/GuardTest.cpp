@@ -63,13 +63,23 @@ private:
 TEST_F(GuardTest, AnErrorFromASlotIsShownAndLoggedAndTheProgramGoesOn) {
     auto* button = new QPushButton(QStringLiteral("Save"), &frame);
     int clicks = 0;
-    QObject::connect(button, &QPushButton::clicked, [&clicks] {
-        ++clicks;
-        throw db::DbError(db::ErrorKind::Other, QStringLiteral("disk I/O error"));
-    });
+    // The slot runs from the event loop, as the program's screens run their steps. (Thrown inside the
+    // button's own key or mouse handler, an error leaves a few bytes of Qt's behind as it unwinds: Qt's
+    // handlers are not written for exceptions passing through them.)
+    QObject::connect(
+        button, &QPushButton::clicked, button,
+        [&clicks] {
+            ++clicks;
+            throw db::DbError(db::ErrorKind::Other, QStringLiteral("disk I/O error"));
+        },
+        Qt::QueuedConnection);
     button->show();
+    const auto press = [button] {
+        QTest::keyClick(button, Qt::Key_Space);
+        QCoreApplication::sendPostedEvents();
+    };
 
-    QTest::mouseClick(button, Qt::LeftButton);
+    press();
     ASSERT_EQ(clicks, 1);
     QList<QMessageBox*> boxes = boxesUp();
     ASSERT_EQ(boxes.size(), 1);
@@ -84,13 +94,13 @@ TEST_F(GuardTest, AnErrorFromASlotIsShownAndLoggedAndTheProgramGoesOn) {
 
     // The same error again while the box is up goes to the journal only; once the box is closed the next one
     // shows again.
-    QTest::mouseClick(button, Qt::LeftButton);
+    press();
     EXPECT_EQ(clicks, 2);
     EXPECT_EQ(boxesUp().size(), 1);
     EXPECT_EQ(g_journal.size(), 2);
     closeBoxes();
     EXPECT_TRUE(boxesUp().isEmpty());
-    QTest::mouseClick(button, Qt::LeftButton);
+    press();
     EXPECT_EQ(clicks, 3);
     EXPECT_EQ(boxesUp().size(), 1);
 }

@@ -21,6 +21,10 @@
 #include <future>
 #include <vector>
 
+#if defined(Q_OS_LINUX)
+#include <fcntl.h>
+#endif
+
 namespace fx {
 
 namespace {
@@ -122,6 +126,23 @@ struct StationBackup::HashState {
     QFile file;
     files::Sha256 hash;
 };
+
+namespace {
+
+// Starts putting a piece just written on the disk while the copy goes on, so the flush at the end of the
+// file has little left to wait for (the plain copy's floor waits for all of it at once).
+void startWriteBack(QFile& out, qint64 offset, qint64 n) {
+#if defined(Q_OS_LINUX)
+    if (!out.flush()) return;
+    ::sync_file_range(out.handle(), offset, n, SYNC_FILE_RANGE_WRITE);
+#else
+    Q_UNUSED(out);
+    Q_UNUSED(offset);
+    Q_UNUSED(n);
+#endif
+}
+
+} // namespace
 
 struct StationBackup::Copy {
     QFile out;
@@ -383,6 +404,7 @@ int StationBackup::copyStep() {
             fail(explain(c.out.errorString()));
             return 0;
         }
+        if (write) startWriteBack(c.out, c.offset, n);
         c.offset += n;
         if (c.offset >= c.size) endSource();
     } catch (...) {

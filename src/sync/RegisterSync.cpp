@@ -21,24 +21,13 @@ namespace {
 const char* const kPlaceNames[] = {"working", "archive", "deleted"};
 constexpr int kDeleted = 2;
 
-// A row that comes again unchanged (the station did not see the commit of its batch) changes nothing; a
-// changed one is a new version. A photo not sent keeps the one the server has. The register takes a new
-// version only when the values outside those the program itself changes ($9: cancel, remarks, the
-// pre-printed number) are the ones it holds: a test rewritten and signed again on the station keeps the
-// register's copy. A column an upgrade added (null) does not count.
-const char* const kUpsert =
-    "INSERT INTO register_test AS t (centre_code, serialno, test, seal_seq, seal_link, seal_tag, photo, "
-    "place) VALUES ($1, $2, $3::jsonb, $4::bigint, $5, $6, $7::bytea, $8) "
-    "ON CONFLICT (centre_code, serialno) DO UPDATE SET test = EXCLUDED.test, seal_seq = EXCLUDED.seal_seq, "
-    "seal_link = EXCLUDED.seal_link, seal_tag = EXCLUDED.seal_tag, photo = COALESCE(EXCLUDED.photo, "
-    "t.photo), place = EXCLUDED.place, versions = t.versions + 1, last_received = now() "
-    "WHERE ((t.test, t.seal_seq, t.seal_link, t.seal_tag, t.place) IS DISTINCT FROM "
-    "(EXCLUDED.test, EXCLUDED.seal_seq, EXCLUDED.seal_link, EXCLUDED.seal_tag, EXCLUDED.place) "
-    "OR (EXCLUDED.photo IS NOT NULL AND t.photo IS DISTINCT FROM EXCLUDED.photo)) "
-    "AND jsonb_strip_nulls(t.test - $9::text[]) = jsonb_strip_nulls(EXCLUDED.test - $9::text[])";
-
-// The same for a whole batch in one statement: $2 holds the batch's rows as a JSON array (the photo in
-// base64), $3 the program's own columns; the rows the register took are returned.
+// A batch of tests in one statement: $2 holds its rows as a JSON array (the photo in base64), $3 the
+// program's own columns; the rows the register took are returned. A row that comes again unchanged (the
+// station did not see the commit of its batch) changes nothing; a changed one is a new version. A photo
+// not sent keeps the one the server has. The register takes a new version only when the values outside
+// those the program itself changes (cancel, remarks, the pre-printed number) are the ones it holds: a test
+// rewritten and signed again on the station keeps the register's copy. A column an upgrade added (null)
+// does not count.
 const char* const kBatchUpsert =
     "INSERT INTO register_test AS t (centre_code, serialno, test, seal_seq, seal_link, seal_tag, photo, "
     "place) SELECT $1, x.serialno, x.test, x.seal_seq, x.seal_link, x.seal_tag, decode(x.photo, 'base64'), "
@@ -69,31 +58,8 @@ const char* const kMarkDeleted =
 // The columns the program itself changes after a test is stored.
 const char* const kProgramChanges[] = {"cancel", "Remarks", "PrePrintedNo"};
 
-// The tests the register has not confirmed as they are now, in one list (Place, then the order they were
-// stored in, o): the working database's, the archive's (when attached) and those deleted from the archive
-// after the register had them.
-QString pendingSql(const QString& archiveSchema) {
-    const QString stored = QStringLiteral(
-        "SELECT r.Serialno AS Serialno, s.Seq AS Seq, s.Link AS Link, s.Tag AS Tag, %2 AS Place, "
-        "MIN(r.rowid) AS o FROM %1.reading r "
-        "LEFT JOIN main.testseal s ON s.Serialno = r.Serialno AND s.Archived = %2 AND s.Ver > 0 "
-        "LEFT JOIN main.registersync y ON y.Serialno = r.Serialno "
-        "WHERE r.Serialno IS NOT NULL AND r.Serialno <> '' "
-        "AND (y.Serialno IS NULL OR y.Tag IS NOT s.Tag OR IFNULL(y.Place, 0) <> %2) "
-        "GROUP BY r.Serialno");
-    QString sql = stored.arg(QStringLiteral("main")).arg(0);
-    if (!archiveSchema.isEmpty()) sql += QStringLiteral(" UNION ALL ") + stored.arg(archiveSchema).arg(1);
-    sql +=
-        QStringLiteral(
-            " UNION ALL SELECT y.Serialno, s.Seq, s.Link, s.Tag, %1, y.rowid FROM main.registersync y "
-            "JOIN main.testseal s ON s.Serialno = y.Serialno AND s.Archived = %1 "
-            "AND s.Ver = (SELECT MAX(Ver) FROM main.testseal WHERE Serialno = y.Serialno AND Archived = %1) "
-            "WHERE IFNULL(y.Place, 0) <> %1")
-            .arg(kDeleted);
-    return QStringLiteral("SELECT * FROM (") + sql + QStringLiteral(")");
-}
-
-// One place's tests in that list, in the order they were stored, after the row the last batch ended on
+// The tests of one place (working 0, archive 1, deleted from the archive 2) that the register has not
+// confirmed as they are now, in the order they were stored, after the row the last batch ended on
 // (?1), at most ?2 of them: each batch is a short range of rows, never the whole list again.
 QString pendingPlaceSql(const QString& schema, int place) {
     if (place == kDeleted)
@@ -255,10 +221,17 @@ void AttachForSync(db::Connection& main, const StationFolder& folder, const Stat
 }
 
 int PendingTests(db::Connection& main, const QString& archiveSchema) {
-    return main
-        .first(QStringLiteral("SELECT count(*) FROM (") + pendingSql(archiveSchema) + QStringLiteral(")"))
-        .value(0)
-        .toInt();
+    int pending = 0;
+    const auto count = [&main, &pending](const QString& sql) {
+        // From the first row, with no limit.
+        pending += main.first(QStringLiteral("SELECT count(*) FROM (") + sql + QStringLiteral(")"), {0, -1})
+                       .value(0)
+                       .toInt();
+    };
+    count(pendingPlaceSql(QStringLiteral("main"), 0));
+    if (!archiveSchema.isEmpty()) count(pendingPlaceSql(archiveSchema, 1));
+    count(pendingPlaceSql(QString(), kDeleted));
+    return pending;
 }
 
 SyncOutcome SyncPending(db::Connection& main, pg::Connection& server, const SyncOptions& options) {

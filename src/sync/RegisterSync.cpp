@@ -2,6 +2,7 @@
 
 #include "store/Schema.h"
 #include "sync/RegisterServer.h"
+#include "sync/RowJson.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -10,6 +11,9 @@
 #include <QJsonValue>
 #include <QSet>
 
+#include <sqlcipher/sqlite3.h>
+
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -60,7 +64,8 @@ const char* const kProgramChanges[] = {"cancel", "Remarks", "PrePrintedNo"};
 
 // The tests of one place (working 0, archive 1, deleted from the archive 2) that the register has not
 // confirmed as they are now, in the order they were stored, after the row the last batch ended on
-// (?1), at most ?2 of them: each batch is a short range of rows, never the whole list again.
+// (?1), at most ?2 of them: each batch is a short range of rows, never the whole list again. A stored
+// test's row follows its first kPendingColumns columns (serial number, seal, order).
 QString pendingPlaceSql(const QString& schema, int place) {
     if (place == kDeleted)
         return QStringLiteral(
@@ -72,7 +77,7 @@ QString pendingPlaceSql(const QString& schema, int place) {
             .arg(kDeleted);
     // A serial number stored twice goes once, as its first row.
     return QStringLiteral(
-               "SELECT r.Serialno, s.Seq, s.Link, s.Tag, r.rowid AS o FROM %1.reading r "
+               "SELECT r.Serialno, s.Seq, s.Link, s.Tag, r.rowid AS o, r.* FROM %1.reading r "
                "LEFT JOIN main.testseal s ON s.Serialno = r.Serialno AND s.Archived = %2 AND s.Ver > 0 "
                "LEFT JOIN main.registersync y ON y.Serialno = r.Serialno "
                "WHERE r.rowid > ?1 AND r.Serialno IS NOT NULL AND r.Serialno <> '' "
@@ -83,6 +88,11 @@ QString pendingPlaceSql(const QString& schema, int place) {
         .arg(schema)
         .arg(place);
 }
+
+constexpr int kPendingColumns = 5;
+
+// Tests in one batch when their photos go too (each photo is tens of kilobytes of text).
+constexpr int kPhotoBatch = 200;
 
 QString centreCode(db::Connection& main) {
     const db::Row r = main.first(QStringLiteral("SELECT CentreCode FROM customer ORDER BY rowid LIMIT 1"));
@@ -109,24 +119,24 @@ QJsonValue jsonOf(const QVariant& v) {
     }
 }
 
-// The statement that reads a test's row from one place's table, prepared once for a whole sync.
-db::Statement readingOf(db::Connection& main, const QString& schema) {
-    return main.prepare(
-        QStringLiteral("SELECT * FROM %1.reading WHERE Serialno = ? ORDER BY rowid LIMIT 1").arg(schema));
-}
-
-// The test's row as the register receives it (empty when the row is not there).
-QString testJson(db::Statement& reading, const QString& serial, QStringList* names) {
-    reading.bind(1, serial);
-    const db::Row row = reading.step() ? reading.row() : db::Row();
-    reading.reset();
-    if (row.isEmpty()) return {};
-    QJsonObject json;
-    for (int i = 0; i < row.size(); ++i)
-        json.insert(row.names().at(i), jsonOf(row.value(i)));
-    if (names) *names = row.names();
-    return QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Compact));
-}
+// A test's row read again by its serial number (as the pending statement read it), prepared once for a
+// whole sync, with the writer of its JSON.
+struct Reading {
+    Reading(db::Connection& main, const QString& schema)
+        : statement(main.prepare(
+              QStringLiteral("SELECT * FROM %1.reading WHERE Serialno = ? ORDER BY rowid LIMIT 1").arg(schema))),
+          json(statement.handle(), 0) {}
+    // The test's row as the register receives it (empty when the row is not there).
+    QByteArray of(const QString& serial) {
+        statement.bind(1, serial);
+        QByteArray out;
+        if (statement.step()) json.append(out, statement.handle());
+        statement.reset();
+        return out;
+    }
+    db::Statement statement;
+    RowJson json;
+};
 
 // The program's own columns as the row names them (an older table may spell them otherwise), as a text
 // array for the server.
@@ -168,9 +178,58 @@ struct Outgoing {
     QVariant seq, link, tag;
     int place = 0;
     qint64 order = 0;
-    QString json, keys; // the row sent (none for a deleted test) and its program's own columns
+    QByteArray json; // the row sent (none for a deleted test)
+    QString keys;    // its program's own columns
     QVariant photo;
 };
+
+// A batch's rows of one spelling of the program's own columns, as the upsert takes them.
+struct Group {
+    QString keys;
+    QByteArray rows;           // a JSON array
+    QVector<qsizetype> tests;  // their tests in the batch
+};
+
+struct Batch {
+    QVector<Outgoing> tests;
+    std::vector<Group> groups;
+};
+
+// A value of the seal or the photo in the row's JSON.
+void appendValue(QByteArray& out, const QVariant& v) {
+    if (v.isNull()) {
+        out.append("null");
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        out.append(QByteArray::number(v.toLongLong()));
+        break;
+    case QMetaType::QByteArray:
+        out.append('"').append(v.toByteArray().toBase64()).append('"');
+        break;
+    default: {
+        const QByteArray text = v.toString().toUtf8();
+        appendJsonString(out, text.constData(), int(text.size()));
+    }
+    }
+}
+
+// One test as the upsert reads it: the test's own row, its seal, its photo and its place.
+void appendRow(QByteArray& out, const Outgoing& o) {
+    out.append("{\"test\":").append(o.json).append(",\"photo\":");
+    appendValue(out, o.photo);
+    out.append(",\"place\":\"").append(kPlaceNames[o.place]).append("\",\"seal_link\":");
+    appendValue(out, o.link);
+    out.append(",\"seal_seq\":");
+    appendValue(out, o.seq);
+    out.append(",\"seal_tag\":");
+    appendValue(out, o.tag);
+    out.append(",\"serialno\":");
+    appendValue(out, o.serial);
+    out.append('}');
+}
 
 } // namespace
 
@@ -250,134 +309,152 @@ SyncOutcome SyncPending(db::Connection& main, pg::Connection& server, const Sync
         places.emplace_back(std::nullopt);
     places.emplace_back(main.prepare(pendingPlaceSql(QString(), kDeleted)));
     qint64 after[3] = {0, 0, 0};
-    std::optional<db::Statement> readings[2], photos[2];
-    readings[0].emplace(readingOf(main, sourceOf[0]));
-    if (!options.archiveSchema.isEmpty()) readings[1].emplace(readingOf(main, sourceOf[1]));
-    for (int i = 0; i < 2; ++i)
+    // Per stored place: the writer of its rows' JSON, the program's own columns as its table names them,
+    // the statement that reads a row again, and the one that reads its photo.
+    std::optional<RowJson> rowJson[2];
+    QString keysOf[2];
+    std::optional<Reading> readings[2];
+    std::optional<db::Statement> photos[2];
+    for (int i = 0; i < 2; ++i) {
+        if (!places[std::size_t(i)]) continue;
+        rowJson[i].emplace(places[std::size_t(i)]->handle(), kPendingColumns);
+        keysOf[i] = programChangeKeys(rowJson[i]->names());
+        readings[i].emplace(main, sourceOf[i]);
         if (!imagesOf[i].isEmpty())
             photos[i].emplace(main.prepare(
                 QStringLiteral("SELECT Photo FROM %1.image1 WHERE Jobno = ? ORDER BY rowid LIMIT 1")
                     .arg(db::quoteIdent(imagesOf[i]))));
+    }
+    // Photos make a batch's text large: a batch with them holds fewer tests.
+    const int perBatch = qMax(1, photos[0] || photos[1] ? qMin(options.batch, kPhotoBatch) : options.batch);
     db::Statement forget = main.prepare(QStringLiteral("DELETE FROM registersync WHERE Serialno = ?"));
     db::Statement record =
         main.prepare(QStringLiteral("INSERT INTO registersync (Serialno, Tag, Place) VALUES (?, ?, ?)"));
     std::size_t place = 0;
     const auto stopped = [&options] { return options.stop && options.stop(); };
-    SyncOutcome out;
-    for (;;) {
-        if (stopped()) {
-            out.stopped = true;
-            return out;
-        }
-        // What goes, read in one short read of the station: the tests and their seals as they are now.
-        QVector<Outgoing> batch;
-        {
-            ReadOnly read(main);
-            QSet<QString> taken;
-            bool full = false;
-            while (!full && place < places.size()) {
-                if (!places[place]) {
-                    ++place;
-                    continue;
-                }
-                db::Statement& next = *places[place];
-                next.bind(1, after[place]).bind(2, options.batch - int(batch.size()));
-                int got = 0;
-                while (next.step()) {
-                    ++got;
-                    const QString serial = next.value(0).toString();
-                    // A test that is in two places at once (moved while this sync runs) goes in a batch of
-                    // its own: one statement cannot write a row twice.
-                    if (taken.contains(serial)) {
-                        full = true;
-                        break;
-                    }
-                    taken.insert(serial);
-                    batch.push_back(Outgoing{serial,
-                                             next.value(1),
-                                             next.value(2),
-                                             next.value(3),
-                                             int(place),
-                                             next.value(4).toLongLong(),
-                                             {},
-                                             {},
-                                             {}});
-                    after[place] = batch.last().order;
-                }
-                next.reset();
-                if (full) break;
-                if (int(batch.size()) >= options.batch) break;
-                if (got < options.batch) ++place; // this place has nothing more
+
+    // What goes next, read in one short read of the station: the tests as they are now, their seals, and
+    // the rows of the register's statements.
+    const auto readBatch = [&]() {
+        Batch batch;
+        ReadOnly read(main);
+        QSet<QString> taken;
+        bool full = false;
+        while (!full && place < places.size()) {
+            if (!places[place]) {
+                ++place;
+                continue;
             }
-            for (Outgoing& o : batch) {
-                if (o.place == kDeleted) continue;
-                QStringList names;
-                o.json = testJson(*readings[o.place], o.serial, &names);
-                o.keys = programChangeKeys(names);
-                if (!photos[o.place]) continue;
+            db::Statement& next = *places[place];
+            sqlite3_stmt* const h = next.handle();
+            next.bind(1, after[place]).bind(2, perBatch - int(batch.tests.size()));
+            int got = 0;
+            while (next.step()) {
+                ++got;
+                const QString serial = next.value(0).toString();
+                // A test that is in two places at once (moved while this sync runs) goes in a batch of its
+                // own: one statement cannot write a row twice.
+                if (taken.contains(serial)) {
+                    full = true;
+                    break;
+                }
+                taken.insert(serial);
+                Outgoing o{serial,      next.value(1), next.value(2), next.value(3), int(place),
+                           next.value(4).toLongLong(), {},           {},           {}};
+                if (o.place != kDeleted) {
+                    rowJson[o.place]->append(o.json, h);
+                    o.keys = keysOf[o.place];
+                }
+                after[place] = o.order;
+                batch.tests.push_back(std::move(o));
+            }
+            next.reset();
+            if (full) break;
+            if (int(batch.tests.size()) >= perBatch) break;
+            if (got < perBatch) ++place; // this place has nothing more
+        }
+        for (qsizetype i = 0; i < batch.tests.size(); ++i) {
+            Outgoing& o = batch.tests[i];
+            if (o.place == kDeleted) continue;
+            if (photos[o.place]) {
                 db::Statement& photo = *photos[o.place];
                 photo.bind(1, o.serial);
                 if (photo.step() && !photo.value(0).isNull()) o.photo = photo.value(0).toByteArray();
                 photo.reset();
             }
-            if (options.inStationTransaction) options.inStationTransaction();
+            auto g = std::find_if(batch.groups.begin(), batch.groups.end(),
+                                  [&o](const Group& x) { return x.keys == o.keys; });
+            if (g == batch.groups.end()) {
+                batch.groups.push_back({o.keys, QByteArray("["), {}});
+                g = batch.groups.end() - 1;
+            } else {
+                g->rows.append(',');
+            }
+            appendRow(g->rows, o);
+            g->tests << i;
         }
-        if (batch.isEmpty()) return out;
+        for (Group& g : batch.groups)
+            g.rows.append(']');
+        if (options.inStationTransaction) options.inStationTransaction();
+        return batch;
+    };
 
+    SyncOutcome out;
+    if (stopped()) {
+        out.stopped = true;
+        return out;
+    }
+    Batch batch = readBatch();
+    while (!batch.tests.isEmpty()) {
         // The server's commit first; only then the station's record of it.
         QVector<const Outgoing*> confirmed;
+        Batch next;
         try {
             pg::Transaction t(server);
-            // The rows of the batch, grouped by how their table names the program's own columns (one group
-            // unless an older table spells them otherwise), each group one statement.
-            QHash<QString, QStringList> rows;              // each row's JSON, the test's own text as read
-            QHash<QString, QVector<const Outgoing*>> sent; // and the tests, by group
-
-            for (const Outgoing& o : batch) {
-                if (o.place == kDeleted) {
-                    if (stopped()) {
-                        out.stopped = true;
-                        return out; // rolled back there: nothing of this batch is recorded
-                    }
-                    server.exec(QLatin1String(kMarkDeleted), {centre, o.serial, o.seq, o.link, o.tag});
-                    confirmed << &o;
-                    continue;
+            for (const Outgoing& o : batch.tests) {
+                if (o.place != kDeleted) continue;
+                if (stopped()) {
+                    out.stopped = true;
+                    return out; // rolled back there: nothing of this batch is recorded
                 }
-                if (o.json.isEmpty()) continue; // moved or deleted since the read: the next sync sends it
-                QJsonObject r;
-                r.insert(QStringLiteral("serialno"), o.serial);
-                r.insert(QStringLiteral("seal_seq"), jsonOf(o.seq));
-                r.insert(QStringLiteral("seal_link"), jsonOf(o.link));
-                r.insert(QStringLiteral("seal_tag"), jsonOf(o.tag));
-                r.insert(QStringLiteral("photo"), jsonOf(o.photo));
-                r.insert(QStringLiteral("place"), QLatin1String(kPlaceNames[o.place]));
-                const QString rest = QString::fromUtf8(QJsonDocument(r).toJson(QJsonDocument::Compact));
-                rows[o.keys] << QStringLiteral("{\"test\":") + o.json + QLatin1Char(',') + rest.mid(1);
-                sent[o.keys] << &o;
+                server.exec(QLatin1String(kMarkDeleted), {centre, o.serial, o.seq, o.link, o.tag});
+                confirmed << &o;
             }
-            for (auto g = rows.cbegin(); g != rows.cend(); ++g) {
+            // The rows, grouped by how their table names the program's own columns (one group unless an
+            // older table spells them otherwise), each group one statement. The server works on the last
+            // one while the station reads the next batch.
+            std::vector<pg::Result> took(batch.groups.size());
+            for (std::size_t g = 0; g < batch.groups.size(); ++g) {
                 if (stopped()) {
                     out.stopped = true;
                     return out;
                 }
-                const pg::Result r = server.exec(
-                    QLatin1String(kBatchUpsert),
-                    {centre, QLatin1Char('[') + g.value().join(QLatin1Char(',')) + QLatin1Char(']'),
-                     g.key()});
-                QSet<QString> took;
-                for (int i = 0; i < r.rows(); ++i)
-                    took.insert(r.text(i, QStringLiteral("serialno")));
-                for (const Outgoing* o : sent.value(g.key())) {
-                    if (!took.contains(o->serial)) {
+                const pg::Params params{centre, QVariant::fromValue(pg::Utf8{batch.groups[g].rows}),
+                                        batch.groups[g].keys};
+                if (g + 1 < batch.groups.size())
+                    took[g] = server.exec(QLatin1String(kBatchUpsert), params);
+                else
+                    server.send(QLatin1String(kBatchUpsert), params);
+            }
+            next = readBatch();
+            if (!took.empty()) took.back() = server.receive();
+            for (std::size_t g = 0; g < batch.groups.size(); ++g) {
+                QSet<QString> taken;
+                for (int i = 0; i < took[g].rows(); ++i)
+                    taken.insert(took[g].text(i, QStringLiteral("serialno")));
+                for (const qsizetype i : batch.groups[g].tests) {
+                    const Outgoing& o = batch.tests[i];
+                    if (!taken.contains(o.serial)) {
                         // Left alone: the same test sent again, or refused.
-                        const pg::Result same =
-                            server.exec(QLatin1String(kSameValues), {centre, o->serial, o->keys, o->json});
+                        const pg::Result same = server.exec(
+                            QLatin1String(kSameValues),
+                            {centre, o.serial, o.keys, QVariant::fromValue(pg::Utf8{o.json})});
                         if (same.rows() == 0 || same.text(0, QStringLiteral("same")) != QLatin1String("t")) {
-                            out.refused << o->serial;
+                            out.refused << o.serial;
                             continue;
                         }
                     }
-                    confirmed << o;
+                    confirmed << &o;
                 }
             }
             t.commit();
@@ -392,8 +469,7 @@ SyncOutcome SyncPending(db::Connection& main, pg::Connection& server, const Sync
             for (const Outgoing* o : confirmed) {
                 // A test without a seal that the program changed after this batch was read stays to send
                 // (its change removed the record, and its values are no longer those sent).
-                if (o->tag.isNull() && o->place != kDeleted &&
-                    testJson(*readings[o->place], o->serial, nullptr) != o->json)
+                if (o->tag.isNull() && o->place != kDeleted && readings[o->place]->of(o->serial) != o->json)
                     continue;
                 forget.bind(1, o->serial);
                 while (forget.step()) {
@@ -409,7 +485,13 @@ SyncOutcome SyncPending(db::Connection& main, pg::Connection& server, const Sync
         }
         out.sent += int(confirmed.size());
         if (options.afterBatch) options.afterBatch(out.sent);
+        if (stopped()) {
+            out.stopped = true;
+            return out;
+        }
+        batch = std::move(next);
     }
+    return out;
 }
 
 QStringList DiffersFromRegister(db::Connection& main, pg::Connection& server) {

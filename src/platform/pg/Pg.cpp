@@ -93,50 +93,101 @@ bool Connection::ok() const {
     return m_conn && PQstatus(m_conn) == CONNECTION_OK;
 }
 
-Result Connection::exec(const QString& sql, const Params& params) {
-    const int n = int(params.size());
-    std::vector<QByteArray> data{std::size_t(n)};
-    std::vector<const char*> values(std::size_t(n), nullptr);
-    std::vector<int> lengths(std::size_t(n), 0), formats(std::size_t(n), 0);
-    for (int i = 0; i < n; ++i) {
-        const QVariant& v = params[i];
-        const auto k = std::size_t(i);
-        if (v.isNull()) continue;
-        switch (v.typeId()) {
-        case QMetaType::QByteArray:
-            data[k] = v.toByteArray();
-            formats[k] = 1;
-            break;
-        case QMetaType::Bool:
-            data[k] = v.toBool() ? "true" : "false";
-            break;
-        case QMetaType::QDate:
-            data[k] = v.toDate().toString(Qt::ISODate).toLatin1();
-            break;
-        case QMetaType::QTime:
-            data[k] = v.toTime().toString(QStringLiteral("HH:mm:ss")).toLatin1();
-            break;
-        case QMetaType::Double:
-        case QMetaType::Float:
-            data[k] = QByteArray::number(v.toDouble(), 'g', 17);
-            break;
-        default:
-            data[k] = v.toString().toUtf8();
+namespace {
+
+// The parameters as libpq takes them (the texts kept alive while it reads them).
+struct Bound {
+    explicit Bound(const Params& params) {
+        const auto n = std::size_t(params.size());
+        data.resize(n);
+        values.assign(n, nullptr);
+        lengths.assign(n, 0);
+        formats.assign(n, 0);
+        for (std::size_t k = 0; k < n; ++k) {
+            const QVariant& v = params[qsizetype(k)];
+            if (v.isNull()) continue;
+            if (v.metaType() == QMetaType::fromType<Utf8>()) {
+                data[k] = v.value<Utf8>().text;
+            } else {
+                switch (v.typeId()) {
+                case QMetaType::QByteArray:
+                    data[k] = v.toByteArray();
+                    formats[k] = 1;
+                    break;
+                case QMetaType::Bool:
+                    data[k] = v.toBool() ? "true" : "false";
+                    break;
+                case QMetaType::QDate:
+                    data[k] = v.toDate().toString(Qt::ISODate).toLatin1();
+                    break;
+                case QMetaType::QTime:
+                    data[k] = v.toTime().toString(QStringLiteral("HH:mm:ss")).toLatin1();
+                    break;
+                case QMetaType::Double:
+                case QMetaType::Float:
+                    data[k] = QByteArray::number(v.toDouble(), 'g', 17);
+                    break;
+                default:
+                    data[k] = v.toString().toUtf8();
+                }
+            }
+            values[k] = data[k].constData();
+            lengths[k] = int(data[k].size());
         }
-        values[k] = data[k].constData();
-        lengths[k] = int(data[k].size());
     }
+    int count() const { return int(values.size()); }
+    std::vector<QByteArray> data;
+    std::vector<const char*> values;
+    std::vector<int> lengths, formats;
+};
+
+} // namespace
+
+Result Connection::exec(const QString& sql, const Params& params) {
+    if (m_sent) throw PgError(QStringLiteral("a statement sent is not received yet"));
+    const Bound b(params);
     const QByteArray text = sql.toUtf8();
-    PGresult* r =
-        PQexecParams(m_conn, text.constData(), n, nullptr, values.data(), lengths.data(), formats.data(), 0);
-    if (!r) throw PgError(errorText(PQerrorMessage(m_conn)));
+    PGresult* r = PQexecParams(m_conn, text.constData(), b.count(), nullptr, b.values.data(), b.lengths.data(),
+                               b.formats.data(), 0);
+    return takeResult(r, m_conn);
+}
+
+void Connection::send(const QString& sql, const Params& params) {
+    if (m_sent) throw PgError(QStringLiteral("a statement sent is not received yet"));
+    const Bound b(params);
+    const QByteArray text = sql.toUtf8();
+    if (PQsendQueryParams(m_conn, text.constData(), b.count(), nullptr, b.values.data(), b.lengths.data(),
+                          b.formats.data(), 0) != 1)
+        throw PgError(errorText(PQerrorMessage(m_conn)));
+    m_sent = true;
+}
+
+Result Connection::receive() {
+    if (!m_sent) throw PgError(QStringLiteral("no statement was sent"));
+    m_sent = false;
+    PGresult* first = PQgetResult(m_conn);
+    // The rest (none for one statement) until libpq says the statement is done.
+    while (PGresult* more = PQgetResult(m_conn))
+        PQclear(more);
+    return takeResult(first, m_conn);
+}
+
+void Connection::discardSent() noexcept {
+    if (!m_sent) return;
+    m_sent = false;
+    while (PGresult* r = PQgetResult(m_conn))
+        PQclear(r);
+}
+
+Result Connection::takeResult(pg_result* r, pg_conn* conn) {
+    if (!r) throw PgError(errorText(PQerrorMessage(conn)));
     const ExecStatusType st = PQresultStatus(r);
     if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
         const char* state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
         const QString msg = errorText(PQresultErrorMessage(r));
         const QString code = state ? QString::fromLatin1(state) : QString();
         PQclear(r);
-        throw PgError(msg.isEmpty() ? errorText(PQerrorMessage(m_conn)) : msg, code);
+        throw PgError(msg.isEmpty() ? errorText(PQerrorMessage(conn)) : msg, code);
     }
     Result out;
     out.m_rows = PQntuples(r);
@@ -163,6 +214,7 @@ QString Connection::encryptPassword(const QString& user, const QByteArray& passw
 }
 
 int Connection::copyIn(const QString& copySql, const QByteArray& data) {
+    if (m_sent) throw PgError(QStringLiteral("a statement sent is not received yet"));
     PGresult* r = PQexec(m_conn, copySql.toUtf8().constData());
     const bool started = r && PQresultStatus(r) == PGRES_COPY_IN;
     const QString startError = r ? errorText(PQresultErrorMessage(r)) : errorText(PQerrorMessage(m_conn));
@@ -182,6 +234,7 @@ int Connection::copyIn(const QString& copySql, const QByteArray& data) {
 }
 
 void Connection::rollback() noexcept {
+    discardSent();
     try {
         if (ok()) exec(QStringLiteral("ROLLBACK"));
     } catch (const PgError& e) {

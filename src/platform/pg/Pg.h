@@ -28,8 +28,14 @@ private:
     QString m_message, m_sqlState;
 };
 
+// A text parameter already in UTF-8 (a large JSON text goes without a round through QString).
+struct Utf8 {
+    QByteArray text;
+};
+
 // Bound parameters in the order of $1, $2, ...: QString → text, integral and double → their number, bool →
-// true/false, QDate → YYYY-MM-DD, QTime → HH:MM:SS, QByteArray → bytea (sent as binary), null → NULL.
+// true/false, QDate → YYYY-MM-DD, QTime → HH:MM:SS, QByteArray → bytea (sent as binary), Utf8 → text,
+// null → NULL.
 using Params = QVector<QVariant>;
 
 // A query's rows (values as the server's text; NULL as a null QVariant).
@@ -71,6 +77,11 @@ public:
 
     // One statement with its parameters (PQexecParams). Throws PgError.
     Result exec(const QString& sql, const Params& params = {});
+    // The same in two halves: send() hands the statement to the server and returns while the server works
+    // on it; receive() waits for its result (or its error, thrown). One statement at a time: exec() and
+    // send() refuse while one sent is not received.
+    void send(const QString& sql, const Params& params = {});
+    Result receive();
     void begin() { exec(QStringLiteral("BEGIN")); }
     void commit() { exec(QStringLiteral("COMMIT")); }
     void rollback() noexcept; // errors ignored: the transaction is gone either way
@@ -83,7 +94,11 @@ public:
 
 private:
     explicit Connection(pg_conn* c) : m_conn(c) {}
+    void discardSent() noexcept; // a result not received is dropped
+    // A statement's result as rows, or its error thrown (the result is freed either way).
+    static Result takeResult(pg_result* r, pg_conn* conn);
     pg_conn* m_conn = nullptr;
+    bool m_sent = false; // a statement sent is not received yet
 };
 
 // Rolls back unless committed: a throw between begin() and commit() leaves nothing half-done.

@@ -113,8 +113,11 @@ void BM_FirstSync(benchmark::State& state) {
         g_station->main->exec(QStringLiteral("DELETE FROM registersync"));
         g_synced = freshRegister();
         auto server = asStation(g_synced);
+        fx::sync::SyncOptions options;
+        options.batch = g_station->settings.syncBatch; // as the program sends them
+        if (qEnvironmentVariableIsSet("FX_SYNC_BATCH")) options.batch = qEnvironmentVariableIntValue("FX_SYNC_BATCH");
         state.ResumeTiming();
-        const int sent = fx::sync::SyncPending(*g_station->main, *server, {}).sent;
+        const int sent = fx::sync::SyncPending(*g_station->main, *server, options).sent;
         if (sent != kStoredTests) state.SkipWithError("not every test went");
     }
     state.counters["rows/s"] =
@@ -141,8 +144,8 @@ void BM_BareCopy(benchmark::State& state) {
         benchmark::Counter(double(kStoredTests) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-BENCHMARK(BM_FirstSync)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(2);
-BENCHMARK(BM_BareCopy)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(2);
+BENCHMARK(BM_FirstSync)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_BareCopy)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 // A test stored on the synced station and the time until the register's row of it can be read: the
 // station's sync step for one new test (connect, check, send, record), as the background sync runs it.

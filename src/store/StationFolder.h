@@ -56,7 +56,7 @@ struct StationSettings {
     QString syncUrl;
     QString syncPassfile;
     bool syncPhotos = false;
-    int syncBatch = 200;
+    int syncBatch = 1000;
     int syncIntervalMin = 5; // sync/interval_min
 
     // The daily backup at the closing of the day: the folder it goes into (empty: none), the hours after the

@@ -34,7 +34,7 @@ struct SyncOptions {
     QString imageSchema;        // the image database attached to `main`; empty: no photos are sent
     QString archiveSchema;      // the archive's test database attached to `main`; empty: its tests wait
     QString archiveImageSchema; // the archive's image database; empty: archived tests go without photos
-    int batch = 200;            // tests in one server transaction
+    int batch = 1000;           // tests in one server transaction
     // Called after each batch the station recorded as confirmed (tests sent so far).
     std::function<void(int)> afterBatch;
     // Asked before every test sent: true ends the sync at once (what the register did not commit is

@@ -115,7 +115,8 @@ void BM_FirstSync(benchmark::State& state) {
         auto server = asStation(g_synced);
         fx::sync::SyncOptions options;
         options.batch = g_station->settings.syncBatch; // as the program sends them
-        if (qEnvironmentVariableIsSet("FX_SYNC_BATCH")) options.batch = qEnvironmentVariableIntValue("FX_SYNC_BATCH");
+        if (qEnvironmentVariableIsSet("FX_SYNC_BATCH"))
+            options.batch = qEnvironmentVariableIntValue("FX_SYNC_BATCH");
         state.ResumeTiming();
         const int sent = fx::sync::SyncPending(*g_station->main, *server, options).sent;
         if (sent != kStoredTests) state.SkipWithError("not every test went");

@@ -124,7 +124,8 @@ QJsonValue jsonOf(const QVariant& v) {
 struct Reading {
     Reading(db::Connection& main, const QString& schema)
         : statement(main.prepare(
-              QStringLiteral("SELECT * FROM %1.reading WHERE Serialno = ? ORDER BY rowid LIMIT 1").arg(schema))),
+              QStringLiteral("SELECT * FROM %1.reading WHERE Serialno = ? ORDER BY rowid LIMIT 1")
+                  .arg(schema))),
           json(statement.handle(), 0) {}
     // The test's row as the register receives it (empty when the row is not there).
     QByteArray of(const QString& serial) {
@@ -186,8 +187,8 @@ struct Outgoing {
 // A batch's rows of one spelling of the program's own columns, as the upsert takes them.
 struct Group {
     QString keys;
-    QByteArray rows;           // a JSON array
-    QVector<qsizetype> tests;  // their tests in the batch
+    QByteArray rows;          // a JSON array
+    QVector<qsizetype> tests; // their tests in the batch
 };
 
 struct Batch {
@@ -359,8 +360,15 @@ SyncOutcome SyncPending(db::Connection& main, pg::Connection& server, const Sync
                     break;
                 }
                 taken.insert(serial);
-                Outgoing o{serial,      next.value(1), next.value(2), next.value(3), int(place),
-                           next.value(4).toLongLong(), {},           {},           {}};
+                Outgoing o{serial,
+                           next.value(1),
+                           next.value(2),
+                           next.value(3),
+                           int(place),
+                           next.value(4).toLongLong(),
+                           {},
+                           {},
+                           {}};
                 if (o.place != kDeleted) {
                     rowJson[o.place]->append(o.json, h);
                     o.keys = keysOf[o.place];
@@ -446,9 +454,9 @@ SyncOutcome SyncPending(db::Connection& main, pg::Connection& server, const Sync
                     const Outgoing& o = batch.tests[i];
                     if (!taken.contains(o.serial)) {
                         // Left alone: the same test sent again, or refused.
-                        const pg::Result same = server.exec(
-                            QLatin1String(kSameValues),
-                            {centre, o.serial, o.keys, QVariant::fromValue(pg::Utf8{o.json})});
+                        const pg::Result same =
+                            server.exec(QLatin1String(kSameValues),
+                                        {centre, o.serial, o.keys, QVariant::fromValue(pg::Utf8{o.json})});
                         if (same.rows() == 0 || same.text(0, QStringLiteral("same")) != QLatin1String("t")) {
                             out.refused << o.serial;
                             continue;

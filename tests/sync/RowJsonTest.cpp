@@ -2,8 +2,8 @@
 // where the two could part: quotes, backslashes, control characters, text beyond ASCII and text that is no
 // UTF-8 at all, nulls, blobs, integers at their limits and doubles large, small and negative. The register
 // stores and compares that text, so a difference would show there as a changed test.
-#include "platform/db/Database.h"
 #include "sync/RowJson.h"
+#include "platform/db/Database.h"
 
 #include <gtest/gtest.h>
 

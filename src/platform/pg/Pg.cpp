@@ -147,8 +147,8 @@ Result Connection::exec(const QString& sql, const Params& params) {
     if (m_sent) throw PgError(QStringLiteral("a statement sent is not received yet"));
     const Bound b(params);
     const QByteArray text = sql.toUtf8();
-    PGresult* r = PQexecParams(m_conn, text.constData(), b.count(), nullptr, b.values.data(), b.lengths.data(),
-                               b.formats.data(), 0);
+    PGresult* r = PQexecParams(m_conn, text.constData(), b.count(), nullptr, b.values.data(),
+                               b.lengths.data(), b.formats.data(), 0);
     return takeResult(r, m_conn);
 }
 

@@ -1,12 +1,12 @@
 // Importing an old station of FX_BENCH_TESTS tests (default 200 000; a photo for one test in a hundred), in
-// rows per second, next to its floor: reading the same rows from the old files alone.
+// rows per second, next to its floor: reading the same rows from the old files alone, in this process.
 //
 // The old files are an old-layout station of our own format (SQLite files standing in for Jet files, see
 // OldLayoutStation.h): no Jet file of that size can be made here, as nothing on this machine writes Jet
-// files (libmdb cannot add a page to a table). What is real is the way they are read: the import and its
-// floor both read them in a reader process (old-layout-reader, built from the same serving code as
-// fumetrix-mdb-reader), through the same pipe, frames and watch as an import of Jet files. Reading the same
-// rows in this process is printed too, the cost of the reader process being the difference.
+// files (libmdb cannot add a page to a table). What is real is the way they are read: the import reads them
+// in a reader process (old-layout-reader, built from the same serving code as fumetrix-mdb-reader), through
+// the same pipe, frames and watch as an import of Jet files. Reading the rows through the reader process is
+// printed too: the import pays it, the floor does not.
 #include "BenchFigures.h"
 #include "OldLayoutStation.h"
 #include "legacy/LegacyImport.h"
@@ -69,19 +69,19 @@ qint64 readEverything(const fx::legacy::Opener& open) {
 
 qint64 g_rows = 0; // rows of the last import, all four databases
 
-// The floor: every row of the four old files read through the reader process, nothing done with them.
-void ReadFloor(benchmark::State& state) {
+// Every row of the four old files read through the reader process, nothing done with them.
+void ReadThroughReader(benchmark::State& state) {
     old();
     for (auto _ : state)
         benchmark::DoNotOptimize(readEverything(openInReader));
 }
-BENCHMARK(ReadFloor)
+BENCHMARK(ReadThroughReader)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(3)
     ->ReportAggregatesOnly(false);
 
-// The same rows read in this process: what the reader process adds is the difference to the floor.
+// The floor: the same rows read in this process.
 void ReadInProcess(benchmark::State& state) {
     old();
     for (auto _ : state)
@@ -121,21 +121,24 @@ BENCHMARK(ImportOldStation)
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    std::printf("import of an old station with %d tests; ReadFloor is the floor it is compared with (reading "
-                "every row of the four old files through the reader process)\n",
-                kTests);
+    std::printf(
+        "import of an old station with %d tests; ReadInProcess is the floor it is compared with (reading "
+        "every row of the four old files in this process)\n",
+        kTests);
     old();
     fx::bench::FigureReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double importMs = reporter.minMs("ImportOldStation");
-    const double floorMs = reporter.minMs("ReadFloor");
-    const double hereMs = reporter.minMs("ReadInProcess");
+    const double readerMs = reporter.minMs("ReadThroughReader");
+    const double floorMs = reporter.minMs("ReadInProcess");
     if (importMs > 0 && g_rows > 0) {
         std::printf(
-            "import: %lld rows in %.2f s = %.0f rows per second; reading alone: %.2f s through the reader "
-            "process, %.2f s in this process; %.1f x the floor (goal: 3); minimum of 3 runs each\n",
+            "import: %lld rows in %.2f s = %.0f rows per second; reading alone: %.2f s in this process, "
+            "%.2f s through the reader process; %.1f x the floor (goal: 3), %.1f x reading through the "
+            "reader; "
+            "minimum of 3 runs each\n",
             static_cast<long long>(g_rows), importMs / 1e3, g_rows / (importMs / 1e3), floorMs / 1e3,
-            hereMs / 1e3, fx::bench::ratio(importMs, floorMs));
+            readerMs / 1e3, fx::bench::ratio(importMs, floorMs), fx::bench::ratio(importMs, readerMs));
     }
     benchmark::Shutdown();
     return 0;

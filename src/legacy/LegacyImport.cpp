@@ -85,45 +85,42 @@ void CopyTable(jet::Table& src, db::Connection& dst, const Progress& base, Datab
     const QVector<jet::Column>& cols = src.columns();
     const QVector<Appended> appended = appendedColumns(src.name(), cols);
     const QString table = db::quoteIdent(src.name());
-    QStringList defs, marks;
+    QStringList defs;
     for (const jet::Column& c : cols) {
         const QString type = sqlTypeOf(c.type);
         defs << (type.isEmpty() ? db::quoteIdent(c.name) : db::quoteIdent(c.name) + QLatin1Char(' ') + type);
-        marks << QStringLiteral("?");
     }
-    for (const Appended& a : appended) {
+    for (const Appended& a : appended)
         defs << db::quoteIdent(a.name) + QLatin1Char(' ') + a.type;
-        marks << QStringLiteral("?");
-    }
     dst.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(table));
     dst.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(table, defs.join(QStringLiteral(", "))));
-    db::Statement insert = dst.prepare(
-        QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(table, marks.join(QStringLiteral(", "))));
+
+    // The values of a row stay here until it is inserted: the insert borrows them rather than copy them.
+    QVector<jet::Cell> row;
+    QVector<QVariant> values(cols.size());
+    const int n = int(cols.size());
+    db::BulkInsert insert(dst, src.name(), n + int(appended.size()));
+    for (int i = 0; i < appended.size(); ++i)
+        if (appended[i].from < 0) insert.set(n + i, appended[i].value);
 
     Progress p = base;
     p.rowCount = src.rowCount();
     if (progress) progress(p);
-    QVector<jet::Cell> row;
-    QVector<QVariant> values(cols.size());
     while (src.next(row)) {
         ++p.rows;
-        for (int i = 0; i < cols.size(); ++i) {
-            const Converted v = convert(cols[i], row[i]);
+        for (int i = 0; i < n; ++i) {
+            // The first cell names the row in a problem, so it is left in place.
+            Converted v = i == 0 ? convert(cols[i], row[i]) : convert(cols[i], std::move(row[i]));
             if (!v.problem.isEmpty())
                 problems.push_back(
                     {sum.name, src.name(), p.rows, keyOf(cols[0], row[0]), cols[i].name, v.problem});
             if (cols[i].type == jet::Type::OleObject && !v.value.isNull()) ++sum.photos;
-            insert.bind(i + 1, v.value);
-            values[i] = v.value;
+            values[i] = std::move(v.value);
+            insert.set(i, values[i]);
         }
-        for (int i = 0; i < appended.size(); ++i) {
-            const Appended& a = appended[i];
-            insert.bind(int(cols.size()) + i + 1, a.value.isValid() ? a.value
-                                                  : a.from >= 0     ? values[a.from]
-                                                                    : QVariant());
-        }
-        insert.step();
-        insert.reset();
+        for (int i = 0; i < appended.size(); ++i)
+            if (appended[i].from >= 0) insert.set(n + i, values[appended[i].from]);
+        insert.insert();
         if (progress && p.rows % kProgressEvery == 0) progress(p);
     }
     // A damaged page ends the table early: the rows it held are named, not lost without a word.
@@ -140,12 +137,18 @@ void CopyTable(jet::Table& src, db::Connection& dst, const Progress& base, Datab
 
 namespace {
 
+// The pages a staged database keeps in memory, in KB. A database that fits is copied, indexed and upgraded
+// without reading a page back from the file (and decrypting it again), once for each index it gets.
+constexpr int kCacheKb = 256 << 10;
+constexpr int kDefaultCacheKb = 2000; // SQLite's own
+
 // The station is built in a folder of its own that becomes the station only when it is complete, so its
 // files need no rollback journal on disk or a sync after each step: a stopped import is thrown away whole.
 std::unique_ptr<db::Connection> openStaged(const QString& path, const QString& key) {
     auto c = db::Connection::open(path, key);
     c->exec(QStringLiteral("PRAGMA journal_mode=MEMORY"));
     c->exec(QStringLiteral("PRAGMA synchronous=OFF"));
+    c->exec(QStringLiteral("PRAGMA cache_size = -%1").arg(kCacheKb));
     return c;
 }
 
@@ -159,11 +162,10 @@ void finish(const QString& path, const QString& key) {
     t.commit();
 }
 
-void copyDatabase(jet::Database& src, const Pair& pair, const QString& key, DatabaseSummary& sum,
+void copyDatabase(jet::Database& src, db::Connection& dst, const Pair& pair, DatabaseSummary& sum,
                   QVector<RowProblem>& problems, const ProgressFn& progress) {
-    auto dst = openStaged(pair.newPath, key);
     const QStringList tables = src.tableNames();
-    db::Transaction t(*dst);
+    db::Transaction t(dst);
     for (int i = 0; i < tables.size(); ++i) {
         std::unique_ptr<jet::Table> table;
         try {
@@ -177,32 +179,39 @@ void copyDatabase(jet::Database& src, const Pair& pair, const QString& key, Data
         base.table = tables[i];
         base.tableIndex = i + 1;
         base.tableCount = tables.size();
-        CopyTable(*table, *dst, base, sum, problems, progress);
+        CopyTable(*table, dst, base, sum, problems, progress);
     }
     t.commit();
     sum.warnings = src.warnings();
 }
 
-// What a start of the program does to an old layout, done once here so the new station is current.
-void upgradeMain(const QString& path, const QString& key, QStringList& notes) {
-    auto c = openStaged(path, key);
-    NotePrompter prompter(notes);
-    StationProfile profile;
-    RunStartupUpgrade(*c, prompter, profile);
-    // The old program's tests were never signed: they stay unsigned, never "put in outside the program".
-    seal::MarkStoredBeforeSigning(*c);
-    LoadStationProfile(*c, profile);
-    if (c->probe(QStringLiteral("customer"), QStringLiteral("DteFormat")) == db::ErrorKind::NoSuchColumn)
-        AddColumnUpgrade(*c, QStringLiteral("DteFormat"));
-    if (c->probe(QStringLiteral("customer"), QStringLiteral("serialno")) != db::ErrorKind::None)
-        AddColumnUpgrade(*c, QStringLiteral("SERIALNO"));
-    EnsurePositionColumns(*c);
-    RunWelcomeUpgrade(*c);
+// A database that will not fit in the cache with its indexes (about half as large again) is indexed with
+// SQLite's own small cache: each index reads the whole table again, and a cache that holds only part of it
+// keeps the pages a table scan has just left behind, so that every page is read and decrypted anyway.
+void fitCache(db::Connection& c) {
+    const qint64 kb = c.first(QStringLiteral("PRAGMA page_count")).value(0).toLongLong() *
+                      c.first(QStringLiteral("PRAGMA page_size")).value(0).toLongLong() / 1024;
+    if (kb * 3 / 2 > kCacheKb) c.exec(QStringLiteral("PRAGMA cache_size = -%1").arg(kDefaultCacheKb));
 }
 
-void upgradeImage(const QString& path, const QString& key) {
-    auto c = openStaged(path, key);
-    EnsureLookupIndexes(*c, true);
+// What a start of the program does to an old layout, done once here so the new station is current.
+void upgradeMain(db::Connection& c, QStringList& notes) {
+    NotePrompter prompter(notes);
+    StationProfile profile;
+    RunStartupUpgrade(c, prompter, profile);
+    // The old program's tests were never signed: they stay unsigned, never "put in outside the program".
+    seal::MarkStoredBeforeSigning(c);
+    LoadStationProfile(c, profile);
+    if (c.probe(QStringLiteral("customer"), QStringLiteral("DteFormat")) == db::ErrorKind::NoSuchColumn)
+        AddColumnUpgrade(c, QStringLiteral("DteFormat"));
+    if (c.probe(QStringLiteral("customer"), QStringLiteral("serialno")) != db::ErrorKind::None)
+        AddColumnUpgrade(c, QStringLiteral("SERIALNO"));
+    EnsurePositionColumns(c);
+    RunWelcomeUpgrade(c);
+}
+
+void upgradeImage(db::Connection& c) {
+    EnsureLookupIndexes(c, true);
 }
 
 QString summaryPath(const StationFolder& f) {
@@ -373,13 +382,16 @@ ImportSummary ImportLegacyStation(const QString& oldFolder, const QString& stati
             d.name = p.oldPath.isEmpty() ? p.name : relative(oldFolder, p.oldPath);
             d.oldPath = p.oldPath;
             reading = d.name;
-            if (sources[i])
-                copyDatabase(*sources[i], p, settings.databasePassword, d, sum.problems, progress);
+            // One connection copies and upgrades, so the pages it wrote are still in its cache.
+            auto c = openStaged(p.newPath, settings.databasePassword);
+            if (sources[i]) copyDatabase(*sources[i], *c, p, d, sum.problems, progress);
             sources[i].reset();
+            fitCache(*c);
             if (p.image)
-                upgradeImage(p.newPath, settings.databasePassword);
+                upgradeImage(*c);
             else
-                upgradeMain(p.newPath, settings.databasePassword, sum.notes);
+                upgradeMain(*c, sum.notes);
+            c.reset();
             finish(p.newPath, settings.databasePassword);
             sum.databases.push_back(d);
         }

@@ -101,14 +101,32 @@ std::optional<QString> jetDateText(double days) {
         secs -= 86400;
         ++day;
     }
-    const QString time = QStringLiteral("%1:%2:%3")
-                             .arg(secs / 3600, 2, 10, QLatin1Char('0'))
-                             .arg(secs / 60 % 60, 2, 10, QLatin1Char('0'))
-                             .arg(secs % 60, 2, 10, QLatin1Char('0'));
-    if (day == 0) return time;
-    const QString date = kDayZero.addDays(day).toString(Qt::ISODate);
-    if (secs == 0) return date;
-    return date + QLatin1Char(' ') + time;
+    // Written out by hand: an import writes a date for every test, and QString::arg and QDate::toString
+    // took a third of its time.
+    char buf[20];
+    char* p = buf;
+    const auto two = [&p](qint64 v) {
+        *p++ = char('0' + v / 10);
+        *p++ = char('0' + v % 10);
+    };
+    if (day != 0) {
+        int y = 0, m = 0, d = 0;
+        kDayZero.addDays(day).getDate(&y, &m, &d);
+        two(y / 100);
+        two(y % 100);
+        *p++ = '-';
+        two(m);
+        *p++ = '-';
+        two(d);
+        if (secs == 0) return QString::fromLatin1(buf, p - buf);
+        *p++ = ' ';
+    }
+    two(secs / 3600);
+    *p++ = ':';
+    two(secs / 60 % 60);
+    *p++ = ':';
+    two(secs % 60);
+    return QString::fromLatin1(buf, p - buf);
 }
 
 QByteArray photoBytes(const QByteArray& stored, bool* isJpeg) {
@@ -127,27 +145,32 @@ QByteArray photoBytes(const QByteArray& stored, bool* isJpeg) {
     return stored;
 }
 
-Converted convert(const jet::Column& column, const jet::Cell& cell) {
+Converted convert(const jet::Column& column, jet::Cell&& cell) {
     using T = jet::Type;
     if (!cell.error.isEmpty()) {
         if (cell.value.isNull())
             return {{}, QStringLiteral("could not be read (%1); left empty").arg(cell.error)};
-        return {cell.value,
+        return {std::move(cell.value),
                 QStringLiteral("could not be read whole (%1); what was read is kept").arg(cell.error)};
     }
-    const QVariant& v = cell.value;
+    QVariant& v = cell.value;
     if (v.isNull()) return {};
+    // A value that already has the type its column is written with is moved, not converted: a copy of a
+    // hundred thousand rows makes these calls for every value.
+    const auto as = [&v](QMetaType::Type type) { return v.typeId() == type; };
     switch (column.type) {
     case T::Boolean:
         return {qint64(v.toBool() ? 1 : 0), {}};
     case T::Byte:
     case T::Integer:
     case T::LongInteger:
+        if (as(QMetaType::LongLong)) return {std::move(v), {}};
         return {v.toLongLong(), {}};
     case T::Single:
         return {singleValue(v.toDouble()), {}};
     case T::Currency:
     case T::Double:
+        if (as(QMetaType::Double)) return {std::move(v), {}};
         return {v.toDouble(), {}};
     case T::DateTime: {
         const double days = v.toDouble();
@@ -168,8 +191,10 @@ Converted convert(const jet::Column& column, const jet::Cell& cell) {
     case T::Text:
     case T::Memo:
     case T::ReplicationId:
+        if (as(QMetaType::QString)) return {std::move(v), {}};
         return {v.toString(), {}};
     case T::Binary:
+        if (as(QMetaType::QByteArray)) return {std::move(v), {}};
         return {v.toByteArray(), {}};
     case T::OleObject: {
         bool jpeg = false;
@@ -180,7 +205,12 @@ Converted convert(const jet::Column& column, const jet::Cell& cell) {
     case T::Other:
         break;
     }
-    return {v, QStringLiteral("of a type this program does not know; kept as read")};
+    return {std::move(v), QStringLiteral("of a type this program does not know; kept as read")};
+}
+
+Converted convert(const jet::Column& column, const jet::Cell& cell) {
+    jet::Cell copy = cell;
+    return convert(column, std::move(copy));
 }
 
 } // namespace fx::legacy

@@ -30,5 +30,7 @@ struct Converted {
     QString problem;
 };
 Converted convert(const jet::Column& column, const jet::Cell& cell);
+// The same, taking the value out of `cell` where it needs no conversion.
+Converted convert(const jet::Column& column, jet::Cell&& cell);
 
 } // namespace fx::legacy

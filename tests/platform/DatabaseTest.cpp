@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -113,6 +114,53 @@ TEST(PackedRow, GivesEveryValueBackOfItsKind) {
     EXPECT_EQ(kept.values(), other);
     EXPECT_EQ(kept.value(0).typeId(), QMetaType::QString);
     EXPECT_TRUE(kept.value(0).toString().isNull());
+}
+
+// A bulk insert stores each value as bind() stores it, row after row: nulls before and after a value, texts
+// of every length and script, bytes, numbers; a column set once keeps its value in every row.
+TEST_F(DbFixture, BulkInsertStoresWhatBindStores) {
+    auto c = Connection::create(path(), QStringLiteral("k"));
+    c->exec(QStringLiteral("CREATE TABLE bound (v, fixed)"));
+    c->exec(QStringLiteral("CREATE TABLE bulk (v, fixed)"));
+    const QVariant values[] = {
+        QVariant(),
+        QStringLiteral("a longer plain text"),
+        QVariant(),
+        QVariant(),
+        QStringLiteral("₹ 250, नमस्ते"),
+        QStringLiteral("ab"),
+        QString(),
+        QString(QLatin1String("")),
+        QByteArray("\0\1x", 3),
+        QByteArray(),
+        qint64(1) << 40,
+        2.5,
+        true,
+        7,
+        QDate(2024, 2, 29),
+        QStringLiteral("end"),
+    };
+    const QVariant fixed = QStringLiteral("0");
+    {
+        BulkInsert bulk(*c, QStringLiteral("bulk"), 2);
+        bulk.set(1, fixed);
+        for (const QVariant& v : values) {
+            c->exec(QStringLiteral("INSERT INTO bound VALUES (?, ?)"), {v, fixed});
+            bulk.set(0, v);
+            bulk.insert();
+        }
+    }
+    const auto stored = [&](const char* table) {
+        QStringList out;
+        for (const Row& r :
+             c->query(QStringLiteral("SELECT typeof(v), quote(v), quote(fixed) FROM %1 ORDER BY "
+                                     "rowid")
+                          .arg(QLatin1String(table))))
+            out << r.text(0) + u' ' + r.text(1) + u' ' + r.text(2);
+        return out;
+    };
+    EXPECT_EQ(stored("bulk"), stored("bound"));
+    EXPECT_EQ(stored("bulk").size(), int(std::size(values)));
 }
 
 TEST_F(DbFixture, TransactionOverAttachedDatabaseIsAllOrNothing) {

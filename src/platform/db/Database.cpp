@@ -726,6 +726,86 @@ qint64 Connection::dataVersion() {
 
 // ---- Transaction
 
+namespace {
+QString placeholders(int n) {
+    QString out;
+    out.reserve(n * 3);
+    for (int i = 0; i < n; ++i)
+        out += i == 0 ? QStringLiteral("?") : QStringLiteral(", ?");
+    return out;
+}
+} // namespace
+
+BulkInsert::BulkInsert(Connection& c, const QString& table, int columns)
+    : m_st(c.prepare(
+          QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(quoteIdent(table), placeholders(columns)))),
+      m_utf8(columns), m_null(columns, 1) {} // a statement's parameters start as null
+
+void BulkInsert::set(int column, const QVariant& v) {
+    sqlite3_stmt* st = m_st.handle();
+    const int pos = column + 1;
+    int rc = SQLITE_OK;
+    bool null = false;
+    switch (v.typeId()) {
+    case QMetaType::UnknownType:
+        null = true;
+        break;
+    case QMetaType::QString: {
+        if (v.isNull()) {
+            null = true;
+            break;
+        }
+        const QString& s = *static_cast<const QString*>(v.constData());
+        QByteArray& utf8 = m_utf8[column];
+        const qsizetype n = s.size();
+        const QChar* in = s.constData();
+        utf8.resize(n);
+        char* out = utf8.data();
+        qsizetype i = 0;
+        for (; i < n && in[i].unicode() < 0x80; ++i)
+            out[i] = char(in[i].unicode());
+        if (i < n) utf8 = s.toUtf8(); // not plain ASCII: as bind() writes it
+        rc = sqlite3_bind_text64(st, pos, utf8.constData(), sqlite3_uint64(utf8.size()), SQLITE_STATIC,
+                                 SQLITE_UTF8);
+        break;
+    }
+    case QMetaType::QByteArray: {
+        if (v.isNull()) {
+            null = true;
+            break;
+        }
+        const QByteArray& b = *static_cast<const QByteArray*>(v.constData());
+        rc = sqlite3_bind_blob64(st, pos, b.constData(), sqlite3_uint64(b.size()), SQLITE_STATIC);
+        break;
+    }
+    case QMetaType::LongLong:
+        rc = sqlite3_bind_int64(st, pos, *static_cast<const qlonglong*>(v.constData()));
+        break;
+    case QMetaType::Double:
+        rc = sqlite3_bind_double(st, pos, *static_cast<const double*>(v.constData()));
+        break;
+    default:
+        if (v.isNull()) {
+            null = true;
+            break;
+        }
+        m_st.bind(pos, v);
+        m_null[column] = 0;
+        return;
+    }
+    if (null) {
+        if (m_null[column]) return;
+        rc = sqlite3_bind_null(st, pos);
+    }
+    if (rc != SQLITE_OK) throw m_st.m_conn->lastError(QStringLiteral("bind"));
+    m_null[column] = null ? 1 : 0;
+}
+
+void BulkInsert::insert() {
+    m_st.step();
+    sqlite3_reset(m_st.handle());
+}
+
 Transaction::Transaction(Connection& c) : m_conn(c) {
     m_conn.begin();
 }

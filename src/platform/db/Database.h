@@ -100,6 +100,7 @@ public:
 
 private:
     friend class Connection;
+    friend class BulkInsert;
     Statement(Connection* c, sqlite3_stmt* s);
     Connection* m_conn = nullptr;
     sqlite3_stmt* m_stmt = nullptr;
@@ -201,6 +202,23 @@ private:
     sqlite3_backup* m_backup = nullptr;
     int m_lastRemaining = -1;
     int m_restarts = 0;
+};
+
+// Inserts row after row into one table with one statement, for a copy of many rows: each column is set
+// as bind() would bind it, but without a copy of each value, and keeps its value from row to row until it is
+// set again (a value the same in every row is set once). A byte array's bytes are lent, so a value set must
+// stay as it is while it is used; a text is written as UTF-8 into a buffer of its column, kept from row to
+// row; a column null in the row before is not bound again.
+class BulkInsert {
+public:
+    BulkInsert(Connection& c, const QString& table, int columns); // throws DbError
+    void set(int column, const QVariant& v);                      // 0-based
+    void insert();                                                // throws DbError
+
+private:
+    Statement m_st;
+    QVector<QByteArray> m_utf8;
+    QVector<char> m_null; // the column is bound to null
 };
 
 // Rolls back unless commit() was called: the storing steps are all-or-nothing.

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <algorithm>
 #include <cstring>
 
 namespace fx::jet::wire {
@@ -29,7 +30,11 @@ constexpr int kBatchBytes = 256 << 10;
 
 class Writer {
 public:
-    explicit Writer(char kind) { m_out.append(4, char(0)).append(kind); }
+    explicit Writer(char kind) {
+        m_out.resize(kBatchBytes + (64 << 10));
+        raw("\0\0\0\0", 4);
+        raw(&kind, 1);
+    }
     Writer& u32(quint32 v) { return raw(&v, 4); }
     Writer& i64(qint64 v) { return raw(&v, 8); }
     Writer& f64(double v) { return raw(&v, 8); }
@@ -41,27 +46,31 @@ public:
         u32(quint32(b.size()));
         return raw(b.constData(), size_t(b.size()));
     }
-    Writer& byte(quint8 b) {
-        m_out.append(char(b));
-        return *this;
-    }
+    Writer& byte(quint8 b) { return raw(&b, 1); }
     Writer& cell(const Cell& c);
-    int size() const { return int(m_out.size()); }
+    int size() const { return int(m_size); }
     // Overwrites a number written earlier, `at` bytes into the payload (after the kind byte).
     void patchU32(int at, quint32 v) { std::memcpy(m_out.data() + 5 + at, &v, 4); }
     // The frame with its length in front.
     const QByteArray& frame() {
-        const quint32 n = quint32(m_out.size() - 4);
+        m_out.truncate(m_size);
+        const quint32 n = quint32(m_size - 4);
         std::memcpy(m_out.data(), &n, 4);
         return m_out;
     }
 
 private:
+    // The bytes go straight into a buffer of a batch's size, grown only for a larger frame: a batch is
+    // written a few bytes at a time, far too often for QByteArray::append.
     Writer& raw(const void* p, size_t n) {
-        m_out.append(static_cast<const char*>(p), qsizetype(n));
+        if (m_size + qsizetype(n) > m_out.size())
+            m_out.resize(std::max(m_size + qsizetype(n), 2 * m_out.size()));
+        std::memcpy(m_out.data() + m_size, p, n);
+        m_size += qsizetype(n);
         return *this;
     }
     QByteArray m_out;
+    qsizetype m_size = 0;
 };
 
 // Reads one frame's payload (after its kind byte); a read past the end marks the frame as damaged.
@@ -136,20 +145,24 @@ inline Writer& Writer::cell(const Cell& c) {
     case QMetaType::Double:
         byte(Real | err).f64(v.toDouble());
         break;
-    case QMetaType::QString:
-        if (v.toString().isNull())
+    case QMetaType::QString: {
+        const QString& s = *static_cast<const QString*>(v.constData());
+        if (s.isNull())
             byte(NullText | err);
-        else if (v.toString().isEmpty())
+        else if (s.isEmpty())
             byte(EmptyText | err);
         else
-            byte(Text | err).str(v.toString());
+            byte(Text | err).str(s);
         break;
-    case QMetaType::QByteArray:
-        if (v.toByteArray().isNull())
+    }
+    case QMetaType::QByteArray: {
+        const QByteArray& b = *static_cast<const QByteArray*>(v.constData());
+        if (b.isNull())
             byte(NullBlob | err);
         else
-            byte(Blob | err).bytes(v.toByteArray());
+            byte(Blob | err).bytes(b);
         break;
+    }
     default:
         byte(Null | err);
     }

@@ -7,6 +7,8 @@
 
 #include <QFile>
 
+using namespace Qt::StringLiterals;
+
 namespace fx::test {
 
 using older::insert;
@@ -23,19 +25,20 @@ void makeOldMainDatabase(TempStation& st) {
                     .arg(db::quoteIdent(t.name), cols.join(QStringLiteral(", "))));
     }
     insert(*c, QStringLiteral("customer"),
-           {"StationName", "CommPort", "testcount", "StateCode", "Password", "PREVIOUSJOB", "VALIDITYPERIOD",
-            "BSIV_VALIDITY"},
+           {u"StationName"_s, u"CommPort"_s, u"testcount"_s, u"StateCode"_s, u"Password"_s, u"PREVIOUSJOB"_s,
+            u"VALIDITYPERIOD"_s, u"BSIV_VALIDITY"_s},
            {QStringLiteral("OLD STATION"), 2, 41.0, QStringLiteral("KA"), QStringLiteral("SECRET"), 0, 6.0,
             12.0});
     for (const auto& [job, ot] : {std::pair{"1", "60"}, std::pair{"2", "75"}})
-        insert(*c, QStringLiteral("reading"), {"Jobno", "Serialno", "VehicleNo", "Result", "SpecOT"},
+        insert(*c, QStringLiteral("reading"),
+               {u"Jobno"_s, u"Serialno"_s, u"VehicleNo"_s, u"Result"_s, u"SpecOT"_s},
                {QLatin1String(job), QStringLiteral("KA%1").arg(QLatin1String(job)),
                 QStringLiteral("KA01X%1").arg(QLatin1String(job)), QStringLiteral("PASS"),
                 QLatin1String(ot)});
-    insert(*c, QStringLiteral("printersetting"), {"Jobnox", "Orientation"}, {1000, 1});
-    insert(*c, QStringLiteral("rejprintersetting"), {"Jobnox", "Orientation"}, {1200, 1});
-    insert(*c, QStringLiteral("DelhiSummary"), {"BUSTOT"}, {3.0});
-    insert(*c, QStringLiteral("fee"), {"Fee2W", "Fee3W", "Fee4W", "FeeOther", "FeeBus"},
+    insert(*c, QStringLiteral("printersetting"), {u"Jobnox"_s, u"Orientation"_s}, {1000, 1});
+    insert(*c, QStringLiteral("rejprintersetting"), {u"Jobnox"_s, u"Orientation"_s}, {1200, 1});
+    insert(*c, QStringLiteral("DelhiSummary"), {u"BUSTOT"_s}, {3.0});
+    insert(*c, QStringLiteral("fee"), {u"Fee2W"_s, u"Fee3W"_s, u"Fee4W"_s, u"FeeOther"_s, u"FeeBus"_s},
            {50.0, 60.0, 70.0, 0.0, 90.0});
     c.reset();
     st.reopen();

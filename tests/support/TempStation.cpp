@@ -10,6 +10,8 @@
 #include <map>
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace fx::test {
 
 namespace {
@@ -35,7 +37,8 @@ const StationFolder& templateFor(const QString& key) {
 }
 
 void copyFile(const QString& from, const QString& to) {
-    if (!QFile::copy(from, to)) throw std::runtime_error(("cannot copy " + from + " to " + to).toStdString());
+    if (!QFile::copy(from, to))
+        throw std::runtime_error((u"cannot copy "_s + from + u" to "_s + to).toStdString());
     QFile::setPermissions(to, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
@@ -45,7 +48,7 @@ TempStation::TempStation(const StationSettings& settings)
     : m_folder(stationPath(m_dir)), m_settings(settings) {
     const StationFolder& t = templateFor(m_settings.databasePassword);
     for (const QString& d : {m_folder.dataDir(), m_folder.trashDir(), m_folder.photoDir()})
-        if (!QDir().mkpath(d)) throw std::runtime_error(("cannot create " + d).toStdString());
+        if (!QDir().mkpath(d)) throw std::runtime_error((u"cannot create "_s + d).toStdString());
     copyFile(t.mainDb(), m_folder.mainDb());
     copyFile(t.imageDb(), m_folder.imageDb());
     copyFile(t.trashMainDb(), m_folder.trashMainDb());

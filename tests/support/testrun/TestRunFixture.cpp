@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace fx::test {
 
 QByteArray telegram(const QByteArray& text) {
@@ -39,25 +41,25 @@ QByteArray verdictBlock(char ts, const QByteArray& avgKHundredths) {
 void FillEntryFromKeyboard(int bsIndex) {
     auto type = [](const QString& text) { QTest::keyClicks(QApplication::focusWidget(), text); };
     auto key = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
-    type("RAVI KUMAR");
+    type(u"RAVI KUMAR"_s);
     key(Qt::Key_Return);
-    type("ka05mn1234");
+    type(u"ka05mn1234"_s);
     key(Qt::Key_Return);
-    type("E123");
+    type(u"E123"_s);
     key(Qt::Key_Return);
-    type("C456");
+    type(u"C456"_s);
     key(Qt::Key_Return);
-    type("45000");
+    type(u"45000"_s);
     key(Qt::Key_Return);
-    type("TATA");
+    type(u"TATA"_s);
     key(Qt::Key_Return);
-    type("ACE");
+    type(u"ACE"_s);
     key(Qt::Key_Return);
     for (int i = 0; i < 3; ++i)
         key(Qt::Key_Down); // 4Wheeler
     key(Qt::Key_Return);
     key(Qt::Key_Return); // the year stays this year
-    type("WHITE");
+    type(u"WHITE"_s);
     key(Qt::Key_Return);
     key(Qt::Key_Return); // the operator name came from the profile
     // Tamil Nadu's engine type and Bihar's address lines come before "Save".
@@ -78,11 +80,12 @@ TestRun::TestRun() {
     ctx.mainDb = db::Connection::open(station.folder().mainDb(), station.settings().databasePassword);
     ctx.frame = &frame;
     ctx.settings.sealKey = seal::NewSealKey(); // as a created station has: every stored test is signed
-    station.setCustomer({{"StateCode", "KA"}, {"testcount", 41}, {"jobcount", 17}, {"CertFormat", 0}});
+    station.setCustomer(
+        {{u"StateCode"_s, u"KA"_s}, {u"testcount"_s, 41}, {u"jobcount"_s, 17}, {u"CertFormat"_s, 0}});
     for (const auto& [name, fee] : std::vector<std::pair<const char*, int>>{
              {"2Wheeler", 50}, {"3Wheeler", 60}, {"4Wheeler", 100}, {"Bus", 150}})
-        station.main().exec("INSERT INTO vehicletype VALUES (?, ?)", {QString::fromLatin1(name), fee});
-    station.main().exec("UPDATE fee SET Fee2W = 20, Fee3W = 30, Fee4W = 40, FeeBus = 60");
+        station.main().exec(u"INSERT INTO vehicletype VALUES (?, ?)"_s, {QString::fromLatin1(name), fee});
+    station.main().exec(u"UPDATE fee SET Fee2W = 20, Fee3W = 30, Fee4W = 40, FeeBus = 60"_s);
     LoadStationProfile(*ctx.mainDb, ctx.profile);
     LoadFeeTotals(*ctx.mainDb, ctx.fees);
     ctx.profile.SerialPrefix = QStringLiteral("KA");
@@ -199,7 +202,7 @@ QString TestRun::topName() const {
 }
 
 int TestRun::readingRows() {
-    return station.main().first("SELECT count(*) FROM reading").value(0).toInt();
+    return station.main().first(u"SELECT count(*) FROM reading"_s).value(0).toInt();
 }
 
 double TestRun::customerValue(const char* column) {

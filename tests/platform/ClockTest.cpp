@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using fx::VirtualClock;
 
 fx::Task<> waitInside(fx::Clock& clock, QStringList* log) {
@@ -23,7 +25,8 @@ TEST(VirtualClockTest, TimersFireInTimeOrderAndWaitsAreSteps) {
     once->setCallback([&] { tasks.start(waitInside(clock, &log)); });
     once->start(1500);
     clock.advance(3000);
-    EXPECT_EQ(log, (QStringList{"tick@1000", "once@1500", "tick@2000", "back@2100", "tick@3000"}));
+    EXPECT_EQ(log,
+              (QStringList{u"tick@1000"_s, u"once@1500"_s, u"tick@2000"_s, u"back@2100"_s, u"tick@3000"_s}));
     EXPECT_FALSE(once->isActive());
     EXPECT_EQ(clock.today(), QDate(2024, 2, 1));
 }

@@ -6,6 +6,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+using namespace Qt::StringLiterals;
+
 using namespace fx::db;
 
 namespace {
@@ -90,7 +92,7 @@ TEST_F(DbFixture, RowsByNameAndPositionAndErrorKinds) {
 
 // A packed row gives every value back as it was, of the same kind; one it cannot pack stays as it is.
 TEST(PackedRow, GivesEveryValueBackOfItsKind) {
-    const QStringList names{"a", "b", "c", "d", "e", "f", "g", "h", "i"};
+    const QStringList names{u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s, u"f"_s, u"g"_s, u"h"_s, u"i"_s};
     const QVector<QVariant> values{QVariant(),
                                    QVariant(7),
                                    QVariant(qlonglong(1) << 40),
@@ -110,7 +112,7 @@ TEST(PackedRow, GivesEveryValueBackOfItsKind) {
     EXPECT_THROW(packed.value(9), DbError);
     // A null text and a date are not packed: the row keeps them as they are.
     const QVector<QVariant> other{QVariant(QString()), QVariant(QDate(2024, 3, 5))};
-    const Row kept = Row(std::make_shared<const QStringList>(QStringList{"x", "y"}), other).packed();
+    const Row kept = Row(std::make_shared<const QStringList>(QStringList{u"x"_s, u"y"_s}), other).packed();
     EXPECT_EQ(kept.values(), other);
     EXPECT_EQ(kept.value(0).typeId(), QMetaType::QString);
     EXPECT_TRUE(kept.value(0).toString().isNull());

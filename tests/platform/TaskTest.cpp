@@ -11,6 +11,8 @@
 #include <optional>
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace fx {
 namespace {
 
@@ -44,13 +46,13 @@ TEST(TaskScopeTest, DestroyingTheOwnerDestroysTheWaitingFrameAndNoStepRunsAfter)
         TaskScope owner;
         owner.start(waitTwice(clock, &t));
         clock.advance(100);
-        EXPECT_EQ(t.steps, (QStringList{"first", "second"}));
+        EXPECT_EQ(t.steps, (QStringList{u"first"_s, u"second"_s}));
         EXPECT_TRUE(owner.busy());
     }
     EXPECT_EQ(t.framesGone, 1); // the frame went with its owner, timer and all
     EXPECT_EQ(clock.activeTimerCount(), 0);
     clock.advance(1000);
-    EXPECT_EQ(t.steps, (QStringList{"first", "second"}));
+    EXPECT_EQ(t.steps, (QStringList{u"first"_s, u"second"_s}));
 }
 
 Task<> cancelWhileRunning(Clock& clock, TaskScope* scope, Trace* t) {
@@ -70,11 +72,11 @@ TEST(TaskScopeTest, ACancelInsideARunningStepEndsTheTaskWhenThatStepReturns) {
     TaskScope scope;
     scope.start(cancelWhileRunning(clock, &scope, &t));
     clock.advance(100);
-    EXPECT_EQ(t.steps, QStringList{"rest of the step"});
+    EXPECT_EQ(t.steps, QStringList{u"rest of the step"_s});
     EXPECT_EQ(t.framesGone, 1);
     EXPECT_FALSE(scope.busy());
     clock.advance(1000);
-    EXPECT_EQ(t.steps, QStringList{"rest of the step"});
+    EXPECT_EQ(t.steps, QStringList{u"rest of the step"_s});
 }
 
 Task<> waitForAnswer(std::function<void(int)>* answer, std::optional<int>* got, Trace* t) {

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+using namespace Qt::StringLiterals;
+
 using namespace fx;
 
 namespace {
@@ -56,7 +58,7 @@ TEST(JetReader, SamplesWithAndWithoutPasswordReadTheirThreeRows) {
 
 TEST(JetReader, EveryColumnTypeReadsAsStored) {
     auto db = jet::openMdb(sample("V2000_types.mdb"));
-    EXPECT_EQ(db->tableNames(), (QStringList{"Table1", "Table2", "Table3", "Table4"}));
+    EXPECT_EQ(db->tableNames(), (QStringList{u"Table1"_s, u"Table2"_s, u"Table3"_s, u"Table4"_s}));
     auto t = db->table(QStringLiteral("Table1"));
     QVector<jet::Type> types;
     for (const jet::Column& c : t->columns())
@@ -103,7 +105,7 @@ TEST(JetReader, MemoAndDecimalColumns) {
     EXPECT_EQ(t->columns()[1].type, jet::Type::Decimal);
     const auto rows = readAll(*t);
     ASSERT_EQ(rows.size(), 1);
-    const QStringList want{"some data", "1", "0", "0", "4", "-1", "1"};
+    const QStringList want{u"some data"_s, u"1"_s, u"0"_s, u"0"_s, u"4"_s, u"-1"_s, u"1"_s};
     for (int c = 0; c < want.size(); ++c)
         EXPECT_EQ(rows[0][c].value.toString(), want[c]) << c;
 }

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+using namespace Qt::StringLiterals;
+
 namespace fx::pg {
 namespace {
 
@@ -59,7 +61,7 @@ TEST(Pg, ValuesGoAsParametersAndComeBackAsSent) {
         EXPECT_EQ(r.value(k, QStringLiteral("i")).isNull(), x.i.isNull());
         EXPECT_EQ(r.value(k, QStringLiteral("i")).toLongLong(), x.i.toLongLong());
         EXPECT_DOUBLE_EQ(r.value(k, QStringLiteral("d")).toDouble(), x.d.toDouble());
-        EXPECT_EQ(r.text(k, QStringLiteral("b")), x.b.isNull() ? QString() : x.b.toBool() ? "t" : "f");
+        EXPECT_EQ(r.text(k, QStringLiteral("b")), x.b.isNull() ? QString() : x.b.toBool() ? u"t"_s : u"f"_s);
         EXPECT_EQ(r.text(k, QStringLiteral("day")), x.day.toDate().toString(Qt::ISODate));
         EXPECT_EQ(r.isNull(k, QStringLiteral("blob")), x.blob.isNull());
         EXPECT_EQ(r.bytes(k, QStringLiteral("blob")), x.blob);
@@ -90,7 +92,7 @@ TEST(Pg, ErrorsCarryTheServersCodeAndAnUnfinishedTransactionLeavesNothing) {
         EXPECT_EQ(e.sqlState(), QStringLiteral("42P01"));
     }
     EXPECT_TRUE(c->ok());
-    EXPECT_EQ(c->exec(QStringLiteral("SELECT count(*) AS n FROM u")).text(0, QStringLiteral("n")), "1");
+    EXPECT_EQ(c->exec(QStringLiteral("SELECT count(*) AS n FROM u")).text(0, QStringLiteral("n")), u"1"_s);
     // Two statements in one text are refused: one statement, one call.
     EXPECT_THROW(c->exec(QStringLiteral("SELECT 1; SELECT 2")), PgError);
 }
@@ -118,7 +120,8 @@ TEST(Pg, APasswordComesFromThePasswordFileAndNeverShows) {
         return path;
     };
     auto c = Connection::open(url, writePass(QStringLiteral("good"), password));
-    EXPECT_EQ(c->exec(QStringLiteral("SELECT current_user AS u")).text(0, QStringLiteral("u")), "centre_a");
+    EXPECT_EQ(c->exec(QStringLiteral("SELECT current_user AS u")).text(0, QStringLiteral("u")),
+              u"centre_a"_s);
 
     for (const QString& passfile :
          {QString(), writePass(QStringLiteral("bad"), QStringLiteral("wrong-pw"))}) {

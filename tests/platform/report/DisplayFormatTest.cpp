@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using fx::report::formatValue;
 
 TEST(DisplayFormat, FormatsTheValuesLayoutsPrint) {
@@ -15,18 +17,18 @@ TEST(DisplayFormat, FormatsTheValuesLayoutsPrint) {
         const char* printed;
     };
     const Case cases[] = {
-        {"2024-03-05", "dd/MM/yyyy", "05/03/2024"},
-        {"2024-03-05", "dd/MMM/YYYY", "05/Mar/2024"}, // the station's patterns write years in capitals
-        {"2024-03-05", "MMMM dd,YY", "March 05,24"},
-        {"2024-03-05", "dddd,MMMM dd,yyyy", "Tuesday,March 05,2024"},
+        {u"2024-03-05"_s, "dd/MM/yyyy", "05/03/2024"},
+        {u"2024-03-05"_s, "dd/MMM/YYYY", "05/Mar/2024"}, // the station's patterns write years in capitals
+        {u"2024-03-05"_s, "MMMM dd,YY", "March 05,24"},
+        {u"2024-03-05"_s, "dddd,MMMM dd,yyyy", "Tuesday,March 05,2024"},
         {QDate(2024, 3, 5), "dd-MMM-yyyy", "05-Mar-2024"},
-        {"2024-03-05 14:05:09", "dd/MM/yyyy", "05/03/2024"},
-        {"14:05:09", "hh:mm:ss AM/PM", "02:05:09 PM"},
+        {u"2024-03-05 14:05:09"_s, "dd/MM/yyyy", "05/03/2024"},
+        {u"14:05:09"_s, "hh:mm:ss AM/PM", "02:05:09 PM"},
         {QTime(9, 7, 0), "hh:mm", "09:07"},
-        {"*****", "dd/MM/yyyy", "*****"}, // a failed test has no validity date
-        {"-----", "#0.00", "-----"},      // nor averages when aborted
+        {u"*****"_s, "dd/MM/yyyy", "*****"}, // a failed test has no validity date
+        {u"-----"_s, "#0.00", "-----"},      // nor averages when aborted
         {1.5, "#0.00", "1.50"},
-        {"2.456", "#0.00", "2.46"},
+        {u"2.456"_s, "#0.00", "2.46"},
         {0.456, "#.00", ".46"},
         {5.3, "00.0", "05.3"},
         {5.25, "#00.0", "05.3"}, // halves round away from zero
@@ -38,6 +40,6 @@ TEST(DisplayFormat, FormatsTheValuesLayoutsPrint) {
         {QVariant(), "#0.00", ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(formatValue(c.value, c.format), QString::fromUtf8(c.printed))
+        EXPECT_EQ(formatValue(c.value, QLatin1String(c.format)), QString::fromUtf8(c.printed))
             << c.value.toString().toStdString() << " as " << c.format;
 }

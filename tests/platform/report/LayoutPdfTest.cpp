@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace fx::report;
 using fx::report::samples::salesLayout;
 using fx::test::jpegOf;
@@ -23,7 +25,7 @@ const QDateTime kPdfAt(QDate(2024, 3, 5), QTime(14, 5, 9));
 class LayoutPdf : public ::testing::Test {
 protected:
     PdfText print(Layout& l) {
-        const QString path = m_dir.filePath(l.name() + ".pdf");
+        const QString path = m_dir.filePath(l.name() + u".pdf"_s);
         m_path = path;
         QString error;
         EXPECT_TRUE(writePdf(compose(l, kPdfAt), path, &error)) << error.toStdString();
@@ -86,12 +88,12 @@ TEST_F(LayoutPdf, GroupedListBreaksPagesAndSums) {
     for (const auto& p : expected)
         expectAt(pdf, p);
     // The report header prints once, group headers only where their group starts.
-    EXPECT_EQ(pdf.findAll("Sales list").size(), 1);
-    EXPECT_FALSE(pdf.find("South", 1));
-    EXPECT_EQ(pdf.findAll("Agra").size(), 1);
-    EXPECT_EQ(pdf.findAll("City total").size(), 4);
+    EXPECT_EQ(pdf.findAll(u"Sales list"_s).size(), 1);
+    EXPECT_FALSE(pdf.find(u"South"_s, 1));
+    EXPECT_EQ(pdf.findAll(u"Agra"_s).size(), 1);
+    EXPECT_EQ(pdf.findAll(u"City total"_s).size(), 4);
     // Delhi's one row and its city total.
-    const auto fives = pdf.findAll("5.00", 1);
+    const auto fives = pdf.findAll(u"5.00"_s, 1);
     ASSERT_EQ(fives.size(), 2);
     EXPECT_NEAR(fives[1].box.top(), twipsToPoints(13600), 0.5);
 }
@@ -102,18 +104,18 @@ namespace {
 
 // One detail band over three rows; the filling code's operations act on it by name.
 std::unique_ptr<Layout> listLayout() {
-    auto l = std::make_unique<Layout>("RptList");
-    Section& h = l->addSection(SectionKind::ReportHeader, "Section4", 1000);
-    h.addLabel("LbTitle", "VEHICLE LIST", 1000, 200, 4000, 400);
-    h.addLabel("LbSeal", "SEAL", 6000, 200, 2000, 400);
-    Section& d = l->addSection(SectionKind::Detail, "Detail", 400);
-    d.addTextBox("Txtsno", "Serialno", 500, 0, 800, 300);
-    d.addTextBox("txtSerialno", "Serialno", 1500, 0, 1500, 300);
-    d.addTextBox("txtTestdate", "Testdate", 3500, 0, 1500, 300, "dd/MM/yyyy");
-    const QStringList names{"Serialno", "Testdate"};
-    l->setData(
-        ReportData::flat({makeRow(names, {"S-101", "2024-03-05"}), makeRow(names, {"S-102", "2024-03-06"}),
-                          makeRow(names, {"S-103", "*****"})}));
+    auto l = std::make_unique<Layout>(u"RptList"_s);
+    Section& h = l->addSection(SectionKind::ReportHeader, u"Section4"_s, 1000);
+    h.addLabel(u"LbTitle"_s, u"VEHICLE LIST"_s, 1000, 200, 4000, 400);
+    h.addLabel(u"LbSeal"_s, u"SEAL"_s, 6000, 200, 2000, 400);
+    Section& d = l->addSection(SectionKind::Detail, u"Detail"_s, 400);
+    d.addTextBox(u"Txtsno"_s, u"Serialno"_s, 500, 0, 800, 300);
+    d.addTextBox(u"txtSerialno"_s, u"Serialno"_s, 1500, 0, 1500, 300);
+    d.addTextBox(u"txtTestdate"_s, u"Testdate"_s, 3500, 0, 1500, 300, u"dd/MM/yyyy"_s);
+    const QStringList names{u"Serialno"_s, u"Testdate"_s};
+    l->setData(ReportData::flat({makeRow(names, {u"S-101"_s, u"2024-03-05"_s}),
+                                 makeRow(names, {u"S-102"_s, u"2024-03-06"_s}),
+                                 makeRow(names, {u"S-103"_s, u"*****"_s})}));
     return l;
 }
 
@@ -127,30 +129,30 @@ QStringList texts(const Document& doc) {
 
 TEST_F(LayoutPdf, FillingByNameChangesTheOutput) {
     auto l = listLayout();
-    EXPECT_TRUE(l->setCaption("lbtitle", "MASTER LIST")); // names match whatever their case
-    EXPECT_TRUE(l->setLeft("LbTitle", 2000));
-    EXPECT_TRUE(l->setTop("LbTitle", 500));
-    EXPECT_TRUE(l->setVisible("LbSeal", false));
-    EXPECT_TRUE(l->setFormat("txtTestdate", "dd-MMM-YYYY"));
-    l->section("Section4")->addLabel("LbPrinted", "%D %T", 1000, 700, 8000, 300);
+    EXPECT_TRUE(l->setCaption(u"lbtitle"_s, u"MASTER LIST"_s)); // names match whatever their case
+    EXPECT_TRUE(l->setLeft(u"LbTitle"_s, 2000));
+    EXPECT_TRUE(l->setTop(u"LbTitle"_s, 500));
+    EXPECT_TRUE(l->setVisible(u"LbSeal"_s, false));
+    EXPECT_TRUE(l->setFormat(u"txtTestdate"_s, u"dd-MMM-YYYY"_s));
+    l->section(u"Section4"_s)->addLabel(u"LbPrinted"_s, u"%D %T"_s, 1000, 700, 8000, 300);
     QVector<QVariant> seen;
     EXPECT_TRUE(
-        l->setFormatter("Detail", "Txtsno", [n = 0, &seen](const QVariant& v, const QString&) mutable {
+        l->setFormatter(u"Detail"_s, u"Txtsno"_s, [n = 0, &seen](const QVariant& v, const QString&) mutable {
             seen << v;
-            return QString::number(++n) + ".";
+            return QString::number(++n) + u"."_s;
         }));
     const PdfText pdf = print(*l);
     expectAt(pdf, {"MASTER LIST", 1, 2000, 500});
     expectAt(pdf, {"Tuesday, March 05, 2024 02:05:09 PM", 1, 1000, 700});
-    EXPECT_FALSE(pdf.find("SEAL"));
-    EXPECT_FALSE(pdf.find("VEHICLE LIST"));
+    EXPECT_FALSE(pdf.find(u"SEAL"_s));
+    EXPECT_FALSE(pdf.find(u"VEHICLE LIST"_s));
     expectAt(pdf, {"1.", 1, 500, 1000});
     expectAt(pdf, {"2.", 1, 500, 1400});
     expectAt(pdf, {"3.", 1, 500, 1800});
     expectAt(pdf, {"S-102", 1, 1500, 1400}); // the formatter replaces its own box only
     expectAt(pdf, {"06-Mar-2024", 1, 3500, 1400});
     expectAt(pdf, {"*****", 1, 3500, 1800}); // no date: printed as it is
-    EXPECT_EQ(seen, QVector<QVariant>({"S-101", "S-102", "S-103"}));
+    EXPECT_EQ(seen, QVector<QVariant>({u"S-101"_s, u"S-102"_s, u"S-103"_s}));
 }
 
 // The program's setters (strict names off) log an unknown name to the journal and change nothing.
@@ -172,14 +174,14 @@ TEST_F(LayoutPdf, UnknownNamesChangeNothing) {
             setStrictNames(true);
         }
     } restore{previous};
-    EXPECT_FALSE(l->setCaption("LbNoSuch", "x"));
-    EXPECT_FALSE(l->setVisible("LbNoSuch", false));
-    EXPECT_FALSE(l->setLeft("LbNoSuch", 1));
-    EXPECT_FALSE(l->setForeColor("LbNoSuch", Qt::red));
-    EXPECT_FALSE(l->setPicture("LbNoSuch", QImage(4, 4, QImage::Format_RGB32)));
-    EXPECT_FALSE(l->setFormatter("Detail", "LbNoSuch", {}));
-    EXPECT_FALSE(l->setFormatter("NoSection", "Txtsno", {}));
-    EXPECT_FALSE(l->setFormatter("Section4", "LbTitle", {})); // a label has no value to format
+    EXPECT_FALSE(l->setCaption(u"LbNoSuch"_s, u"x"_s));
+    EXPECT_FALSE(l->setVisible(u"LbNoSuch"_s, false));
+    EXPECT_FALSE(l->setLeft(u"LbNoSuch"_s, 1));
+    EXPECT_FALSE(l->setForeColor(u"LbNoSuch"_s, Qt::red));
+    EXPECT_FALSE(l->setPicture(u"LbNoSuch"_s, QImage(4, 4, QImage::Format_RGB32)));
+    EXPECT_FALSE(l->setFormatter(u"Detail"_s, u"LbNoSuch"_s, {}));
+    EXPECT_FALSE(l->setFormatter(u"NoSection"_s, u"Txtsno"_s, {}));
+    EXPECT_FALSE(l->setFormatter(u"Section4"_s, u"LbTitle"_s, {})); // a label has no value to format
     EXPECT_EQ(texts(compose(*l, kPdfAt)), before);
     ASSERT_EQ(logged.size(), 8);
     EXPECT_TRUE(logged.first().contains(QLatin1String("LbNoSuch"))) << logged.first().toStdString();
@@ -189,13 +191,13 @@ TEST_F(LayoutPdf, UnknownNamesChangeNothing) {
 TEST_F(LayoutPdf, StrictNamesThrowOnAMistypedName) {
     ASSERT_TRUE(strictNames());
     auto l = listLayout();
-    EXPECT_THROW(l->setCaption("LbTitel", "x"), UnknownControl);
-    EXPECT_THROW(l->setVisible("LbNoSuch", false), UnknownControl);
-    EXPECT_THROW(l->setHeight("NoSection", 10), UnknownControl);
-    EXPECT_THROW(l->setPicture("LbNoSuch", QImage(4, 4, QImage::Format_RGB32)), UnknownControl);
-    EXPECT_THROW(l->setFormatter("Section4", "LbTitle", {}), UnknownControl);
-    EXPECT_THROW(l->setCaptionAfterDesign("LbNoSuch", "x"), UnknownControl);
-    EXPECT_TRUE(l->setCaption("lbtitle", "MASTER LIST")); // names are compared without case
+    EXPECT_THROW(l->setCaption(u"LbTitel"_s, u"x"_s), UnknownControl);
+    EXPECT_THROW(l->setVisible(u"LbNoSuch"_s, false), UnknownControl);
+    EXPECT_THROW(l->setHeight(u"NoSection"_s, 10), UnknownControl);
+    EXPECT_THROW(l->setPicture(u"LbNoSuch"_s, QImage(4, 4, QImage::Format_RGB32)), UnknownControl);
+    EXPECT_THROW(l->setFormatter(u"Section4"_s, u"LbTitle"_s, {}), UnknownControl);
+    EXPECT_THROW(l->setCaptionAfterDesign(u"LbNoSuch"_s, u"x"_s), UnknownControl);
+    EXPECT_TRUE(l->setCaption(u"lbtitle"_s, u"MASTER LIST"_s)); // names are compared without case
 
     // A fill that walks the controls: a name it asks for that no control has fails at the check.
     NameMatcher is(*l);
@@ -206,21 +208,21 @@ TEST_F(LayoutPdf, StrictNamesThrowOnAMistypedName) {
 }
 
 TEST_F(LayoutPdf, LandscapePageWithPhotoAndColouredBand) {
-    Layout l("RptCertificate");
+    Layout l(u"RptCertificate"_s);
     l.orientation = Orientation::Landscape;
-    Section& d = l.addSection(SectionKind::Detail, "Certificate_Detail", 9000);
-    d.addImage("Image1", 1440, 1440, 2880, 2160);
-    d.addShape("Shape7", 7200, 1440, 2880, 1440);
-    d.addLabel("LbCap", "Oil Temp. (°C) ₹ 60", 1440, 5000, 5000, 400);
-    EXPECT_TRUE(l.setPicture("Image1", jpegOf(QColor(0, 0, 255), {64, 48})));
-    EXPECT_TRUE(l.setBackColor("Shape7", QColor(0, 255, 0)));
-    l.setData(ReportData::flat({makeRow({"x"}, {1})}));
+    Section& d = l.addSection(SectionKind::Detail, u"Certificate_Detail"_s, 9000);
+    d.addImage(u"Image1"_s, 1440, 1440, 2880, 2160);
+    d.addShape(u"Shape7"_s, 7200, 1440, 2880, 1440);
+    d.addLabel(u"LbCap"_s, u"Oil Temp. (°C) ₹ 60"_s, 1440, 5000, 5000, 400);
+    EXPECT_TRUE(l.setPicture(u"Image1"_s, jpegOf(QColor(0, 0, 255), {64, 48})));
+    EXPECT_TRUE(l.setBackColor(u"Shape7"_s, QColor(0, 255, 0)));
+    l.setData(ReportData::flat({makeRow({u"x"_s}, {1})}));
 
     const PdfText pdf = print(l);
     ASSERT_EQ(pdf.pageCount(), 1);
     EXPECT_NEAR(pdf.pageSize(1).width(), 841.9, 0.5);
     EXPECT_NEAR(pdf.pageSize(1).height(), 595.3, 0.5);
-    EXPECT_TRUE(pdf.find("Oil Temp. (°C) ₹ 60")) << pdf.text(1).toStdString();
+    EXPECT_TRUE(pdf.find(u"Oil Temp. (°C) ₹ 60"_s)) << pdf.text(1).toStdString();
 
     // At 72 dpi one pixel is one point: sample the middle of the photo and of the band.
     const QImage page = fx::test::renderPdfPage(m_path, 1, 72);
@@ -239,17 +241,17 @@ TEST(Layout, EmptyDataAndOversizedBandsStillMakePages) {
     ASSERT_EQ(empty.pageCount(), 1);
     QStringList names;
     for (const auto& it : empty.pages[0].items)
-        names << it.name + "=" + it.text;
+        names << it.name + u"="_s + it.text;
     // Headers, the footers' totals over nothing, and no group or detail band.
-    EXPECT_EQ(names, QStringList({"LbTitle=Sales list", "LbGrand=Grand total", "SumAll=0.00", "LbName=Name",
-                                  "LbAmount=Amount", "LbPage=Page %p of %P"}));
+    EXPECT_EQ(names, QStringList({u"LbTitle=Sales list"_s, u"LbGrand=Grand total"_s, u"SumAll=0.00"_s,
+                                  u"LbName=Name"_s, u"LbAmount=Amount"_s, u"LbPage=Page %p of %P"_s}));
 
     // A detail band taller than the page goes on a page of its own each time instead of looping: eight
     // detail pages, and five for the bands between them.
-    l->section("Detail")->height = 20000;
+    l->section(u"Detail"_s)->height = 20000;
     const Document tall = compose(*l, kPdfAt);
     EXPECT_EQ(tall.pageCount(), 13);
-    EXPECT_EQ(tall.expand("Page %p of %P", 12), "Page 13 of 13");
+    EXPECT_EQ(tall.expand(u"Page %p of %P"_s, 12), u"Page 13 of 13"_s);
 }
 
 } // namespace

@@ -22,6 +22,8 @@
 #include <QKeyEvent>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace fx::report;
 using fx::report::samples::salesLayout;
 
@@ -90,30 +92,30 @@ TEST_F(ReportOutput, ViewerPagesPrintsAndClosesThroughExit) {
     int activated = 0, terminated = 0;
     layout->onActivate = [&](Layout&) { ++activated; };
     layout->onTerminate = [&](Layout&) { ++terminated; };
-    QPointer<ReportViewer> v = ReportViewer::open(std::move(layout), services(folder("prints")), "S-1");
+    QPointer<ReportViewer> v = ReportViewer::open(std::move(layout), services(folder(u"prints"_s)), u"S-1"_s);
     ASSERT_TRUE(v);
     EXPECT_EQ(activated, 1);
     EXPECT_TRUE(frame.exitItem.isVisible());
     EXPECT_EQ(v->pageCount(), 3);
-    auto* label = v->findChild<QLabel*>("LbPage");
-    EXPECT_EQ(label->text(), "Page 1 of 3");
-    v->findChild<QPushButton*>("CmdNext")->click();
-    EXPECT_EQ(label->text(), "Page 2 of 3");
-    v->findChild<QPushButton*>("CmdLast")->click();
-    EXPECT_EQ(label->text(), "Page 3 of 3");
-    EXPECT_FALSE(v->findChild<QPushButton*>("CmdNext")->isEnabled());
-    const QSize small = v->findChild<QLabel*>("PageView")->pixmap().size();
+    auto* label = v->findChild<QLabel*>(u"LbPage"_s);
+    EXPECT_EQ(label->text(), u"Page 1 of 3"_s);
+    v->findChild<QPushButton*>(u"CmdNext"_s)->click();
+    EXPECT_EQ(label->text(), u"Page 2 of 3"_s);
+    v->findChild<QPushButton*>(u"CmdLast"_s)->click();
+    EXPECT_EQ(label->text(), u"Page 3 of 3"_s);
+    EXPECT_FALSE(v->findChild<QPushButton*>(u"CmdNext"_s)->isEnabled());
+    const QSize small = v->findChild<QLabel*>(u"PageView"_s)->pixmap().size();
     v->setZoom(2.0);
-    EXPECT_NEAR(v->findChild<QLabel*>("PageView")->pixmap().width(), small.width() * 2, 2);
+    EXPECT_NEAR(v->findChild<QLabel*>(u"PageView"_s)->pixmap().width(), small.width() * 2, 2);
 
-    v->findChild<QPushButton*>("CmdPrint")->click();
+    v->findChild<QPushButton*>(u"CmdPrint"_s)->click();
     ASSERT_EQ(printer.printed.size(), 1u);
     EXPECT_EQ(printer.printed[0].pages, 3);
-    const QString pdf = folder("prints/RptSales_S-1_20240305-140509.pdf");
+    const QString pdf = folder(u"prints/RptSales_S-1_20240305-140509.pdf"_s);
     const auto text = fx::test::PdfText::read(pdf);
     ASSERT_TRUE(text.ok()) << text.error().toStdString();
     EXPECT_EQ(text.pageCount(), 3);
-    EXPECT_TRUE(text.find("Page 3 of 3", 3));
+    EXPECT_TRUE(text.find(u"Page 3 of 3"_s, 3));
     EXPECT_TRUE(prompter.shown().empty()); // printed and copied: nothing to tell
 
     frame.exitItem.trigger();
@@ -125,7 +127,7 @@ TEST_F(ReportOutput, ViewerPagesPrintsAndClosesThroughExit) {
 }
 
 TEST_F(ReportOutput, ViewerKeysWorkWhereverTheFocusIsInside) {
-    QPointer<ReportViewer> v = ReportViewer::open(salesLayout(), services(folder("keys")), "S-2");
+    QPointer<ReportViewer> v = ReportViewer::open(salesLayout(), services(folder(u"keys"_s)), u"S-2"_s);
     ASSERT_TRUE(v);
     for (const char* focus : {"PageArea", "CbZoom", "CmdNext"}) {
         SCOPED_TRACE(focus);
@@ -158,14 +160,14 @@ TEST_F(ReportOutput, ViewerKeysWorkWhereverTheFocusIsInside) {
         }
         EXPECT_EQ(printer.printed.size(), printedBefore + 1);
     }
-    QTest::keyClick(v->findChild<QWidget*>("CbZoom"), Qt::Key_Escape); // ESC closes, as the Exit item does
+    QTest::keyClick(v->findChild<QWidget*>(u"CbZoom"_s), Qt::Key_Escape); // ESC closes, as the Exit item does
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(v);
 }
 
 TEST_F(ReportOutput, EveryPrintEndsOnPaperOrAsAToldPdf) {
-    const QString prints = folder("prints"), fallback = folder("fallback");
-    const QString name = "RptSales_S-1_20240305-140509.pdf";
+    const QString prints = folder(u"prints"_s), fallback = folder(u"fallback"_s);
+    const QString name = u"RptSales_S-1_20240305-140509.pdf"_s;
     struct Case {
         const char* what;
         bool installed, fails;
@@ -176,23 +178,23 @@ TEST_F(ReportOutput, EveryPrintEndsOnPaperOrAsAToldPdf) {
     };
     const Case cases[] = {
         {"printer, no folder", true, false, {}, fallback, true, {}, {}},
-        {"printer and folder", true, false, prints, fallback, true, prints + "/" + name, {}},
+        {"printer and folder", true, false, prints, fallback, true, prints + u"/"_s + name, {}},
         {"no printer: the folder's PDF is the print",
          false,
          false,
          prints,
          fallback,
          false,
-         prints + "/" + name,
-         {"No printer is installed. The report was saved as " + prints + "/" + name}},
+         prints + u"/"_s + name,
+         {u"No printer is installed. The report was saved as "_s + prints + u"/"_s + name}},
         {"no printer, no folder: the fallback",
          false,
          false,
          {},
          fallback,
          false,
-         fallback + "/" + name,
-         {"No printer is installed. The report was saved as " + fallback + "/" + name}},
+         fallback + u"/"_s + name,
+         {u"No printer is installed. The report was saved as "_s + fallback + u"/"_s + name}},
         {"nowhere to go",
          false,
          false,
@@ -200,15 +202,16 @@ TEST_F(ReportOutput, EveryPrintEndsOnPaperOrAsAToldPdf) {
          {},
          false,
          {},
-         {"No printer is installed and the report could not be saved: no folder is set for printed reports"}},
+         {u"No printer is installed and the report could not be saved: no folder is set for printed reports"_s}},
         {"printer fails",
          true,
          true,
          prints,
          fallback,
          false,
-         prints + "/" + name,
-         {"The report could not be printed: paper jam", "The report was saved as " + prints + "/" + name}},
+         prints + u"/"_s + name,
+         {u"The report could not be printed: paper jam"_s,
+          u"The report was saved as "_s + prints + u"/"_s + name}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -220,7 +223,7 @@ TEST_F(ReportOutput, EveryPrintEndsOnPaperOrAsAToldPdf) {
         printer.fails = c.fails;
         ReportServices s{clock, told, PrintSetup{c.pdfFolder, c.fallbackFolder}, &printer, nullptr};
         auto layout = salesLayout();
-        const PrintResult r = printDirect(*layout, s, "S-1");
+        const PrintResult r = printDirect(*layout, s, u"S-1"_s);
         EXPECT_EQ(r.printed, c.printed);
         EXPECT_EQ(r.pdfPath, c.pdf);
         if (!c.pdf.isEmpty()) {
@@ -238,17 +241,17 @@ TEST_F(ReportOutput, DirectPrintTakesTheOrientationSetOnActivateAndTerminates) {
     struct Counting final : DataSource {
         ReportData fetch() override {
             ++fetched;
-            return ReportData::flat({makeRow({"a"}, {1})});
+            return ReportData::flat({makeRow({u"a"_s}, {1})});
         }
         void release() override { ++released; }
         int fetched = 0, released = 0;
     } source;
-    Layout l("RptPrePrinted");
-    l.addSection(SectionKind::Detail, "Section1", 500).addTextBox("txtA", "a", 0, 0, 500, 300);
+    Layout l(u"RptPrePrinted"_s);
+    l.addSection(SectionKind::Detail, u"Section1"_s, 500).addTextBox(u"txtA"_s, u"a"_s, 0, 0, 500, 300);
     l.bind(source);
     l.onActivate = [](Layout& x) { x.orientation = Orientation::Landscape; };
     ReportServices s = services();
-    const PrintResult r = printDirect(l, s, "S-9");
+    const PrintResult r = printDirect(l, s, u"S-9"_s);
     EXPECT_TRUE(r.printed);
     ASSERT_EQ(printer.printed.size(), 1u);
     EXPECT_EQ(printer.printed[0].orientation, Orientation::Landscape);
@@ -260,11 +263,11 @@ TEST_F(ReportOutput, DirectPrintTakesTheOrientationSetOnActivateAndTerminates) {
 
 TEST(PdfFileName, NamesLayoutRecordAndTime) {
     const QDateTime at(QDate(2024, 3, 1), QTime(9, 5, 7));
-    EXPECT_EQ(ReportPrinter::pdfFileName("RptDailySummary", "01/03/2024 to 31/03/2024", at),
-              "RptDailySummary_01-03-2024-to-31-03-2024_20240301-090507.pdf");
-    EXPECT_EQ(ReportPrinter::pdfFileName("RptYear", "", at), "RptYear_20240301-090507.pdf");
-    EXPECT_EQ(ReportPrinter::pdfFileName("RptCertificate", "../x", at),
-              "RptCertificate_..-x_20240301-090507.pdf");
+    EXPECT_EQ(ReportPrinter::pdfFileName(u"RptDailySummary"_s, u"01/03/2024 to 31/03/2024"_s, at),
+              u"RptDailySummary_01-03-2024-to-31-03-2024_20240301-090507.pdf"_s);
+    EXPECT_EQ(ReportPrinter::pdfFileName(u"RptYear"_s, u""_s, at), u"RptYear_20240301-090507.pdf"_s);
+    EXPECT_EQ(ReportPrinter::pdfFileName(u"RptCertificate"_s, u"../x"_s, at),
+              u"RptCertificate_..-x_20240301-090507.pdf"_s);
 }
 
 } // namespace
@@ -273,11 +276,11 @@ namespace {
 
 // Many rows, so a slow pace takes several seconds of virtual time.
 std::unique_ptr<Layout> longList(int rows) {
-    auto l = std::make_unique<Layout>("RptLong");
-    l->addSection(SectionKind::Detail, "Detail", 300).addTextBox("txtN", "n", 500, 0, 2000, 300);
+    auto l = std::make_unique<Layout>(u"RptLong"_s);
+    l->addSection(SectionKind::Detail, u"Detail"_s, 300).addTextBox(u"txtN"_s, u"n"_s, 500, 0, 2000, 300);
     QVector<fx::db::Row> data;
     for (int i = 0; i < rows; ++i)
-        data << makeRow({"n"}, {i});
+        data << makeRow({u"n"_s}, {i});
     l->setData(ReportData::flat(data));
     return l;
 }
@@ -289,7 +292,7 @@ TEST_F(ReportOutput, APreparedReportShowsOnItsOwnPaperOnALetterPrinterWithoutAPr
     QWidget opener;
     ReportViewer* shown = nullptr;
     bool done = false;
-    ReportPreparation::start(salesLayout(), services(), "S-1", &opener, [&](ReportViewer* v) {
+    ReportPreparation::start(salesLayout(), services(), u"S-1"_s, &opener, [&](ReportViewer* v) {
         shown = v;
         done = true;
     });
@@ -334,7 +337,7 @@ TEST_F(ReportOutput, ALongReportShowsItsProgressAndEscGivesItUp) {
     EXPECT_EQ(opener.findChild<ReportPreparation*>(), nullptr);
     for (QWidget* w : QApplication::topLevelWidgets()) {
         EXPECT_EQ(qobject_cast<ReportViewer*>(w), nullptr);
-        EXPECT_FALSE(w->objectName() == "FrmProgress" && w->isVisible());
+        EXPECT_FALSE(w->objectName() == u"FrmProgress"_s && w->isVisible());
     }
 
     // Left alone, the same report shows once laid out, and its box goes.
@@ -355,7 +358,7 @@ TEST_F(ReportOutput, ALongReportShowsItsProgressAndEscGivesItUp) {
 TEST_F(ReportOutput, TheProgressBoxCoversTheGroundworkAndTheReadingOfTheData) {
     struct SlowSource final : DataSource {
         bool readSlice(int) override { return ++reads >= 200; } // 200 slices, 2 s at kSlow
-        ReportData fetch() override { return ReportData::flat({makeRow({"n"}, {reads})}); }
+        ReportData fetch() override { return ReportData::flat({makeRow({u"n"_s}, {reads})}); }
         int reads = 0;
     };
     for (const bool inGroundwork : {true, false}) {
@@ -365,8 +368,9 @@ TEST_F(ReportOutput, TheProgressBoxCoversTheGroundworkAndTheReadingOfTheData) {
         int slices = 0;
         const auto work = [&](std::unique_ptr<Layout>& out) {
             if (inGroundwork && ++slices < 150) return Groundwork::More; // 1.5 s of counting
-            out = std::make_unique<Layout>("RptSlow");
-            out->addSection(SectionKind::Detail, "Detail", 300).addTextBox("txtN", "n", 500, 0, 2000, 300);
+            out = std::make_unique<Layout>(u"RptSlow"_s);
+            out->addSection(SectionKind::Detail, u"Detail"_s, 300)
+                .addTextBox(u"txtN"_s, u"n"_s, 500, 0, 2000, 300);
             if (!inGroundwork) out->bind(source);
             return Groundwork::Ready;
         };

@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 
+using namespace Qt::StringLiterals;
+
 using namespace fx;
 
 namespace {
@@ -91,7 +93,7 @@ TEST(Databases, RepairRebuildsAReadableFileWithEveryRow) {
     ASSERT_TRUE(RepairDatabase(st.folder().mainDb(), st.settings().databasePassword));
     st.reopen();
     EXPECT_EQ(test::dump(st.main()), before);
-    EXPECT_EQ(filesIn(st.folder().dataDir()), (QStringList{"Fumetrix.db", "imagestore.db"}));
+    EXPECT_EQ(filesIn(st.folder().dataDir()), (QStringList{u"Fumetrix.db"_s, u"imagestore.db"_s}));
 }
 
 TEST(Databases, RepairNeverReplacesWhatItCannotRead) {
@@ -108,6 +110,6 @@ TEST(Databases, RepairNeverReplacesWhatItCannotRead) {
         EXPECT_FALSE(
             RepairDatabase(path, wrongKey ? QStringLiteral("not the key") : st.settings().databasePassword));
         EXPECT_EQ(test::fileBytes(path), bytes);
-        EXPECT_EQ(filesIn(st.folder().dataDir()), (QStringList{"Fumetrix.db", "imagestore.db"}));
+        EXPECT_EQ(filesIn(st.folder().dataDir()), (QStringList{u"Fumetrix.db"_s, u"imagestore.db"_s}));
     }
 }

@@ -13,6 +13,8 @@
 
 #include <QProcess>
 
+using namespace Qt::StringLiterals;
+
 namespace fx::test {
 namespace {
 
@@ -34,9 +36,9 @@ struct SealedStation {
     QStringList serials;
     explicit SealedStation(int tests = 5, int beforeSigning = 0) {
         // Tests from before the station signed anything.
-        st.main().exec("DROP TABLE testseal");
+        st.main().exec(u"DROP TABLE testseal"_s);
         for (int i = 0; i < beforeSigning; ++i)
-            st.insertReading({{"Serialno", QStringLiteral("OLD%1").arg(i)}});
+            st.insertReading({{u"Serialno"_s, QStringLiteral("OLD%1").arg(i)}});
         seal::EnsureSealTables(st.main());
         seal::BeginSigning(st.main(), key, QString()); // its first start by this program
         for (int i = 1; i <= tests; ++i)
@@ -46,7 +48,8 @@ struct SealedStation {
     // What the storing step does: the row and its seal in one transaction.
     void store(const QString& serial) {
         db::Transaction t(st.main());
-        st.insertReading({{"Serialno", serial}, {"Kavg", "1.23"}, {"VehicleNo", "MH12" + serial.right(4)}});
+        st.insertReading(
+            {{u"Serialno"_s, serial}, {u"Kavg"_s, u"1.23"_s}, {u"VehicleNo"_s, u"MH12"_s + serial.right(4)}});
         seal::SealTest(st.main(), key, serial);
         t.commit();
         serials << serial;
@@ -164,7 +167,7 @@ TEST(RecordSeal, WhatIsDoneOutsideTheProgramIsFound) {
         QStringList got = r.*c.list;
         got.sort();
         expected.sort();
-        EXPECT_EQ(got, expected) << got.join(' ').toStdString();
+        EXPECT_EQ(got, expected) << got.join(u' ').toStdString();
         for (int i : c.altered)
             EXPECT_EQ(s.check(s.serials.at(i)), seal::SealState::Altered);
         EXPECT_EQ(s.check(s.serials.at(0)), seal::SealState::Valid);
@@ -177,10 +180,10 @@ TEST(RecordSeal, ATestSlippedIntoTheTableIsFound) {
     s.st.reopen();
     EXPECT_EQ(seal::VerifyNewSeals(s.st.main(), s.key, true), 0);
     s.st.close();
-    outsideEdit(s.st, "INSERT INTO reading (Serialno, Result) VALUES ('MH20249999', 'PASS'); "
-                      "INSERT INTO reading (Result, Kavg) VALUES ('PASS', '0.10')");
+    outsideEdit(s.st, u"INSERT INTO reading (Serialno, Result) VALUES ('MH20249999', 'PASS'); "
+                      "INSERT INTO reading (Result, Kavg) VALUES ('PASS', '0.10')"_s);
     const seal::ChainReport r = s.verify();
-    EXPECT_EQ(r.inserted, (QStringList{"MH20249999", seal::NoSerialNumber()}));
+    EXPECT_EQ(r.inserted, (QStringList{u"MH20249999"_s, seal::NoSerialNumber()}));
     EXPECT_EQ(r.unsignedTests, 1);
     EXPECT_EQ(s.check(QStringLiteral("MH20249999")), seal::SealState::Altered);
     s.st.reopen();
@@ -216,7 +219,7 @@ TEST(RecordSeal, AStationThatSignsNeverLosesItsHead) {
     }
     // A station whose settings are from before has never kept a head: it verifies without one.
     SealedStation old(0, 2);
-    outsideEdit(old.st, "DELETE FROM sealhead");
+    outsideEdit(old.st, u"DELETE FROM sealhead"_s);
     EXPECT_TRUE(old.verify(false).clean());
 }
 
@@ -232,14 +235,14 @@ TEST(RecordSeal, StoringGoesOnWhileTheChainIsVerified) {
     check.betweenChunks = [&] {
         const QString serial = QStringLiteral("MH2025%1").arg(++stored, 4, 10, QLatin1Char('0'));
         db::Transaction t(*other);
-        other->exec("INSERT INTO reading (Serialno, Kavg) VALUES (?, '1.10')", {serial});
+        other->exec(u"INSERT INTO reading (Serialno, Kavg) VALUES (?, '1.10')"_s, {serial});
         seal::SealTest(*other, s.key, serial);
         t.commit();
     };
     const seal::ChainReport r = seal::VerifyChain(s.st.main(), s.key, check);
     EXPECT_TRUE(r.clean());
     EXPECT_GE(stored, 3);
-    EXPECT_EQ(s.st.main().first("SELECT count(*) FROM reading").value(0).toInt(), 6 + stored);
+    EXPECT_EQ(s.st.main().first(u"SELECT count(*) FROM reading"_s).value(0).toInt(), 6 + stored);
 }
 
 // A seal made by an earlier release must verify in this one: the text a tag signs stays as it was, for
@@ -250,32 +253,32 @@ TEST(RecordSeal, ATagIsMadeAsEarlierReleasesMadeIt) {
     TempStation st;
     const QString key = QStringLiteral("000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f");
     seal::BeginSigning(st.main(), key, QString());
-    st.insertReading({{"Serialno", "MH20240001"},
-                      {"Customername", QString::fromUtf8("R\u0101m Kum\u0101r")},
-                      {"kmscovered", 45210},
-                      {"Fee", -150},
-                      {"O1", 12.5},
-                      {"K1", 0.1},
-                      {"Kavg", "1.23"},
-                      {"BHAddress1", QByteArray("\x01\xff", 2)},
-                      {"MeterModel", "FUMETRIXSM"},
-                      {"CalibId", 3},
-                      {"Startdate", "2024-03-05"},
-                      {"Starttime", "10:41:07"}});
+    st.insertReading({{u"Serialno"_s, u"MH20240001"_s},
+                      {u"Customername"_s, QString::fromUtf8("R\u0101m Kum\u0101r")},
+                      {u"kmscovered"_s, 45210},
+                      {u"Fee"_s, -150},
+                      {u"O1"_s, 12.5},
+                      {u"K1"_s, 0.1},
+                      {u"Kavg"_s, u"1.23"_s},
+                      {u"BHAddress1"_s, QByteArray("\x01\xff", 2)},
+                      {u"MeterModel"_s, u"FUMETRIXSM"_s},
+                      {u"CalibId"_s, 3},
+                      {u"Startdate"_s, u"2024-03-05"_s},
+                      {u"Starttime"_s, u"10:41:07"_s}});
     seal::SealTest(st.main(), key, QStringLiteral("MH20240001"));
     st.main().exec(
-        "INSERT INTO calibration (rowid, Calibdate, Duedate) VALUES (3, '2024-01-02', '2024-06-30')");
-    const db::Row made = st.main().first("SELECT Ver, Tag FROM testseal WHERE Serialno = 'MH20240001'");
+        u"INSERT INTO calibration (rowid, Calibdate, Duedate) VALUES (3, '2024-01-02', '2024-06-30')"_s);
+    const db::Row made = st.main().first(u"SELECT Ver, Tag FROM testseal WHERE Serialno = 'MH20240001'"_s);
     EXPECT_EQ(made.value(0).toInt(), seal::kSealVersion);
     EXPECT_EQ(made.text(1).toStdString(), "19452b0f6391ba7a5091e37db124f4b400ab53cd93706475642e63b02f73dc08");
     EXPECT_EQ(seal::CheckTest(st.main(), key, QStringLiteral("MH20240001")), seal::SealState::Valid);
 
-    st.main().exec("UPDATE testseal SET Ver = 1, Tag = "
-                   "'c922f5153cf85351075711e5a5fd8c8fc4419024029fec3aea72b57b3996ddda'");
+    st.main().exec(u"UPDATE testseal SET Ver = 1, Tag = "
+                   "'c922f5153cf85351075711e5a5fd8c8fc4419024029fec3aea72b57b3996ddda'"_s);
     EXPECT_EQ(seal::CheckTest(st.main(), key, QStringLiteral("MH20240001")), seal::SealState::Valid);
     EXPECT_TRUE(seal::VerifyChain(st.main(), key).clean());
     // A version this release does not know verifies nothing.
-    st.main().exec("UPDATE testseal SET Ver = 3");
+    st.main().exec(u"UPDATE testseal SET Ver = 3"_s);
     EXPECT_EQ(seal::CheckTest(st.main(), key, QStringLiteral("MH20240001")), seal::SealState::Altered);
 }
 
@@ -285,34 +288,34 @@ TEST(RecordSeal, ATagIsMadeAsEarlierReleasesMadeIt) {
 TEST(RecordSeal, AnUpgradedStationsOldSealsVerifyBesideTheNewOnes) {
     TempStation st;
     const QString key = QStringLiteral("000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f");
-    const QStringList added{"MeterModel", "CalibId", "Startdate", "Starttime"};
+    const QStringList added{u"MeterModel"_s, u"CalibId"_s, u"Startdate"_s, u"Starttime"_s};
     QStringList before;
     for (const schema::Column& c : schema::table(QStringLiteral("reading")).columns)
         if (!added.contains(c.name)) before << db::quoteIdent(c.name) + QLatin1Char(' ') + c.type;
-    st.main().exec("DROP TABLE reading");
+    st.main().exec(u"DROP TABLE reading"_s);
     st.main().exec(QStringLiteral("CREATE TABLE reading (%1)").arg(before.join(QStringLiteral(", "))));
     for (const QString& c : added)
         ASSERT_EQ(st.main().probe(QStringLiteral("reading"), c), db::ErrorKind::NoSuchColumn);
     seal::BeginSigning(st.main(), key, QString());
     // The row and the seal the earlier release made of it (as in ATagIsMadeAsEarlierReleasesMadeIt).
-    st.insertReading({{"Serialno", "MH20240001"},
-                      {"Customername", QString::fromUtf8("R\u0101m Kum\u0101r")},
-                      {"kmscovered", 45210},
-                      {"Fee", -150},
-                      {"O1", 12.5},
-                      {"K1", 0.1},
-                      {"Kavg", "1.23"},
-                      {"BHAddress1", QByteArray("\x01\xff", 2)}});
+    st.insertReading({{u"Serialno"_s, u"MH20240001"_s},
+                      {u"Customername"_s, QString::fromUtf8("R\u0101m Kum\u0101r")},
+                      {u"kmscovered"_s, 45210},
+                      {u"Fee"_s, -150},
+                      {u"O1"_s, 12.5},
+                      {u"K1"_s, 0.1},
+                      {u"Kavg"_s, u"1.23"_s},
+                      {u"BHAddress1"_s, QByteArray("\x01\xff", 2)}});
     seal::SealTest(st.main(), key, QStringLiteral("MH20240001"));
-    st.main().exec("UPDATE testseal SET Ver = 1, Tag = "
-                   "'c922f5153cf85351075711e5a5fd8c8fc4419024029fec3aea72b57b3996ddda'");
+    st.main().exec(u"UPDATE testseal SET Ver = 1, Tag = "
+                   "'c922f5153cf85351075711e5a5fd8c8fc4419024029fec3aea72b57b3996ddda'"_s);
 
     // The calibration the new test names, recorded by the release before (unsigned).
-    st.main().exec("DROP TABLE calibration");
+    st.main().exec(u"DROP TABLE calibration"_s);
     st.main().exec(
-        "CREATE TABLE calibration (Calibdate TEXT, SetOpacity TEXT, SetK TEXT, MeasuredOpacity TEXT, "
-        "MeasuredK TEXT, MeterModel TEXT, MeterSerial TEXT, Engineer TEXT, Duedate TEXT)");
-    st.main().exec("INSERT INTO calibration (Calibdate, Duedate) VALUES ('2024-01-02', '2024-06-30')");
+        u"CREATE TABLE calibration (Calibdate TEXT, SetOpacity TEXT, SetK TEXT, MeasuredOpacity TEXT, "
+        "MeasuredK TEXT, MeterModel TEXT, MeterSerial TEXT, Engineer TEXT, Duedate TEXT)"_s);
+    st.main().exec(u"INSERT INTO calibration (Calibdate, Duedate) VALUES ('2024-01-02', '2024-06-30')"_s);
 
     ScriptedPrompter prompter;
     StationProfile profile;
@@ -321,17 +324,17 @@ TEST(RecordSeal, AnUpgradedStationsOldSealsVerifyBesideTheNewOnes) {
         EXPECT_EQ(st.main().probe(QStringLiteral("reading"), c), db::ErrorKind::None) << c.toStdString();
     {
         db::Transaction t(st.main());
-        st.insertReading({{"Serialno", "MH20240002"},
-                          {"Kavg", "0.80"},
-                          {"MeterModel", "FUMETRIXSM"},
-                          {"CalibId", 1},
-                          {"Startdate", "2024-03-05"},
-                          {"Starttime", "10:41:07"}});
+        st.insertReading({{u"Serialno"_s, u"MH20240002"_s},
+                          {u"Kavg"_s, u"0.80"_s},
+                          {u"MeterModel"_s, u"FUMETRIXSM"_s},
+                          {u"CalibId"_s, 1},
+                          {u"Startdate"_s, u"2024-03-05"_s},
+                          {u"Starttime"_s, u"10:41:07"_s}});
         seal::SealTest(st.main(), key, QStringLiteral("MH20240002"));
         t.commit();
     }
-    EXPECT_EQ(st.main().query("SELECT Ver FROM testseal ORDER BY Seq").size(), 2);
-    EXPECT_EQ(st.main().first("SELECT Ver FROM testseal WHERE Serialno = 'MH20240002'").value(0).toInt(),
+    EXPECT_EQ(st.main().query(u"SELECT Ver FROM testseal ORDER BY Seq"_s).size(), 2);
+    EXPECT_EQ(st.main().first(u"SELECT Ver FROM testseal WHERE Serialno = 'MH20240002'"_s).value(0).toInt(),
               seal::kSealVersion);
     seal::ChainCheck check;
     check.signingBegan = true;
@@ -339,11 +342,11 @@ TEST(RecordSeal, AnUpgradedStationsOldSealsVerifyBesideTheNewOnes) {
     EXPECT_TRUE(clean.clean());
     EXPECT_EQ(clean.calibrations.unsignedRows, 1);
 
-    st.main().exec("UPDATE reading SET CalibId = 2 WHERE Serialno = 'MH20240002'");
+    st.main().exec(u"UPDATE reading SET CalibId = 2 WHERE Serialno = 'MH20240002'"_s);
     EXPECT_EQ(seal::VerifyNewSeals(st.main(), key, true), 1);
     const seal::ChainReport edited = seal::VerifyChain(st.main(), key, check);
-    EXPECT_EQ(edited.altered, QStringList{"MH20240002"});
-    EXPECT_EQ(edited.calibrations.missing, QStringList{"calibration 2"}); // and it names none that exists
+    EXPECT_EQ(edited.altered, QStringList{u"MH20240002"_s});
+    EXPECT_EQ(edited.calibrations.missing, QStringList{u"calibration 2"_s}); // and it names none that exists
     EXPECT_EQ(seal::CheckTest(st.main(), key, QStringLiteral("MH20240001")), seal::SealState::Valid);
 }
 
@@ -359,21 +362,21 @@ TEST(RecordSeal, ACalibrationChangedOrPutInByHandIsFound) {
         {"nothing done", "SELECT 1", {}, {}},
         {"the due date moved",
          "UPDATE calibration SET Duedate = '2030-01-01' WHERE rowid = 2",
-         {"calibration 2 (due 2030-01-01)"},
+         {u"calibration 2 (due 2030-01-01)"_s},
          {}},
         {"the engineer's name changed",
          "UPDATE calibration SET Engineer = 'X' WHERE rowid = 2",
-         {"calibration 2 (due 2024-08-28)"},
+         {u"calibration 2 (due 2024-08-28)"_s},
          {}},
         {"a calibration put in by hand",
          "INSERT INTO calibration (Calibdate, MeterModel, Duedate) VALUES ('2024-03-20', 'FUMETRIXSM', "
          "'2030-01-01')",
-         {"calibration 3 (due 2030-01-01)"},
+         {u"calibration 3 (due 2030-01-01)"_s},
          {}},
         {"the calibration a test names deleted",
          "DELETE FROM calibration WHERE rowid = 2",
          {},
-         {"calibration 2"}},
+         {u"calibration 2"_s}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -389,7 +392,7 @@ TEST(RecordSeal, ACalibrationChangedOrPutInByHandIsFound) {
         r.due = QDate(2024, 8, 28);
         const qint64 id = AddCalibration(st.main(), r, key);
         SetCalibrationEngineer(st.main(), id, QStringLiteral("S. RAO"), key); // signed again
-        st.insertReading({{"Serialno", "MH20240001"}, {"CalibId", id}});
+        st.insertReading({{u"Serialno"_s, u"MH20240001"_s}, {u"CalibId"_s, id}});
         seal::SealTest(st.main(), key, QStringLiteral("MH20240001"));
 
         st.main().exec(QString::fromLatin1(c.sql));
@@ -407,7 +410,7 @@ TEST(RecordSeal, TheProgramsOwnChangesAreSignedAgain) {
     s.st.reopen();
     {
         db::Transaction t(s.st.main());
-        s.st.main().exec("UPDATE reading SET cancel = '1', Remarks = 'WRONG VEHICLE' WHERE Serialno = ?",
+        s.st.main().exec(u"UPDATE reading SET cancel = '1', Remarks = 'WRONG VEHICLE' WHERE Serialno = ?"_s,
                          {s.serials.at(2)});
         seal::ResealTest(s.st.main(), s.key, s.serials.at(2));
         t.commit();
@@ -428,14 +431,14 @@ TEST(RecordSeal, TheStartUpCheckGoesOnFromWhereItStopped) {
     s.store(QStringLiteral("MH20240004"));
     s.store(QStringLiteral("MH20240005"));
     s.st.close();
-    outsideEdit(s.st, "UPDATE reading SET Result = 'PASS', Kavg = '0.10' WHERE Serialno = 'MH20240005'; "
-                      "INSERT INTO reading SELECT * FROM reading WHERE Serialno = 'MH20240004'");
+    outsideEdit(s.st, u"UPDATE reading SET Result = 'PASS', Kavg = '0.10' WHERE Serialno = 'MH20240005'; "
+                      "INSERT INTO reading SELECT * FROM reading WHERE Serialno = 'MH20240004'"_s);
     s.st.reopen();
     EXPECT_EQ(seal::VerifyNewSeals(s.st.main(), s.key), 2); // the edit and the second row
     EXPECT_EQ(seal::VerifyNewSeals(s.st.main(), s.key), 0); // already looked at; --verify still finds it
     const seal::ChainReport r = seal::VerifyChain(s.st.main(), s.key);
-    EXPECT_EQ(r.altered, QStringList{"MH20240005"});
-    EXPECT_EQ(r.inserted, QStringList{"MH20240004"});
+    EXPECT_EQ(r.altered, QStringList{u"MH20240005"_s});
+    EXPECT_EQ(r.inserted, QStringList{u"MH20240004"_s});
 }
 
 TEST(RecordSeal, TestsCutOffTheChainsEndAreFound) {

@@ -13,6 +13,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+using namespace Qt::StringLiterals;
+
 namespace fx::test {
 namespace {
 
@@ -78,7 +80,7 @@ TEST(StationBackup, StoringGoesOnAndTheCopyIsTheStationAtOneMoment) {
     EXPECT_THROW(db::Connection::open(StationFolder(dir).mainDb(), QStringLiteral("not the key")),
                  db::DbError);
     auto image = db::Connection::open(StationFolder(dir).imageDb(), restored.databasePassword);
-    EXPECT_GE(image->first("SELECT count(*) FROM image1").value(0).toLongLong(), m.tests);
+    EXPECT_GE(image->first(u"SELECT count(*) FROM image1"_s).value(0).toLongLong(), m.tests);
 }
 
 TEST(StationBackup, AStoppedOrCutOffBackupLeavesNothing) {
@@ -169,17 +171,17 @@ TEST(StationBackup, ADamagedBackupIsNotRestored) {
     const struct {
         QString dir, says;
     } cases[] = {
-        {damaged("one-byte", [&](const QString& d) { flipByte(d + "/data/imagestore.db", 5000); }),
+        {damaged("one-byte", [&](const QString& d) { flipByte(d + u"/data/imagestore.db"_s, 5000); }),
          QStringLiteral("data/imagestore.db is not as it was written")},
-        {damaged("short", [](const QString& d) { QFile::resize(d + "/trash/Fumetrix.db", 1024); }),
+        {damaged("short", [](const QString& d) { QFile::resize(d + u"/trash/Fumetrix.db"_s, 1024); }),
          QStringLiteral("trash/Fumetrix.db has 1024 bytes")},
-        {damaged("no-settings", [](const QString& d) { QFile::remove(d + "/fumetrix.ini"); }),
+        {damaged("no-settings", [](const QString& d) { QFile::remove(d + u"/fumetrix.ini"_s); }),
          QStringLiteral("fumetrix.ini is missing")},
-        {damaged("no-manifest", [](const QString& d) { QFile::remove(d + "/manifest.json"); }),
+        {damaged("no-manifest", [](const QString& d) { QFile::remove(d + u"/manifest.json"_s); }),
          QStringLiteral("has no manifest")},
         {damaged("climbs-out",
                  [](const QString& d) {
-                     QFile m(d + "/manifest.json");
+                     QFile m(d + u"/manifest.json"_s);
                      m.open(QIODevice::ReadOnly);
                      QByteArray text = m.readAll();
                      m.close();

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace fx;
 
 namespace {
@@ -175,7 +177,7 @@ TEST(Upgrade, VehicleCategoriesWithoutANameAreRemoved) {
     QStringList left;
     for (const db::Row& r : m.query(QStringLiteral("SELECT VType FROM vehicletype")))
         left << r.text(0);
-    EXPECT_EQ(left, (QStringList{"CAR", "BUS", "10W"}));
+    EXPECT_EQ(left, (QStringList{u"CAR"_s, u"BUS"_s, u"10W"_s}));
 }
 
 TEST(Upgrade, StartupReadsTheStationFlags) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace fx::data;
 using fx::report::ReportData;
 using fx::test::TempStation;
@@ -14,7 +16,7 @@ namespace {
 class DataEnvironmentTest : public ::testing::Test {
 protected:
     void reading(const QString& serial, QDate day, const QString& result) {
-        station.insertReading({{"Serialno", serial}, {"Testdate", day}, {"Result", result}});
+        station.insertReading({{u"Serialno"_s, serial}, {u"Testdate"_s, day}, {u"Result"_s, result}});
     }
     TempStation station;
     DataEnvironment env{station.main()};
@@ -30,20 +32,20 @@ TEST_F(DataEnvironmentTest, EveryCommandRunsOnANewStation) {
             c.setParameter(p, QString());
         EXPECT_NO_THROW(c.open());
     }
-    EXPECT_EQ(env.command("dbyr").recordCount(), 1); // the one customer row
+    EXPECT_EQ(env.command(u"dbyr"_s).recordCount(), 1); // the one customer row
     EXPECT_THROW(env.command(14), std::out_of_range);
-    EXPECT_THROW(env.command("NoSuchCommand"), std::out_of_range);
+    EXPECT_THROW(env.command(u"NoSuchCommand"_s), std::out_of_range);
 }
 
 TEST_F(DataEnvironmentTest, DailyShapeGivesOneGroupPerDateAndResult) {
     const QDate day(2024, 3, 5), next(2024, 3, 6);
-    reading("000004", day, "PASS");
-    reading("000001", day, "FAIL");
-    reading("000003", day, "PASS");
-    reading("000002", next, "PASS");
-    reading("000009", QDate(2024, 3, 7), "PASS"); // outside the period
+    reading(u"000004"_s, day, u"PASS"_s);
+    reading(u"000001"_s, day, u"FAIL"_s);
+    reading(u"000003"_s, day, u"PASS"_s);
+    reading(u"000002"_s, next, u"PASS"_s);
+    reading(u"000009"_s, QDate(2024, 3, 7), u"PASS"_s); // outside the period
 
-    Command& c = env.command("Grouping_by_dte_and_result");
+    Command& c = env.command(u"Grouping_by_dte_and_result"_s);
     c.setParameter(0, day);
     c.setParameter(1, next);
     const ReportData& d = c.result();
@@ -53,31 +55,32 @@ TEST_F(DataEnvironmentTest, DailyShapeGivesOneGroupPerDateAndResult) {
         QString date, result;
         QStringList serials;
     };
-    const Expect expected[] = {{"2024-03-05", "FAIL", {"000001"}},
-                               {"2024-03-05", "PASS", {"000003", "000004"}},
-                               {"2024-03-06", "PASS", {"000002"}}};
+    const Expect expected[] = {{u"2024-03-05"_s, u"FAIL"_s, {u"000001"_s}},
+                               {u"2024-03-05"_s, u"PASS"_s, {u"000003"_s, u"000004"_s}},
+                               {u"2024-03-06"_s, u"PASS"_s, {u"000002"_s}}};
     for (int g = 0; g < 3; ++g) {
-        EXPECT_EQ(d.groups[g].parent.text("Testdate"), expected[g].date);
-        EXPECT_EQ(d.groups[g].parent.text("result"), expected[g].result);
+        EXPECT_EQ(d.groups[g].parent.text(u"Testdate"_s), expected[g].date);
+        EXPECT_EQ(d.groups[g].parent.text(u"result"_s), expected[g].result);
         QStringList serials;
         for (const auto& r : d.groups[g].children)
-            serials << r.text("serialno");
+            serials << r.text(u"serialno"_s);
         EXPECT_EQ(serials, expected[g].serials);
     }
     EXPECT_EQ(c.recordCount(), 4);
 
     // A layout with one group header over the shape prints a header per group: two on the 5th.
-    fx::report::Layout l("RptDailySummary");
-    l.addGroupHeader("GroupHeader", 400).addTextBox("txtTestdate", "Testdate", 0, 0, 2000, 300, "dd/MM/yyyy");
-    l.addSection(fx::report::SectionKind::Detail, "Detail", 300)
-        .addTextBox("txtSerialno", "serialno", 0, 0, 2000, 300);
+    fx::report::Layout l(u"RptDailySummary"_s);
+    l.addGroupHeader(u"GroupHeader"_s, 400)
+        .addTextBox(u"txtTestdate"_s, u"Testdate"_s, 0, 0, 2000, 300, u"dd/MM/yyyy"_s);
+    l.addSection(fx::report::SectionKind::Detail, u"Detail"_s, 300)
+        .addTextBox(u"txtSerialno"_s, u"serialno"_s, 0, 0, 2000, 300);
     l.bind(c);
     QStringList printed;
     const fx::report::Document doc = fx::report::compose(l, {});
     for (const auto& it : doc.pages[0].items)
         printed << it.text;
-    EXPECT_EQ(printed, QStringList({"05/03/2024", "000001", "05/03/2024", "000003", "000004", "06/03/2024",
-                                    "000002"}));
+    EXPECT_EQ(printed, QStringList({u"05/03/2024"_s, u"000001"_s, u"05/03/2024"_s, u"000003"_s, u"000004"_s,
+                                    u"06/03/2024"_s, u"000002"_s}));
 }
 
 // A recordset opened a few rows at a time holds what one open gives, shaped the same; a parameter set
@@ -85,14 +88,14 @@ TEST_F(DataEnvironmentTest, DailyShapeGivesOneGroupPerDateAndResult) {
 TEST_F(DataEnvironmentTest, ARecordsetReadInSlicesHoldsWhatOneOpenGives) {
     const QDate day(2024, 3, 5), next(2024, 3, 6);
     for (int i = 0; i < 7; ++i)
-        reading(QStringLiteral("00000%1").arg(i), i < 4 ? day : next, i % 2 ? "FAIL" : "PASS");
-    Command& c = env.command("Grouping_by_dte_and_result");
+        reading(QStringLiteral("00000%1").arg(i), i < 4 ? day : next, i % 2 ? u"FAIL"_s : u"PASS"_s);
+    Command& c = env.command(u"Grouping_by_dte_and_result"_s);
     const auto groups = [](const ReportData& d) {
         QStringList out;
         for (const auto& g : d.groups) {
-            QString line = g.parent.text("Testdate") + u' ' + g.parent.text("result") + u':';
+            QString line = g.parent.text(u"Testdate"_s) + u' ' + g.parent.text(u"result"_s) + u':';
             for (const auto& r : g.children)
-                line += u' ' + r.text("serialno");
+                line += u' ' + r.text(u"serialno"_s);
             out << line;
         }
         return out;
@@ -127,15 +130,15 @@ TEST_F(DataEnvironmentTest, ARecordsetReadInSlicesHoldsWhatOneOpenGives) {
 
 TEST_F(DataEnvironmentTest, ResultShapeSelectsOneResult) {
     const QDate day(2024, 3, 5);
-    reading("000001", day, "FAIL");
-    reading("000002", day, "PASS");
-    reading("000003", day, "ABORTED");
+    reading(u"000001"_s, day, u"FAIL"_s);
+    reading(u"000002"_s, day, u"PASS"_s);
+    reading(u"000003"_s, day, u"ABORTED"_s);
     Command& c = env.command(5);
     c.setParameter(0, day);
     c.setParameter(1, day);
-    c.setParameter(2, "ABORTED");
+    c.setParameter(2, u"ABORTED"_s);
     ASSERT_EQ(c.result().groups.size(), 1);
-    EXPECT_EQ(c.result().groups[0].children[0].text("Serialno"), "000003");
+    EXPECT_EQ(c.result().groups[0].children[0].text(u"Serialno"_s), u"000003"_s);
 }
 
 // The lists in the order the old database gave: the vehicle list by make without case, makes of one
@@ -143,48 +146,49 @@ TEST_F(DataEnvironmentTest, ResultShapeSelectsOneResult) {
 TEST_F(DataEnvironmentTest, ListsComeInAStatedOrder) {
     fx::db::Connection& db = station.main();
     for (const char* make : {"tata", "ASHOK", "Tata", "eicher", "TATA"})
-        db.exec("INSERT INTO master (Make, Model) VALUES (?, ?)", {make, QString(make) + " 1613"});
+        db.exec(u"INSERT INTO master (Make, Model) VALUES (?, ?)"_s,
+                {QLatin1String(make), QString::fromLatin1(make) + u" 1613"_s});
     QStringList makes;
-    for (const auto& r : env.command("MasterList").result().rows)
-        makes << r.text("Make");
-    EXPECT_EQ(makes, QStringList({"ASHOK", "eicher", "tata", "Tata", "TATA"}));
+    for (const auto& r : env.command(u"MasterList"_s).result().rows)
+        makes << r.text(u"Make"_s);
+    EXPECT_EQ(makes, QStringList({u"ASHOK"_s, u"eicher"_s, u"tata"_s, u"Tata"_s, u"TATA"_s}));
 
     const QDate day(2024, 3, 5);
-    reading("000003", day, "PASS");
-    reading("000001", day, "FAIL");
-    reading("000002", day, "ABORTED");
-    Command& c = env.command("Dailysummary1");
+    reading(u"000003"_s, day, u"PASS"_s);
+    reading(u"000001"_s, day, u"FAIL"_s);
+    reading(u"000002"_s, day, u"ABORTED"_s);
+    Command& c = env.command(u"Dailysummary1"_s);
     c.setParameter(0, day);
     c.setParameter(1, day);
     QStringList serials;
     for (const auto& r : c.result().rows)
-        serials << r.text("Serialno");
-    EXPECT_EQ(serials, QStringList({"000003", "000001", "000002"}));
+        serials << r.text(u"Serialno"_s);
+    EXPECT_EQ(serials, QStringList({u"000003"_s, u"000001"_s, u"000002"_s}));
 }
 
 TEST_F(DataEnvironmentTest, ParametersAreValuesNeverStatementText) {
-    reading("A'1", QDate(2024, 3, 5), "PASS");
-    reading("000002", QDate(2024, 3, 5), "PASS");
-    Command& c = env.command("Certificate");
-    c.setParameter(0, "A'1");
+    reading(u"A'1"_s, QDate(2024, 3, 5), u"PASS"_s);
+    reading(u"000002"_s, QDate(2024, 3, 5), u"PASS"_s);
+    Command& c = env.command(u"Certificate"_s);
+    c.setParameter(0, u"A'1"_s);
     EXPECT_EQ(c.recordCount(), 1);
     c.close();
-    c.setParameter(0, "x' or '1'='1");
+    c.setParameter(0, u"x' or '1'='1"_s);
     EXPECT_EQ(c.recordCount(), 0);
-    EXPECT_THROW(c.setParameter(1, "x"), std::out_of_range);
+    EXPECT_THROW(c.setParameter(1, u"x"_s), std::out_of_range);
 }
 
 TEST_F(DataEnvironmentTest, OpenRecordsetKeepsItsRowsUntilTerminate) {
-    reading("000001", QDate(2024, 3, 5), "PASS");
-    reading("000002", QDate(2024, 3, 6), "PASS");
-    Command& c = env.command("Dailysummary1");
+    reading(u"000001"_s, QDate(2024, 3, 5), u"PASS"_s);
+    reading(u"000002"_s, QDate(2024, 3, 6), u"PASS"_s);
+    Command& c = env.command(u"Dailysummary1"_s);
     c.setParameter(0, QDate(2024, 3, 5));
     c.setParameter(1, QDate(2024, 3, 5));
     c.open();
     c.setParameter(1, QDate(2024, 3, 6));
     EXPECT_EQ(c.fetch().recordCount(), 1); // executed before the layout loaded: that result shows
 
-    fx::report::Layout l("RptWBDailySummary");
+    fx::report::Layout l(u"RptWBDailySummary"_s);
     l.bind(c);
     l.terminate(); // closes the recordset, so the next use reads with the values set now
     EXPECT_FALSE(c.isOpen());
@@ -192,16 +196,16 @@ TEST_F(DataEnvironmentTest, OpenRecordsetKeepsItsRowsUntilTerminate) {
 }
 
 TEST_F(DataEnvironmentTest, OnlyKaSummaryTakesAChosenStatement) {
-    reading("000001", QDate(2024, 3, 5), "PASS");
-    reading("000002", QDate(2024, 3, 5), "FAIL");
-    reading("000003", QDate(2024, 4, 5), "FAIL");
+    reading(u"000001"_s, QDate(2024, 3, 5), u"PASS"_s);
+    reading(u"000002"_s, QDate(2024, 3, 5), u"FAIL"_s);
+    reading(u"000003"_s, QDate(2024, 4, 5), u"FAIL"_s);
     Command& ka = env.command(10);
-    ka.setText("select * from reading where testdate=? and result<>'PASS'");
+    ka.setText(u"select * from reading where testdate=? and result<>'PASS'"_s);
     ASSERT_EQ(ka.parameterCount(), 1);
     ka.setParameter(0, QDate(2024, 3, 5));
     ASSERT_EQ(ka.recordCount(), 1);
-    EXPECT_EQ(ka.result().rows[0].text("Serialno"), "000002");
-    EXPECT_THROW(env.command("Certificate").setText("select * from customer"), std::logic_error);
+    EXPECT_EQ(ka.result().rows[0].text(u"Serialno"_s), u"000002"_s);
+    EXPECT_THROW(env.command(u"Certificate"_s).setText(u"select * from customer"_s), std::logic_error);
 }
 
 } // namespace

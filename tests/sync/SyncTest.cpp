@@ -12,6 +12,8 @@
 #include <QSettings>
 #include <QThread>
 
+using namespace Qt::StringLiterals;
+
 namespace fx {
 namespace {
 
@@ -33,7 +35,7 @@ TEST(Sync, AKilledSyncAndAStoppedRegisterLoseAndDoubleNothing) {
     ASSERT_FALSE(url.isEmpty()) << server.error().toStdString();
     SyncStation st(QStringLiteral("MH01"), url, 600);
     auto check =
-        pg::Connection::open(server.conninfo(url.section(QStringLiteral("dbname="), 1).section(' ', 0, 0)));
+        pg::Connection::open(server.conninfo(url.section(QStringLiteral("dbname="), 1).section(u' ', 0, 0)));
 
     // Killed once the register holds part of the tests.
     QProcess p;
@@ -42,8 +44,9 @@ TEST(Sync, AKilledSyncAndAStoppedRegisterLoseAndDoubleNothing) {
     int onServer = 0;
     while (p.state() != QProcess::NotRunning && !deadline.hasExpired()) {
         try {
-            onServer =
-                check->exec(QStringLiteral("SELECT count(*) AS n FROM register_test")).text(0, "n").toInt();
+            onServer = check->exec(QStringLiteral("SELECT count(*) AS n FROM register_test"))
+                           .text(0, u"n"_s)
+                           .toInt();
         } catch (const pg::PgError&) { // the table is not there yet
         }
         if (onServer >= 50) break;
@@ -65,7 +68,7 @@ TEST(Sync, AKilledSyncAndAStoppedRegisterLoseAndDoubleNothing) {
     r = run(QStringLiteral("--sync"), st.station.root());
     ASSERT_EQ(r.code, 0) << r.out.toStdString();
     check =
-        pg::Connection::open(server.conninfo(url.section(QStringLiteral("dbname="), 1).section(' ', 0, 0)));
+        pg::Connection::open(server.conninfo(url.section(QStringLiteral("dbname="), 1).section(u' ', 0, 0)));
     const QHash<QString, QString> tags = st.tags();
     QHash<QString, Held> h = held(*check, QStringLiteral("MH01"));
     ASSERT_EQ(tags.size(), 600);
@@ -125,7 +128,7 @@ TEST(Sync, TheProgramsOwnChangesGoAsVersionsAndARewriteIsRefused) {
     ProgramRun r = run(QStringLiteral("--sync"), st.station.root());
     ASSERT_EQ(r.code, 0) << r.out.toStdString();
     auto check =
-        pg::Connection::open(server.conninfo(url.section(QStringLiteral("dbname="), 1).section(' ', 0, 0)));
+        pg::Connection::open(server.conninfo(url.section(QStringLiteral("dbname="), 1).section(u' ', 0, 0)));
     ASSERT_EQ(held(*check, QStringLiteral("GJ05")).size(), 7);
 
     // The unsigned test gets a remark; two tests go to the archive, one of them is then deleted there.
@@ -208,7 +211,7 @@ TEST(Sync, PhotosGoWhenAskedAndThePasswordFileMustBeTheOwnersOnly) {
     r = run(QStringLiteral("--sync"), st.station.root());
     ASSERT_EQ(r.code, 0) << r.out.toStdString();
     auto check =
-        pg::Connection::open(server.conninfo(url.section(QStringLiteral("dbname="), 1).section(' ', 0, 0)));
+        pg::Connection::open(server.conninfo(url.section(QStringLiteral("dbname="), 1).section(u' ', 0, 0)));
     const QHash<QString, Held> h = held(*check, QStringLiteral("KA02"));
     ASSERT_EQ(h.size(), 5);
     EXPECT_EQ(h.value(QStringLiteral("KA0200004")).photo, QByteArray("\xff\xd8jpeg-KA0200004"));

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace fx;
 using legacy::convert;
 
@@ -41,18 +43,18 @@ TEST(LegacyValues, ValuesByColumnType) {
         QVariant stored;
         QVariant want;
     } cases[] = {
-        {{"a", T::Text}, QStringLiteral("x"), QStringLiteral("x")},
-        {{"a", T::Text}, QString(QLatin1String("")), QString(QLatin1String(""))},
-        {{"a", T::Text}, QVariant(), QVariant()},
-        {{"a", T::Boolean}, true, qint64(1)},
-        {{"a", T::Boolean}, false, qint64(0)},
-        {{"a", T::Integer}, qint64(-7), qint64(-7)},
-        {{"a", T::Single}, double(35.2f), 35.2},
-        {{"a", T::Double}, 444.555, 444.555},
-        {{"a", T::Currency}, 3.5, 3.5},
-        {{"a", T::DateTime}, 45322.0, QStringLiteral("2024-01-31")},
-        {{"a", T::Decimal, 0}, QStringLiteral("-123456789012345678"), qint64(-123456789012345678)},
-        {{"a", T::Decimal, 2}, QStringLiteral("12.50"), 12.5},
+        {{u"a"_s, T::Text}, QStringLiteral("x"), QStringLiteral("x")},
+        {{u"a"_s, T::Text}, QString(QLatin1String("")), QString(QLatin1String(""))},
+        {{u"a"_s, T::Text}, QVariant(), QVariant()},
+        {{u"a"_s, T::Boolean}, true, qint64(1)},
+        {{u"a"_s, T::Boolean}, false, qint64(0)},
+        {{u"a"_s, T::Integer}, qint64(-7), qint64(-7)},
+        {{u"a"_s, T::Single}, double(35.2f), 35.2},
+        {{u"a"_s, T::Double}, 444.555, 444.555},
+        {{u"a"_s, T::Currency}, 3.5, 3.5},
+        {{u"a"_s, T::DateTime}, 45322.0, QStringLiteral("2024-01-31")},
+        {{u"a"_s, T::Decimal, 0}, QStringLiteral("-123456789012345678"), qint64(-123456789012345678)},
+        {{u"a"_s, T::Decimal, 2}, QStringLiteral("12.50"), 12.5},
     };
     for (const Case& c : cases) {
         const legacy::Converted v = convert(c.column, {c.stored, {}});
@@ -65,21 +67,22 @@ TEST(LegacyValues, ValuesByColumnType) {
 
 TEST(LegacyValues, UnconvertibleValuesAreKeptAndSaid) {
     using T = jet::Type;
-    const legacy::Converted date = convert({"Testdate", T::DateTime}, {1e300, {}});
+    const legacy::Converted date = convert({u"Testdate"_s, T::DateTime}, {1e300, {}});
     EXPECT_EQ(date.value, QVariant(1e300));
     EXPECT_TRUE(date.problem.contains(QStringLiteral("not a date"))) << date.problem.toStdString();
 
-    const legacy::Converted partial = convert(
-        {"Photo", T::OleObject}, {QByteArray("\xFF\xD8\xFF", 3), QStringLiteral("read 3 of its 900 bytes")});
+    const legacy::Converted partial =
+        convert({u"Photo"_s, T::OleObject},
+                {QByteArray("\xFF\xD8\xFF", 3), QStringLiteral("read 3 of its 900 bytes")});
     EXPECT_EQ(partial.value, QVariant(QByteArray("\xFF\xD8\xFF", 3)));
     EXPECT_TRUE(partial.problem.contains(QStringLiteral("900"))) << partial.problem.toStdString();
 
     const legacy::Converted unread =
-        convert({"a", T::Other}, {QVariant(), QStringLiteral("column type 18 is not read")});
+        convert({u"a"_s, T::Other}, {QVariant(), QStringLiteral("column type 18 is not read")});
     EXPECT_TRUE(unread.value.isNull());
     EXPECT_FALSE(unread.problem.isEmpty());
 
-    const legacy::Converted notJpeg = convert({"Photo", T::OleObject}, {QByteArray("BM1234"), {}});
+    const legacy::Converted notJpeg = convert({u"Photo"_s, T::OleObject}, {QByteArray("BM1234"), {}});
     EXPECT_EQ(notJpeg.value, QVariant(QByteArray("BM1234")));
     EXPECT_FALSE(notJpeg.problem.isEmpty());
 }

@@ -12,6 +12,8 @@
 
 #include <QSignalSpy>
 
+using namespace Qt::StringLiterals;
+
 using namespace fx;
 using namespace fx::meter;
 using fx::serial::FakePort;
@@ -48,20 +50,20 @@ TEST_F(Link, OpenMeterPortTakesPortAndBaudFromTheStation) {
         const char* settings;
     } const cases[] = {
         {{3, false, {}}, "/dev/ttyS2", "4800,N,8,1"},
-        {{1, true, "/tmp/meter.pty"}, "/tmp/meter.pty", "9600,N,8,1"},
+        {{1, true, u"/tmp/meter.pty"_s}, "/tmp/meter.pty", "9600,N,8,1"},
     };
     for (const Case& c : cases) {
         FakePort p{clock};
         EXPECT_TRUE(OpenMeterPort(p, c.cfg, prompter));
         EXPECT_TRUE(p.portOpen());
-        EXPECT_EQ(p.openedDevice(), c.device);
-        EXPECT_EQ(p.openedSettings(), c.settings);
+        EXPECT_EQ(p.openedDevice(), QLatin1String(c.device));
+        EXPECT_EQ(p.openedSettings(), QLatin1String(c.settings));
         EXPECT_EQ(p.rThreshold(), 2);
         EXPECT_TRUE(p.rtsEnable());
         EXPECT_FALSE(p.dtrEnable());
     }
-    port.failNextOpen({serial::kInvalidPort, "No such file or directory"});
-    prompter.expectMessage("Port Already open");
+    port.failNextOpen({serial::kInvalidPort, u"No such file or directory"_s});
+    prompter.expectMessage(u"Port Already open"_s);
     EXPECT_FALSE(OpenMeterPort(port, cfg, prompter));
     EXPECT_FALSE(port.portOpen());
 }
@@ -70,15 +72,15 @@ TEST_F(Link, CheckCommportReportsPortErrorsWithTheFrame) {
     EntryLink link(port, clock, prompter, tv, cfg);
     QSignalSpy frame(&link, &EntryLink::portInUseFrameVisible);
 
-    port.failNextOpen({serial::kPortInUse, "Permission error while locking the device"});
+    port.failNextOpen({serial::kPortInUse, u"Permission error while locking the device"_s});
     EXPECT_EQ(finish(clock, link.check_commport()), false); // in use: the frame only
 
-    port.failNextOpen({serial::kInvalidPort, "No such file or directory"});
-    prompter.expectMessage("No such file or directory");
+    port.failNextOpen({serial::kInvalidPort, u"No such file or directory"_s});
+    prompter.expectMessage(u"No such file or directory"_s);
     EXPECT_EQ(finish(clock, link.check_commport()), false);
 
-    port.failNextOpen({serial::kOpenFailed, "Input/output error"});
-    prompter.expectMessage("Input/output error");
+    port.failNextOpen({serial::kOpenFailed, u"Input/output error"_s});
+    prompter.expectMessage(u"Input/output error"_s);
     EXPECT_EQ(finish(clock, link.check_commport()), false); // never reported as open
 
     ASSERT_EQ(frame.size(), 3);
@@ -92,7 +94,7 @@ TEST_F(Link, CheckCommportOpensStartsTheKeepAliveAndShowsTheMessage) {
     EntryLink link(port, clock, prompter, tv, cfg);
     QSignalSpy frame(&link, &EntryLink::portInUseFrameVisible);
     QSignalSpy messageFrame(&link, &EntryLink::messageFrameVisible);
-    prompter.expectMessage("Start the test in Fumetrix");
+    prompter.expectMessage(u"Start the test in Fumetrix"_s);
 
     EXPECT_EQ(finish(clock, link.check_commport()), true);
     EXPECT_EQ(port.rThreshold(), 0);
@@ -114,7 +116,7 @@ TEST_F(Link, CheckCommportOpensStartsTheKeepAliveAndShowsTheMessage) {
 
 TEST_F(Link, HandshakeSucceedsOnTheThirdAttemptAndStopsTheKeepAlive) {
     EntryLink link(port, clock, prompter, tv, cfg);
-    prompter.expectMessage("Start the test in Fumetrix");
+    prompter.expectMessage(u"Start the test in Fumetrix"_s);
     ASSERT_EQ(finish(clock, link.check_commport()), true);
     port.reply("QCV", kCV, 50, 2); // the meter stays silent to "QCC" and the first "QCV"
     qint64 answeredAt = -1;
@@ -139,7 +141,7 @@ TEST_F(Link, HandshakeSucceedsOnTheThirdAttemptAndStopsTheKeepAlive) {
 TEST_F(Link, HandshakeAnswersToTheKeepAliveCount) {
     // The first attempt only listens: a meter that answers the keep-alive is found without a "QCV".
     EntryLink link(port, clock, prompter, tv, cfg);
-    prompter.expectMessage("Start the test in Fumetrix");
+    prompter.expectMessage(u"Start the test in Fumetrix"_s);
     ASSERT_EQ(finish(clock, link.check_commport()), true);
     port.reply("QCC", telegram("CC"));
     EXPECT_EQ(finish(clock, link.CheckCommunication()), true);
@@ -288,7 +290,7 @@ TEST_F(CommScreen, PollsUntilTheMeterAnswersThenIdentifiesAndTakesTheBlock) {
 
     port.deliver(exampleBlock());
     ASSERT_TRUE(clock.advanceUntil([&] { return accepted.size() == 1; }, 5000));
-    EXPECT_EQ(link.message(), "PASS  OPA : 0.6    K-Val : 0.01");
+    EXPECT_EQ(link.message(), u"PASS  OPA : 0.6    K-Val : 0.01"_s);
     EXPECT_EQ(tv.RecCount, 6);
     EXPECT_EQ(tv.RpmTolerance, 300);
     EXPECT_EQ(port.count("VT"), 1);
@@ -301,7 +303,7 @@ TEST_F(CommScreen, ReplyWithABlockIsTakenAsTheReply) {
     clock.advance(3000);
     EXPECT_EQ(link.message(), CommunicationLink::kEstablished);
     EXPECT_EQ(port.count("QMN"), 1);
-    EXPECT_EQ(tv.Result, "-1");
+    EXPECT_EQ(tv.Result, u"-1"_s);
     EXPECT_EQ(tv.RecCount, -1);
     EXPECT_TRUE(accepted.isEmpty());
 }
@@ -309,7 +311,7 @@ TEST_F(CommScreen, ReplyWithABlockIsTakenAsTheReply) {
 TEST_F(CommScreen, SixRejectedBuffersCloseThePort) {
     link.stopPolling();
     const QByteArray bad = "#PT02705415481x" + exampleBlock();
-    prompter.expectMessage("Data Format Error\n\n" + QString::fromLatin1(bad));
+    prompter.expectMessage(u"Data Format Error\n\n"_s + QString::fromLatin1(bad));
     for (int n = 0; n < 6; ++n) {
         port.deliver(bad);
         clock.advance(500);
@@ -384,7 +386,7 @@ class EntryScreen : public Link {
 protected:
     void SetUp() override {
         Link::SetUp();
-        prompter.expectMessage("Start the test in Fumetrix");
+        prompter.expectMessage(u"Start the test in Fumetrix"_s);
         ASSERT_EQ(finish(clock, link.check_commport()), true);
         port.reply("QCC", telegram("CC"));
         ASSERT_EQ(finish(clock, link.CheckCommunication()), true);
@@ -411,7 +413,7 @@ TEST_F(EntryScreen, ArmedScreenJudgesThenAsksTheClassThenStores) {
 TEST_F(Link, AMeterThatIsNotOursGetsNoReceiveThresholdAndNoBlockIsTaken) {
     EntryLink link(port, clock, prompter, tv, cfg);
     QSignalSpy decoded(&link, &EntryLink::blockDecoded);
-    prompter.expectMessage("Start the test in Fumetrix");
+    prompter.expectMessage(u"Start the test in Fumetrix"_s);
     ASSERT_EQ(finish(clock, link.check_commport()), true);
     port.reply("QCC", telegram("CC")).reply("QMN", telegram("MNOTHERMETER")).reply("VT", telegram("VT4"));
     ASSERT_EQ(finish(clock, link.CheckCommunication()), true);

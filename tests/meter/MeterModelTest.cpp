@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 using namespace fx;
 using namespace fx::sim;
 
@@ -23,7 +25,7 @@ TEST(MeterModel, GeneratedBlocksDecodeConsistently) {
         ASSERT_TRUE(meter::SEPERATE_DATA(rs, tv).decoded);
         SCOPED_TRACE(trials);
         EXPECT_EQ(tv.RecCount, 10 - trials);
-        EXPECT_EQ(tv.TargetIdleRpm, "0750");
+        EXPECT_EQ(tv.TargetIdleRpm, u"0750"_s);
         double sumK = 0;
         for (int i = 0; i < trials; ++i) {
             EXPECT_NEAR(tv.Opacity[i], 100 * (1 - std::exp(-tv.KValue[i] * 0.43)), 0.051) << i;
@@ -32,7 +34,7 @@ TEST(MeterModel, GeneratedBlocksDecodeConsistently) {
             sumK += tv.KValue[i];
         }
         EXPECT_NEAR(tv.AvgK, sumK / trials, 0.006);
-        EXPECT_EQ(tv.Result, tv.AvgK <= 2.45 ? "PASS" : "FAIL");
+        EXPECT_EQ(tv.Result, tv.AvgK <= 2.45 ? u"PASS"_s : u"FAIL"_s);
     }
 }
 
@@ -56,7 +58,7 @@ TEST(MeterModel, MisbehaviourOptions) {
     rs.receiveText = meter.command("QRD").reply;        // sent again, clean
     const meter::DecodeOutcome out = meter::SEPERATE_DATA(rs, tv);
     EXPECT_TRUE(out.decoded);
-    EXPECT_EQ(*out.summary, "TEST ABORTED");
+    EXPECT_EQ(*out.summary, u"TEST ABORTED"_s);
 }
 
 TEST(MeterModel, CalibrationAnswersTheStationsQcc) {

@@ -16,6 +16,8 @@
 
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 using namespace fx;
 using namespace fx::meter;
 
@@ -24,7 +26,7 @@ namespace {
 // The build's bin/ beside tests/, where this program runs from, unless FX_BINARY_DIR names the build.
 QString simPath() {
     const QString bin = qEnvironmentVariable("FX_BINARY_DIR");
-    return (bin.isEmpty() ? QCoreApplication::applicationDirPath() + "/.." : bin) + "/bin/meter-sim";
+    return (bin.isEmpty() ? QCoreApplication::applicationDirPath() + u"/.."_s : bin) + u"/bin/meter-sim"_s;
 }
 
 constexpr int kSpeed = 4;
@@ -34,8 +36,9 @@ class MeterSim {
 public:
     MeterSim(const QString& link, QStringList args) : m_link(link) {
         m_proc.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_proc.start(simPath(),
-                     QStringList{"--link", link, "--quiet", "--delay", QString::number(20 / kSpeed)} + args);
+        m_proc.start(
+            simPath(),
+            QStringList{u"--link"_s, link, u"--quiet"_s, u"--delay"_s, QString::number(20 / kSpeed)} + args);
         m_started = m_proc.waitForStarted(5000);
         for (int i = 0; i < 100 && m_started && !QFileInfo::exists(link); ++i)
             m_proc.waitForReadyRead(50);
@@ -64,8 +67,9 @@ protected:
     }
     // Lock files are named after the device's file name: one name per test process and line.
     QString linkPath(const char* tag) const {
-        return dir.filePath(
-            QStringLiteral("meter-%1-%2.pty").arg(QCoreApplication::applicationPid()).arg(tag));
+        return dir.filePath(QStringLiteral("meter-%1-%2.pty")
+                                .arg(QCoreApplication::applicationPid())
+                                .arg(QLatin1String(tag)));
     }
     bool waitFor(const std::function<bool()>& pred, int maxMs) { return QTest::qWaitFor(pred, maxMs); }
     QTemporaryDir dir;
@@ -78,13 +82,14 @@ protected:
 
 TEST_F(OverPty, EntryScreenRunsATestAgainstTheSimulator) {
     const QString link = linkPath("entry");
-    MeterSim sim(link, {"--k", "1.20,1.30,1.25", "--targets", "70,750,2600", "--vehicle-class", "2"});
+    MeterSim sim(link, {u"--k"_s, u"1.20,1.30,1.25"_s, u"--targets"_s, u"70,750,2600"_s, u"--vehicle-class"_s,
+                        u"2"_s});
     ASSERT_TRUE(sim.ready());
     serial::SystemPort port;
     EntryLink entry(port, clock, prompter, tv, {1, true, link});
     QSignalSpy accepted(&entry, &EntryLink::blockAccepted);
 
-    prompter.expectMessage("Start the test in Fumetrix");
+    prompter.expectMessage(u"Start the test in Fumetrix"_s);
     ASSERT_EQ(test::finishInRealTime(entry.check_commport()), true);
     ASSERT_EQ(test::finishInRealTime(entry.CheckCommunication()), true);
     EXPECT_FALSE(entry.keepAliveActive());
@@ -94,7 +99,7 @@ TEST_F(OverPty, EntryScreenRunsATestAgainstTheSimulator) {
     sim.key('r');
     ASSERT_TRUE(waitFor([&] { return accepted.size() == 1; }, 8000));
     EXPECT_EQ(tv.RecCount, 7);
-    EXPECT_EQ(tv.TargetOilTemp, "070");
+    EXPECT_EQ(tv.TargetOilTemp, u"070"_s);
     EXPECT_EQ(tv.TargetMaxRpm, 2600);
     const double ks[] = {1.20, 1.30, 1.25};
     for (int i = 0; i < 3; ++i) {
@@ -103,7 +108,7 @@ TEST_F(OverPty, EntryScreenRunsATestAgainstTheSimulator) {
         EXPECT_NEAR(tv.MaxRpm[i], 2600, 150);
     }
     EXPECT_DOUBLE_EQ(tv.AvgK, 1.25);
-    EXPECT_EQ(tv.Result, "PASS");
+    EXPECT_EQ(tv.Result, u"PASS"_s);
     EXPECT_EQ(tv.RpmTolerance, 500);
 }
 
@@ -112,14 +117,14 @@ TEST_F(OverPty, EntryScreenAsksAgainForABlockWhoseTrialLineOnlyTrickles) {
     // 20 s: a block that never closes. The link asks for it again and takes nothing, however long the trickle
     // goes on.
     const QString link = linkPath("trickle");
-    MeterSim sim(link, {"--trickle", QStringLiteral("%1,%2").arg(400 / kSpeed).arg(20 / kSpeed)});
+    MeterSim sim(link, {u"--trickle"_s, QStringLiteral("%1,%2").arg(400 / kSpeed).arg(20 / kSpeed)});
     ASSERT_TRUE(sim.ready());
     serial::SystemPort port;
     EntryLink entry(port, clock, prompter, tv, {1, true, link});
     QSignalSpy decoded(&entry, &EntryLink::blockDecoded);
     QSignalSpy accepted(&entry, &EntryLink::blockAccepted);
 
-    prompter.expectMessage("Start the test in Fumetrix");
+    prompter.expectMessage(u"Start the test in Fumetrix"_s);
     ASSERT_EQ(test::finishInRealTime(entry.check_commport()), true);
     ASSERT_EQ(test::finishInRealTime(entry.CheckCommunication()), true);
     ASSERT_EQ(test::finishInRealTime(entry.armForResult()), true);
@@ -133,8 +138,8 @@ TEST_F(OverPty, EntryScreenAsksAgainForABlockWhoseTrialLineOnlyTrickles) {
 
 TEST_F(OverPty, CommunicationScreenTakesABlockThatArrivesInPieces) {
     const QString link = linkPath("comm");
-    MeterSim sim(link, {"--answer-from", "2", "--auto-result", QString::number(0.5 / kSpeed), "--split",
-                        QString::number(1500 / kSpeed), "--trials", "6"});
+    MeterSim sim(link, {u"--answer-from"_s, u"2"_s, u"--auto-result"_s, QString::number(0.5 / kSpeed),
+                        u"--split"_s, QString::number(1500 / kSpeed), u"--trials"_s, u"6"_s});
     ASSERT_TRUE(sim.ready());
     serial::SystemPort port;
     CommunicationLink comm(port, clock, prompter, tv, {1, false, link});
@@ -148,7 +153,7 @@ TEST_F(OverPty, CommunicationScreenTakesABlockThatArrivesInPieces) {
     for (int i = 0; i < 6; ++i)
         EXPECT_GT(tv.MaxRpm[i], 2000) << i; // every trial of the block arrived
     EXPECT_EQ(tv.RpmTolerance, 300);
-    EXPECT_TRUE(comm.message().startsWith(tv.Result + "  OPA : ")) << comm.message().toStdString();
+    EXPECT_TRUE(comm.message().startsWith(tv.Result + u"  OPA : "_s)) << comm.message().toStdString();
 }
 
 TEST_F(OverPty, PortHeldByAnotherProgramIsInUse) {
@@ -157,7 +162,7 @@ TEST_F(OverPty, PortHeldByAnotherProgramIsInUse) {
     ASSERT_TRUE(sim.ready());
     // A second program holds the line open.
     QProcess holder;
-    holder.start(simPath(), {"--device", link, "--quiet"});
+    holder.start(simPath(), {u"--device"_s, link, u"--quiet"_s});
     ASSERT_TRUE(holder.waitForReadyRead(5000));
 
     serial::SystemPort port;
@@ -171,7 +176,7 @@ TEST_F(OverPty, PortHeldByAnotherProgramIsInUse) {
     holder.waitForFinished(3000);
 
     serial::SystemPort missing;
-    missing.setDevice(dir.filePath("no-such-tty"));
+    missing.setDevice(dir.filePath(u"no-such-tty"_s));
     const serial::PortError err = missing.open();
     EXPECT_EQ(err.code, serial::kInvalidPort);
     EXPECT_FALSE(err.text.isEmpty());

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace fx;
 using namespace fx::meter;
 using fx::test::block;
@@ -39,11 +41,11 @@ TEST(TelegramCodec, ExampleBlockDecodesToTheMetersValues) {
     EXPECT_FALSE(p.out.sendResendRequest);
     EXPECT_FALSE(p.out.errorMessage);
     ASSERT_TRUE(p.out.summary);
-    EXPECT_EQ(*p.out.summary, "PASS  OPA : 0.6    K-Val : 0.01");
-    EXPECT_EQ(tv.TargetOilTemp, "027");
-    EXPECT_EQ(tv.TargetIdleRpm, "0541");
+    EXPECT_EQ(*p.out.summary, u"PASS  OPA : 0.6    K-Val : 0.01"_s);
+    EXPECT_EQ(tv.TargetOilTemp, u"027"_s);
+    EXPECT_EQ(tv.TargetIdleRpm, u"0541"_s);
     EXPECT_EQ(tv.TargetMaxRpm, 5481);
-    EXPECT_EQ(tv.Result, "PASS");
+    EXPECT_EQ(tv.Result, u"PASS"_s);
     EXPECT_DOUBLE_EQ(tv.AvgOpacity, 0.6);
     EXPECT_DOUBLE_EQ(tv.AvgK, 0.01);
     EXPECT_EQ(tv.RecCount, 6);
@@ -133,32 +135,32 @@ TEST(TelegramCodec, OnlyTheFirstTrialOfABlockSetsRecCount) {
 TEST(TelegramCodec, AbortedTestAndVerdictOrder) {
     TrialValues tv = freshValues();
     Parsed p = parse(block({"PT02705415481", "TS2", "TA123456", "TR010100100700260015"}), tv);
-    EXPECT_EQ(tv.Result, "ABORTED");
-    EXPECT_EQ(*p.out.summary, "TEST ABORTED");
+    EXPECT_EQ(tv.Result, u"ABORTED"_s);
+    EXPECT_EQ(*p.out.summary, u"TEST ABORTED"_s);
     EXPECT_EQ(tv.AvgOpacity, 999);
     EXPECT_EQ(tv.AvgK, 999);
 
     // The averages are read with the verdict of the TS before them: here the one left by the reset.
     tv = freshValues();
     p = parse(block({"TA123456", "TS1"}), tv);
-    EXPECT_EQ(*p.out.summary, "-1  OPA : 12.3    K-Val : 4.56");
-    EXPECT_EQ(tv.Result, "FAIL");
+    EXPECT_EQ(*p.out.summary, u"-1  OPA : 12.3    K-Val : 4.56"_s);
+    EXPECT_EQ(tv.Result, u"FAIL"_s);
 
     // An unknown verdict keeps the previous one.
     tv = freshValues();
-    tv.Result = "FAIL";
+    tv.Result = u"FAIL"_s;
     parse(block({"TS7", "TA100200"}), tv);
-    EXPECT_EQ(tv.Result, "FAIL");
+    EXPECT_EQ(tv.Result, u"FAIL"_s);
 }
 
 TEST(TelegramCodec, ShortTelegramsGiveEmptyTargets) {
     TrialValues tv = freshValues();
-    tv.TargetOilTemp = "050";
+    tv.TargetOilTemp = u"050"_s;
     tv.TargetMaxRpm = 2000;
     const Parsed p = parse(block({"PT", "TS0", "TA012034", "AR123", "TR01"}), tv);
     EXPECT_TRUE(p.out.decoded);
-    EXPECT_EQ(tv.TargetOilTemp, "");
-    EXPECT_EQ(tv.TargetIdleRpm, "");
+    EXPECT_EQ(tv.TargetOilTemp, u""_s);
+    EXPECT_EQ(tv.TargetIdleRpm, u""_s);
     EXPECT_EQ(tv.TargetMaxRpm, 0);
     // No target oil temperature to stand in for the missing field: the trial's stays as it was.
     EXPECT_EQ(tv.OilTemp[0], 0);
@@ -192,7 +194,7 @@ TEST(TelegramCodec, BlockWithoutBothAveragesIsRejected) {
         if (!c.accepted) {
             EXPECT_TRUE(p.state.receiveText.isEmpty());
             EXPECT_FALSE(p.out.summary);
-            EXPECT_EQ(tv.Result, "-1");
+            EXPECT_EQ(tv.Result, u"-1"_s);
             EXPECT_EQ(tv.RecCount, -1);
         }
     }
@@ -202,7 +204,7 @@ TEST(TelegramCodec, BlockWithoutBothAveragesIsRejected) {
     const Parsed p = parse(shortTa, tv, 5);
     EXPECT_FALSE(p.out.sendResendRequest);
     ASSERT_TRUE(p.out.errorMessage);
-    EXPECT_EQ(*p.out.errorMessage, "Data Format Error\n\n" + QString::fromLatin1(shortTa));
+    EXPECT_EQ(*p.out.errorMessage, u"Data Format Error\n\n"_s + QString::fromLatin1(shortTa));
 }
 
 TEST(TelegramCodec, CharacterCheckTable) {
@@ -230,7 +232,7 @@ TEST(TelegramCodec, CharacterCheckTable) {
         EXPECT_EQ(p.state.FormatErrorCount, c.accepted ? 0 : 1);
         if (!c.accepted) {
             EXPECT_TRUE(p.state.receiveText.isEmpty());
-            EXPECT_EQ(tv.Result, "-1"); // nothing of a rejected buffer is decoded
+            EXPECT_EQ(tv.Result, u"-1"_s); // nothing of a rejected buffer is decoded
             EXPECT_EQ(tv.RecCount, -1);
         }
     }
@@ -251,7 +253,7 @@ TEST(TelegramCodec, FiveResendRequestsThenTheErrorBox) {
             EXPECT_FALSE(out.errorMessage);
         } else {
             ASSERT_TRUE(out.errorMessage);
-            EXPECT_EQ(*out.errorMessage, "Data Format Error\n\n" + QString::fromLatin1(bad));
+            EXPECT_EQ(*out.errorMessage, u"Data Format Error\n\n"_s + QString::fromLatin1(bad));
         }
     }
 }

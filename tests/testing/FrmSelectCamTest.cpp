@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QTimer>
 
+using namespace Qt::StringLiterals;
+
 namespace fx::test {
 namespace {
 
@@ -44,7 +46,7 @@ protected:
         sel->load();
         return sel;
     }
-    QVariant storedCameraIndex() { return station.main().first("SELECT * FROM customer").value(12); }
+    QVariant storedCameraIndex() { return station.main().first(u"SELECT * FROM customer"_s).value(12); }
 
     MDIForm1 frame{clock};
     QWidget* console = nullptr;

@@ -18,6 +18,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace fx::test {
 namespace {
 
@@ -62,7 +64,7 @@ int jpegQuality(const QByteArray& jpg) {
 class PhotoStoreTest : public CameraFixture {
 protected:
     QStringList pictureFiles() const {
-        return QDir(station.folder().photoDir()).entryList({"*.jpg", "*.bmp"}, QDir::Files);
+        return QDir(station.folder().photoDir()).entryList({u"*.jpg"_s, u"*.bmp"_s}, QDir::Files);
     }
     QByteArray readFile(const QString& path) const {
         QFile f(path);
@@ -77,7 +79,7 @@ protected:
         f.write(bytes);
         return path;
     }
-    int imageRows() { return station.image().first("SELECT count(*) FROM image1").value(0).toInt(); }
+    int imageRows() { return station.image().first(u"SELECT count(*) FROM image1"_s).value(0).toInt(); }
 };
 
 TEST_F(PhotoStoreTest, GrabbedFrameIsStoredByteIdenticalAndThePictureFilesGo) {
@@ -100,12 +102,12 @@ TEST_F(PhotoStoreTest, GrabbedFrameIsStoredByteIdenticalAndThePictureFilesGo) {
         EXPECT_FALSE(OthersCanAccess(file)) << file.toStdString();
     ASSERT_TRUE(StorePhoto(station.image(), QStringLiteral("main"), paths.jpg, QStringLiteral("KL20240042")));
     EXPECT_EQ(LoadPhoto(station.image(), QStringLiteral("main"), QStringLiteral("KL20240042")), bytes);
-    const db::Row row = station.image().first("SELECT Path, Jobno FROM image1");
-    EXPECT_EQ(row.text("Path"), QFileInfo(paths.jpg).absoluteFilePath());
-    EXPECT_EQ(row.text("Jobno"), QStringLiteral("KL20240042"));
+    const db::Row row = station.image().first(u"SELECT Path, Jobno FROM image1"_s);
+    EXPECT_EQ(row.text(u"Path"_s), QFileInfo(paths.jpg).absoluteFilePath());
+    EXPECT_EQ(row.text(u"Jobno"_s), QStringLiteral("KL20240042"));
 
     ClearPhotoFolder(station.folder().photoDir());
-    EXPECT_TRUE(pictureFiles().isEmpty()) << pictureFiles().join(' ').toStdString();
+    EXPECT_TRUE(pictureFiles().isEmpty()) << pictureFiles().join(u' ').toStdString();
 }
 
 // The storing step keeps the photo in the record's transaction, with the image database attached.

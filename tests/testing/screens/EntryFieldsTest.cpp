@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace fx::test {
 namespace {
 
@@ -43,9 +45,9 @@ protected:
     }
     // ENTER from the customer name through to the make, with the vehicle number given.
     void toMake() {
-        type("RAVI");
+        type(u"RAVI"_s);
         key(Qt::Key_Return);
-        type("KA01");
+        type(u"KA01"_s);
         for (int i = 0; i < 4; ++i)
             key(Qt::Key_Return);
         ASSERT_EQ(focusName(), QStringLiteral("TxtMake"));
@@ -66,11 +68,11 @@ TEST_F(EntryFields, TheFirstCharacterOfTheVehicleNumberEnablesTheFieldsAndItIsRe
     EXPECT_FALSE(box("TxtEno")->isEnabled());
     EXPECT_EQ(focusName(), QStringLiteral("TxtVno"));
 
-    type("k");
+    type(u"k"_s);
     EXPECT_EQ(box("TxtVno")->text(), QStringLiteral("K"));
     EXPECT_TRUE(box("TxtEno")->isEnabled());
     EXPECT_TRUE(control<QPushButton>("CmdSave")->isEnabled());
-    type("a-1/2.x!");
+    type(u"a-1/2.x!"_s);
     EXPECT_EQ(box("TxtVno")->text(), QStringLiteral("KA-1/2.X")); // the "!" is refused
 }
 
@@ -88,24 +90,25 @@ TEST_F(EntryFields, AKnownVehicleNumberFillsTheFieldsFromItsFirstTest) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.state);
-        station.main().exec("DELETE FROM reading");
-        station.insertReading({{"VehicleNo", "TN09AB1"},
-                               {"EngNo", "E9"},
-                               {"Chassisno", "C9"},
-                               {"kmscovered", 1200},
-                               {"make", "ASHOK"},
-                               {"model", "DOST"},
-                               {"vehicletype", c.type},
-                               {"YrReg", c.stored},
-                               {"vehiclecolor", "RED"},
-                               {"TestedBy", "MANI"},
-                               {"BHAddress1", "MAIN ROAD"}});
-        station.insertReading({{"VehicleNo", "TN09AB1"}, {"EngNo", "LATER"}, {"make", "TATA"}});
+        station.main().exec(u"DELETE FROM reading"_s);
+        station.insertReading({{u"VehicleNo"_s, u"TN09AB1"_s},
+                               {u"EngNo"_s, u"E9"_s},
+                               {u"Chassisno"_s, u"C9"_s},
+                               {u"kmscovered"_s, 1200},
+                               {u"make"_s, u"ASHOK"_s},
+                               {u"model"_s, u"DOST"_s},
+                               {u"vehicletype"_s, QLatin1String(c.type)},
+                               {u"YrReg"_s, QLatin1String(c.stored)},
+                               {u"vehiclecolor"_s, u"RED"_s},
+                               {u"TestedBy"_s, u"MANI"_s},
+                               {u"BHAddress1"_s, u"MAIN ROAD"_s}});
+        station.insertReading(
+            {{u"VehicleNo"_s, u"TN09AB1"_s}, {u"EngNo"_s, u"LATER"_s}, {u"make"_s, u"TATA"_s}});
         ctx.profile.StateCode = QString::fromLatin1(c.state);
         ASSERT_NE(reachEntryScreen(), nullptr);
-        type("RAVI");
+        type(u"RAVI"_s);
         key(Qt::Key_Return);
-        type("TN09AB1");
+        type(u"TN09AB1"_s);
         key(Qt::Key_Return);
         EXPECT_EQ(focusName(), QStringLiteral("TxtEno"));
         EXPECT_EQ(box("TxtEno")->text(), QStringLiteral("E9"));
@@ -119,8 +122,10 @@ TEST_F(EntryFields, AKnownVehicleNumberFillsTheFieldsFromItsFirstTest) {
         EXPECT_EQ(control<QDateEdit>("CbYr")->text(), QString::fromLatin1(c.stored));
         EXPECT_EQ(control<QComboBox>("CbType")->currentIndex(), c.typeIndex);
         EXPECT_EQ(box("Txtline1")->text(), QStringLiteral("MAIN ROAD"));
-        EXPECT_EQ(control<QWidget>("FrameEngineType")->isVisible(), c.state == QLatin1String("TN"));
-        EXPECT_EQ(control<QWidget>("FrameAddress")->isVisible(), c.state == QLatin1String("BH"));
+        EXPECT_EQ(control<QWidget>("FrameEngineType")->isVisible(),
+                  QLatin1String(c.state) == QLatin1String("TN"));
+        EXPECT_EQ(control<QWidget>("FrameAddress")->isVisible(),
+                  QLatin1String(c.state) == QLatin1String("BH"));
         for (QWidget* s : frame.screens())
             if (s != welcome) frame.closeScreen(s);
     }
@@ -134,7 +139,7 @@ TEST_F(EntryFields, TheModelWantsAMakeAndTheTypeAModel) {
     key(Qt::Key_Return);
     EXPECT_TRUE(prompter.allConsumed());
     EXPECT_EQ(focusName(), QStringLiteral("TxtMake"));
-    type("TATA");
+    type(u"TATA"_s);
     key(Qt::Key_Return);
     EXPECT_EQ(focusName(), QStringLiteral("TxtModel"));
     prompter.expectMessage(QStringLiteral("Select vehilce make"));
@@ -142,7 +147,7 @@ TEST_F(EntryFields, TheModelWantsAMakeAndTheTypeAModel) {
     EXPECT_TRUE(prompter.allConsumed());
     EXPECT_EQ(focusName(), QStringLiteral("TxtModel"));
     // Without a vehicle type the year of registration sends the focus back.
-    type("ACE");
+    type(u"ACE"_s);
     key(Qt::Key_Return);
     key(Qt::Key_Return);
     EXPECT_EQ(focusName(), QStringLiteral("CbType"));
@@ -151,17 +156,17 @@ TEST_F(EntryFields, TheModelWantsAMakeAndTheTypeAModel) {
 TEST_F(EntryFields, ThePickListFollowsTypingArrowsAndClicksAndANewMakeShowsNoModels) {
     for (const auto& [make, model] : std::vector<std::pair<const char*, const char*>>{
              {"ASHOK", "DOST"}, {"TATA", "ACE"}, {"TATA", "NANO"}, {"TATA'S", "X"}})
-        station.main().exec("INSERT INTO master (Make, Model) VALUES (?, ?)",
+        station.main().exec(u"INSERT INTO master (Make, Model) VALUES (?, ?)"_s,
                             {QString::fromLatin1(make), QString::fromLatin1(model)});
     ASSERT_NE(openEntry(), nullptr);
     toMake();
     auto* list = control<QListView>("List1");
     EXPECT_TRUE(list->isVisible());
-    EXPECT_EQ(listEntries(), (QStringList{"ASHOK", "TATA", "TATA'S"}));
+    EXPECT_EQ(listEntries(), (QStringList{u"ASHOK"_s, u"TATA"_s, u"TATA'S"_s}));
     EXPECT_EQ(listSelection(), QStringLiteral("ASHOK"));
-    type("t");
+    type(u"t"_s);
     EXPECT_EQ(listSelection(), QStringLiteral("TATA"));
-    type("x");
+    type(u"x"_s);
     EXPECT_EQ(listSelection(), QString());
     key(Qt::Key_Down); // from nothing to the first entry, copied into the field
     EXPECT_EQ(box("TxtMake")->text(), QStringLiteral("ASHOK"));
@@ -178,13 +183,13 @@ TEST_F(EntryFields, ThePickListFollowsTypingArrowsAndClicksAndANewMakeShowsNoMod
     key(Qt::Key_Down);
     key(Qt::Key_Return); // the selection TATA, its models listed, the first chosen
     EXPECT_EQ(focusName(), QStringLiteral("TxtModel"));
-    EXPECT_EQ(listEntries(), (QStringList{"ACE", "NANO"}));
+    EXPECT_EQ(listEntries(), (QStringList{u"ACE"_s, u"NANO"_s}));
     EXPECT_EQ(listSelection(), QStringLiteral("ACE"));
 
     // A make the master does not know: no list match, and the model offers nothing.
     key(Qt::Key_Escape);
     box("TxtMake")->clear();
-    type("ZETA");
+    type(u"ZETA"_s);
     EXPECT_EQ(listSelection(), QString());
     key(Qt::Key_Return);
     EXPECT_EQ(box("TxtMake")->text(), QStringLiteral("ZETA"));
@@ -193,19 +198,19 @@ TEST_F(EntryFields, ThePickListFollowsTypingArrowsAndClicksAndANewMakeShowsNoMod
 }
 
 TEST_F(EntryFields, AnEmptyColourGetsItsPlaceholderAtSaveAndAMissingStageStopsSave) {
-    station.insertReading({{"VehicleNo", "OLD1"}, {"vehiclecolor", "BLUE"}});
-    station.insertReading({{"VehicleNo", "OLD2"}, {"vehiclecolor", "*****"}});
+    station.insertReading({{u"VehicleNo"_s, u"OLD1"_s}, {u"vehiclecolor"_s, u"BLUE"_s}});
+    station.insertReading({{u"VehicleNo"_s, u"OLD2"_s}, {u"vehiclecolor"_s, u"*****"_s}});
     ASSERT_NE(openEntry(), nullptr);
     toMake();
-    type("TATA");
+    type(u"TATA"_s);
     key(Qt::Key_Return);
-    type("ACE");
+    type(u"ACE"_s);
     key(Qt::Key_Return);
     key(Qt::Key_Down);
     key(Qt::Key_Return);
     key(Qt::Key_Return);
     EXPECT_EQ(focusName(), QStringLiteral("TxtColor"));
-    EXPECT_EQ(listEntries(), QStringList{"BLUE"}); // earlier colours without the placeholder
+    EXPECT_EQ(listEntries(), QStringList{u"BLUE"_s}); // earlier colours without the placeholder
     QTest::mouseClick(control<QPushButton>("CmdSave"), Qt::LeftButton);
     EXPECT_EQ(box("TxtColor")->text(), QStringLiteral("*****"));
     EXPECT_EQ(focusName(), QStringLiteral("CbBS")); // every field passed; the stage is missing
@@ -216,16 +221,16 @@ TEST_F(EntryFields, EarlierCustomersComeInOrderAPageAtATimeAndTheArrowsReachTheL
     // 450 names, each tested more than once, listed page by page; empty names are no entries.
     for (int round = 0; round < 2; ++round)
         station.main().exec(
-            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 449) "
+            u"WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 449) "
             "INSERT INTO reading (VehicleNo, Customername) "
             "SELECT 'V' || i, 'CUST ' || char(65 + (449 - i) / 26) || char(65 + (449 - i) % 26) "
-            "FROM n");
-    station.insertReading({{"VehicleNo", "E1"}, {"Customername", ""}});
+            "FROM n"_s);
+    station.insertReading({{u"VehicleNo"_s, u"E1"_s}, {u"Customername"_s, u""_s}});
     ASSERT_NE(openEntry(), nullptr);
     auto* list = control<QListView>("List1");
     // Closed over the boxes below until an arrow asks for it; typing does not open it.
     EXPECT_FALSE(list->isVisible());
-    type("R");
+    type(u"R"_s);
     EXPECT_FALSE(list->isVisible());
     box("TxtCname")->clear();
     EXPECT_LT(list->model()->rowCount(), 450); // not all read at once
@@ -254,13 +259,13 @@ TEST_F(EntryFields, EarlierCustomersComeInOrderAPageAtATimeAndTheArrowsReachTheL
 
 TEST_F(EntryFields, ANameTypedOverAnEntryTheListPickedIsKept) {
     for (const char* name : {"RAMESH KUMAR", "SITA DEVI"})
-        station.insertReading({{"VehicleNo", "OLD"}, {"Customername", name}});
+        station.insertReading({{u"VehicleNo"_s, u"OLD"_s}, {u"Customername"_s, QLatin1String(name)}});
     ASSERT_NE(openEntry(), nullptr);
     // Down picks the first earlier customer into the box; the operator types another name over it.
     key(Qt::Key_Down);
     ASSERT_EQ(box("TxtCname")->text(), QStringLiteral("RAMESH KUMAR"));
     key(Qt::Key_A, Qt::ControlModifier);
-    type("RAM PRASAD");
+    type(u"RAM PRASAD"_s);
     key(Qt::Key_Return);
     EXPECT_EQ(focusName(), QStringLiteral("TxtVno"));
     EXPECT_EQ(box("TxtCname")->text(), QStringLiteral("RAM PRASAD"));
@@ -306,14 +311,14 @@ TEST_F(EntryFields, PastedTextKeepsEachFieldsRuleIntoTheStoredRecord) {
         Expected stored;
     };
     const Case cases[] = {
-        {"TxtCname", QStringLiteral("RAM';\x01\x07\x1b KUMAR"), "Customername", QString("RAM KUMAR")},
-        {"TxtVno", QStringLiteral("ka-01\n ab/1"), "VehicleNo", QString("KA-01 AB/1")},
-        {"TxtEno", QStringLiteral("E1\t2\n3"), "EngNo", QString("E123")},
-        {"TxtChassisno", QStringLiteral("C") + emoji + QStringLiteral("9\x7f"), "Chassisno", QString("C9")},
+        {"TxtCname", QStringLiteral("RAM';\x01\x07\x1b KUMAR"), "Customername", u"RAM KUMAR"_s},
+        {"TxtVno", QStringLiteral("ka-01\n ab/1"), "VehicleNo", u"KA-01 AB/1"_s},
+        {"TxtEno", QStringLiteral("E1\t2\n3"), "EngNo", u"E123"_s},
+        {"TxtChassisno", QStringLiteral("C") + emoji + QStringLiteral("9\x7f"), "Chassisno", u"C9"_s},
         {"TxtKms", QStringLiteral("12ab"), "kmscovered", 12.0},
-        {"TxtMake", QStringLiteral("tata\r\n motors"), "make", QString("TATA MOTORS")},
-        {"TxtColor", QStringLiteral("white\u2028"), "vehiclecolor", QString("white")},
-        {"TxtTestedBy", QStringLiteral("SURESH\x1f"), "TestedBy", QString("SURESH")},
+        {"TxtMake", QStringLiteral("tata\r\n motors"), "make", u"TATA MOTORS"_s},
+        {"TxtColor", QStringLiteral("white\u2028"), "vehiclecolor", u"white"_s},
+        {"TxtTestedBy", QStringLiteral("SURESH\x1f"), "TestedBy", u"SURESH"_s},
     };
     std::vector<std::pair<QString, Expected>> want;
     for (const Case& c : cases) {
@@ -326,7 +331,7 @@ TEST_F(EntryFields, PastedTextKeepsEachFieldsRuleIntoTheStoredRecord) {
     prompter.expectMessage(QStringLiteral("Focus the camera towards the number plate"));
     key(Qt::Key_Return);
     expectStoredAndOver();
-    expectColumns(station.main().first("SELECT * FROM reading"), want);
+    expectColumns(station.main().first(u"SELECT * FROM reading"_s), want);
 }
 
 TEST_F(EntryFields, EscOnTheCustomerNameAsksToQuitTheTest) {

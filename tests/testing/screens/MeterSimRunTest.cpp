@@ -24,6 +24,8 @@
 
 #include <sys/resource.h>
 
+using namespace Qt::StringLiterals;
+
 namespace fx::test {
 namespace {
 
@@ -58,7 +60,8 @@ struct PtyStation {
             dir.filePath(QStringLiteral("%1-%2.pty").arg(name).arg(QCoreApplication::applicationPid()));
         sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         sim.start(simPath(),
-                  QStringList{"--link", link, "--quiet", "--delay", QString::number(20 / kSpeed)} + args);
+                  QStringList{u"--link"_s, link, u"--quiet"_s, u"--delay"_s, QString::number(20 / kSpeed)} +
+                      args);
         if (!sim.waitForStarted(5000)) return false;
         for (int i = 0; i < 100 && !QFileInfo::exists(link); ++i)
             sim.waitForReadyRead(50);
@@ -67,9 +70,10 @@ struct PtyStation {
         StationSettings settings;
         settings.meterDevice = link;
         station = std::make_unique<TempStation>(settings);
-        station->setCustomer({{"StateCode", "KL"}, {"testcount", 0}, {"jobcount", 0}, {"baudrate", 1}});
+        station->setCustomer(
+            {{u"StateCode"_s, u"KL"_s}, {u"testcount"_s, 0}, {u"jobcount"_s, 0}, {u"baudrate"_s, 1}});
         station->main().exec(
-            "INSERT INTO vehicletype VALUES ('2Wheeler', 50), ('3Wheeler', 60), ('4Wheeler', 100)");
+            u"INSERT INTO vehicletype VALUES ('2Wheeler', 50), ('3Wheeler', 60), ('4Wheeler', 100)"_s);
         ctx = std::make_unique<AppContext>(station->folder(), station->settings(), clock, prompter);
         ctx->mainDb = db::Connection::open(station->folder().mainDb(), settings.databasePassword);
         LoadStationProfile(*ctx->mainDb, ctx->profile);
@@ -99,7 +103,7 @@ TEST(MeterSimRun, AWholeTestOverAPseudoTerminal) {
     // A block one second (of the fast clock) after every identification: one for the communication screen,
     // one for the test.
     ASSERT_TRUE(p.start(QStringLiteral("meter"),
-                        {"--auto-result", QString::number(1.0 / kSpeed), "--k", "1.20,1.30,1.25"}))
+                        {u"--auto-result"_s, QString::number(1.0 / kSpeed), u"--k"_s, u"1.20,1.30,1.25"_s}))
         << simPath().toStdString();
     TempStation& station = *p.station;
     ScriptedPrompter& prompter = p.prompter;
@@ -126,7 +130,7 @@ TEST(MeterSimRun, AWholeTestOverAPseudoTerminal) {
     }
 
     const db::Row r =
-        station.main().first("SELECT Serialno, VehicleNo, Result, Kavg, RecCount, RPMLIMITS FROM reading");
+        station.main().first(u"SELECT Serialno, VehicleNo, Result, Kavg, RecCount, RPMLIMITS FROM reading"_s);
     ASSERT_FALSE(r.isEmpty());
     EXPECT_EQ(r.text(0), QStringLiteral("KL0001"));
     EXPECT_EQ(r.text(1), QStringLiteral("KA05MN1234"));
@@ -134,7 +138,7 @@ TEST(MeterSimRun, AWholeTestOverAPseudoTerminal) {
     EXPECT_EQ(r.text(3), QStringLiteral("1.25"));
     EXPECT_EQ(r.value(4).toInt(), 7); // three trials
     EXPECT_EQ(r.text(5), QStringLiteral("300"));
-    EXPECT_EQ(station.image().first("SELECT Jobno FROM image1").text(0), QStringLiteral("KL0001"));
+    EXPECT_EQ(station.image().first(u"SELECT Jobno FROM image1"_s).text(0), QStringLiteral("KL0001"));
 }
 
 // Processor time this process has used, user and system, in seconds.
@@ -151,7 +155,8 @@ TEST(MeterSimRun, TheMeterLineThatHangsUpTakesTheLostMeterPathWithoutSpinning) {
     for (const bool onEntry : {false, true}) {
         SCOPED_TRACE(onEntry ? "entry screen waits for the block" : "communication screen polls");
         PtyStation p;
-        ASSERT_TRUE(p.start(QStringLiteral("hup-%1").arg(onEntry), {"--answer-from", onEntry ? "1" : "1000"}))
+        ASSERT_TRUE(p.start(QStringLiteral("hup-%1").arg(onEntry),
+                            {u"--answer-from"_s, onEntry ? u"1"_s : u"1000"_s}))
             << simPath().toStdString();
         TempStation& station = *p.station;
         ScriptedPrompter& prompter = p.prompter;
@@ -205,8 +210,8 @@ TEST(MeterSimRun, TheMeterLineThatHangsUpTakesTheLostMeterPathWithoutSpinning) {
                 frame.discard(s);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
-        EXPECT_EQ(station.main().first("SELECT count(*) FROM reading").value(0).toInt(), 0);
-        EXPECT_EQ(station.main().first("SELECT testcount FROM customer").value(0).toInt(), 0);
+        EXPECT_EQ(station.main().first(u"SELECT count(*) FROM reading"_s).value(0).toInt(), 0);
+        EXPECT_EQ(station.main().first(u"SELECT testcount FROM customer"_s).value(0).toInt(), 0);
     }
 }
 

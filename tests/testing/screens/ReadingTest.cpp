@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace fx::test {
 namespace {
 
@@ -94,7 +96,7 @@ TEST_F(ReadingScreen, AMeterThatGoesAwaySaysSoAndWhatToDoThenGoesBack) {
 TEST_F(ReadingScreen, APortThatDoesNotOpenKeepsTheMainScreen) {
     ctx.makeMeterPort = [this]() -> std::unique_ptr<serial::Port> {
         auto port = std::make_unique<serial::FakePort>(clock);
-        port->failNextOpen({serial::kPortInUse, "in use"});
+        port->failNextOpen({serial::kPortInUse, u"in use"_s});
         return port;
     };
     prompter.expectMessage(QStringLiteral("Port Already open"));

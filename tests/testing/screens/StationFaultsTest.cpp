@@ -8,13 +8,15 @@
 #include <QLabel>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace fx::test {
 namespace {
 
 TEST_F(TestRun, KarnatakaDirectEntryOnAStationWithoutPositionRows) {
     // The position table may be empty: the photo then takes the design size.
-    station.main().exec("DELETE FROM printersetting");
-    station.main().exec("DELETE FROM rejprintersetting");
+    station.main().exec(u"DELETE FROM printersetting"_s);
+    station.main().exec(u"DELETE FROM rejprintersetting"_s);
     ctx.profile.BmtcAfterTest = 1;
     QTest::keyClick(welcome, Qt::Key_Return);
     clock.advance(10); // the camera frame is painted first
@@ -33,9 +35,9 @@ TEST_F(TestRun, CountersThatCannotBeReadStopTheTestBeforeItStarts) {
             std::unique_ptr<db::Connection> other;
             if (fault == LockedByAnotherProgram) {
                 other = db::Connection::open(station.folder().mainDb(), station.settings().databasePassword);
-                other->exec("BEGIN EXCLUSIVE");
+                other->exec(u"BEGIN EXCLUSIVE"_s);
             } else {
-                station.setCustomer("jobcount", QStringLiteral("x17"));
+                station.setCustomer(u"jobcount"_s, QStringLiteral("x17"));
             }
             prompter.allowMessages(true);
             if (direct) {
@@ -49,8 +51,8 @@ TEST_F(TestRun, CountersThatCannotBeReadStopTheTestBeforeItStarts) {
                 QStringLiteral("The test cannot start: the serial and job numbers cannot be read")))
                 << prompter.shown().back().text.toStdString();
             EXPECT_EQ(prompter.shown().back().icon, PromptIcon::Error);
-            if (other) other->exec("ROLLBACK");
-            station.setCustomer("jobcount", 17);
+            if (other) other->exec(u"ROLLBACK"_s);
+            station.setCustomer(u"jobcount"_s, 17);
 
             // The entry screen goes without a number on it, and nothing can be stored from it.
             clock.advance(FrmEntry::kUnloadDelayMs);

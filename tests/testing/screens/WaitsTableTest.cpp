@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace fx::test {
 namespace {
 
@@ -98,14 +100,14 @@ protected:
         EXPECT_EQ(readingRows(), 0);
         EXPECT_EQ(customerValue("testcount"), 41);
         EXPECT_EQ(customerValue("jobcount"), 17);
-        EXPECT_EQ(station.main().first("SELECT count(*) FROM feesummary").value(0).toInt(), 0);
+        EXPECT_EQ(station.main().first(u"SELECT count(*) FROM feesummary"_s).value(0).toInt(), 0);
         EXPECT_TRUE(opened.isEmpty());
         for (const QPointer<serial::FakePort>& p : ports)
             EXPECT_TRUE(p.isNull() || !p->portOpen());
         prompter.allowMessages(false);
         EXPECT_TRUE(prompter.allConsumed())
             << prompter.pending()
-            << " prompts not shown; shown: " << prompter.shownTexts().join(" | ").toStdString();
+            << " prompts not shown; shown: " << prompter.shownTexts().join(u" | "_s).toStdString();
     }
 };
 

@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace fx::test {
 namespace {
 
@@ -48,40 +50,40 @@ TEST_F(TestRun, FromEnterToTheStoredRecordWithEveryColumnFeesMasterPhotoAndCount
     EXPECT_EQ(control<QLabel>("LbMesg")->text(), QStringLiteral("PASS  OPA : 0.6    K-Val : 0.01"));
     expectStoredAndOver();
 
-    const db::Row r = station.main().first("SELECT * FROM reading");
+    const db::Row r = station.main().first(u"SELECT * FROM reading"_s);
     ASSERT_FALSE(r.isEmpty());
     std::vector<std::pair<QString, Expected>> want{
-        {"Jobno", QString("18")},
-        {"Serialno", QString("KA0042")},
-        {"Customername", QString("RAVI KUMAR")},
-        {"VehicleNo", QString("KA05MN1234")},
-        {"EngNo", QString("E123")},
-        {"Chassisno", QString("C456")},
-        {"kmscovered", 45000.0},
-        {"make", QString("TATA")},
-        {"model", QString("ACE")},
-        {"vehicletype", QString("4Wheeler")},
-        {"YrReg", QString("2024")},
-        {"vehiclecolor", QString("WHITE")},
-        {"TestedBy", QString("SURESH")},
-        {"Testdate", QString("2024-03-15")},
-        {"Validtill", QString("2024-09-14")}, // BSIII: the station's 6 months
-        {"Fee", 100.0},
-        {"Oavg", QString("0.6")},
-        {"Kavg", QString("0.01")},
-        {"Result", QString("PASS")},
-        {"RecCount", 6.0},
-        {"PrePrintedNo", QString("-----")},
-        {"Remarks", QString("-----")},
-        {"EngType", QString("-")},
-        {"SpecOT", QString("027")},
-        {"SpecIr", QString("0541")},
-        {"SpecMr", QString("5481")},
-        {"RPMLIMITS", QString("300")}, // vehicle class 4
-        {"cancel", QString("0")},
-        {"VHMODE", 1.0},
-        {"OLIMIT", QString("65")},
-        {"KLIMIT", QString("2.45")},
+        {u"Jobno"_s, u"18"_s},
+        {u"Serialno"_s, u"KA0042"_s},
+        {u"Customername"_s, u"RAVI KUMAR"_s},
+        {u"VehicleNo"_s, u"KA05MN1234"_s},
+        {u"EngNo"_s, u"E123"_s},
+        {u"Chassisno"_s, u"C456"_s},
+        {u"kmscovered"_s, 45000.0},
+        {u"make"_s, u"TATA"_s},
+        {u"model"_s, u"ACE"_s},
+        {u"vehicletype"_s, u"4Wheeler"_s},
+        {u"YrReg"_s, u"2024"_s},
+        {u"vehiclecolor"_s, u"WHITE"_s},
+        {u"TestedBy"_s, u"SURESH"_s},
+        {u"Testdate"_s, u"2024-03-15"_s},
+        {u"Validtill"_s, u"2024-09-14"_s}, // BSIII: the station's 6 months
+        {u"Fee"_s, 100.0},
+        {u"Oavg"_s, u"0.6"_s},
+        {u"Kavg"_s, u"0.01"_s},
+        {u"Result"_s, u"PASS"_s},
+        {u"RecCount"_s, 6.0},
+        {u"PrePrintedNo"_s, u"-----"_s},
+        {u"Remarks"_s, u"-----"_s},
+        {u"EngType"_s, u"-"_s},
+        {u"SpecOT"_s, u"027"_s},
+        {u"SpecIr"_s, u"0541"_s},
+        {u"SpecMr"_s, u"5481"_s},
+        {u"RPMLIMITS"_s, u"300"_s}, // vehicle class 4
+        {u"cancel"_s, u"0"_s},
+        {u"VHMODE"_s, 1.0},
+        {u"OLIMIT"_s, u"65"_s},
+        {u"KLIMIT"_s, u"2.45"_s},
     };
     // Trials 4, 2 and 1 arrived; trial 3 and those above 4 stay 0.
     const double opacity[10] = {0.9, 0.6, 0, 0.6}, k[10] = {0.02, 0.01, 0, 0.01};
@@ -90,29 +92,30 @@ TEST_F(TestRun, FromEnterToTheStoredRecordWithEveryColumnFeesMasterPhotoAndCount
     const char* oil[10] = {"67", "67", "0", "67", "0", "0", "0", "0", "0", "0"};
     for (int i = 0; i < 10; ++i) {
         const QString n = QString::number(i + 1);
-        want.emplace_back("O" + n, opacity[i]);
-        want.emplace_back("K" + n, k[i]);
-        want.emplace_back("ir" + n, idle[i]);
-        want.emplace_back("mr" + n, max[i]);
-        want.emplace_back("tm" + n, time[i]);
-        want.emplace_back("OT" + n, QString::fromLatin1(oil[i]));
+        want.emplace_back(u"O"_s + n, opacity[i]);
+        want.emplace_back(u"K"_s + n, k[i]);
+        want.emplace_back(u"ir"_s + n, idle[i]);
+        want.emplace_back(u"mr"_s + n, max[i]);
+        want.emplace_back(u"tm"_s + n, time[i]);
+        want.emplace_back(u"OT"_s + n, QString::fromLatin1(oil[i]));
     }
     expectColumns(r, want);
-    EXPECT_TRUE(r.text("Testtime").startsWith(QStringLiteral("10:2")));
+    EXPECT_TRUE(r.text(u"Testtime"_s).startsWith(QStringLiteral("10:2")));
 
-    expectColumns(station.main().first("SELECT * FROM feesummary"),
-                  {{"dte", QString("2024-03-15")}, {"type", QString("1")}, {"Fee", 100.0}});
-    expectColumns(station.main().first("SELECT * FROM dailyfee"),
-                  {{"dte", QString("2024-03-15")}, {"FeeTotal", 40.0}, {"Count4W", 1.0}, {"CountBus", 0.0}});
-    expectColumns(station.main().first("SELECT * FROM master"), {{"Make", QString("TATA")},
-                                                                 {"Model", QString("ACE")},
-                                                                 {"Category", QString("4Wheeler")},
-                                                                 {"DelCat", QString("CAR")}});
-    const auto images = station.image().query("SELECT Jobno, Photo FROM image1");
+    expectColumns(station.main().first(u"SELECT * FROM feesummary"_s),
+                  {{u"dte"_s, u"2024-03-15"_s}, {u"type"_s, u"1"_s}, {u"Fee"_s, 100.0}});
+    expectColumns(
+        station.main().first(u"SELECT * FROM dailyfee"_s),
+        {{u"dte"_s, u"2024-03-15"_s}, {u"FeeTotal"_s, 40.0}, {u"Count4W"_s, 1.0}, {u"CountBus"_s, 0.0}});
+    expectColumns(station.main().first(u"SELECT * FROM master"_s), {{u"Make"_s, u"TATA"_s},
+                                                                    {u"Model"_s, u"ACE"_s},
+                                                                    {u"Category"_s, u"4Wheeler"_s},
+                                                                    {u"DelCat"_s, u"CAR"_s}});
+    const auto images = station.image().query(u"SELECT Jobno, Photo FROM image1"_s);
     ASSERT_EQ(images.size(), 1);
     EXPECT_EQ(images[0].text(0), QStringLiteral("KA0042"));
     EXPECT_TRUE(QImage::fromData(images[0].value(1).toByteArray(), "JPG").width() > 0);
-    EXPECT_TRUE(QDir(station.folder().photoDir()).entryList({"*.jpg", "*.bmp"}, QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(station.folder().photoDir()).entryList({u"*.jpg"_s, u"*.bmp"_s}, QDir::Files).isEmpty());
     EXPECT_EQ(customerValue("testcount"), 42);
     EXPECT_EQ(customerValue("jobcount"), 18);
 
@@ -120,7 +123,7 @@ TEST_F(TestRun, FromEnterToTheStoredRecordWithEveryColumnFeesMasterPhotoAndCount
     EXPECT_FALSE(control<QWidget>("Frame1")->isVisible());
     EXPECT_EQ(control<QLabel>("Label2")->text(), FrmTestOver::kGenerating);
     clock.advance(FrmTestOver::kReportDelayMs);
-    EXPECT_EQ(opened, QStringList{"FrmReportshow"});
+    EXPECT_EQ(opened, QStringList{u"FrmReportshow"_s});
     ASSERT_EQ(viewerRequests.size(), 1u);
     EXPECT_EQ(viewerRequests[0].mode, ViewerMode::JustCompleted);
     EXPECT_EQ(viewerRequests[0].currentSerial, QStringLiteral("KA0042"));
@@ -146,13 +149,13 @@ TEST_F(TestRun, TheBharatStageLimitDecidesAndTheLimitItselfPasses) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        station.main().exec("DELETE FROM reading");
+        station.main().exec(u"DELETE FROM reading"_s);
         ASSERT_NE(reachEntryScreen(), nullptr);
         fillEntry(c.bsIndex);
         save();
         deliver(verdictBlock(c.ts, c.avgK));
         expectStoredAndOver();
-        const db::Row r = station.main().first("SELECT Result, Oavg, Kavg, Validtill FROM reading");
+        const db::Row r = station.main().first(u"SELECT Result, Oavg, Kavg, Validtill FROM reading"_s);
         EXPECT_EQ(r.text(0), QString::fromLatin1(c.result));
         EXPECT_EQ(r.text(1), QString::fromLatin1(c.oavg));
         EXPECT_EQ(r.text(2), QString::fromLatin1(c.kavg));
@@ -189,7 +192,7 @@ TEST_F(TestRun, EscDuringTheExchangeStoresNothingAndMovesNoCounter) {
         EXPECT_EQ(readingRows(), 0);
         EXPECT_EQ(customerValue("testcount"), 41);
         EXPECT_EQ(customerValue("jobcount"), 17);
-        EXPECT_EQ(station.main().first("SELECT count(*) FROM feesummary").value(0).toInt(), 0);
+        EXPECT_EQ(station.main().first(u"SELECT count(*) FROM feesummary"_s).value(0).toInt(), 0);
         EXPECT_EQ(ctx.entryMode, EntryMode::NormalTest);
         meterAnswers = true;
     }
@@ -263,7 +266,7 @@ TEST_F(TestRun, ReconnectAfterTheMeterDidNotAnswerTakesNoSecondPhoto) {
     EXPECT_EQ(port->rThreshold(), 10);
     deliver(exampleBlock());
     expectStoredAndOver();
-    EXPECT_EQ(station.image().first("SELECT count(*) FROM image1").value(0).toInt(), 1);
+    EXPECT_EQ(station.image().first(u"SELECT count(*) FROM image1"_s).value(0).toInt(), 1);
 }
 
 // Both error frames come up with "Reconnect" focused and highlighted: ENTER answers them at once.
@@ -289,7 +292,7 @@ TEST_F(TestRun, ExitOnThePortInUseFrameLeavesAfterTheQuestion) {
     meterAnswers = false;
     ctx.makeMeterPort = [this]() -> std::unique_ptr<serial::Port> {
         auto port = std::make_unique<serial::FakePort>(clock);
-        port->failNextOpen({serial::kPortInUse, "in use"});
+        port->failNextOpen({serial::kPortInUse, u"in use"_s});
         ports << port.get();
         return port;
     };
@@ -315,7 +318,7 @@ TEST_F(TestRun, ThePrePrintedNumberIsAskedAfterAPassOnStationeryOnly) {
         {1, '0', "100", true}, {2, '0', "100", true}, {1, '1', "300", false}, {0, '0', "100", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.format * 10 + (c.ts - '0'));
-        station.main().exec("DELETE FROM reading");
+        station.main().exec(u"DELETE FROM reading"_s);
         opened.clear();
         ctx.profile.CertificateFormat = c.format;
         ASSERT_NE(reachEntryScreen(), nullptr);
@@ -326,21 +329,21 @@ TEST_F(TestRun, ThePrePrintedNumberIsAskedAfterAPassOnStationeryOnly) {
         EXPECT_EQ(control<QWidget>("Frame1")->isVisible(), c.asked);
         if (c.asked) {
             EXPECT_EQ(focused()->objectName(), QStringLiteral("TxtPrintedNo"));
-            type(" 123456 ");
+            type(u" 123456 "_s);
             key(Qt::Key_Return);
             EXPECT_EQ(focused()->objectName(), QStringLiteral("CmdContinue"));
             EXPECT_TRUE(opened.isEmpty());
             key(Qt::Key_Return);
-            EXPECT_EQ(station.main().first("SELECT PrePrintedNo FROM reading").text(0),
+            EXPECT_EQ(station.main().first(u"SELECT PrePrintedNo FROM reading"_s).text(0),
                       QStringLiteral("123456"));
         }
         {
             // Signed when stored, and signed again with its pre-printed number.
-            const QString serial = station.main().first("SELECT Serialno FROM reading").text(0);
+            const QString serial = station.main().first(u"SELECT Serialno FROM reading"_s).text(0);
             EXPECT_EQ(seal::CheckTest(station.main(), ctx.settings.sealKey, serial), seal::SealState::Valid);
         }
         clock.advance(FrmTestOver::kReportDelayMs);
-        EXPECT_EQ(opened, QStringList{"FrmReportshow"});
+        EXPECT_EQ(opened, QStringList{u"FrmReportshow"_s});
         for (QWidget* s : frame.screens())
             if (s != welcome) frame.closeScreen(s);
     }
@@ -351,7 +354,7 @@ TEST_F(TestRun, AStoringFailureShowsTheDatabaseErrorAndKeepsTheEntry) {
     fillEntry();
     save();
     ctx.mainDb->exec(
-        "CREATE TEMP TRIGGER fail BEFORE INSERT ON main.reading BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+        u"CREATE TEMP TRIGGER fail BEFORE INSERT ON main.reading BEGIN SELECT RAISE(ABORT, 'disk full'); END"_s);
     prompter.allowMessages(true);
     deliver(exampleBlock());
     ASSERT_FALSE(prompter.shown().empty());
@@ -362,11 +365,11 @@ TEST_F(TestRun, AStoringFailureShowsTheDatabaseErrorAndKeepsTheEntry) {
     EXPECT_EQ(control<QLineEdit>("TxtCname")->text(), QStringLiteral("RAVI KUMAR"));
     EXPECT_EQ(readingRows(), 0);
     EXPECT_EQ(customerValue("testcount"), 41);
-    EXPECT_EQ(station.main().first("SELECT count(*) FROM feesummary").value(0).toInt(), 0);
+    EXPECT_EQ(station.main().first(u"SELECT count(*) FROM feesummary"_s).value(0).toInt(), 0);
 
     // The operator saves again once the fault is gone: no second photo, the meter is asked afresh.
     prompter.allowMessages(false);
-    ctx.mainDb->exec("DROP TRIGGER temp.fail");
+    ctx.mainDb->exec(u"DROP TRIGGER temp.fail"_s);
     prompter.expectMessage(QStringLiteral("Start the test in Fumetrix"));
     QTest::mouseClick(control<QPushButton>("CmdSave"), Qt::LeftButton);
     settle();
@@ -375,12 +378,12 @@ TEST_F(TestRun, AStoringFailureShowsTheDatabaseErrorAndKeepsTheEntry) {
     deliver(verdictBlock('0', "100"));
     expectStoredAndOver();
     EXPECT_EQ(readingRows(), 1);
-    const db::Row r = station.main().first("SELECT RecCount, K1, K2, K4, O4 FROM reading");
+    const db::Row r = station.main().first(u"SELECT RecCount, K1, K2, K4, O4 FROM reading"_s);
     EXPECT_EQ(r.value(0).toInt(), 9);
     EXPECT_NE(r.value(1).toDouble(), 0.0);
     for (int i = 2; i <= 4; ++i)
         EXPECT_EQ(r.value(i).toDouble(), 0.0) << r.names().at(i).toStdString();
-    EXPECT_EQ(station.image().first("SELECT count(*) FROM image1").value(0).toInt(), 1);
+    EXPECT_EQ(station.image().first(u"SELECT count(*) FROM image1"_s).value(0).toInt(), 1);
 }
 
 TEST_F(TestRun, KarnatakaDirectEntryStoresWithoutAMeterExchange) {
@@ -395,17 +398,17 @@ TEST_F(TestRun, KarnatakaDirectEntryStoresWithoutAMeterExchange) {
     EXPECT_TRUE(prompter.allConsumed());
     expectStoredAndOver();
     EXPECT_TRUE(ports.isEmpty());
-    const db::Row r = station.main().first("SELECT * FROM reading");
-    std::vector<std::pair<QString, Expected>> want{{"Result", QString("-1")},
-                                                   {"RecCount", 0.0},
-                                                   {"Validtill", QString("*****")},
-                                                   {"Oavg", QString("0")},
-                                                   {"Kavg", QString("0")}};
+    const db::Row r = station.main().first(u"SELECT * FROM reading"_s);
+    std::vector<std::pair<QString, Expected>> want{{u"Result"_s, u"-1"_s},
+                                                   {u"RecCount"_s, 0.0},
+                                                   {u"Validtill"_s, u"*****"_s},
+                                                   {u"Oavg"_s, u"0"_s},
+                                                   {u"Kavg"_s, u"0"_s}};
     for (int i = 1; i <= 10; ++i)
         for (const char* col : {"O", "K", "ir", "mr", "tm"})
-            want.emplace_back(col + QString::number(i), 0.0);
+            want.emplace_back(QLatin1String(col) + QString::number(i), 0.0);
     expectColumns(r, want);
-    EXPECT_EQ(station.image().first("SELECT count(*) FROM image1").value(0).toInt(), 1);
+    EXPECT_EQ(station.image().first(u"SELECT count(*) FROM image1"_s).value(0).toInt(), 1);
 }
 
 TEST_F(TestRun, KarnatakaDirectEntryOnAFullDiskStoresTheTestWithoutAPhoto) {
@@ -427,7 +430,7 @@ TEST_F(TestRun, KarnatakaDirectEntryOnAFullDiskStoresTheTestWithoutAPhoto) {
     EXPECT_TRUE(prompter.allConsumed());
     expectStoredAndOver();
     EXPECT_EQ(readingRows(), 1);
-    EXPECT_EQ(station.image().first("SELECT count(*) FROM image1").value(0).toInt(), 0);
+    EXPECT_EQ(station.image().first(u"SELECT count(*) FROM image1"_s).value(0).toInt(), 0);
     EXPECT_EQ(QDir(station.folder().photoDir()).entryList(QDir::Files), QStringList());
 }
 
@@ -451,7 +454,7 @@ TEST_F(TestRun, BiharGoesOnToTheFitnessScreenAndWithoutItBackToTheMainScreen) {
     deliver(exampleBlock());
     expectStoredAndOver();
     clock.advance(FrmTestOver::kReportDelayMs);
-    EXPECT_EQ(opened, QStringList{"FrmFitness"});
+    EXPECT_EQ(opened, QStringList{u"FrmFitness"_s});
 
     // A frame without the fitness screen shows the main screen, the test left in the context.
     MDIForm1 bare(clock);
@@ -494,7 +497,8 @@ TEST_F(TestRun, AUniformCertificateStationAsksForTheOwnersMobileAndStoresIt) {
     save();
     deliver(exampleBlock());
     expectStoredAndOver();
-    EXPECT_EQ(station.main().first("SELECT OwnerMobile FROM reading").text(0), QStringLiteral("9876543210"));
+    EXPECT_EQ(station.main().first(u"SELECT OwnerMobile FROM reading"_s).text(0),
+              QStringLiteral("9876543210"));
 }
 
 // The stored test names what stood behind it: the meter as it identified itself at Save, the calibration
@@ -523,15 +527,15 @@ TEST_F(TestRun, TheStoredTestNamesItsMeterCalibrationOperatorAndStart) {
     deliver(exampleBlock());
     expectStoredAndOver();
 
-    const db::Row r = station.main().first("SELECT * FROM reading");
+    const db::Row r = station.main().first(u"SELECT * FROM reading"_s);
     ASSERT_FALSE(r.isEmpty());
-    EXPECT_EQ(r.text("MeterModel"), QStringLiteral("FUMETRIXSM"));
-    EXPECT_EQ(r.value("CalibId").toLongLong(), inForce);
-    EXPECT_EQ(r.text("TestedBy"), QStringLiteral("RAMESH"));
-    EXPECT_EQ(r.text("Startdate"), enter.date().toString(Qt::ISODate));
-    EXPECT_EQ(r.text("Starttime"), enter.time().toString(QStringLiteral("HH:mm:ss")));
-    EXPECT_GE(QTime::fromString(r.text("Starttime")).secsTo(QTime::fromString(r.text("Testtime"))), 20);
-    EXPECT_EQ(seal::CheckTest(station.main(), ctx.settings.sealKey, r.text("Serialno")),
+    EXPECT_EQ(r.text(u"MeterModel"_s), QStringLiteral("FUMETRIXSM"));
+    EXPECT_EQ(r.value(u"CalibId"_s).toLongLong(), inForce);
+    EXPECT_EQ(r.text(u"TestedBy"_s), QStringLiteral("RAMESH"));
+    EXPECT_EQ(r.text(u"Startdate"_s), enter.date().toString(Qt::ISODate));
+    EXPECT_EQ(r.text(u"Starttime"_s), enter.time().toString(QStringLiteral("HH:mm:ss")));
+    EXPECT_GE(QTime::fromString(r.text(u"Starttime"_s)).secsTo(QTime::fromString(r.text(u"Testtime"_s))), 20);
+    EXPECT_EQ(seal::CheckTest(station.main(), ctx.settings.sealKey, r.text(u"Serialno"_s)),
               seal::SealState::Valid);
     // The next test gets a start of its own, not this one's.
     EXPECT_FALSE(ctx.pendingTest.started.isValid());

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace fx::test {
 namespace {
 
@@ -54,9 +56,9 @@ TEST(LookupPlans, EveryTestsLookUpsUseTheirIndexesAndResultHasNoPlainIndex) {
 TEST(LookupPlans, EarlierColoursAreEachColourOnceWithoutThePlaceholder) {
     TempStation station;
     for (const char* colour : {"WHITE", "*****", "RED", "WHITE", "", "BLUE", "RED"})
-        station.insertReading({{"vehiclecolor", QString::fromLatin1(colour)}});
-    station.insertReading({{"vehiclecolor", QVariant()}});
-    EXPECT_EQ(EarlierColours(station.main()), (QStringList{"BLUE", "RED", "WHITE"}));
+        station.insertReading({{u"vehiclecolor"_s, QString::fromLatin1(colour)}});
+    station.insertReading({{u"vehiclecolor"_s, QVariant()}});
+    EXPECT_EQ(EarlierColours(station.main()), (QStringList{u"BLUE"_s, u"RED"_s, u"WHITE"_s}));
 }
 
 } // namespace

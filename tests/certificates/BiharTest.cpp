@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace fx::test {
 namespace {
 
@@ -135,10 +137,10 @@ TEST(BiharMonthsTest, CountsCalendarMonthsFromTheTestToTheValidity) {
 }
 
 TEST_F(BiharTest, TheCertificateSheetShowsTheTestTheStationAndTheMonths) {
-    store(QStringLiteral("BH1"), {{"Testdate", QDate(2023, 11, 20)},
-                                  {"Validtill", QDate(2024, 5, 19)},
-                                  {"SpecIr", "750"},
-                                  {"Customername", "RAM PRASAD"}});
+    store(QStringLiteral("BH1"), {{u"Testdate"_s, QDate(2023, 11, 20)},
+                                  {u"Validtill"_s, QDate(2024, 5, 19)},
+                                  {u"SpecIr"_s, u"750"_s},
+                                  {u"Customername"_s, u"RAM PRASAD"_s}});
     auto sheet = cert::BiharCertificateSheet();
     cert::FillBiharCertificate(*sheet, sources(QStringLiteral("BH1")), s.ctx.profile,
                                s.ctx.certificatePositions);
@@ -194,7 +196,7 @@ TEST_F(BiharTest, TheCertificateSheetShowsTheTestTheStationAndTheMonths) {
 }
 
 TEST_F(BiharTest, AFailedTestHasNoMonthsAndGradeF) {
-    store(QStringLiteral("BH2"), {{"Result", "FAIL"}});
+    store(QStringLiteral("BH2"), {{u"Result"_s, u"FAIL"_s}});
     s.ctx.certificatePositions.pucBackground = QStringLiteral("0");
     auto sheet = cert::BiharCertificateSheet();
     cert::FillBiharCertificate(*sheet, sources(QStringLiteral("BH2")), s.ctx.profile,
@@ -209,7 +211,7 @@ TEST_F(BiharTest, AFailedTestHasNoMonthsAndGradeF) {
 }
 
 TEST_F(BiharTest, TheFitnessSheetShowsTheChecklistOrEmptyFieldsWithoutOne) {
-    store(QStringLiteral("BH3"), {{"Validtill", QDate(2024, 5, 19)}});
+    store(QStringLiteral("BH3"), {{u"Validtill"_s, QDate(2024, 5, 19)}});
     cert::SaveFitness(s.main(), fitness(QStringLiteral("BH3")));
     auto sheet = cert::BiharFitnessSheet();
     cert::FillBiharFitness(*sheet, sources(QStringLiteral("BH3")), s.ctx.profile, s.ctx.certificatePositions);
@@ -262,7 +264,7 @@ TEST_F(BiharTest, PPrintsTheChosenSheetsOnRptBihar) {
         s.ctx.currentSerialNo.clear();
         QTest::keyClick(v->findChild<QListView*>(QStringLiteral("List1")), Qt::Key_P);
         EXPECT_TRUE(wait->isVisible());
-        EXPECT_EQ(s.ctx.currentSerialNo, "BH5");
+        EXPECT_EQ(s.ctx.currentSerialNo, u"BH5"_s);
         const QDir printed(s.ctx.settings.printFolder);
         const QStringList mine{QStringLiteral("Rpt_Bihar_BH5_*.pdf")};
         EXPECT_TRUE(printed.entryList(mine).isEmpty());
@@ -321,8 +323,10 @@ protected:
     const QDateTime t0{QDate(2024, 2, 1), QTime(9, 0)};
     BiharTwoTests() {
         const QDate day(2024, 1, 31);
-        store(QStringLiteral("BH21"), {{"VehicleNo", "BR01AA1111"}, {"Testdate", day}, {"Result", "PASS"}});
-        store(QStringLiteral("BH22"), {{"VehicleNo", "BR02BB2222"}, {"Testdate", day}, {"Result", "FAIL"}});
+        store(QStringLiteral("BH21"),
+              {{u"VehicleNo"_s, u"BR01AA1111"_s}, {u"Testdate"_s, day}, {u"Result"_s, u"PASS"_s}});
+        store(QStringLiteral("BH22"),
+              {{u"VehicleNo"_s, u"BR02BB2222"_s}, {u"Testdate"_s, day}, {u"Result"_s, u"FAIL"_s}});
         s.insertPhoto(QStringLiteral("BH21"), jpegOf(Qt::red));
         s.insertPhoto(QStringLiteral("BH22"), jpegOf(Qt::darkGreen));
         s.request.from = day;
@@ -475,7 +479,7 @@ TEST_F(BiharTest, TheDocumentsPicturesGoThroughATemporaryFolderThatIsRemoved) {
     const cert::FileResult r = cert::CreateWordFile(sheets, cert::kBiharBoth, s.ctx.folder.dataDir(),
                                                     QStringLiteral("BH/8"), work.path());
     ASSERT_TRUE(r.ok()) << r.error.toStdString();
-    EXPECT_EQ(QFileInfo(r.path).fileName(), "BH-8.pdf") << "one file inside the data folder";
+    EXPECT_EQ(QFileInfo(r.path).fileName(), u"BH-8.pdf"_s) << "one file inside the data folder";
     EXPECT_TRUE(QDir(work.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
     EXPECT_EQ(QFileInfo(r.path).permissions() & (QFile::ReadGroup | QFile::ReadOther),
               QFileDevice::Permissions());

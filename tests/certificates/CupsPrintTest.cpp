@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace fx::test {
 namespace {
 
@@ -39,8 +41,9 @@ void expectSameSheets(const QString& expectedPdf, const QString& printedPdf, boo
         EXPECT_NEAR(got.pageSize(p).height(), sheet.height(), kTolerancePt);
         const SheetMatch m = matchSheet(expectedPdf, printedPdf, p, kTolerancePt, landscape ? 1 : 0);
         ASSERT_TRUE(m.ok) << m.error.toStdString();
-        EXPECT_TRUE(m.misplaced.isEmpty()) << m.misplaced.size() << " of " << m.words
-                                           << " words: " << m.misplaced.mid(0, 10).join(", ").toStdString();
+        EXPECT_TRUE(m.misplaced.isEmpty())
+            << m.misplaced.size() << " of " << m.words
+            << " words: " << m.misplaced.mid(0, 10).join(u", "_s).toStdString();
     }
 }
 
@@ -56,15 +59,15 @@ protected:
         s->ctx.profile.AddressLine1 = QStringLiteral("12 MG ROAD");
         s->ctx.profile.CentreCode = QStringLiteral("KA-0042");
         s->ctx.settings.printFolder = out.filePath(QStringLiteral("printed"));
-        s->insertReading({{"Serialno", "KA0001"},
-                          {"Result", "PASS"},
-                          {"RecCount", 6},
-                          {"VehicleNo", "KA05MN1234"},
-                          {"Testdate", QDate(2024, 1, 31)},
-                          {"Validtill", QDate(2025, 1, 30)},
-                          {"KLIMIT", "2.45"},
-                          {"Kavg", "1.21"},
-                          {"K1", 1.2}});
+        s->insertReading({{u"Serialno"_s, u"KA0001"_s},
+                          {u"Result"_s, u"PASS"_s},
+                          {u"RecCount"_s, 6},
+                          {u"VehicleNo"_s, u"KA05MN1234"_s},
+                          {u"Testdate"_s, QDate(2024, 1, 31)},
+                          {u"Validtill"_s, QDate(2025, 1, 30)},
+                          {u"KLIMIT"_s, u"2.45"_s},
+                          {u"Kavg"_s, u"1.21"_s},
+                          {u"K1"_s, 1.2}});
     }
     void TearDown() override {
         s.reset();

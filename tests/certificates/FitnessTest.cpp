@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace fx::test {
 namespace {
 
@@ -49,7 +51,7 @@ protected:
         t.address1 = QStringLiteral("BORING ROAD");
         t.address2 = QStringLiteral("PATNA");
         s.ctx.currentSerialNo = QStringLiteral("BH100");
-        s.insertReading({{"Serialno", "BH100"}, {"VHMODE", 1}});
+        s.insertReading({{u"Serialno"_s, u"BH100"_s}, {u"VHMODE"_s, 1}});
     }
 
     cert::FrmFitness* open() {
@@ -62,59 +64,61 @@ TEST_F(FitnessTest, OpensWithTheTestsValuesAndTheBiharRemarks) {
     cert::FrmFitness* f = open();
     ASSERT_NE(f, nullptr);
     const auto box = [f](const char* name) { return child<QLineEdit>(f, QLatin1String(name))->text(); };
-    EXPECT_EQ(box("TxtVno"), "BR01GA7007");
-    EXPECT_EQ(box("TxtDate"), "05/03/2024");
-    EXPECT_EQ(box("TxtName"), "SITA DEVI");
-    EXPECT_EQ(box("TxtMake"), "TATA");
-    EXPECT_EQ(box("TxtModel"), "407");
-    EXPECT_EQ(box("TxtEngno"), "ENG77");
-    EXPECT_EQ(box("TxtChassis"), "CH88");
-    EXPECT_EQ(box("TxtColor"), "WHITE");
-    EXPECT_EQ(box("TxtAddress"), "BORING ROAD, PATNA");
+    EXPECT_EQ(box("TxtVno"), u"BR01GA7007"_s);
+    EXPECT_EQ(box("TxtDate"), u"05/03/2024"_s);
+    EXPECT_EQ(box("TxtName"), u"SITA DEVI"_s);
+    EXPECT_EQ(box("TxtMake"), u"TATA"_s);
+    EXPECT_EQ(box("TxtModel"), u"407"_s);
+    EXPECT_EQ(box("TxtEngno"), u"ENG77"_s);
+    EXPECT_EQ(box("TxtChassis"), u"CH88"_s);
+    EXPECT_EQ(box("TxtColor"), u"WHITE"_s);
+    EXPECT_EQ(box("TxtAddress"), u"BORING ROAD, PATNA"_s);
     EXPECT_TRUE(box("TxtExpire").isEmpty());
-    EXPECT_EQ(box("TxtRem1_0"), "-");
-    EXPECT_EQ(box("TxtRem1_1"), "Beam focus as per Annexure VII.");
-    EXPECT_EQ(box("TxtRem1_14"), "Check freeplay as per rule 98 for vehicles with steering wheel.");
+    EXPECT_EQ(box("TxtRem1_0"), u"-"_s);
+    EXPECT_EQ(box("TxtRem1_1"), u"Beam focus as per Annexure VII."_s);
+    EXPECT_EQ(box("TxtRem1_14"), u"Check freeplay as per rule 98 for vehicles with steering wheel."_s);
     // A remark wider than its box reads from its start: the box is scrolled to its beginning.
-    auto* longRemark = child<QLineEdit>(f, "TxtRem1_14");
+    auto* longRemark = child<QLineEdit>(f, u"TxtRem1_14"_s);
     ASSERT_GT(longRemark->fontMetrics().horizontalAdvance(longRemark->text()), longRemark->width());
     EXPECT_EQ(longRemark->cursorPosition(), 0);
-    EXPECT_EQ(child<QLabel>(f, "LbItem1")->text(), "High Tension cable");
-    EXPECT_EQ(child<QLabel>(f, "LbItem6")->text(), "Rear/View Miror");
+    EXPECT_EQ(child<QLabel>(f, u"LbItem1"_s)->text(), u"High Tension cable"_s);
+    EXPECT_EQ(child<QLabel>(f, u"LbItem6"_s)->text(), u"Rear/View Miror"_s);
     EXPECT_EQ(f->findChildren<QCheckBox*>(QRegularExpression(QStringLiteral("^Check1_\\d+$"))).size(), 75);
-    EXPECT_EQ(f->focusWidget(), child(f, "TxtVno"));
+    EXPECT_EQ(f->focusWidget(), child(f, u"TxtVno"_s));
 
     // Elsewhere item 1 is the spark plug and the remarks start empty.
     frame.closeScreen(f);
     s.ctx.profile.StateCode = QStringLiteral("KA");
     cert::FrmFitness* other = open();
-    EXPECT_EQ(child<QLabel>(other, "LbItem1")->text(), "Spark Plug");
-    EXPECT_TRUE(child<QLineEdit>(other, "TxtRem1_1")->text().isEmpty());
+    EXPECT_EQ(child<QLabel>(other, u"LbItem1"_s)->text(), u"Spark Plug"_s);
+    EXPECT_TRUE(child<QLineEdit>(other, u"TxtRem1_1"_s)->text().isEmpty());
 }
 
 TEST_F(FitnessTest, EnterAndEscWalkTheFieldsInOrderAndTheLegendCannotChange) {
     cert::FrmFitness* f = open();
-    const QStringList order{
-        "TxtVno",      "TxtExpire",      "TxtDate",    "TxtIssued",  "TxtName",    "TxtAddress", "TxtEngno",
-        "TxtChassis",  "TxtMake",        "TxtModel",   "TxtColor",   "TxtTax",     "TxtToken",   "TxtRem1_0",
-        "TxtRem1_1",   "TxtRem1_2",      "TxtRem1_3",  "TxtRem1_4",  "TxtRem1_5",  "TxtRem1_6",  "TxtRem1_7",
-        "TxtRem1_8",   "TxtRem1_9",      "TxtRem1_10", "TxtRem1_11", "TxtRem1_12", "TxtRem1_13", "TxtRem1_14",
-        "TxtLetterNo", "TxtLetterValid", "CmdSave"};
+    const QStringList order{u"TxtVno"_s,      u"TxtExpire"_s,      u"TxtDate"_s,    u"TxtIssued"_s,
+                            u"TxtName"_s,     u"TxtAddress"_s,     u"TxtEngno"_s,   u"TxtChassis"_s,
+                            u"TxtMake"_s,     u"TxtModel"_s,       u"TxtColor"_s,   u"TxtTax"_s,
+                            u"TxtToken"_s,    u"TxtRem1_0"_s,      u"TxtRem1_1"_s,  u"TxtRem1_2"_s,
+                            u"TxtRem1_3"_s,   u"TxtRem1_4"_s,      u"TxtRem1_5"_s,  u"TxtRem1_6"_s,
+                            u"TxtRem1_7"_s,   u"TxtRem1_8"_s,      u"TxtRem1_9"_s,  u"TxtRem1_10"_s,
+                            u"TxtRem1_11"_s,  u"TxtRem1_12"_s,     u"TxtRem1_13"_s, u"TxtRem1_14"_s,
+                            u"TxtLetterNo"_s, u"TxtLetterValid"_s, u"CmdSave"_s};
     for (int i = 0; i + 1 < order.size(); ++i) {
         ASSERT_EQ(f->focusWidget()->objectName(), order[i]);
         QTest::keyClick(f->focusWidget(), Qt::Key_Return);
     }
-    EXPECT_EQ(f->focusWidget()->objectName(), "CmdSave");
+    EXPECT_EQ(f->focusWidget()->objectName(), u"CmdSave"_s);
     for (int i = order.size() - 1; i > 0; --i) {
         ASSERT_EQ(f->focusWidget()->objectName(), order[i]);
         QTest::keyClick(f->focusWidget(), Qt::Key_Escape);
     }
-    EXPECT_EQ(f->focusWidget()->objectName(), "TxtVno");
+    EXPECT_EQ(f->focusWidget()->objectName(), u"TxtVno"_s);
     QTest::keyClick(f->focusWidget(), Qt::Key_Escape);
-    EXPECT_EQ(f->focusWidget()->objectName(), "TxtVno") << "Esc on the first field stays";
+    EXPECT_EQ(f->focusWidget()->objectName(), u"TxtVno"_s) << "Esc on the first field stays";
 
-    auto* ok = child<QCheckBox>(f, "ChkLegendOK");
-    auto* na = child<QCheckBox>(f, "ChkLegendNA");
+    auto* ok = child<QCheckBox>(f, u"ChkLegendOK"_s);
+    auto* na = child<QCheckBox>(f, u"ChkLegendNA"_s);
     QTest::mouseClick(ok, Qt::LeftButton, {}, QPoint(5, ok->height() / 2));
     QTest::mouseClick(na, Qt::LeftButton, {}, QPoint(5, na->height() / 2));
     EXPECT_TRUE(ok->isChecked());
@@ -123,16 +127,15 @@ TEST_F(FitnessTest, EnterAndEscWalkTheFieldsInOrderAndTheLegendCannotChange) {
 
 TEST_F(FitnessTest, TabWalksTheSheetRowByRowWithEachItemsChecksBeforeItsRemarkAndSaveLast) {
     cert::FrmFitness* f = open();
-    QStringList want{"TxtVno",     "TxtExpire", "TxtDate",  "TxtIssued", "TxtName", "TxtAddress", "TxtEngno",
-                     "TxtChassis", "TxtMake",   "TxtModel", "TxtColor",  "TxtTax",  "TxtToken"};
+    QStringList want{u"TxtVno"_s,     u"TxtExpire"_s, u"TxtDate"_s,    u"TxtIssued"_s, u"TxtName"_s,
+                     u"TxtAddress"_s, u"TxtEngno"_s,  u"TxtChassis"_s, u"TxtMake"_s,   u"TxtModel"_s,
+                     u"TxtColor"_s,   u"TxtTax"_s,    u"TxtToken"_s};
     for (int item = 0; item < cert::kFitnessItems; ++item) {
         for (int mark = 0; mark < cert::kFitnessMarks; ++mark)
             want << QStringLiteral("Check1_%1").arg(mark * cert::kFitnessItems + item);
         want << QStringLiteral("TxtRem1_%1").arg(item);
     }
-    want << "TxtLetterNo"
-         << "TxtLetterValid"
-         << "CmdSave";
+    want << u"TxtLetterNo"_s << u"TxtLetterValid"_s << u"CmdSave"_s;
     QStringList got;
     for (int i = 0; i < want.size(); ++i) {
         got << f->focusWidget()->objectName();
@@ -146,30 +149,30 @@ TEST_F(FitnessTest, SaveStoresTheRowAndOpensTheViewerOnTheTest) {
     for (const char* name : {"TxtVno", "TxtDate", "TxtName", "TxtMake", "TxtModel", "TxtEngno", "TxtChassis",
                              "TxtColor", "TxtAddress"})
         child<QLineEdit>(f, QLatin1String(name))->setText(QStringLiteral("   "));
-    child<QLineEdit>(f, "TxtToken")->setText(QStringLiteral("  TK 12 "));
-    child<QLineEdit>(f, "TxtRem1_2")->setText(QStringLiteral("  lights fine  "));
-    child<QLineEdit>(f, "TxtLetterNo")->setText(QStringLiteral(" LA/5 "));
-    child<QCheckBox>(f, "Check1_0")->setChecked(true);  // item 1, fitment
-    child<QCheckBox>(f, "Check1_74")->setChecked(true); // item 15, test
-    child<QCheckBox>(f, "Check1_16")->setChecked(true); // item 2, make/tyre/rating
-    child<QPushButton>(f, "CmdSave")->setFocus();
+    child<QLineEdit>(f, u"TxtToken"_s)->setText(QStringLiteral("  TK 12 "));
+    child<QLineEdit>(f, u"TxtRem1_2"_s)->setText(QStringLiteral("  lights fine  "));
+    child<QLineEdit>(f, u"TxtLetterNo"_s)->setText(QStringLiteral(" LA/5 "));
+    child<QCheckBox>(f, u"Check1_0"_s)->setChecked(true);  // item 1, fitment
+    child<QCheckBox>(f, u"Check1_74"_s)->setChecked(true); // item 15, test
+    child<QCheckBox>(f, u"Check1_16"_s)->setChecked(true); // item 2, make/tyre/rating
+    child<QPushButton>(f, u"CmdSave"_s)->setFocus();
     QTest::keyClick(f->focusWidget(), Qt::Key_Return);
 
     const QVector<db::Row> rows = s.main().query(QStringLiteral("SELECT * FROM Fitness"));
     ASSERT_EQ(rows.size(), 1);
     const db::Row& r = rows.first();
-    EXPECT_EQ(r.text("jobno"), "BH100");
+    EXPECT_EQ(r.text(u"jobno"_s), u"BH100"_s);
     for (const char* c : {"Vno", "expire", "Dte", "Issued", "Cname", "Caddress", "Engno", "chassisno", "make",
                           "model", "colr", "tax"})
-        EXPECT_EQ(r.text(QLatin1String(c)), "-") << c;
-    EXPECT_EQ(r.text("Token"), "TK 12");
-    EXPECT_EQ(r.text("Rem3"), "lights fine");
-    EXPECT_EQ(r.text("LetterNo"), " LA/5 ") << "as typed";
-    EXPECT_EQ(r.text("chk1a"), "OK");
-    EXPECT_EQ(r.text("chk15e"), "OK");
-    EXPECT_EQ(r.text("chk2b"), "OK");
-    EXPECT_EQ(r.text("chk1b"), "NA");
-    EXPECT_EQ(r.text("chk2a"), "NA");
+        EXPECT_EQ(r.text(QLatin1String(c)), u"-"_s) << c;
+    EXPECT_EQ(r.text(u"Token"_s), u"TK 12"_s);
+    EXPECT_EQ(r.text(u"Rem3"_s), u"lights fine"_s);
+    EXPECT_EQ(r.text(u"LetterNo"_s), u" LA/5 "_s) << "as typed";
+    EXPECT_EQ(r.text(u"chk1a"_s), u"OK"_s);
+    EXPECT_EQ(r.text(u"chk15e"_s), u"OK"_s);
+    EXPECT_EQ(r.text(u"chk2b"_s), u"OK"_s);
+    EXPECT_EQ(r.text(u"chk1b"_s), u"NA"_s);
+    EXPECT_EQ(r.text(u"chk2a"_s), u"NA"_s);
 
     // The viewer takes the screen's place, on the test just stored.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -179,19 +182,19 @@ TEST_F(FitnessTest, SaveStoresTheRowAndOpensTheViewerOnTheTest) {
     EXPECT_EQ(frame.openerOf(viewer), mainScreen);
     EXPECT_FALSE(frame.screens().contains(f));
     EXPECT_EQ(viewer->findChild<QListView*>(QStringLiteral("List1"))->model()->index(0, 0).data().toString(),
-              "BH100");
+              u"BH100"_s);
 }
 
 TEST_F(FitnessTest, AllBoxesClearStoresNAInEveryCheckColumn) {
     cert::FrmFitness* f = open();
-    QTest::mouseClick(child<QPushButton>(f, "CmdSave"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(f, u"CmdSave"_s), Qt::LeftButton);
     const db::Row r = s.main().first(QStringLiteral("SELECT * FROM Fitness WHERE jobno = 'BH100'"));
     ASSERT_FALSE(r.isEmpty());
     int na = 0;
     const schema::Table& t = schema::table(QStringLiteral("Fitness"));
     for (const schema::Column& c : t.columns)
         if (c.name.startsWith(QLatin1String("chk"))) {
-            EXPECT_EQ(r.text(c.name), "NA") << c.name.toStdString();
+            EXPECT_EQ(r.text(c.name), u"NA"_s) << c.name.toStdString();
             ++na;
         }
     EXPECT_EQ(na, 75);

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace fx::test {
 namespace {
 
@@ -59,20 +61,22 @@ TEST(FrmReportshowTest, HidesUnrecordedRowsAndColoursTheCountedTrials) {
     int serial = 0;
     for (const Case& c : cases) {
         const QString sno = QStringLiteral("S%1").arg(++serial);
-        s.insertReading(
-            {{"Serialno", sno}, {"RecCount", c.recCount}, {"Result", c.result}, {"Oavg", c.oavg}});
+        s.insertReading({{u"Serialno"_s, sno},
+                         {u"RecCount"_s, c.recCount},
+                         {u"Result"_s, QLatin1String(c.result)},
+                         {u"Oavg"_s, QLatin1String(c.oavg)}});
         auto v = s.open(4, sno);
         for (int r = 1; r <= 10; ++r) {
             const QString n = QString::number(r);
             const bool shown = r <= c.shown;
             SCOPED_TRACE(testing::Message() << "RecCount " << c.recCount << " " << c.result << " row " << r);
-            EXPECT_EQ(!control(v.get(), "LbS" + n)->isHidden(), shown);
-            EXPECT_EQ(!control(v.get(), "LbOt" + QString::number(r - 1))->isHidden(), shown);
+            EXPECT_EQ(!control(v.get(), u"LbS"_s + n)->isHidden(), shown);
+            EXPECT_EQ(!control(v.get(), u"LbOt"_s + QString::number(r - 1))->isHidden(), shown);
             if (!shown) continue;
             const QColor want = c.firstYellow && r >= c.firstYellow ? yellow : white;
             for (const char* cell : {"LbO", "LbK", "LbIr", "LbMr", "LbTme"})
-                EXPECT_EQ(colour(v.get(), cell + n), want);
-            EXPECT_EQ(colour(v.get(), "LbOt" + QString::number(r - 1)), want);
+                EXPECT_EQ(colour(v.get(), QLatin1String(cell) + n), want);
+            EXPECT_EQ(colour(v.get(), u"LbOt"_s + QString::number(r - 1)), want);
         }
     }
 }
@@ -80,73 +84,76 @@ TEST(FrmReportshowTest, HidesUnrecordedRowsAndColoursTheCountedTrials) {
 TEST(FrmReportshowTest, ShowsTheRecordInItsFormatsWithItsOwnPhoto) {
     ViewerStation s;
     s.ctx.profile.DateFormat = QStringLiteral("dd-MMM-YYYY");
-    s.insertReading({{"Serialno", "A1"},
-                     {"VehicleNo", "KA05MN1234"},
-                     {"make", "TATA"},
-                     {"RecCount", 9},
-                     {"O1", 5.26},
-                     {"K1", 0.3},
-                     {"ir1", 800},
-                     {"mr1", 2400},
-                     {"tm1", 1.26},
-                     {"OT1", "85"},
-                     {"Oavg", "5.3"},
-                     {"Kavg", "0.30"},
-                     {"Testdate", QDate(2024, 1, 31)},
-                     {"Validtill", QDate(2025, 1, 30)},
-                     {"Fee", 100.0}});
-    s.insertReading({{"Serialno", "A2"}, {"Result", "FAIL"}, {"Validtill", "*****"}, {"Oavg", "-----"}});
+    s.insertReading({{u"Serialno"_s, u"A1"_s},
+                     {u"VehicleNo"_s, u"KA05MN1234"_s},
+                     {u"make"_s, u"TATA"_s},
+                     {u"RecCount"_s, 9},
+                     {u"O1"_s, 5.26},
+                     {u"K1"_s, 0.3},
+                     {u"ir1"_s, 800},
+                     {u"mr1"_s, 2400},
+                     {u"tm1"_s, 1.26},
+                     {u"OT1"_s, u"85"_s},
+                     {u"Oavg"_s, u"5.3"_s},
+                     {u"Kavg"_s, u"0.30"_s},
+                     {u"Testdate"_s, QDate(2024, 1, 31)},
+                     {u"Validtill"_s, QDate(2025, 1, 30)},
+                     {u"Fee"_s, 100.0}});
+    s.insertReading({{u"Serialno"_s, u"A2"_s},
+                     {u"Result"_s, u"FAIL"_s},
+                     {u"Validtill"_s, u"*****"_s},
+                     {u"Oavg"_s, u"-----"_s}});
     s.insertPhoto(QStringLiteral("A1"), jpegOf(Qt::red));
     s.request.from = QDate(2024, 1, 1);
     s.request.to = QDate(2024, 12, 31);
     auto v = s.open(1);
 
-    EXPECT_EQ(text(v.get(), "LbVno"), "KA05MN1234");
-    EXPECT_EQ(text(v.get(), "LbMake"), "TATA");
-    EXPECT_EQ(text(v.get(), "LbO1"), "05.3");
-    EXPECT_EQ(text(v.get(), "LbK1"), "0.30");
-    EXPECT_EQ(text(v.get(), "LbIr1"), "800.00");
-    EXPECT_EQ(text(v.get(), "LbTme1"), "1.3");
-    EXPECT_EQ(text(v.get(), "LbOt0"), "085");
-    EXPECT_EQ(text(v.get(), "LbDate"), "31-Jan-2024");
-    EXPECT_EQ(text(v.get(), "LbValiddte"), "30-Jan-2025");
-    EXPECT_EQ(text(v.get(), "LbRes"), "PASS");
+    EXPECT_EQ(text(v.get(), u"LbVno"_s), u"KA05MN1234"_s);
+    EXPECT_EQ(text(v.get(), u"LbMake"_s), u"TATA"_s);
+    EXPECT_EQ(text(v.get(), u"LbO1"_s), u"05.3"_s);
+    EXPECT_EQ(text(v.get(), u"LbK1"_s), u"0.30"_s);
+    EXPECT_EQ(text(v.get(), u"LbIr1"_s), u"800.00"_s);
+    EXPECT_EQ(text(v.get(), u"LbTme1"_s), u"1.3"_s);
+    EXPECT_EQ(text(v.get(), u"LbOt0"_s), u"085"_s);
+    EXPECT_EQ(text(v.get(), u"LbDate"_s), u"31-Jan-2024"_s);
+    EXPECT_EQ(text(v.get(), u"LbValiddte"_s), u"30-Jan-2025"_s);
+    EXPECT_EQ(text(v.get(), u"LbRes"_s), u"PASS"_s);
     ASSERT_FALSE(v->photo().isNull());
     EXPECT_GT(qRed(v->photo().pixel(10, 10)), 200);
-    EXPECT_EQ(control(v.get(), "Image1")->size(), QSize(4300 / 15, 2500 / 15));
+    EXPECT_EQ(control(v.get(), u"Image1"_s)->size(), QSize(4300 / 15, 2500 / 15));
 
     // The next record has no photo: it shows none rather than the one before.
-    QTest::keyClick(control<QListView>(v.get(), "List1"), Qt::Key_Down);
-    EXPECT_EQ(text(v.get(), "LbRes"), "FAIL");
-    EXPECT_EQ(text(v.get(), "LbValiddte"), "*****");
-    EXPECT_EQ(text(v.get(), "LbOavg"), "-----");
+    QTest::keyClick(control<QListView>(v.get(), u"List1"_s), Qt::Key_Down);
+    EXPECT_EQ(text(v.get(), u"LbRes"_s), u"FAIL"_s);
+    EXPECT_EQ(text(v.get(), u"LbValiddte"_s), u"*****"_s);
+    EXPECT_EQ(text(v.get(), u"LbOavg"_s), u"-----"_s);
     EXPECT_TRUE(v->photo().isNull());
-    EXPECT_TRUE(control<QLabel>(v.get(), "Image1")->pixmap().isNull());
+    EXPECT_TRUE(control<QLabel>(v.get(), u"Image1"_s)->pixmap().isNull());
 }
 
 TEST(FrmReportshowTest, DelhiCancelsOnceAndRefusesToPrintTheCancelledTest) {
     ViewerStation s(QStringLiteral("DL"));
-    s.insertReading({{"Serialno", "D1"}, {"Testdate", QDate(2024, 2, 1)}, {"Fee", 100.0}});
-    s.main().exec("INSERT INTO feesummary (dte, type, Fee) VALUES (?, '3', 300)", {QDate(2024, 2, 1)});
+    s.insertReading({{u"Serialno"_s, u"D1"_s}, {u"Testdate"_s, QDate(2024, 2, 1)}, {u"Fee"_s, 100.0}});
+    s.main().exec(u"INSERT INTO feesummary (dte, type, Fee) VALUES (?, '3', 300)"_s, {QDate(2024, 2, 1)});
     auto v = s.open(4, QStringLiteral("D1"));
-    EXPECT_FALSE(control(v.get(), "LbCancel")->isHidden());
-    EXPECT_FALSE(control(v.get(), "FrameRemarks")->isHidden());
+    EXPECT_FALSE(control(v.get(), u"LbCancel"_s)->isHidden());
+    EXPECT_FALSE(control(v.get(), u"FrameRemarks"_s)->isHidden());
 
-    s.prompter.expectMessage("Test cancelled").expectMessage("Test already cancelled");
+    s.prompter.expectMessage(u"Test cancelled"_s).expectMessage(u"Test already cancelled"_s);
     key(v.get(), Qt::Key_C, Qt::ControlModifier);
     s.clock.advance(2000); // "Test cancelled" comes 2 s after the cancel
     key(v.get(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_TRUE(s.prompter.allConsumed());
 
-    const db::Row sum = s.main().first("SELECT type, Fee FROM feesummary");
-    EXPECT_EQ(sum.text(0), "2");
+    const db::Row sum = s.main().first(u"SELECT type, Fee FROM feesummary"_s);
+    EXPECT_EQ(sum.text(0), u"2"_s);
     EXPECT_DOUBLE_EQ(sum.value(1).toDouble(), 200.0);
-    const db::Row rec = s.main().first("SELECT cancel, Remarks FROM reading WHERE Serialno = 'D1'");
-    EXPECT_EQ(rec.text(0), "1");
-    EXPECT_EQ(rec.text(1), "CANCEL");
-    EXPECT_EQ(control<QLineEdit>(v.get(), "TxtRemarks")->text(), "CANCEL");
+    const db::Row rec = s.main().first(u"SELECT cancel, Remarks FROM reading WHERE Serialno = 'D1'"_s);
+    EXPECT_EQ(rec.text(0), u"1"_s);
+    EXPECT_EQ(rec.text(1), u"CANCEL"_s);
+    EXPECT_EQ(control<QLineEdit>(v.get(), u"TxtRemarks"_s)->text(), u"CANCEL"_s);
 
-    s.prompter.expectMessage("Cannot print on cancelled certificate");
+    s.prompter.expectMessage(u"Cannot print on cancelled certificate"_s);
     key(v.get(), Qt::Key_P);
     EXPECT_TRUE(s.prompter.allConsumed());
 }
@@ -177,7 +184,7 @@ TEST(FrmReportshowTest, KeysWithinTheTwoSecondsAfterADelhiCancelSeeTheCancel) {
     for (const bool leave : {false, true}) {
         SCOPED_TRACE(leave ? "ESC" : "P");
         ViewerStation s(QStringLiteral("DL"));
-        s.insertReading({{"Serialno", "D1"}, {"Testdate", QDate(2024, 2, 1)}, {"Fee", 100.0}});
+        s.insertReading({{u"Serialno"_s, u"D1"_s}, {u"Testdate"_s, QDate(2024, 2, 1)}, {u"Fee"_s, 100.0}});
         auto v = s.open(4, QStringLiteral("D1"));
         QObject::connect(v.get(), &FrmReportshow::closed, [&v] { v.release()->deleteLater(); });
         key(v.get(), Qt::Key_C, Qt::ControlModifier);
@@ -185,24 +192,25 @@ TEST(FrmReportshowTest, KeysWithinTheTwoSecondsAfterADelhiCancelSeeTheCancel) {
         if (leave) {
             key(v.get(), Qt::Key_Escape);
         } else {
-            s.prompter.expectMessage("Cannot print on cancelled certificate");
+            s.prompter.expectMessage(u"Cannot print on cancelled certificate"_s);
             key(v.get(), Qt::Key_P);
             EXPECT_TRUE(s.prompter.allConsumed());
             EXPECT_EQ(reportWindows(), 0);
-            s.prompter.expectMessage("Test cancelled");
+            s.prompter.expectMessage(u"Test cancelled"_s);
         }
         s.clock.advance(3000);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(v == nullptr, leave);
         EXPECT_TRUE(s.prompter.allConsumed());
-        EXPECT_TRUE(QDir(s.station.folder().root() + "/printed").entryList({"*.pdf"}, QDir::Files).isEmpty());
-        EXPECT_EQ(s.main().first("SELECT cancel FROM reading").text(0), "1");
+        EXPECT_TRUE(
+            QDir(s.station.folder().root() + u"/printed"_s).entryList({u"*.pdf"_s}, QDir::Files).isEmpty());
+        EXPECT_EQ(s.main().first(u"SELECT cancel FROM reading"_s).text(0), u"1"_s);
     }
 }
 
 TEST(FrmReportshowTest, AHeldPOpensTheCertificateOnce) {
     ViewerStation s(QStringLiteral("DL"));
-    s.insertReading({{"Serialno", "D1"}, {"Testdate", QDate(2024, 2, 1)}});
+    s.insertReading({{u"Serialno"_s, u"D1"_s}, {u"Testdate"_s, QDate(2024, 2, 1)}});
     auto v = s.open(4, QStringLiteral("D1"));
     heldKey(v.get(), Qt::Key_P, 5);
     EXPECT_EQ(reportWindows(), 1);
@@ -211,34 +219,35 @@ TEST(FrmReportshowTest, AHeldPOpensTheCertificateOnce) {
 TEST(FrmReportshowTest, GujaratPrintsACancelledTestAndOtherStatesIgnoreCtrlC) {
     {
         ViewerStation s(QStringLiteral("GJ"));
-        s.insertReading({{"Serialno", "G1"}});
+        s.insertReading({{u"Serialno"_s, u"G1"_s}});
         auto v = s.open(4, QStringLiteral("G1"));
-        s.prompter.expectMessage("Test cancelled");
+        s.prompter.expectMessage(u"Test cancelled"_s);
         key(v.get(), Qt::Key_C, Qt::ControlModifier);
         s.clock.advance(2000);
         key(v.get(), Qt::Key_P); // no refusal: the scripted prompter fails on any other message
         EXPECT_TRUE(s.prompter.allConsumed());
         report::ReportViewer* window = reportWindow();
         ASSERT_NE(window, nullptr) << "P printed nothing";
-        EXPECT_EQ(window->layout().name(), "RptCertificate");
+        EXPECT_EQ(window->layout().name(), u"RptCertificate"_s);
     }
     for (const char* state : {"KA", "WB", "TN", "BH"}) {
         ViewerStation s{QString::fromLatin1(state)};
-        s.insertReading({{"Serialno", "K1"}});
+        s.insertReading({{u"Serialno"_s, u"K1"_s}});
         auto v = s.open(4, QStringLiteral("K1"));
-        EXPECT_TRUE(control(v.get(), "LbCancel")->isHidden() || QLatin1String(state) == QLatin1String("BH"));
+        EXPECT_TRUE(control(v.get(), u"LbCancel"_s)->isHidden() ||
+                    QLatin1String(state) == QLatin1String("BH"));
         key(v.get(), Qt::Key_C, Qt::ControlModifier);
-        EXPECT_EQ(s.main().first("SELECT cancel FROM reading").text(0), "0") << state;
+        EXPECT_EQ(s.main().first(u"SELECT cancel FROM reading"_s).text(0), u"0"_s) << state;
         EXPECT_TRUE(s.prompter.shown().empty()) << state;
     }
 }
 
 TEST(FrmReportshowTest, DatabaseErrorWhilePrintingIsShownAndTheViewerStays) {
     ViewerStation s(QStringLiteral("KA"));
-    s.insertReading({{"Serialno", "K9"}});
+    s.insertReading({{u"Serialno"_s, u"K9"_s}});
     auto v = s.open(4, QStringLiteral("K9"));
-    s.main().exec("ALTER TABLE reading RENAME TO reading_gone"); // the certificate's query now fails
-    s.prompter.expectMessage("no such table: reading");
+    s.main().exec(u"ALTER TABLE reading RENAME TO reading_gone"_s); // the certificate's query now fails
+    s.prompter.expectMessage(u"no such table: reading"_s);
     key(v.get(), Qt::Key_P);
     EXPECT_TRUE(s.prompter.allConsumed());
     EXPECT_TRUE(v->isVisible());
@@ -247,14 +256,14 @@ TEST(FrmReportshowTest, DatabaseErrorWhilePrintingIsShownAndTheViewerStays) {
 
 TEST(FrmReportshowTest, TamilNaduDateListHasNoPhotoAndOffersTheDataFile) {
     ViewerStation s(QStringLiteral("TN"));
-    s.insertReading({{"Serialno", "T1"}, {"Testdate", QDate(2024, 3, 5)}});
+    s.insertReading({{u"Serialno"_s, u"T1"_s}, {u"Testdate"_s, QDate(2024, 3, 5)}});
     s.insertPhoto(QStringLiteral("T1"), jpegOf(Qt::blue));
     s.request.from = QDate(2024, 3, 1);
     s.request.to = QDate(2024, 3, 31);
     auto v = s.open(1);
-    EXPECT_TRUE(control(v.get(), "Image1")->isHidden());
+    EXPECT_TRUE(control(v.get(), u"Image1"_s)->isHidden());
     EXPECT_TRUE(v->photo().isNull());
-    EXPECT_FALSE(control<QPushButton>(v.get(), "CmdTN")->isHidden());
+    EXPECT_FALSE(control<QPushButton>(v.get(), u"CmdTN"_s)->isHidden());
 
     // Esc outside mode 4 asks nothing and leaves.
     QSignalSpy closed(v.get(), &FrmReportshow::closed);
@@ -268,27 +277,27 @@ TEST(FrmReportshowTest, TamilNaduEscAfterATestClearsTheJobOnlyOnYes) {
                                             "Press 'Yes' to delete photo and exit\n"
                                             "Press 'No' to remain in this screen.");
     ViewerStation s(QStringLiteral("TN"));
-    s.main().exec("UPDATE customer SET PREVIOUSJOB = 1");
+    s.main().exec(u"UPDATE customer SET PREVIOUSJOB = 1"_s);
     s.ctx.profile.PreviousJob = 1;
-    s.insertReading({{"Serialno", "T1"}});
+    s.insertReading({{u"Serialno"_s, u"T1"_s}});
     s.insertPhoto(QStringLiteral("T1"), jpegOf(Qt::blue));
     s.insertPhoto(QStringLiteral("T0"), jpegOf(Qt::green));
     auto v = s.open(4, QStringLiteral("T1"));
-    EXPECT_FALSE(control(v.get(), "Image1")->isHidden());
-    EXPECT_TRUE(control<QPushButton>(v.get(), "CmdTN")->isHidden());
+    EXPECT_FALSE(control(v.get(), u"Image1"_s)->isHidden());
+    EXPECT_TRUE(control<QPushButton>(v.get(), u"CmdTN"_s)->isHidden());
     QSignalSpy closed(v.get(), &FrmReportshow::closed);
 
     s.prompter.expectQuestion(question, false);
     key(v.get(), Qt::Key_Escape);
     s.clock.advance(500);
     EXPECT_EQ(closed.count(), 0);
-    EXPECT_EQ(s.image().first("SELECT count(*) FROM image1").value(0).toInt(), 2);
+    EXPECT_EQ(s.image().first(u"SELECT count(*) FROM image1"_s).value(0).toInt(), 2);
     EXPECT_EQ(s.ctx.profile.PreviousJob, 1);
 
     s.prompter.expectQuestion(question, true);
     key(v.get(), Qt::Key_Escape);
-    EXPECT_EQ(s.image().first("SELECT count(*) FROM image1").value(0).toInt(), 0);
-    EXPECT_EQ(s.main().first("SELECT PREVIOUSJOB FROM customer").value(0).toInt(), 0);
+    EXPECT_EQ(s.image().first(u"SELECT count(*) FROM image1"_s).value(0).toInt(), 0);
+    EXPECT_EQ(s.main().first(u"SELECT PREVIOUSJOB FROM customer"_s).value(0).toInt(), 0);
     EXPECT_EQ(s.ctx.profile.PreviousJob, 0);
     s.clock.advance(100);
     EXPECT_EQ(closed.count(), 1);
@@ -301,42 +310,43 @@ TEST(FrmReportshowTest, F10IsForBiharCommercialVehiclesAndChecksTheChoice) {
                        "Enter '3' to create word file containing BOTH the certificate.");
     {
         ViewerStation s(QStringLiteral("BH"));
-        s.insertReading({{"Serialno", "B1"}, {"VHMODE", 0}});
+        s.insertReading({{u"Serialno"_s, u"B1"_s}, {u"VHMODE"_s, 0}});
         auto v = s.open(4, QStringLiteral("B1"));
-        EXPECT_EQ(text(v.get(), "LbCancel"), "Press  'F10' to Create Word Document");
+        EXPECT_EQ(text(v.get(), u"LbCancel"_s), u"Press  'F10' to Create Word Document"_s);
         // On the key line of the footer, clear of the trial rows and of the other hints.
-        QWidget* hint = control(v.get(), "LbCancel");
-        EXPECT_FALSE(hint->geometry().intersects(control(v.get(), "Frame1")->geometry()));
+        QWidget* hint = control(v.get(), u"LbCancel"_s);
+        EXPECT_FALSE(hint->geometry().intersects(control(v.get(), u"Frame1"_s)->geometry()));
         for (const char* other : {"Label28", "Label29", "LbValiddte", "LbFee"})
-            EXPECT_FALSE(hint->geometry().intersects(control(v.get(), other)->geometry())) << other;
-        EXPECT_LE(hint->fontMetrics().horizontalAdvance(text(v.get(), "LbCancel")), hint->width());
-        s.prompter.expectMessage("This feature is available only for Commercial type Vehicles");
+            EXPECT_FALSE(hint->geometry().intersects(control(v.get(), QLatin1String(other))->geometry()))
+                << other;
+        EXPECT_LE(hint->fontMetrics().horizontalAdvance(text(v.get(), u"LbCancel"_s)), hint->width());
+        s.prompter.expectMessage(u"This feature is available only for Commercial type Vehicles"_s);
         key(v.get(), Qt::Key_F10);
         EXPECT_TRUE(s.prompter.allConsumed());
     }
     ViewerStation s(QStringLiteral("BH"));
-    s.insertReading({{"Serialno", "B2"}, {"VHMODE", 1}});
+    s.insertReading({{u"Serialno"_s, u"B2"_s}, {u"VHMODE"_s, 1}});
     auto v = s.open(4, QStringLiteral("B2"));
-    for (std::optional<QString> answer : {std::optional<QString>("0"), std::optional<QString>("4"),
-                                          std::optional<QString>("abc"), std::optional<QString>()}) {
-        s.prompter.expectInput(menu, answer).expectMessage("Invalid Entry");
+    for (std::optional<QString> answer : {std::optional<QString>(u"0"_s), std::optional<QString>(u"4"_s),
+                                          std::optional<QString>(u"abc"_s), std::optional<QString>()}) {
+        s.prompter.expectInput(menu, answer).expectMessage(u"Invalid Entry"_s);
         key(v.get(), Qt::Key_F10);
-        EXPECT_TRUE(s.prompter.allConsumed()) << answer.value_or("(cancelled)").toStdString();
+        EXPECT_TRUE(s.prompter.allConsumed()) << answer.value_or(u"(cancelled)"_s).toStdString();
     }
 }
 
 TEST(FrmReportshowTest, ThePleaseWaitBoxHidesTheReadingsBehindIt) {
     ViewerStation s(QStringLiteral("BH"));
-    QHash<QString, QVariant> row{{"Serialno", "B3"}, {"VHMODE", 1}, {"RecCount", 0}};
+    QHash<QString, QVariant> row{{u"Serialno"_s, u"B3"_s}, {u"VHMODE"_s, 1}, {u"RecCount"_s, 0}};
     for (int k = 1; k <= 10; ++k)
         row.insert(QStringLiteral("O%1").arg(k), 88.8);
     s.insertReading(row);
     auto v = s.open(4, QStringLiteral("B3"));
     s.prompter.expectInput(QLatin1String(cert::kBiharQuestion), QStringLiteral("1"));
     key(v.get(), Qt::Key_P);
-    QWidget* box = control(v.get(), "Pic_Bihar");
+    QWidget* box = control(v.get(), u"Pic_Bihar"_s);
     ASSERT_TRUE(box->isVisible());
-    ASSERT_TRUE(box->geometry().intersects(control(v.get(), "Frame1")->geometry()));
+    ASSERT_TRUE(box->geometry().intersects(control(v.get(), u"Frame1"_s)->geometry()));
     const QImage shot = v->grab().toImage();
     // Inside its frame the box shows its own ground and its words only: no reading and no screen
     // colour shows through.
@@ -353,30 +363,30 @@ TEST(FrmReportshowTest, ThePleaseWaitBoxHidesTheReadingsBehindIt) {
         }
     EXPECT_GT(own, inside.width() * inside.height() / 2);
     EXPECT_LT(other, inside.width() * inside.height() / 20) << "the viewer shows through the box";
-    EXPECT_NE(QColor(ground), control(v.get(), "Frame1")->palette().color(QPalette::Window));
+    EXPECT_NE(QColor(ground), control(v.get(), u"Frame1"_s)->palette().color(QPalette::Window));
     s.prompter.allowMessages(true);
     s.clock.advance(1000);
 }
 
 TEST(FrmReportshowTest, RemarksAreEditedAndSavedTrimmed) {
     ViewerStation s(QStringLiteral("WB"));
-    s.insertReading({{"Serialno", "W1"}});
+    s.insertReading({{u"Serialno"_s, u"W1"_s}});
     auto v = s.open(4, QStringLiteral("W1"));
-    auto* edit = control<QPushButton>(v.get(), "CmdEdit");
-    auto* box = control<QLineEdit>(v.get(), "TxtRemarks");
+    auto* edit = control<QPushButton>(v.get(), u"CmdEdit"_s);
+    auto* box = control<QLineEdit>(v.get(), u"TxtRemarks"_s);
     EXPECT_FALSE(box->isEnabled());
     EXPECT_EQ(box->maxLength(), 30);
 
     QTest::mouseClick(edit, Qt::LeftButton);
     ASSERT_TRUE(box->isEnabled());
-    EXPECT_EQ(edit->text(), "Save");
+    EXPECT_EQ(edit->text(), u"Save"_s);
     box->clear();
     // P is a letter of the remark here, not the print key.
-    QTest::keyClicks(box, "  PAPER OK ");
+    QTest::keyClicks(box, u"  PAPER OK "_s);
     QTest::mouseClick(edit, Qt::LeftButton);
     EXPECT_FALSE(box->isEnabled());
-    EXPECT_EQ(edit->text(), "Edit");
-    EXPECT_EQ(s.main().first("SELECT Remarks FROM reading").text(0), "PAPER OK");
+    EXPECT_EQ(edit->text(), u"Edit"_s);
+    EXPECT_EQ(s.main().first(u"SELECT Remarks FROM reading"_s).text(0), u"PAPER OK"_s);
     EXPECT_TRUE(s.prompter.shown().empty());
 }
 
@@ -386,17 +396,17 @@ TEST(FrmReportshowTest, POnPrePrintedStationeryPrintsThePassOrRejectionCertifica
     s.ctx.settings.printFolder = out.path();
     s.ctx.profile.CertificateFormat = 1;
     // The printing reads the rows in memory, not the tables.
-    s.main().exec("UPDATE printersetting SET VehiclenoX = 9000, ChkVehicleNo = 1");
-    s.ctx.certificatePositions.set("VehiclenoX", 1000);
-    s.ctx.certificatePositions.set("VehicleNoY", 1200);
-    s.ctx.certificatePositions.set("ChkVehicleNo", 1);
-    s.ctx.certificatePositions.set("Orientation", 1);
-    s.ctx.rejCertificatePositions.set("VehiclenoX", 4000);
-    s.ctx.rejCertificatePositions.set("VehicleNoY", 1500);
-    s.ctx.rejCertificatePositions.set("ChkVehicleNo", 1);
-    s.insertReading({{"Serialno", "P1"}, {"VehicleNo", "KA01PASS"}, {"Result", "PASS"}});
-    s.insertReading({{"Serialno", "P2"}, {"VehicleNo", "KA01FAIL"}, {"Result", "FAIL"}});
-    s.insertReading({{"Serialno", "P3"}, {"VehicleNo", "KA01ABRT"}, {"Result", "ABORTED"}});
+    s.main().exec(u"UPDATE printersetting SET VehiclenoX = 9000, ChkVehicleNo = 1"_s);
+    s.ctx.certificatePositions.set(u"VehiclenoX"_s, 1000);
+    s.ctx.certificatePositions.set(u"VehicleNoY"_s, 1200);
+    s.ctx.certificatePositions.set(u"ChkVehicleNo"_s, 1);
+    s.ctx.certificatePositions.set(u"Orientation"_s, 1);
+    s.ctx.rejCertificatePositions.set(u"VehiclenoX"_s, 4000);
+    s.ctx.rejCertificatePositions.set(u"VehicleNoY"_s, 1500);
+    s.ctx.rejCertificatePositions.set(u"ChkVehicleNo"_s, 1);
+    s.insertReading({{u"Serialno"_s, u"P1"_s}, {u"VehicleNo"_s, u"KA01PASS"_s}, {u"Result"_s, u"PASS"_s}});
+    s.insertReading({{u"Serialno"_s, u"P2"_s}, {u"VehicleNo"_s, u"KA01FAIL"_s}, {u"Result"_s, u"FAIL"_s}});
+    s.insertReading({{u"Serialno"_s, u"P3"_s}, {u"VehicleNo"_s, u"KA01ABRT"_s}, {u"Result"_s, u"ABORTED"_s}});
     s.prompter.allowMessages(true); // where the print went, when no printer is installed
     const struct {
         const char* serial;
@@ -407,8 +417,8 @@ TEST(FrmReportshowTest, POnPrePrintedStationeryPrintsThePassOrRejectionCertifica
     for (const auto& c : cases) {
         SCOPED_TRACE(c.serial);
         auto v = s.open(4, QLatin1String(c.serial));
-        EXPECT_EQ(text(v.get(), "Label28"), "Press P to Print report");
-        const QStringList mine{"RptPrePrinted_" + QLatin1String(c.serial) + "_*.pdf"};
+        EXPECT_EQ(text(v.get(), u"Label28"_s), u"Press P to Print report"_s);
+        const QStringList mine{u"RptPrePrinted_"_s + QLatin1String(c.serial) + u"_*.pdf"_s};
         key(v.get(), Qt::Key_P);
         EXPECT_TRUE(QDir(out.path()).entryList(mine).isEmpty()) << "printed before its waits";
         s.clock.advance(2000);

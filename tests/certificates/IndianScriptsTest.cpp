@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace fx::test {
 namespace {
 
@@ -47,8 +49,10 @@ TEST(IndianScripts, StationNamesInDevanagariAndTamilPrintAsTheirLetters) {
         ViewerStation s;
         s.ctx.profile.StationName = c.name;
         s.ctx.profile.AddressLine1 = c.address;
-        s.insertReading(
-            {{"Serialno", "KA0001"}, {"Result", "PASS"}, {"RecCount", 8}, {"VehicleNo", "KA05MN1234"}});
+        s.insertReading({{u"Serialno"_s, u"KA0001"_s},
+                         {u"Result"_s, u"PASS"_s},
+                         {u"RecCount"_s, 8},
+                         {u"VehicleNo"_s, u"KA05MN1234"_s}});
         const auto rec = cert::loadViewerRecord(s.main(), QStringLiteral("KA0001"));
         ASSERT_TRUE(rec.has_value());
         auto layout = cert::RptCertificate();
@@ -117,7 +121,8 @@ TEST(IndianScripts, ScreensAndReportsDrawEveryScript) {
             SCOPED_TRACE(std::string(s.script) + " on a " + where);
             const Drawn d = drawnWith(font, s.text);
             EXPECT_FALSE(d.boxes);
-            EXPECT_TRUE(d.families.contains(QLatin1String(s.family))) << d.families.join(", ").toStdString();
+            EXPECT_TRUE(d.families.contains(QLatin1String(s.family)))
+                << d.families.join(u", "_s).toStdString();
         }
     }
 }

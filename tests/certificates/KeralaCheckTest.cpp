@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace fx::cert {
 namespace {
 
@@ -27,7 +29,7 @@ TEST(KeralaCheckTest, TakesTheLastFiveRecordedTrials) {
         Kerala_check(c.recCount, opa, k, a);
         for (int i = 0; i < 5; ++i) {
             EXPECT_EQ(a.k[i], QLatin1String(c.k[i])) << "RecCount " << c.recCount << " position " << i;
-            EXPECT_EQ(a.opacity[i], QString(a.k[i]).replace('k', 'o'));
+            EXPECT_EQ(a.opacity[i], QString(a.k[i]).replace(u'k', u'o'));
         }
     }
     // A count outside 0..10 keeps what the arrays held.
@@ -35,7 +37,7 @@ TEST(KeralaCheckTest, TakesTheLastFiveRecordedTrials) {
     a.k.fill(QStringLiteral("old"));
     Kerala_check(11, opa, k, a);
     Kerala_check(-1, opa, k, a);
-    EXPECT_EQ(a.k[0], "old");
+    EXPECT_EQ(a.k[0], u"old"_s);
 }
 
 } // namespace

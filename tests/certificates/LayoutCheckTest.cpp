@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace fx::test {
 namespace {
 
@@ -67,44 +69,44 @@ protected:
         calibration.due = QDate(2025, 12, 28);
         const qint64 calibrationId = AddCalibration(s->main(), calibration);
         QHash<QString, QVariant> v{
-            {"Serialno", serial},
-            {"Jobno", 123456},
-            {"Customername",
+            {u"Serialno"_s, serial},
+            {u"Jobno"_s, 123456},
+            {u"Customername"_s,
              pass ? script(state) : QStringLiteral("MOHAMMED WASIM AKRAM")}, // the script, or 20 letters
-            {"VehicleNo", "MH-12-WW-8888.W"},
-            {"EngNo", "WWMEN4D12345678WWWWW"},
-            {"Chassisno", "MA3WWDE1S00W123456WW"},
-            {"kmscovered", 999999},
-            {"make", "MAHINDRA AND MAHINDRA LTD."},
-            {"model", "BOLERO MAXI TRUCK PLUS WWW"},
-            {"vehicletype", "LIGHT MOTOR VEHICLE GOODS CARRIER DIESEL"},
-            {"YrReg", "Mar,2004"},
-            {"vehiclecolor", "PEARL WHITE METALLIC"},
-            {"TestedBy", "WASIM AKRAM MOHAMMED"},
-            {"Testdate", QDate(2024, 12, 28)},
-            {"Testtime", "10:42:07"},
-            {"Validtill", pass ? QVariant(QDate(2025, 12, 27)) : QVariant()},
-            {"Fee", 100000},
-            {"Result", pass ? "PASS" : "FAIL"},
-            {"RecCount", 0},
-            {"Oavg", pass ? 49.9 : 99.9},
-            {"Kavg", pass ? 1.55 : 9.99},
-            {"KLIMIT", "1.62"},
-            {"OLIMIT", "50"},
-            {"SpecOT", "120"},
-            {"SpecIr", "9999"},
-            {"SpecMr", "9999"},
-            {"RPMLIMITS", "9999-9999"},
-            {"EngType", "FOUR STROKE TURBO WWW"},
-            {"PrePrintedNo", "WW123456"},
-            {"Remarks", "ENGINE OVERHAUL NEEDED, SMOKE DARK WWW"},
-            {"BHAddress1", "HOUSE 1234, WARD 12, NEW PATLIPUTRA"},
-            {"BHAddress2", "NEAR WHEELER SENATE HALL, BORING RD"},
-            {"BHAddress3", "PATNA, BIHAR 800001"},
-            {"OwnerMobile", "9999999999"},
-            {"VHMODE", commercial ? 1 : 0},
-            {"MeterModel", "WWWWWWWWWW"}, // the meter names itself in ten letters
-            {"CalibId", calibrationId},
+            {u"VehicleNo"_s, u"MH-12-WW-8888.W"_s},
+            {u"EngNo"_s, u"WWMEN4D12345678WWWWW"_s},
+            {u"Chassisno"_s, u"MA3WWDE1S00W123456WW"_s},
+            {u"kmscovered"_s, 999999},
+            {u"make"_s, u"MAHINDRA AND MAHINDRA LTD."_s},
+            {u"model"_s, u"BOLERO MAXI TRUCK PLUS WWW"_s},
+            {u"vehicletype"_s, u"LIGHT MOTOR VEHICLE GOODS CARRIER DIESEL"_s},
+            {u"YrReg"_s, u"Mar,2004"_s},
+            {u"vehiclecolor"_s, u"PEARL WHITE METALLIC"_s},
+            {u"TestedBy"_s, u"WASIM AKRAM MOHAMMED"_s},
+            {u"Testdate"_s, QDate(2024, 12, 28)},
+            {u"Testtime"_s, u"10:42:07"_s},
+            {u"Validtill"_s, pass ? QVariant(QDate(2025, 12, 27)) : QVariant()},
+            {u"Fee"_s, 100000},
+            {u"Result"_s, pass ? u"PASS"_s : u"FAIL"_s},
+            {u"RecCount"_s, 0},
+            {u"Oavg"_s, pass ? 49.9 : 99.9},
+            {u"Kavg"_s, pass ? 1.55 : 9.99},
+            {u"KLIMIT"_s, u"1.62"_s},
+            {u"OLIMIT"_s, u"50"_s},
+            {u"SpecOT"_s, u"120"_s},
+            {u"SpecIr"_s, u"9999"_s},
+            {u"SpecMr"_s, u"9999"_s},
+            {u"RPMLIMITS"_s, u"9999-9999"_s},
+            {u"EngType"_s, u"FOUR STROKE TURBO WWW"_s},
+            {u"PrePrintedNo"_s, u"WW123456"_s},
+            {u"Remarks"_s, u"ENGINE OVERHAUL NEEDED, SMOKE DARK WWW"_s},
+            {u"BHAddress1"_s, u"HOUSE 1234, WARD 12, NEW PATLIPUTRA"_s},
+            {u"BHAddress2"_s, u"NEAR WHEELER SENATE HALL, BORING RD"_s},
+            {u"BHAddress3"_s, u"PATNA, BIHAR 800001"_s},
+            {u"OwnerMobile"_s, u"9999999999"_s},
+            {u"VHMODE"_s, commercial ? 1 : 0},
+            {u"MeterModel"_s, u"WWWWWWWWWW"_s}, // the meter names itself in ten letters
+            {u"CalibId"_s, calibrationId},
         };
         for (int k = 1; k <= 10; ++k) {
             v.insert(QStringLiteral("O%1").arg(k), 100.0);
@@ -157,8 +159,9 @@ TEST_F(LayoutCheck, StandardAndUniformCertificates) {
         for (bool pass : {true, false})
             for (bool uniform : {false, true}) {
                 const QString st = QLatin1String(state);
-                const QString name = QStringLiteral("%1_%2_%3")
-                                         .arg(uniform ? "Uniform" : "Standard", st, pass ? "pass" : "fail");
+                const QString name =
+                    QStringLiteral("%1_%2_%3")
+                        .arg(uniform ? u"Uniform"_s : u"Standard"_s, st, pass ? u"pass"_s : u"fail"_s);
                 SCOPED_TRACE(name.toStdString());
                 station(st);
                 const QString serial = store(st, pass);
@@ -180,7 +183,7 @@ TEST_F(LayoutCheck, PrePrintedSheetsOnEveryStatesPreset) {
         for (bool pass : {true, false}) {
             const QString st = QLatin1String(state);
             if (!pass && st == QLatin1String("WB")) continue; // West Bengal has no rejection preset
-            const QString name = QStringLiteral("PrePrinted_%1_%2").arg(st, pass ? "pass" : "fail");
+            const QString name = QStringLiteral("PrePrinted_%1_%2").arg(st, pass ? u"pass"_s : u"fail"_s);
             SCOPED_TRACE(name.toStdString());
             station(st, 1);
             preset(false);
@@ -207,8 +210,8 @@ TEST_F(LayoutCheck, KeralaAndWestBengalCertificates) {
     for (bool pass : {true, false}) {
         for (const char* state : {"KL", "WB"}) {
             const QString st = QLatin1String(state);
-            const QString name = QStringLiteral("%1_%2").arg(st == QLatin1String("KL") ? "Kerala" : "WB",
-                                                             pass ? "pass" : "fail");
+            const QString name = QStringLiteral("%1_%2").arg(
+                st == QLatin1String("KL") ? u"Kerala"_s : u"WB"_s, pass ? u"pass"_s : u"fail"_s);
             SCOPED_TRACE(name.toStdString());
             station(st, st == QLatin1String("KL") ? 2 : 1);
             preset(false);
@@ -237,19 +240,19 @@ TEST_F(LayoutCheck, BiharSheetsAndTheirPrint) {
     const QString serial = store(QStringLiteral("BH"), true, true);
     cert::FitnessEntry e;
     e.jobNo = serial;
-    e.fields = {"MH-12-WW-8888.W",
-                "27/12/2025",
-                "28/12/2024",
-                "28/12/2024",
+    e.fields = {u"MH-12-WW-8888.W"_s,
+                u"27/12/2025"_s,
+                u"28/12/2024"_s,
+                u"28/12/2024"_s,
                 script(QStringLiteral("BH")),
-                "HOUSE 1234, WARD 12, NEW PATLIPUTRA COLONY, NEAR WHEELER SENATE HALL, PATNA 800001",
-                "WWMEN4D12345678WWWWW",
-                "MA3WWDE1S00W123456WW",
-                "MAHINDRA AND MAHINDRA LTD.",
-                "BOLERO MAXI TRUCK PLUS WWW",
-                "PEARL WHITE METALLIC",
-                "31/03/2025",
-                "TT/2024/123456"};
+                u"HOUSE 1234, WARD 12, NEW PATLIPUTRA COLONY, NEAR WHEELER SENATE HALL, PATNA 800001"_s,
+                u"WWMEN4D12345678WWWWW"_s,
+                u"MA3WWDE1S00W123456WW"_s,
+                u"MAHINDRA AND MAHINDRA LTD."_s,
+                u"BOLERO MAXI TRUCK PLUS WWW"_s,
+                u"PEARL WHITE METALLIC"_s,
+                u"31/03/2025"_s,
+                u"TT/2024/123456"_s};
     for (int i = 0; i < cert::kFitnessItems; ++i)
         e.remarks[i] = cert::biharDefaultRemark(i + 1);
     e.checks.fill(true);

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace fx::test {
 namespace {
 
@@ -51,9 +53,9 @@ protected:
     QStringList state() {
         QStringList out;
         for (QLineEdit* b : editor->findChildren<QLineEdit*>())
-            out << b->objectName() + "=" + b->text();
+            out << b->objectName() + u"="_s + b->text();
         for (QCheckBox* c : editor->findChildren<QCheckBox*>())
-            out << c->objectName() + "=" + QString::number(c->isChecked());
+            out << c->objectName() + u"="_s + QString::number(c->isChecked());
         out.sort();
         return out;
     }
@@ -64,65 +66,66 @@ protected:
 
 TEST_F(PositionEditorTest, OpensOnTheStoredRowOrTheDesignTextOfAnEmptyTable) {
     s.main().exec(
-        "UPDATE printersetting SET VehiclenoX = 2155, VehicleNoY = 852, ChkVehicleNo = 1, GAPY = 350");
+        u"UPDATE printersetting SET VehiclenoX = 2155, VehicleNoY = 852, ChkVehicleNo = 1, GAPY = 350"_s);
     open(false);
-    EXPECT_EQ(editor->objectName(), "Printersetting");
-    EXPECT_EQ(w<QWidget>("Frame1")->property("title").toString(), "Pass Print Setting");
-    EXPECT_EQ(box("TxtVnoX"), "2155");
-    EXPECT_EQ(box("TxtVnoY"), "852");
-    EXPECT_TRUE(ticked("ChkVno"));
-    EXPECT_EQ(box("TxtGap"), "350");
-    EXPECT_EQ(box("TxtPhotoWidth"), "4300");
-    EXPECT_FALSE(w<QRadioButton>("OptLandscape")->isChecked() || w<QRadioButton>("OptPortrait")->isChecked());
-    EXPECT_TRUE(w<QWidget>("TxtAuthorisationX")->isHidden()) << "Tamil Nadu only";
-    EXPECT_TRUE(w<QWidget>("CmdPUCBC")->isHidden()) << "Bihar only";
+    EXPECT_EQ(editor->objectName(), u"Printersetting"_s);
+    EXPECT_EQ(w<QWidget>(u"Frame1"_s)->property("title").toString(), u"Pass Print Setting"_s);
+    EXPECT_EQ(box(u"TxtVnoX"_s), u"2155"_s);
+    EXPECT_EQ(box(u"TxtVnoY"_s), u"852"_s);
+    EXPECT_TRUE(ticked(u"ChkVno"_s));
+    EXPECT_EQ(box(u"TxtGap"_s), u"350"_s);
+    EXPECT_EQ(box(u"TxtPhotoWidth"_s), u"4300"_s);
+    EXPECT_FALSE(w<QRadioButton>(u"OptLandscape"_s)->isChecked() ||
+                 w<QRadioButton>(u"OptPortrait"_s)->isChecked());
+    EXPECT_TRUE(w<QWidget>(u"TxtAuthorisationX"_s)->isHidden()) << "Tamil Nadu only";
+    EXPECT_TRUE(w<QWidget>(u"CmdPUCBC"_s)->isHidden()) << "Bihar only";
 
-    s.main().exec("DELETE FROM rejprintersetting");
+    s.main().exec(u"DELETE FROM rejprintersetting"_s);
     open(true);
-    EXPECT_EQ(w<QWidget>("Frame1")->property("title").toString(), "Rejected Print Setting");
+    EXPECT_EQ(w<QWidget>(u"Frame1"_s)->property("title").toString(), u"Rejected Print Setting"_s);
     for (QLineEdit* b : editor->findChildren<QLineEdit*>())
-        EXPECT_EQ(b->text(), "1000") << b->objectName().toStdString();
-    EXPECT_FALSE(ticked("ChkVno"));
-    EXPECT_EQ(editor->findChild<QWidget*>("CmdPUCBC"), nullptr);
+        EXPECT_EQ(b->text(), u"1000"_s) << b->objectName().toStdString();
+    EXPECT_FALSE(ticked(u"ChkVno"_s));
+    EXPECT_EQ(editor->findChild<QWidget*>(u"CmdPUCBC"_s), nullptr);
 }
 
 TEST_F(PositionEditorTest, EnterAndEscWalkTheBoxesAndOnlyDigitsGoIn) {
     open(false);
-    ASSERT_EQ(focused(), "TxtJobX");
-    QTest::keyClick(w("TxtJobX"), Qt::Key_Escape);
-    EXPECT_EQ(focused(), "TxtJobX") << "ESC on the first box does nothing";
+    ASSERT_EQ(focused(), u"TxtJobX"_s);
+    QTest::keyClick(w(u"TxtJobX"_s), Qt::Key_Escape);
+    EXPECT_EQ(focused(), u"TxtJobX"_s) << "ESC on the first box does nothing";
     const char* walk[] = {"TxtJobX", "TxtJobY", "TxtPuccnoX", "TxtPuccnoY", "TxtVnoX"};
     for (int i = 1; i < 5; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        EXPECT_EQ(focused(), walk[i]);
+        EXPECT_EQ(focused(), QLatin1String(walk[i]));
     }
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    EXPECT_EQ(focused(), "TxtPuccnoY");
+    EXPECT_EQ(focused(), u"TxtPuccnoY"_s);
     // After the centre code comes the gap, then the engine-speed columns; Tamil Nadu's rows are skipped.
-    w("TxtCenterCodeY")->setFocus();
-    QTest::keyClick(w("TxtCenterCodeY"), Qt::Key_Return);
-    EXPECT_EQ(focused(), "TxtGap");
-    QTest::keyClick(w("TxtGap"), Qt::Key_Return);
-    EXPECT_EQ(focused(), "TxtIRpmX");
-    w("TxtAccTmeY")->setFocus();
-    QTest::keyClick(w("TxtAccTmeY"), Qt::Key_Return);
-    EXPECT_EQ(focused(), "TxtPhotoSnoX");
-    w("TxtPhotoTmeY")->setFocus();
-    QTest::keyClick(w("TxtPhotoTmeY"), Qt::Key_Return);
-    EXPECT_EQ(focused(), "OptLandscape");
-    QTest::keyClick(w<QWidget>("OptLandscape"), Qt::Key_Return);
-    EXPECT_EQ(focused(), "CmdApply");
+    w(u"TxtCenterCodeY"_s)->setFocus();
+    QTest::keyClick(w(u"TxtCenterCodeY"_s), Qt::Key_Return);
+    EXPECT_EQ(focused(), u"TxtGap"_s);
+    QTest::keyClick(w(u"TxtGap"_s), Qt::Key_Return);
+    EXPECT_EQ(focused(), u"TxtIRpmX"_s);
+    w(u"TxtAccTmeY"_s)->setFocus();
+    QTest::keyClick(w(u"TxtAccTmeY"_s), Qt::Key_Return);
+    EXPECT_EQ(focused(), u"TxtPhotoSnoX"_s);
+    w(u"TxtPhotoTmeY"_s)->setFocus();
+    QTest::keyClick(w(u"TxtPhotoTmeY"_s), Qt::Key_Return);
+    EXPECT_EQ(focused(), u"OptLandscape"_s);
+    QTest::keyClick(w<QWidget>(u"OptLandscape"_s), Qt::Key_Return);
+    EXPECT_EQ(focused(), u"CmdApply"_s);
 
-    type("TxtKmsX", "12a-3 4");
-    EXPECT_EQ(box("TxtKmsX"), "1234");
-    type("TxtKmsY", "1234567");
-    EXPECT_EQ(box("TxtKmsY"), "12345");
+    type(u"TxtKmsX"_s, u"12a-3 4"_s);
+    EXPECT_EQ(box(u"TxtKmsX"_s), u"1234"_s);
+    type(u"TxtKmsY"_s, u"1234567"_s);
+    EXPECT_EQ(box(u"TxtKmsY"_s), u"12345"_s);
 
-    open(false, "TN");
-    EXPECT_FALSE(w<QWidget>("TxtAuthorisationX")->isHidden());
-    w("TxtAccTmeY")->setFocus();
-    QTest::keyClick(w("TxtAccTmeY"), Qt::Key_Return);
-    EXPECT_EQ(focused(), "TxtAuthorisationX");
+    open(false, u"TN"_s);
+    EXPECT_FALSE(w<QWidget>(u"TxtAuthorisationX"_s)->isHidden());
+    w(u"TxtAccTmeY"_s)->setFocus();
+    QTest::keyClick(w(u"TxtAccTmeY"_s), Qt::Key_Return);
+    EXPECT_EQ(focused(), u"TxtAuthorisationX"_s);
 }
 
 TEST_F(PositionEditorTest, TheAveragesFollowTheirColumns) {
@@ -136,13 +139,14 @@ TEST_F(PositionEditorTest, TheAveragesFollowTheirColumns) {
         SCOPED_TRACE(testing::Message() << c.rejection << " " << c.typed);
         open(c.rejection);
         for (const char* avg : {"TxtOpaAvgY", "TxtOpaAvgX", "TxtKvalAvgY"})
-            w(avg)->setText("4321");
-        type("TxtOpaY", c.typed);
-        EXPECT_EQ(box("TxtOpaAvgY"), c.averageY);
-        type("TxtKvalY", c.typed);
-        EXPECT_EQ(box("TxtKvalAvgY"), c.averageY);
-        type("TxtOpaX", "1500");
-        EXPECT_EQ(box("TxtOpaAvgX"), c.rejection ? "4321" : "1500") << "the pass editor copies the X";
+            w(QLatin1String(avg))->setText(u"4321"_s);
+        type(u"TxtOpaY"_s, QLatin1String(c.typed));
+        EXPECT_EQ(box(u"TxtOpaAvgY"_s), QLatin1String(c.averageY));
+        type(u"TxtKvalY"_s, QLatin1String(c.typed));
+        EXPECT_EQ(box(u"TxtKvalAvgY"_s), QLatin1String(c.averageY));
+        type(u"TxtOpaX"_s, u"1500"_s);
+        EXPECT_EQ(box(u"TxtOpaAvgX"_s), c.rejection ? u"4321"_s : u"1500"_s)
+            << "the pass editor copies the X";
     }
 }
 
@@ -150,38 +154,39 @@ TEST_F(PositionEditorTest, OnPhotoItemsTakeThePhotosCornerAndStayInsideIt) {
     for (bool rejection : {false, true}) {
         SCOPED_TRACE(rejection);
         open(rejection);
-        type("TxtPhotoX", "6300");
+        type(u"TxtPhotoX"_s, u"6300"_s);
         for (const char* b : {"TxtPhotoSnoX", "TxtPhotoCCodeX", "TxtPhotoDteX", "TxtPhotoTmeX"})
-            EXPECT_EQ(box(b), "6300") << b;
-        type("TxtPhotoY", "2000");
-        EXPECT_EQ(box("TxtPhotoDteY"), rejection ? "2000" : "0") << "only the rejection editor copies the Y";
+            EXPECT_EQ(box(QLatin1String(b)), u"6300"_s) << b;
+        type(u"TxtPhotoY"_s, u"2000"_s);
+        EXPECT_EQ(box(u"TxtPhotoDteY"_s), rejection ? u"2000"_s : u"0"_s)
+            << "only the rejection editor copies the Y";
 
-        type("TxtPhotoDteY", "500");
-        w("TxtPhotoX")->setFocus(); // leaving the box
-        EXPECT_EQ(box("TxtPhotoDteY"), "2000");
-        type("TxtPhotoDteY", "9000");
-        w("TxtPhotoX")->setFocus();
-        EXPECT_EQ(box("TxtPhotoDteY"), "9000");
+        type(u"TxtPhotoDteY"_s, u"500"_s);
+        w(u"TxtPhotoX"_s)->setFocus(); // leaving the box
+        EXPECT_EQ(box(u"TxtPhotoDteY"_s), u"2000"_s);
+        type(u"TxtPhotoDteY"_s, u"9000"_s);
+        w(u"TxtPhotoX"_s)->setFocus();
+        EXPECT_EQ(box(u"TxtPhotoDteY"_s), u"9000"_s);
         // Entering a box checks it too, except the serial number's X.
-        w("TxtPhotoTmeX")->setText("100");
-        w("TxtPhotoTmeX")->setFocus();
-        EXPECT_EQ(box("TxtPhotoTmeX"), "6300");
-        w("TxtPhotoSnoX")->setText("100");
-        w("TxtPhotoSnoX")->setFocus();
-        EXPECT_EQ(box("TxtPhotoSnoX"), "100");
-        w("TxtPhotoX")->setFocus();
-        EXPECT_EQ(box("TxtPhotoSnoX"), "6300");
+        w(u"TxtPhotoTmeX"_s)->setText(u"100"_s);
+        w(u"TxtPhotoTmeX"_s)->setFocus();
+        EXPECT_EQ(box(u"TxtPhotoTmeX"_s), u"6300"_s);
+        w(u"TxtPhotoSnoX"_s)->setText(u"100"_s);
+        w(u"TxtPhotoSnoX"_s)->setFocus();
+        EXPECT_EQ(box(u"TxtPhotoSnoX"_s), u"100"_s);
+        w(u"TxtPhotoX"_s)->setFocus();
+        EXPECT_EQ(box(u"TxtPhotoSnoX"_s), u"6300"_s);
     }
 }
 
 TEST_F(PositionEditorTest, DefaultOnAStateWithoutPresetChangesNothing) {
     for (bool rejection : {false, true}) {
-        open(rejection, "MH");
+        open(rejection, u"MH"_s);
         const QStringList before = state();
-        QTest::mouseClick(w<QPushButton>("CmdDefault"), Qt::LeftButton);
+        QTest::mouseClick(w<QPushButton>(u"CmdDefault"_s), Qt::LeftButton);
         EXPECT_EQ(state(), before);
     }
-    open(true, "WB"); // West Bengal has a preset for the pass certificate only
+    open(true, u"WB"_s); // West Bengal has a preset for the pass certificate only
     const QStringList before = state();
     editor->applyDefault();
     EXPECT_EQ(state(), before);
@@ -189,15 +194,16 @@ TEST_F(PositionEditorTest, DefaultOnAStateWithoutPresetChangesNothing) {
 
 TEST_F(PositionEditorTest, ThePresetsTickTheirItemsOnlyAndKeepTheOtherNumbers) {
     s.main().exec(
-        "UPDATE printersetting SET Jobnox = 777, JobnoY = 888, ChkJobno = 1, EngNoX = 4444, ChkEngNo = 1, "
-        "Headings = 1, ChkBorder = 1");
-    open(false, "TN");
+        u"UPDATE printersetting SET Jobnox = 777, JobnoY = 888, ChkJobno = 1, EngNoX = 4444, ChkEngNo = 1, "
+        "Headings = 1, ChkBorder = 1"_s);
+    open(false, u"TN"_s);
     editor->applyDefault();
     const QStringList tnTicked = {
-        "ChkPuccno",   "ChkVno",        "ChkVname",  "ChkVmodel",        "ChkCname",      "ChkKms",
-        "ChkTestDate", "ChkTestTime",   "ChkFee",    "ChkYrReg",         "ChkCateg",      "ChkValid",
-        "ChkPhoto",    "ChkKval",       "ChkOpaAvg", "ChkKvalAvg",       "ChkCenterName", "ChkAddress",
-        "ChkState",    "ChkCenterCode", "ChkMRpm",   "ChkAuthorisation", "ChkSpecMr",     "ChkSpecOT"};
+        u"ChkPuccno"_s,  u"ChkVno"_s,           u"ChkVname"_s,    u"ChkVmodel"_s, u"ChkCname"_s,
+        u"ChkKms"_s,     u"ChkTestDate"_s,      u"ChkTestTime"_s, u"ChkFee"_s,    u"ChkYrReg"_s,
+        u"ChkCateg"_s,   u"ChkValid"_s,         u"ChkPhoto"_s,    u"ChkKval"_s,   u"ChkOpaAvg"_s,
+        u"ChkKvalAvg"_s, u"ChkCenterName"_s,    u"ChkAddress"_s,  u"ChkState"_s,  u"ChkCenterCode"_s,
+        u"ChkMRpm"_s,    u"ChkAuthorisation"_s, u"ChkSpecMr"_s,   u"ChkSpecOT"_s};
     for (QCheckBox* c : editor->findChildren<QCheckBox*>())
         EXPECT_EQ(c->isChecked(), tnTicked.contains(c->objectName())) << c->objectName().toStdString();
     for (const auto& [name, value] :
@@ -205,25 +211,25 @@ TEST_F(PositionEditorTest, ThePresetsTickTheirItemsOnlyAndKeepTheOtherNumbers) {
           std::pair{"TxtPuccnoX", "1500"}, std::pair{"TxtCnameY", "8500"}, std::pair{"TxtKvalY", "4500"},
           std::pair{"TxtOpaAvgY", "6720"}, std::pair{"TxtGap", "220"}, std::pair{"TxtPhotoHeight", "2500"},
           std::pair{"TxtPhotoSnoX", "6000"}, std::pair{"TxtPhotoSnoY", "0"}})
-        EXPECT_EQ(box(name), value) << name;
+        EXPECT_EQ(box(QLatin1String(name)), QLatin1String(value)) << name;
 
     // Andhra Pradesh ticks its averages; their numbers come from the columns.
-    open(false, "AP");
+    open(false, u"AP"_s);
     editor->applyDefault();
-    EXPECT_TRUE(ticked("ChkOpaAvg") && ticked("ChkHeading"));
-    EXPECT_FALSE(ticked("ChkBorder"));
-    EXPECT_EQ(box("TxtOpaAvgX"), "1500");
-    EXPECT_EQ(box("TxtOpaAvgY"), "6720");
-    EXPECT_EQ(box("TxtKvalAvgX"), "2500");
-    EXPECT_TRUE(w<QRadioButton>("OptPortrait")->isChecked());
+    EXPECT_TRUE(ticked(u"ChkOpaAvg"_s) && ticked(u"ChkHeading"_s));
+    EXPECT_FALSE(ticked(u"ChkBorder"_s));
+    EXPECT_EQ(box(u"TxtOpaAvgX"_s), u"1500"_s);
+    EXPECT_EQ(box(u"TxtOpaAvgY"_s), u"6720"_s);
+    EXPECT_EQ(box(u"TxtKvalAvgX"_s), u"2500"_s);
+    EXPECT_TRUE(w<QRadioButton>(u"OptPortrait"_s)->isChecked());
 
     // Delhi's own average numbers stand over what the columns would give.
-    open(false, "DL");
+    open(false, u"DL"_s);
     editor->applyDefault();
-    EXPECT_EQ(box("TxtOpaAvgY"), "2700");
-    EXPECT_EQ(box("TxtPhotoDteY"), "5950");
-    EXPECT_FALSE(ticked("ChkAccTme"));
-    EXPECT_EQ(box("TxtAccTmeX"), "9300");
+    EXPECT_EQ(box(u"TxtOpaAvgY"_s), u"2700"_s);
+    EXPECT_EQ(box(u"TxtPhotoDteY"_s), u"5950"_s);
+    EXPECT_FALSE(ticked(u"ChkAccTme"_s));
+    EXPECT_EQ(box(u"TxtAccTmeX"_s), u"9300"_s);
 }
 
 // Karnataka's, Kerala's and West Bengal's presets reach the stored row through Default and OK: their
@@ -271,47 +277,47 @@ TEST_F(PositionEditorTest, KarnatakaKeralaAndWestBengalPresetsAreStored) {
 }
 
 TEST_F(PositionEditorTest, RejectionPresetsDifferFromThePassOnes) {
-    open(true, "TN");
+    open(true, u"TN"_s);
     editor->applyDefault();
-    EXPECT_FALSE(ticked("ChkPhoto"));
-    EXPECT_FALSE(ticked("ChkValid"));
-    EXPECT_EQ(box("TxtPhotoX"), "6000");
-    EXPECT_EQ(box("TxtPhotoSnoY"), "4000") << "the rejection editor copies the photo's Y";
+    EXPECT_FALSE(ticked(u"ChkPhoto"_s));
+    EXPECT_FALSE(ticked(u"ChkValid"_s));
+    EXPECT_EQ(box(u"TxtPhotoX"_s), u"6000"_s);
+    EXPECT_EQ(box(u"TxtPhotoSnoY"_s), u"4000"_s) << "the rejection editor copies the photo's Y";
 
-    open(true, "AP");
+    open(true, u"AP"_s);
     editor->applyDefault();
-    EXPECT_EQ(box("TxtOpaAvgY"), "5220");
-    EXPECT_FALSE(ticked("ChkOpaAvg"));
-    EXPECT_EQ(box("TxtOpaAvgX"), "0") << "the rejection editor leaves the averages' X";
+    EXPECT_EQ(box(u"TxtOpaAvgY"_s), u"5220"_s);
+    EXPECT_FALSE(ticked(u"ChkOpaAvg"_s));
+    EXPECT_EQ(box(u"TxtOpaAvgX"_s), u"0"_s) << "the rejection editor leaves the averages' X";
 
-    open(true, "DL");
+    open(true, u"DL"_s);
     editor->applyDefault();
-    EXPECT_EQ(box("TxtPhotoY"), "4300");
-    EXPECT_EQ(box("TxtKvalAvgX"), "8700");
-    EXPECT_EQ(box("TxtPhotoTmeY"), "6350");
-    EXPECT_FALSE(ticked("ChkResult"));
+    EXPECT_EQ(box(u"TxtPhotoY"_s), u"4300"_s);
+    EXPECT_EQ(box(u"TxtKvalAvgX"_s), u"8700"_s);
+    EXPECT_EQ(box(u"TxtPhotoTmeY"_s), u"6350"_s);
+    EXPECT_FALSE(ticked(u"ChkResult"_s));
 }
 
 TEST_F(PositionEditorTest, SavingRefusesValuesOverTheLimitAndStoresTheRow) {
     open(false);
-    type("TxtVnoY", "11001");
-    s.prompter.expectMessage("Value of TxtVnoY greater than limit");
-    QTest::mouseClick(w<QPushButton>("CmdApply"), Qt::LeftButton);
+    type(u"TxtVnoY"_s, u"11001"_s);
+    s.prompter.expectMessage(u"Value of TxtVnoY greater than limit"_s);
+    QTest::mouseClick(w<QPushButton>(u"CmdApply"_s), Qt::LeftButton);
     EXPECT_TRUE(s.prompter.allConsumed());
     EXPECT_TRUE(editor->isEnabled());
-    EXPECT_TRUE(w<QWidget>("CmdApply")->isEnabled());
-    EXPECT_EQ(focused(), "TxtVnoY") << "the box at fault takes the focus, the keyboard goes on from there";
-    EXPECT_EQ(w("TxtVnoY")->selectedText(), "11001");
-    EXPECT_EQ(s.main().first("SELECT VehicleNoY FROM printersetting").value(0), 0) << "nothing written";
+    EXPECT_TRUE(w<QWidget>(u"CmdApply"_s)->isEnabled());
+    EXPECT_EQ(focused(), u"TxtVnoY"_s) << "the box at fault takes the focus, the keyboard goes on from there";
+    EXPECT_EQ(w(u"TxtVnoY"_s)->selectedText(), u"11001"_s);
+    EXPECT_EQ(s.main().first(u"SELECT VehicleNoY FROM printersetting"_s).value(0), 0) << "nothing written";
 
-    type("TxtVnoY", "11000");
-    w<QCheckBox>("ChkVno")->setChecked(true);
-    type("TxtKmsX", "");
-    s.prompter.expectMessage("Data saved");
-    QTest::mouseClick(w<QPushButton>("CmdApply"), Qt::LeftButton);
+    type(u"TxtVnoY"_s, u"11000"_s);
+    w<QCheckBox>(u"ChkVno"_s)->setChecked(true);
+    type(u"TxtKmsX"_s, u""_s);
+    s.prompter.expectMessage(u"Data saved"_s);
+    QTest::mouseClick(w<QPushButton>(u"CmdApply"_s), Qt::LeftButton);
     EXPECT_TRUE(s.prompter.allConsumed());
     const db::Row r =
-        s.main().first("SELECT VehicleNoY, ChkVehicleNo, KmsX, Orientation FROM printersetting");
+        s.main().first(u"SELECT VehicleNoY, ChkVehicleNo, KmsX, Orientation FROM printersetting"_s);
     EXPECT_EQ(r.value(0), 11000);
     EXPECT_EQ(r.value(1), 1);
     EXPECT_EQ(r.value(2), 0) << "an empty box stores 0";
@@ -322,30 +328,30 @@ TEST_F(PositionEditorTest, SavingRefusesValuesOverTheLimitAndStoresTheRow) {
 
 TEST_F(PositionEditorTest, ADatabaseErrorOnSavingIsToldAndTheFocusGoesBackToOk) {
     open(false);
-    type("TxtVnoY", "900");
-    QTest::keyClick(w("TxtVnoY"), Qt::Key_Tab);
+    type(u"TxtVnoY"_s, u"900"_s);
+    QTest::keyClick(w(u"TxtVnoY"_s), Qt::Key_Tab);
     // The row cannot be written (as when the disk fails under the update).
     s.main().exec(
-        "CREATE TRIGGER fail BEFORE UPDATE ON printersetting BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+        u"CREATE TRIGGER fail BEFORE UPDATE ON printersetting BEGIN SELECT RAISE(ABORT, 'disk full'); END"_s);
     s.prompter.allowMessages(true);
-    w<QPushButton>("CmdApply")->setFocus();
-    QTest::keyClick(w<QPushButton>("CmdApply"), Qt::Key_Return);
+    w<QPushButton>(u"CmdApply"_s)->setFocus();
+    QTest::keyClick(w<QPushButton>(u"CmdApply"_s), Qt::Key_Return);
     ASSERT_EQ(s.prompter.shown().size(), 1u);
     EXPECT_EQ(s.prompter.shown()[0].icon, PromptIcon::Error);
-    EXPECT_TRUE(s.prompter.shown()[0].text.contains("disk full"));
+    EXPECT_TRUE(s.prompter.shown()[0].text.contains(u"disk full"_s));
     EXPECT_TRUE(editor && editor->isVisible()) << "the screen stays for another try";
     EXPECT_TRUE(editor->isEnabled());
-    EXPECT_EQ(focused(), "CmdApply");
+    EXPECT_EQ(focused(), u"CmdApply"_s);
 }
 
 TEST_F(PositionEditorTest, SavingStoresTheOrientationAndAddsTheRowToAnEmptyTable) {
-    s.main().exec("DELETE FROM rejprintersetting");
+    s.main().exec(u"DELETE FROM rejprintersetting"_s);
     open(true);
-    w<QRadioButton>("OptLandscape")->setChecked(true);
-    s.prompter.expectMessage("Data saved");
+    w<QRadioButton>(u"OptLandscape"_s)->setChecked(true);
+    s.prompter.expectMessage(u"Data saved"_s);
     editor->save();
-    EXPECT_EQ(s.main().first("SELECT count(*) FROM rejprintersetting").value(0), 1);
-    const db::Row r = s.main().first("SELECT Orientation, Jobnox, RPMLIMITX FROM rejprintersetting");
+    EXPECT_EQ(s.main().first(u"SELECT count(*) FROM rejprintersetting"_s).value(0), 1);
+    const db::Row r = s.main().first(u"SELECT Orientation, Jobnox, RPMLIMITX FROM rejprintersetting"_s);
     EXPECT_EQ(r.value(0), 0);
     EXPECT_EQ(r.value(1), 1000);
     EXPECT_EQ(r.value(2), 1000);
@@ -354,16 +360,16 @@ TEST_F(PositionEditorTest, SavingStoresTheOrientationAndAddsTheRowToAnEmptyTable
 }
 
 TEST_F(PositionEditorTest, BiharChoosesItsSheetColours) {
-    open(false, "BH");
-    ASSERT_FALSE(w<QWidget>("CmdPUCBC")->isHidden());
+    open(false, u"BH"_s);
+    ASSERT_FALSE(w<QWidget>(u"CmdPUCBC"_s)->isHidden());
     editor->setColourPicker(
         [](const QColor&, std::function<void(const QColor&)> chosen) { chosen(QColor(0, 128, 255)); });
-    QTest::mouseClick(w<QPushButton>("CmdPUCBC"), Qt::LeftButton);
+    QTest::mouseClick(w<QPushButton>(u"CmdPUCBC"_s), Qt::LeftButton);
     EXPECT_EQ(editor->pucBackground(), QString::number(0 + 256 * 128 + 65536 * 255));
-    EXPECT_EQ(w<QPushButton>("CmdPUCBC")->palette().color(QPalette::Button), QColor(0, 128, 255));
-    s.prompter.expectMessage("Data saved");
+    EXPECT_EQ(w<QPushButton>(u"CmdPUCBC"_s)->palette().color(QPalette::Button), QColor(0, 128, 255));
+    s.prompter.expectMessage(u"Data saved"_s);
     editor->save();
-    EXPECT_EQ(s.main().first("SELECT PUCBACKGROUND, FITNESSBACKGROUND FROM printersetting").text(0),
+    EXPECT_EQ(s.main().first(u"SELECT PUCBACKGROUND, FITNESSBACKGROUND FROM printersetting"_s).text(0),
               QString::number(0 + 256 * 128 + 65536 * 255));
     EXPECT_EQ(s.ctx.certificatePositions.pucBackground, QString::number(0 + 256 * 128 + 65536 * 255));
 }
@@ -384,10 +390,10 @@ TEST_F(PositionEditorTest, TheFrameOpensThemByNameAndCancelGivesTheFocusBack) {
         QPushButton* from = name[0] == 'P' ? other : button;
         from->setFocus();
         ASSERT_TRUE(frame.openScreen(QLatin1String(name), opener));
-        ASSERT_EQ(frame.topScreen()->objectName(), name);
+        ASSERT_EQ(frame.topScreen()->objectName(), QLatin1String(name));
         EXPECT_FALSE(opener->isEnabled());
         EXPECT_TRUE(frame.topScreen()->isAncestorOf(QApplication::focusWidget()));
-        QPushButton* cancel = frame.topScreen()->findChild<QPushButton*>("CmdCnl");
+        QPushButton* cancel = frame.topScreen()->findChild<QPushButton*>(u"CmdCnl"_s);
         cancel->setFocus();
         QTest::keyClick(cancel, Qt::Key_Return);
         EXPECT_EQ(frame.topScreen(), opener);

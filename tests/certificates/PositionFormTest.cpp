@@ -6,6 +6,8 @@
 
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 namespace fx::test {
 namespace {
 
@@ -18,52 +20,53 @@ db::Row rowOf(const QStringList& names, const QVector<QVariant>& values) {
 TEST(PositionForm, AStoredRowInTheBoxes) {
     PositionRow held;
     held.pucBackground = QStringLiteral("255");
-    const db::Row row =
-        rowOf({"Jobnox", "JobnoY", "ChkJobno", "GAPY", "ChkSerialNo", "PUCFOREGROUND", "Headings"},
-              {QStringLiteral("1234.6"), QVariant(), 1, QStringLiteral("300 twips"), 0,
-               QStringLiteral(" 65280 "), QStringLiteral("2")});
+    const db::Row row = rowOf({u"Jobnox"_s, u"JobnoY"_s, u"ChkJobno"_s, u"GAPY"_s, u"ChkSerialNo"_s,
+                               u"PUCFOREGROUND"_s, u"Headings"_s},
+                              {QStringLiteral("1234.6"), QVariant(), 1, QStringLiteral("300 twips"), 0,
+                               QStringLiteral(" 65280 "), QStringLiteral("2")});
     const PositionForm f = PositionForm::fromRow(row, false, held);
-    EXPECT_EQ(f.text("JOBNOX"), "1235"); // rounded, the column found whatever its case
-    EXPECT_EQ(f.text("JobnoY"), "0");    // empty
-    EXPECT_EQ(f.text("SerialnoX"), "0"); // a column the row lacks
-    EXPECT_EQ(f.text("GAPY"), "300");    // its leading number
-    EXPECT_TRUE(f.ticked("ChkJobno"));
-    EXPECT_FALSE(f.ticked("ChkSerialNo"));
-    EXPECT_FALSE(f.ticked("ChkVehicleNo"));
-    EXPECT_TRUE(f.ticked("Headings"));
-    EXPECT_EQ(f.pucForeground, "65280"); // the row's colour
-    EXPECT_EQ(f.pucBackground, "255");   // none stored: the one held
+    EXPECT_EQ(f.text(u"JOBNOX"_s), u"1235"_s); // rounded, the column found whatever its case
+    EXPECT_EQ(f.text(u"JobnoY"_s), u"0"_s);    // empty
+    EXPECT_EQ(f.text(u"SerialnoX"_s), u"0"_s); // a column the row lacks
+    EXPECT_EQ(f.text(u"GAPY"_s), u"300"_s);    // its leading number
+    EXPECT_TRUE(f.ticked(u"ChkJobno"_s));
+    EXPECT_FALSE(f.ticked(u"ChkSerialNo"_s));
+    EXPECT_FALSE(f.ticked(u"ChkVehicleNo"_s));
+    EXPECT_TRUE(f.ticked(u"Headings"_s));
+    EXPECT_EQ(f.pucForeground, u"65280"_s); // the row's colour
+    EXPECT_EQ(f.pucBackground, u"255"_s);   // none stored: the one held
 
     // A table without its row shows the design text everywhere and ticks nothing.
     const PositionForm empty = PositionForm::fromRow(db::Row(), true, held);
     for (const cert::PositionItem& it : cert::kPositionItems) {
-        EXPECT_EQ(empty.text(QLatin1String(it.x)), "1000") << it.x;
+        EXPECT_EQ(empty.text(QLatin1String(it.x)), u"1000"_s) << it.x;
         EXPECT_FALSE(empty.ticked(QLatin1String(it.check))) << it.check;
     }
-    EXPECT_EQ(empty.text("PHOTOHEIGHT"), "1000");
+    EXPECT_EQ(empty.text(u"PHOTOHEIGHT"_s), u"1000"_s);
 }
 
 TEST(PositionForm, TheBoxesBackToARow) {
     for (const bool rejection : {false, true}) {
         SCOPED_TRACE(rejection ? "rejection" : "pass");
         PositionForm f(rejection);
-        f.setText("Jobnox", QStringLiteral("-40"));
-        f.setText("JobnoY", QStringLiteral("2500"));
-        f.setTicked("ChkJobno", true);
-        f.setText("PHOTOWIDTH", QStringLiteral("1800"));
-        f.setTicked("ChkSno", true);
+        f.setText(u"Jobnox"_s, QStringLiteral("-40"));
+        f.setText(u"JobnoY"_s, QStringLiteral("2500"));
+        f.setTicked(u"ChkJobno"_s, true);
+        f.setText(u"PHOTOWIDTH"_s, QStringLiteral("1800"));
+        f.setTicked(u"ChkSno"_s, true);
         f.landscape = rejection;
         f.fitnessBackground = QStringLiteral("16711680");
         const QHash<QString, QVariant> row = f.row();
-        EXPECT_EQ(row.value("Jobnox").toInt(), rejection ? -40 : 0); // a pass certificate stores no negatives
-        EXPECT_EQ(row.value("JobnoY").toInt(), 2500);
-        EXPECT_EQ(row.value("ChkJobno").toInt(), 1);
-        EXPECT_EQ(row.value("ChkVehicleNo").toInt(), 0);
-        EXPECT_EQ(row.value("SerialnoX").toInt(), 0); // a box left empty
-        EXPECT_EQ(row.value("PHOTOWIDTH").toInt(), 1800);
-        EXPECT_EQ(row.value("ChkSno").toInt(), 1);
-        EXPECT_EQ(row.value("Orientation").toInt(), rejection ? 0 : 1);
-        EXPECT_EQ(row.contains("FITNESSBACKGROUND"), !rejection); // the colours belong to the pass row
+        EXPECT_EQ(row.value(u"Jobnox"_s).toInt(),
+                  rejection ? -40 : 0); // a pass certificate stores no negatives
+        EXPECT_EQ(row.value(u"JobnoY"_s).toInt(), 2500);
+        EXPECT_EQ(row.value(u"ChkJobno"_s).toInt(), 1);
+        EXPECT_EQ(row.value(u"ChkVehicleNo"_s).toInt(), 0);
+        EXPECT_EQ(row.value(u"SerialnoX"_s).toInt(), 0); // a box left empty
+        EXPECT_EQ(row.value(u"PHOTOWIDTH"_s).toInt(), 1800);
+        EXPECT_EQ(row.value(u"ChkSno"_s).toInt(), 1);
+        EXPECT_EQ(row.value(u"Orientation"_s).toInt(), rejection ? 0 : 1);
+        EXPECT_EQ(row.contains(u"FITNESSBACKGROUND"_s), !rejection); // the colours belong to the pass row
         EXPECT_EQ(row.size(), 3 * int(cert::kPositionItems.size()) + 6 + 1 + (rejection ? 0 : 4));
     }
 }
@@ -88,9 +91,9 @@ TEST(PositionForm, TheRulesBetweenBoxes) {
     for (const Average& a : averages)
         EXPECT_EQ(PositionForm::averageY(QLatin1String(a.column), a.rejection), a.average) << a.column;
 
-    EXPECT_EQ(PositionForm::insidePhoto(QStringLiteral("900"), QStringLiteral("1000")), "1000");
-    EXPECT_EQ(PositionForm::insidePhoto(QStringLiteral("1000"), QStringLiteral("1000")), "1000");
-    EXPECT_EQ(PositionForm::insidePhoto(QStringLiteral("1500"), QStringLiteral("1000")), "1500");
+    EXPECT_EQ(PositionForm::insidePhoto(QStringLiteral("900"), QStringLiteral("1000")), u"1000"_s);
+    EXPECT_EQ(PositionForm::insidePhoto(QStringLiteral("1000"), QStringLiteral("1000")), u"1000"_s);
+    EXPECT_EQ(PositionForm::insidePhoto(QStringLiteral("1500"), QStringLiteral("1000")), u"1500"_s);
 }
 
 } // namespace

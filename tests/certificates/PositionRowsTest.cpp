@@ -5,13 +5,15 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace fx::test {
 namespace {
 
 TEST(PositionRows, LoadsBothRowsByNameIntoTheContext) {
     ViewerStation s;
-    s.main().exec("UPDATE printersetting SET Opax = 1500, chkOpa = 1, GAPY = 350, PUCBACKGROUND = '255'");
-    s.main().exec("UPDATE rejprintersetting SET Opax = 2500, Orientation = 0");
+    s.main().exec(u"UPDATE printersetting SET Opax = 1500, chkOpa = 1, GAPY = 350, PUCBACKGROUND = '255'"_s);
+    s.main().exec(u"UPDATE rejprintersetting SET Opax = 2500, Orientation = 0"_s);
     cert::InstallPositionLoaders(s.ctx);
     s.ctx.loadPositionRows();
     const PositionRow& pass = s.ctx.certificatePositions;
@@ -20,7 +22,7 @@ TEST(PositionRows, LoadsBothRowsByNameIntoTheContext) {
     EXPECT_EQ(pass("Opax"), 1500);
     EXPECT_EQ(pass("CHKOPA"), 1);
     EXPECT_EQ(pass("GAPY"), 350);
-    EXPECT_EQ(pass.pucBackground, "255");
+    EXPECT_EQ(pass.pucBackground, u"255"_s);
     EXPECT_EQ(pass("Orientation"), 1);
     EXPECT_EQ(rej("Opax"), 2500);
     EXPECT_EQ(rej("Orientation"), 0);
@@ -38,39 +40,39 @@ TEST(PositionRows, OlderTablesGainTheirColumnsAndUnsavedValuesReadZero) {
     EXPECT_EQ(rej("Jobnox"), 1200);
     EXPECT_EQ(rej("JobnoY"), 0) << "a value never saved";
     EXPECT_EQ(rej("Addressx"), 0);
-    const db::Row r = s.main().first("SELECT * FROM rejprintersetting");
+    const db::Row r = s.main().first(u"SELECT * FROM rejprintersetting"_s);
     for (const char* col :
          {"Addressx", "Addressy", "ChkAddress", "Statex", "Statey", "ChkState", "OTX", "OTY", "ChkOT"})
         EXPECT_EQ(r.value(QLatin1String(col)), 0) << col;
-    EXPECT_FALSE(r.has("PUCBACKGROUND"));
+    EXPECT_FALSE(r.has(u"PUCBACKGROUND"_s));
 
     const PositionRow pass = cert::CertificatePositions(s.main());
-    EXPECT_EQ(pass.pucBackground, "0");
-    EXPECT_EQ(s.main().first("SELECT FITNESSFOREGROUND FROM printersetting").text(0), "0");
+    EXPECT_EQ(pass.pucBackground, u"0"_s);
+    EXPECT_EQ(s.main().first(u"SELECT FITNESSFOREGROUND FROM printersetting"_s).text(0), u"0"_s);
     EXPECT_EQ(pass.photoTwips(), QSize(3690, 2500)) << "a height never saved takes the design height";
 }
 
 TEST(PositionRows, AnEmptyTableGivesTheDesignValues) {
     ViewerStation s;
-    s.main().exec("DELETE FROM printersetting");
+    s.main().exec(u"DELETE FROM printersetting"_s);
     s.ctx.certificatePositions = cert::CertificatePositions(s.main());
     EXPECT_FALSE(s.ctx.certificatePositions.stored);
     EXPECT_EQ(s.ctx.certificatePositions("Opax"), 0);
     EXPECT_EQ(s.ctx.certificatePositions.photoTwips(), QSize(4300, 2500));
-    s.insertReading({{"Serialno", "E1"}});
-    auto v = s.open(4, "E1");
-    EXPECT_EQ(v->findChild<QWidget*>("Image1")->size(), QSize(4300 / 15, 2500 / 15));
+    s.insertReading({{u"Serialno"_s, u"E1"_s}});
+    auto v = s.open(4, u"E1"_s);
+    EXPECT_EQ(v->findChild<QWidget*>(u"Image1"_s)->size(), QSize(4300 / 15, 2500 / 15));
 }
 
 TEST(PositionRows, TheViewerSizesItsPhotoFromTheCopyNotTheTable) {
     ViewerStation s;
-    s.main().exec("UPDATE printersetting SET PHOTOWIDTH = 6000, PHOTOHEIGHT = 4500");
-    s.ctx.certificatePositions.set("PHOTOWIDTH", 3690);
-    s.ctx.certificatePositions.set("PHOTOHEIGHT", 2270);
-    s.insertReading({{"Serialno", "E1"}});
-    auto v = s.open(4, "E1");
+    s.main().exec(u"UPDATE printersetting SET PHOTOWIDTH = 6000, PHOTOHEIGHT = 4500"_s);
+    s.ctx.certificatePositions.set(u"PHOTOWIDTH"_s, 3690);
+    s.ctx.certificatePositions.set(u"PHOTOHEIGHT"_s, 2270);
+    s.insertReading({{u"Serialno"_s, u"E1"_s}});
+    auto v = s.open(4, u"E1"_s);
     EXPECT_EQ(v->photoTwips(), QSize(3690, 2270));
-    EXPECT_EQ(v->findChild<QWidget*>("Image1")->size(), QSize(3690 / 15, 2270 / 15));
+    EXPECT_EQ(v->findChild<QWidget*>(u"Image1"_s)->size(), QSize(3690 / 15, 2270 / 15));
 }
 
 } // namespace

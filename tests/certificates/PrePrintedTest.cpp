@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace fx::test {
 namespace {
 
@@ -66,7 +68,7 @@ protected:
 };
 
 TEST_F(PrePrintedTest, TheTrialTableFollowsTheEnabledColumnsAndTheGap) {
-    const QString serial = store({{"RecCount", 0}});
+    const QString serial = store({{u"RecCount"_s, 0}});
     const PositionRow row = positions({{"Opax", 1500},
                                        {"Opay", 4500},
                                        {"chkOpa", 1},
@@ -110,7 +112,7 @@ TEST_F(PrePrintedTest, TheTrialTableFollowsTheEnabledColumnsAndTheGap) {
 // Headings in columns only as wide as the stationery leaves them: on two lines, each word whole, the unit
 // never broken ("Kval (1/" over "m)"), and clear of the next column's rule.
 TEST_F(PrePrintedTest, NarrowColumnsKeepTheirHeadingsWhole) {
-    const QString serial = store({{"RecCount", 0}});
+    const QString serial = store({{u"RecCount"_s, 0}});
     const PositionRow row = positions(
         {{"Opax", 1500}, {"Opay", 4500},    {"chkOpa", 1},     {"Kval", 2300},     {"KvalY", 4500},
          {"ChkKval", 1}, {"IRpmX", 3000},   {"IRpmY", 4500},   {"ChkIRpm", 1},     {"OTX", 3700},
@@ -163,7 +165,7 @@ TEST_F(PrePrintedTest, ColumnSpanTakesTheOuterEnabledColumns) {
 }
 
 TEST_F(PrePrintedTest, NoEnabledColumnPutsRowNumbersAndFrameAtThePageEdge) {
-    const QString serial = store({{"RecCount", 8}});
+    const QString serial = store({{u"RecCount"_s, 8}});
     const PdfText pdf =
         PdfText::read(print(serial, positions({{"Opay", 4500}, {"GAPY", 220}, {"ChkSno", 1}})));
     const auto one = pdf.find(QStringLiteral("1."));
@@ -173,8 +175,11 @@ TEST_F(PrePrintedTest, NoEnabledColumnPutsRowNumbersAndFrameAtThePageEdge) {
 }
 
 TEST_F(PrePrintedTest, OnlyTheRecordedRowsPrintAndDelhiStarsTheLastFour) {
-    const QString serial =
-        store({{"RecCount", 6}, {"Oavg", "13.5"}, {"Kavg", "1.55"}, {"SpecIr", "750"}, {"SpecMr", "2300"}});
+    const QString serial = store({{u"RecCount"_s, 6},
+                                  {u"Oavg"_s, u"13.5"_s},
+                                  {u"Kavg"_s, u"1.55"_s},
+                                  {u"SpecIr"_s, u"750"_s},
+                                  {u"SpecMr"_s, u"2300"_s}});
     const PositionRow row = positions({{"Opax", 1500},
                                        {"Opay", 4500},
                                        {"chkOpa", 1},
@@ -197,7 +202,7 @@ TEST_F(PrePrintedTest, OnlyTheRecordedRowsPrintAndDelhiStarsTheLastFour) {
         return shown.join(QLatin1Char(','));
     };
     const PdfText ka = PdfText::read(print(serial, row));
-    EXPECT_EQ(rows(ka), "1,2,3,4");
+    EXPECT_EQ(rows(ka), u"1,2,3,4"_s);
     EXPECT_FALSE(ka.find(QStringLiteral("15.0"))) << "row 5's opacity";
     EXPECT_FALSE(ka.find(QStringLiteral("*")));
     const auto avg = ka.find(QStringLiteral("13.5"));
@@ -206,7 +211,7 @@ TEST_F(PrePrintedTest, OnlyTheRecordedRowsPrintAndDelhiStarsTheLastFour) {
 
     s.setState(QStringLiteral("DL"));
     const PdfText dl = PdfText::read(print(serial, row));
-    EXPECT_EQ(rows(dl), "1,2,3,4");
+    EXPECT_EQ(rows(dl), u"1,2,3,4"_s);
     const QVector<PdfHit> stars = dl.findAll(QStringLiteral("*"));
     ASSERT_EQ(stars.size(), 4);
     for (int k = 0; k < 4; ++k) {
@@ -229,18 +234,18 @@ TEST_F(PrePrintedTest, OnlyTheRecordedRowsPrintAndDelhiStarsTheLastFour) {
     EXPECT_TRUE(dl.find(QStringLiteral("Flushing Cycle Mean RPM: Min 750 Max 2300")));
 
     // Two trials: only the stars of recorded rows print.
-    const QString two = store({{"RecCount", 8}});
+    const QString two = store({{u"RecCount"_s, 8}});
     EXPECT_EQ(PdfText::read(print(two, row)).findAll(QStringLiteral("*")).size(), 2);
 }
 
 // The rules of one state: Tamil Nadu's year of registration, Andhra Pradesh's fee caption, Gujarat's bold
 // result and Puducherry's second test date.
 TEST_F(PrePrintedTest, StateRulesOfTamilNaduAndhraPradeshGujaratAndPuducherry) {
-    const QString serial = store({{"YrReg", "Mar,2004"},
-                                  {"Fee", 150},
-                                  {"Result", "PASS"},
-                                  {"Testdate", QDate(2024, 1, 31)},
-                                  {"Validtill", QDate(2025, 1, 30)}});
+    const QString serial = store({{u"YrReg"_s, u"Mar,2004"_s},
+                                  {u"Fee"_s, 150},
+                                  {u"Result"_s, u"PASS"_s},
+                                  {u"Testdate"_s, QDate(2024, 1, 31)},
+                                  {u"Validtill"_s, QDate(2025, 1, 30)}});
     const PositionRow row = positions({{"YrRegX", 1600},
                                        {"YrRegY", 3400},
                                        {"ChkYrreg", 0},
@@ -309,10 +314,10 @@ TEST_F(PrePrintedTest, StateRulesOfTamilNaduAndhraPradeshGujaratAndPuducherry) {
 
 TEST_F(PrePrintedTest, KeralaPrintsTheLastFiveValues) {
     s.setState(QStringLiteral("KL"));
-    const QString serial = store({{"RecCount", 0}});
+    const QString serial = store({{u"RecCount"_s, 0}});
     cert::SheetInputs in = sheetOf(s, serial);
-    in.kerala.opacity = {"16.0", "17.0", "18.0", "19.0", "20.0"};
-    in.kerala.k = {"1.06", "1.07", "1.08", "1.09", "1.10"};
+    in.kerala.opacity = {u"16.0"_s, u"17.0"_s, u"18.0"_s, u"19.0"_s, u"20.0"_s};
+    in.kerala.k = {u"1.06"_s, u"1.07"_s, u"1.08"_s, u"1.09"_s, u"1.10"_s};
     const PositionRow row = positions({{"Opax", 1500},
                                        {"Opay", 4500},
                                        {"chkOpa", 1},
@@ -332,7 +337,7 @@ TEST_F(PrePrintedTest, KeralaPrintsTheLastFiveValues) {
 }
 
 TEST_F(PrePrintedTest, KarnatakaPrintsTheValidityAtThePhotosLowerLeft) {
-    const QString serial = store({{"Validtill", QDate(2024, 3, 5)}, {"SpecOT", "60"}});
+    const QString serial = store({{u"Validtill"_s, QDate(2024, 3, 5)}, {u"SpecOT"_s, u"60"_s}});
     const PositionRow row = positions({{"PhotoX", 4800},
                                        {"PhotoY", 9000},
                                        {"ChkPhoto", 1},
@@ -361,7 +366,7 @@ TEST_F(PrePrintedTest, OnPhotoCaptionsAndStationLines) {
     s.ctx.profile.StationName = QStringLiteral("GREEN WAY PUC");
     s.ctx.profile.AddressLine1 = QStringLiteral("12 MG ROAD");
     s.ctx.profile.AddressLine2 = QStringLiteral("BANGALORE");
-    const QString serial = store({{"Testtime", QTime(14, 5, 9)}});
+    const QString serial = store({{u"Testtime"_s, QTime(14, 5, 9)}});
     const PositionRow row = positions(
         {{"PhotoSnox", 6000},   {"PhotoSnoY", 4000},  {"ChkPhotoSno", 1},    {"PhotoTmeX", 6000},
          {"PhotoTmeY", 4400},   {"ChkPhotoTme", 1},   {"PhotoCCodeX", 6000}, {"PhotoCCodeY", 4800},
@@ -406,7 +411,7 @@ TEST_F(PrePrintedTest, OnPhotoCaptionsAndStationLines) {
 }
 
 TEST_F(PrePrintedTest, RejectionRowNumbersStand300LeftOfTheFirstColumn) {
-    const QString serial = store({{"Result", "FAIL"}, {"RecCount", 5}});
+    const QString serial = store({{u"Result"_s, u"FAIL"_s}, {u"RecCount"_s, 5}});
     const PositionRow row =
         positions({{"Opax", 2000}, {"Opay", 4000}, {"chkOpa", 1}, {"GAPY", 220}, {"ChkSno", 1}});
     const auto rowOne = [](const QString& path) {
@@ -418,8 +423,8 @@ TEST_F(PrePrintedTest, RejectionRowNumbersStand300LeftOfTheFirstColumn) {
 }
 
 TEST_F(PrePrintedTest, DirectPrintWaitsOnTheClockAndTakesItsOrientationFromThePassRow) {
-    const QString pass = store({{"VehicleNo", "KA05PASS"}});
-    const QString fail = store({{"VehicleNo", "KA05FAIL"}, {"Result", "FAIL"}});
+    const QString pass = store({{u"VehicleNo"_s, u"KA05PASS"_s}});
+    const QString fail = store({{u"VehicleNo"_s, u"KA05FAIL"_s}, {u"Result"_s, u"FAIL"_s}});
     s.ctx.certificatePositions =
         positions({{"Orientation", 0}, {"VehiclenoX", 1000}, {"VehicleNoY", 1000}, {"ChkVehicleNo", 1}});
     s.ctx.rejCertificatePositions =
@@ -477,8 +482,9 @@ TEST_F(PrePrintedTest, DelhiPrintsTheRejectionSlip) {
         const char* reason;
     } cases[] = {{"FAIL", "2.45", cert::kReasonHigh}, {"ABORTED", "1.62", cert::kReasonInvalid}};
     for (const auto& c : cases) {
-        const QString serial =
-            store({{"Result", c.result}, {"KLIMIT", c.klimit}, {"VehicleNo", "DL3CAB1234"}});
+        const QString serial = store({{u"Result"_s, QLatin1String(c.result)},
+                                      {u"KLIMIT"_s, QLatin1String(c.klimit)},
+                                      {u"VehicleNo"_s, u"DL3CAB1234"_s}});
         const QString path = printDirect(serial, true);
         EXPECT_TRUE(QFileInfo(path).fileName().startsWith(QStringLiteral("RptRejectionslip_")))
             << path.toStdString();

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace fx::test {
 namespace {
 
@@ -26,15 +28,19 @@ protected:
         s->ctx.settings.printFolder = out.filePath(QStringLiteral("printed"));
         s->ctx.profile.CertificateFormat = 1;
         PositionRow& pass = s->ctx.certificatePositions;
-        pass.set("VehiclenoX", 1000);
-        pass.set("VehicleNoY", 1200);
-        pass.set("ChkVehicleNo", 1);
-        pass.set("Orientation", 1);
+        pass.set(u"VehiclenoX"_s, 1000);
+        pass.set(u"VehicleNoY"_s, 1200);
+        pass.set(u"ChkVehicleNo"_s, 1);
+        pass.set(u"Orientation"_s, 1);
         const QDate day(2024, 1, 31);
-        s->insertReading(
-            {{"Serialno", "KA0001"}, {"VehicleNo", "KA01AA1111"}, {"Result", "PASS"}, {"Testdate", day}});
-        s->insertReading(
-            {{"Serialno", "KA0002"}, {"VehicleNo", "KA02BB2222"}, {"Result", "PASS"}, {"Testdate", day}});
+        s->insertReading({{u"Serialno"_s, u"KA0001"_s},
+                          {u"VehicleNo"_s, u"KA01AA1111"_s},
+                          {u"Result"_s, u"PASS"_s},
+                          {u"Testdate"_s, day}});
+        s->insertReading({{u"Serialno"_s, u"KA0002"_s},
+                          {u"VehicleNo"_s, u"KA02BB2222"_s},
+                          {u"Result"_s, u"PASS"_s},
+                          {u"Testdate"_s, day}});
         s->request.from = day;
         s->request.to = day;
     }
@@ -82,8 +88,8 @@ TEST_F(PrePrintedWait, PThenDownAndPWithinTheWaitPrintsEachTestOnItsOwnSheetOnce
     ASSERT_EQ(copies("KA0001").size(), 1);
     ASSERT_EQ(copies("KA0002").size(), 1);
     const QString copyA = copies("KA0001").first(), copyB = copies("KA0002").first();
-    EXPECT_EQ(vehiclesOn(copyA), QStringList{"KA01AA1111"});
-    EXPECT_EQ(vehiclesOn(copyB), QStringList{"KA02BB2222"});
+    EXPECT_EQ(vehiclesOn(copyA), QStringList{u"KA01AA1111"_s});
+    EXPECT_EQ(vehiclesOn(copyB), QStringList{u"KA02BB2222"_s});
     const QStringList sheets = cups->waitForPdfs(2);
     ASSERT_EQ(sheets.size(), 2) << cups->log().toStdString();
     QStringList matched;
@@ -94,7 +100,7 @@ TEST_F(PrePrintedWait, PThenDownAndPWithinTheWaitPrintsEachTestOnItsOwnSheetOnce
             if (m.misplaced.isEmpty()) matched << QLatin1String(name);
         }
     matched.sort();
-    EXPECT_EQ(matched, (QStringList{"A", "B"})) << "each sheet is one test's, and each test has one";
+    EXPECT_EQ(matched, (QStringList{u"A"_s, u"B"_s})) << "each sheet is one test's, and each test has one";
 
     // Once its sheet is out the same test prints again.
     QTest::keyClick(list, Qt::Key_P);

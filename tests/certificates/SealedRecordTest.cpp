@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace fx::test {
 namespace {
 
@@ -27,7 +29,8 @@ TEST(SealedRecord, TheViewersOwnCancelAndRemarksKeepTheSeal) {
     ViewerStation s(QStringLiteral("DL"));
     const QString key = seal::NewSealKey();
     for (const char* serial : {"D1", "D2"}) {
-        s.insertReading({{"Serialno", serial}, {"Testdate", QDate(2024, 1, 15)}, {"Fee", 100}});
+        s.insertReading(
+            {{u"Serialno"_s, QLatin1String(serial)}, {u"Testdate"_s, QDate(2024, 1, 15)}, {u"Fee"_s, 100}});
         seal::SealTest(s.main(), key, QLatin1String(serial));
     }
     EXPECT_EQ(cert::cancelTest(s.main(), QStringLiteral("D1"), key), cert::CancelOutcome::Cancelled);
@@ -35,7 +38,7 @@ TEST(SealedRecord, TheViewersOwnCancelAndRemarksKeepTheSeal) {
     EXPECT_TRUE(seal::VerifyChain(s.main(), key).clean());
     EXPECT_EQ(seal::CheckTest(s.main(), key, QStringLiteral("D1")), seal::SealState::Valid);
     // The same change made outside the program does not verify.
-    s.main().exec("UPDATE reading SET Remarks = 'EDITED' WHERE Serialno = 'D2'");
+    s.main().exec(u"UPDATE reading SET Remarks = 'EDITED' WHERE Serialno = 'D2'"_s);
     EXPECT_EQ(seal::CheckTest(s.main(), key, QStringLiteral("D2")), seal::SealState::Altered);
 }
 
@@ -44,7 +47,7 @@ TEST(SealedRecord, AStationSetToTheUniformCertificatePrintsItForPassAndRejection
         SCOPED_TRACE(result);
         ViewerStation s(QStringLiteral("MH"));
         s.ctx.settings.uniformCertificate = true;
-        s.insertReading({{"Serialno", "M1"}, {"Result", result}});
+        s.insertReading({{u"Serialno"_s, u"M1"_s}, {u"Result"_s, QLatin1String(result)}});
         auto v = s.open(4, QStringLiteral("M1"));
         QTest::keyClick(v.get(), Qt::Key_P);
         report::ReportViewer* window = reportWindow();
@@ -57,14 +60,14 @@ TEST(SealedRecord, AStationSetToTheUniformCertificatePrintsItForPassAndRejection
 TEST(SealedRecord, CancellingOnTheViewerIsNotAnAlteration) {
     ViewerStation s(QStringLiteral("DL"));
     s.ctx.settings.sealKey = seal::NewSealKey();
-    s.insertReading({{"Serialno", "D1"}, {"Testdate", QDate(2024, 1, 15)}, {"Fee", 100}});
+    s.insertReading({{u"Serialno"_s, u"D1"_s}, {u"Testdate"_s, QDate(2024, 1, 15)}, {u"Fee"_s, 100}});
     seal::SealTest(s.main(), s.ctx.settings.sealKey, QStringLiteral("D1"));
     auto v = s.open(4, QStringLiteral("D1"));
-    s.prompter.expectMessage("Test cancelled");
+    s.prompter.expectMessage(u"Test cancelled"_s);
     QTest::keyClick(v->findChild<QWidget*>(QStringLiteral("List1")), Qt::Key_C, Qt::ControlModifier);
     s.clock.advance(2500);
     EXPECT_TRUE(s.prompter.allConsumed());
-    EXPECT_EQ(s.main().first("SELECT cancel FROM reading WHERE Serialno = 'D1'").text(0),
+    EXPECT_EQ(s.main().first(u"SELECT cancel FROM reading WHERE Serialno = 'D1'"_s).text(0),
               QStringLiteral("1"));
     EXPECT_EQ(seal::CheckTest(s.main(), s.ctx.settings.sealKey, QStringLiteral("D1")),
               seal::SealState::Valid);
@@ -75,10 +78,10 @@ TEST(SealedRecord, TheViewerMarksAnAlteredTestAndPrintsItOnlyWhenConfirmed) {
     ViewerStation s(QStringLiteral("MH"));
     s.ctx.settings.sealKey = seal::NewSealKey();
     for (const char* serial : {"M1", "M2"}) {
-        s.insertReading({{"Serialno", serial}, {"Result", "FAIL"}});
+        s.insertReading({{u"Serialno"_s, QLatin1String(serial)}, {u"Result"_s, u"FAIL"_s}});
         seal::SealTest(s.main(), s.ctx.settings.sealKey, QLatin1String(serial));
     }
-    s.main().exec("UPDATE reading SET Result = 'PASS' WHERE Serialno = 'M2'"); // outside the program
+    s.main().exec(u"UPDATE reading SET Result = 'PASS' WHERE Serialno = 'M2'"_s); // outside the program
     const QString question =
         QStringLiteral("RECORD ALTERED: this test was changed outside the program after it "
                        "was stored. Print its certificate anyway?");
@@ -106,9 +109,9 @@ TEST(SealedRecord, BiharAsksBeforeEveryPrintOfAnAlteredCommercialTest) {
     s.ctx.settings.sealKey = seal::NewSealKey();
     QTemporaryDir out;
     s.ctx.settings.printFolder = out.path();
-    s.insertReading({{"Serialno", "B1"}, {"Result", "FAIL"}, {"VHMODE", 1}});
+    s.insertReading({{u"Serialno"_s, u"B1"_s}, {u"Result"_s, u"FAIL"_s}, {u"VHMODE"_s, 1}});
     seal::SealTest(s.main(), s.ctx.settings.sealKey, QStringLiteral("B1"));
-    s.main().exec("UPDATE reading SET Result = 'PASS' WHERE Serialno = 'B1'"); // outside the program
+    s.main().exec(u"UPDATE reading SET Result = 'PASS' WHERE Serialno = 'B1'"_s); // outside the program
     const QString question =
         QStringLiteral("RECORD ALTERED: this test was changed outside the program after it "
                        "was stored. Print its certificate anyway?");
@@ -126,7 +129,7 @@ TEST(SealedRecord, BiharAsksBeforeEveryPrintOfAnAlteredCommercialTest) {
 
     // Yes goes on to the sheets.
     s.prompter.allowMessages(true); // where the print went
-    s.prompter.expectQuestion(question, true).expectInput(QLatin1String(cert::kBiharQuestion), "1");
+    s.prompter.expectQuestion(question, true).expectInput(QLatin1String(cert::kBiharQuestion), u"1"_s);
     QTest::keyClick(v.get(), Qt::Key_P);
     s.clock.advance(1000);
     EXPECT_TRUE(s.prompter.allConsumed());

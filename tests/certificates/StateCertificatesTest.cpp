@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace fx::test {
 namespace {
 
@@ -62,7 +64,8 @@ protected:
         auto v = s.open(4, serial);
         QTest::keyClick(v->findChild<QListView*>(QStringLiteral("List1")), Qt::Key_P);
         s.clock.advance(waitMs);
-        const QStringList pdfs = QDir(out.path()).entryList({layout + QLatin1Char('_') + serial + "_*.pdf"});
+        const QStringList pdfs =
+            QDir(out.path()).entryList({layout + QLatin1Char('_') + serial + u"_*.pdf"_s});
         s.clock.advance(5000);
         return pdfs.size() == 1 ? QDir(out.path()).filePath(pdfs.first()) : QString();
     }
@@ -73,8 +76,10 @@ TEST_F(StateCertificatesTest, KeralaPrintsItsOwnTextAndTheLastFiveTrials) {
     s.ctx.profile.CertificateFormat = 2;
     s.ctx.certificatePositions.set(QStringLiteral("PHOTOWIDTH"), 3000);
     s.ctx.certificatePositions.set(QStringLiteral("PHOTOHEIGHT"), 2000);
-    store(QStringLiteral("KL3"),
-          {{"RecCount", 7}, {"VehicleNo", "KL07AB1234"}, {"Kavg", "1.55"}, {"Oavg", "32.0"}});
+    store(QStringLiteral("KL3"), {{u"RecCount"_s, 7},
+                                  {u"VehicleNo"_s, u"KL07AB1234"_s},
+                                  {u"Kavg"_s, u"1.55"_s},
+                                  {u"Oavg"_s, u"32.0"_s}});
     s.insertPhoto(QStringLiteral("KL3"), jpegOf(Qt::red));
     s.prompter.allowMessages(true); // where the print went
     const QString path = printFromViewer(QStringLiteral("KL3"), QStringLiteral("RptKerala_Preprinted"));
@@ -141,7 +146,7 @@ TEST_F(StateCertificatesTest, KeralaPrintsItsOwnTextAndTheLastFiveTrials) {
 TEST_F(StateCertificatesTest, KeralaRejectionTakesTrialsFourToEightAndTheRetestWording) {
     s.setState(QStringLiteral("KL"));
     s.ctx.profile.CertificateFormat = 2;
-    store(QStringLiteral("KL8"), {{"RecCount", 2}, {"Result", "FAIL"}});
+    store(QStringLiteral("KL8"), {{u"RecCount"_s, 2}, {u"Result"_s, u"FAIL"_s}});
     s.insertPhoto(QStringLiteral("KL8"), jpegOf(Qt::red));
     s.prompter.allowMessages(true);
     const QString path = printFromViewer(QStringLiteral("KL8"), QStringLiteral("RptKerala_Preprinted"));
@@ -166,13 +171,13 @@ TEST_F(StateCertificatesTest, KeralaRejectionTakesTrialsFourToEightAndTheRetestW
 TEST_F(StateCertificatesTest, WestBengalAsksWhichCertificate) {
     s.setState(QStringLiteral("WB"));
     s.ctx.profile.CertificateFormat = 1;
-    store(QStringLiteral("WB1"), {{"RecCount", 6}, {"VehicleNo", "WB02K7788"}});
+    store(QStringLiteral("WB1"), {{u"RecCount"_s, 6}, {u"VehicleNo"_s, u"WB02K7788"_s}});
     const QString question = QLatin1String(cert::kWBQuestion);
-    for (std::optional<QString> answer : {std::optional<QString>("0"), std::optional<QString>("3"),
-                                          std::optional<QString>(""), std::optional<QString>()}) {
+    for (std::optional<QString> answer : {std::optional<QString>(u"0"_s), std::optional<QString>(u"3"_s),
+                                          std::optional<QString>(u""_s), std::optional<QString>()}) {
         s.prompter.expectInput(question, answer).expectMessage(QStringLiteral("Invalid Entry"));
         EXPECT_TRUE(printFromViewer(QStringLiteral("WB1"), QStringLiteral("RptWB")).isEmpty());
-        EXPECT_TRUE(s.prompter.allConsumed()) << answer.value_or("(cancelled)").toStdString();
+        EXPECT_TRUE(s.prompter.allConsumed()) << answer.value_or(u"(cancelled)"_s).toStdString();
     }
     EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files).isEmpty());
 
@@ -188,13 +193,13 @@ TEST_F(StateCertificatesTest, WestBengalCertificateShowsTheRecordedTrialsTheLice
     s.setState(QStringLiteral("WB"));
     s.ctx.profile.CertificateFormat = 1;
     s.ctx.profile.StateName = QStringLiteral("WEST BENGAL");
-    store(QStringLiteral("WB2"), {{"RecCount", 6},
-                                  {"VehicleNo", "WB02K7788"},
-                                  {"BHAddress1", "12 PARK STREET"},
-                                  {"SpecIr", "760"},
-                                  {"SpecMr", "2350"},
-                                  {"Oavg", "33.5"}});
-    store(QStringLiteral("WB3"), {{"Result", "FAIL"}, {"RecCount", 0}});
+    store(QStringLiteral("WB2"), {{u"RecCount"_s, 6},
+                                  {u"VehicleNo"_s, u"WB02K7788"_s},
+                                  {u"BHAddress1"_s, u"12 PARK STREET"_s},
+                                  {u"SpecIr"_s, u"760"_s},
+                                  {u"SpecMr"_s, u"2350"_s},
+                                  {u"Oavg"_s, u"33.5"_s}});
+    store(QStringLiteral("WB3"), {{u"Result"_s, u"FAIL"_s}, {u"RecCount"_s, 0}});
     s.prompter.allowMessages(true);
     s.prompter.expectInput(QLatin1String(cert::kWBQuestion), QStringLiteral("2"));
     const PdfText pdf = PdfText::read(printFromViewer(QStringLiteral("WB2"), QStringLiteral("RptWB")));

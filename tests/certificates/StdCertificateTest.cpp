@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace fx::test {
 namespace {
 
@@ -37,12 +39,12 @@ QHash<QString, QVariant> tenTrials() {
     QHash<QString, QVariant> v;
     for (int t = 1; t <= 10; ++t) {
         const QString n = QString::number(t);
-        v.insert("O" + n, 10 + t * 1.1);
-        v.insert("K" + n, 1 + t * 0.11);
-        v.insert("ir" + n, 700 + t);
-        v.insert("mr" + n, 2700 + t);
-        v.insert("tm" + n, t * 1.1);
-        v.insert("Ot" + n, 60 + t);
+        v.insert(u"O"_s + n, 10 + t * 1.1);
+        v.insert(u"K"_s + n, 1 + t * 0.11);
+        v.insert(u"ir"_s + n, 700 + t);
+        v.insert(u"mr"_s + n, 2700 + t);
+        v.insert(u"tm"_s + n, t * 1.1);
+        v.insert(u"Ot"_s + n, 60 + t);
     }
     return v;
 }
@@ -114,17 +116,17 @@ TEST_F(StdCertificateTest, PressingPShowsItAndPrintingItLeavesThePassCertificate
     s.ctx.settings.printFolder = out.filePath(QStringLiteral("printed"));
     QDir().mkpath(s.ctx.settings.printFolder);
     s.ctx.profile.DateFormat = QStringLiteral("dd.MMM.YYYY");
-    s.insertReading({{"Serialno", "KA0001"},
-                     {"Result", "PASS"},
-                     {"RecCount", 6},
-                     {"VehicleNo", "KA05MN1234"},
-                     {"Testdate", QDate(2024, 1, 31)},
-                     {"Validtill", QDate(2025, 1, 30)},
-                     {"KLIMIT", "2.45"},
-                     {"Oavg", "41.5"},
-                     {"Kavg", "1.21"},
-                     {"K1", 1.2},
-                     {"K4", 1.22}});
+    s.insertReading({{u"Serialno"_s, u"KA0001"_s},
+                     {u"Result"_s, u"PASS"_s},
+                     {u"RecCount"_s, 6},
+                     {u"VehicleNo"_s, u"KA05MN1234"_s},
+                     {u"Testdate"_s, QDate(2024, 1, 31)},
+                     {u"Validtill"_s, QDate(2025, 1, 30)},
+                     {u"KLIMIT"_s, u"2.45"_s},
+                     {u"Oavg"_s, u"41.5"_s},
+                     {u"Kavg"_s, u"1.21"_s},
+                     {u"K1"_s, 1.2},
+                     {u"K4"_s, 1.22}});
     s.insertPhoto(QStringLiteral("KA0001"), jpegOf(Qt::red, {160, 96}));
     auto v = s.open(4, QStringLiteral("KA0001"));
 
@@ -174,7 +176,8 @@ TEST_F(StdCertificateTest, PressingPShowsItAndPrintingItLeavesThePassCertificate
 
 TEST_F(StdCertificateTest, AFailedTestPrintsTheRejectionWordingInRed) {
     for (const char* result : {"FAIL", "ABORTED"}) {
-        const QString path = print({{"Result", result}, {"RecCount", 4}, {"Validtill", "*****"}});
+        const QString path =
+            print({{u"Result"_s, QLatin1String(result)}, {u"RecCount"_s, 4}, {u"Validtill"_s, u"*****"_s}});
         const PdfText pdf = PdfText::read(path);
         ASSERT_TRUE(pdf.ok());
         EXPECT_TRUE(shows(pdf, kFailRuleText)) << result << ": " << plain(pdf).toStdString();
@@ -204,14 +207,14 @@ TEST_F(StdCertificateTest, PrintsTheRecordedRowsOnly) {
     for (int recCount : {0, 6, 10}) {
         SCOPED_TRACE(recCount);
         QHash<QString, QVariant> v = tenTrials();
-        v.insert("RecCount", recCount);
-        v.insert("Result", recCount == 10 ? "ABORTED" : "PASS");
+        v.insert(u"RecCount"_s, recCount);
+        v.insert(u"Result"_s, recCount == 10 ? u"ABORTED"_s : u"PASS"_s);
         const PdfText pdf = PdfText::read(print(v));
         const int recorded = 10 - recCount;
         QStringList expected;
         for (int r = 1; r <= recorded; ++r)
             expected << QString::number(r);
-        EXPECT_EQ(rowNumbers(pdf), expected.join(','));
+        EXPECT_EQ(rowNumbers(pdf), expected.join(u','));
         for (int t = 1; t <= 10; ++t)
             for (const QString& value : trialValues(t))
                 EXPECT_EQ(bool(pdf.find(value)), t <= recorded)
@@ -263,13 +266,13 @@ TEST_F(StdCertificateTest, TheLimitLineFollowsTheTestsLimit) {
     const struct {
         QVariant klimit;
         const QString* line;
-    } cases[] = {{"1.62", &kLimitBs4Text},
-                 {"2.45", &kLimitBs3Text},
-                 {"0", &kLimitBs3Text},
-                 {"", &kLimitBs3Text},
+    } cases[] = {{u"1.62"_s, &kLimitBs4Text},
+                 {u"2.45"_s, &kLimitBs3Text},
+                 {u"0"_s, &kLimitBs3Text},
+                 {u""_s, &kLimitBs3Text},
                  {QVariant(), &kLimitBs3Text}};
     for (const auto& c : cases) {
-        const PdfText pdf = PdfText::read(print({{"KLIMIT", c.klimit}}));
+        const PdfText pdf = PdfText::read(print({{u"KLIMIT"_s, c.klimit}}));
         EXPECT_TRUE(shows(pdf, *c.line)) << c.klimit.toString().toStdString();
     }
 }

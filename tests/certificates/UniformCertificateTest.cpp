@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace fx::test {
 namespace {
 
@@ -40,10 +42,10 @@ TEST(UniformCertificate, TheQrTextEscapesAndParsesBack) {
     const QString text = cert::UniformQrText(r, p);
     EXPECT_TRUE(text.startsWith(QStringLiteral("PUC1|CN=KA2024\\|0007|")));
     const QHash<QString, QString> f = cert::ParseUniformQrText(text);
-    EXPECT_EQ(f.value("CN"), r.serial);
-    EXPECT_EQ(f.value("CC"), p.CentreCode);
-    EXPECT_EQ(f.value("RS"), QStringLiteral("FAIL"));
-    EXPECT_EQ(f.value("VU"), QString()); // a rejection has no validity
+    EXPECT_EQ(f.value(u"CN"_s), r.serial);
+    EXPECT_EQ(f.value(u"CC"_s), p.CentreCode);
+    EXPECT_EQ(f.value(u"RS"_s), QStringLiteral("FAIL"));
+    EXPECT_EQ(f.value(u"VU"_s), QString()); // a rejection has no validity
     EXPECT_TRUE(cert::ParseUniformQrText(QStringLiteral("PUC2|CN=1")).isEmpty());
 }
 
@@ -108,33 +110,33 @@ TEST_F(UniformPrint, APassAndARejectionCarryTheirDetailsInTheQrCode) {
     const qint64 calibrationId = AddCalibration(s.main(), calibration);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.serial);
-        s.insertReading({{"Serialno", c.serial},
-                         {"MeterModel", c.evidence ? QVariant(QString::fromLatin1(c.meter)) : QVariant()},
-                         {"CalibId", c.evidence ? QVariant(calibrationId) : QVariant()},
-                         {"VehicleNo", "KA05MN4321"},
-                         {"Testdate", QDate(2024, 1, 15)},
-                         {"Testtime", "10:42:07"},
-                         {"Validtill", c.valid},
-                         {"Result", c.result},
-                         {"Kavg", c.kavg},
-                         {"KLIMIT", c.kLimit},
-                         {"OLIMIT", "65"},
-                         {"EngNo", c.engine},
-                         {"Chassisno", c.chassis},
-                         {"OwnerMobile", "9876543210"}});
+        s.insertReading({{u"Serialno"_s, QLatin1String(c.serial)},
+                         {u"MeterModel"_s, c.evidence ? QVariant(QString::fromLatin1(c.meter)) : QVariant()},
+                         {u"CalibId"_s, c.evidence ? QVariant(calibrationId) : QVariant()},
+                         {u"VehicleNo"_s, u"KA05MN4321"_s},
+                         {u"Testdate"_s, QDate(2024, 1, 15)},
+                         {u"Testtime"_s, u"10:42:07"_s},
+                         {u"Validtill"_s, QLatin1String(c.valid)},
+                         {u"Result"_s, QLatin1String(c.result)},
+                         {u"Kavg"_s, QLatin1String(c.kavg)},
+                         {u"KLIMIT"_s, QLatin1String(c.kLimit)},
+                         {u"OLIMIT"_s, u"65"_s},
+                         {u"EngNo"_s, QLatin1String(c.engine)},
+                         {u"Chassisno"_s, QLatin1String(c.chassis)},
+                         {u"OwnerMobile"_s, u"9876543210"_s}});
         QImage page;
         const QString pdf = print(QLatin1String(c.serial), &page);
         ASSERT_FALSE(page.isNull());
         const QHash<QString, QString> f = cert::ParseUniformQrText(decodeQr(page, out.path()));
-        EXPECT_EQ(f.value("CN"), QLatin1String(c.serial));
-        EXPECT_EQ(f.value("VN"), QStringLiteral("KA05MN4321"));
-        EXPECT_EQ(f.value("TD"), QStringLiteral("2024-01-15"));
-        EXPECT_EQ(f.value("TT"), QStringLiteral("10:42:07"));
-        EXPECT_EQ(f.value("VU"), QLatin1String(c.valid));
-        EXPECT_EQ(f.value("RS"), QLatin1String(c.result));
-        EXPECT_EQ(f.value("K"), QLatin1String(c.kavg));
-        EXPECT_EQ(f.value("KL"), QLatin1String(c.kLimit));
-        EXPECT_EQ(f.value("CC"), QStringLiteral("KA-0042"));
+        EXPECT_EQ(f.value(u"CN"_s), QLatin1String(c.serial));
+        EXPECT_EQ(f.value(u"VN"_s), QStringLiteral("KA05MN4321"));
+        EXPECT_EQ(f.value(u"TD"_s), QStringLiteral("2024-01-15"));
+        EXPECT_EQ(f.value(u"TT"_s), QStringLiteral("10:42:07"));
+        EXPECT_EQ(f.value(u"VU"_s), QLatin1String(c.valid));
+        EXPECT_EQ(f.value(u"RS"_s), QLatin1String(c.result));
+        EXPECT_EQ(f.value(u"K"_s), QLatin1String(c.kavg));
+        EXPECT_EQ(f.value(u"KL"_s), QLatin1String(c.kLimit));
+        EXPECT_EQ(f.value(u"CC"_s), QStringLiteral("KA-0042"));
 
         const PdfText text = PdfText::read(pdf);
         ASSERT_TRUE(text.ok());

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace fx::test {
 namespace {
 
@@ -25,7 +27,7 @@ TEST(ViewerInFrameTest, OpensByNameShowsTheCertificateOnTopAndGivesTheOpenerBack
     auto* opener = new QWidget;
     frame.push(opener);
 
-    s.insertReading({{"Serialno", "F1"}, {"Result", "PASS"}});
+    s.insertReading({{u"Serialno"_s, u"F1"_s}, {u"Result"_s, u"PASS"_s}});
     ASSERT_TRUE(frame.openScreen(QString::fromLatin1(screens::kViewer),
                                  ViewerRequest::justCompleted(QStringLiteral("F1")), opener));
     auto* viewer = qobject_cast<cert::FrmReportshow*>(frame.topScreen());

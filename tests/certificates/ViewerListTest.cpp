@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace fx::test {
 namespace {
 
@@ -22,11 +24,11 @@ protected:
         add("KL08", {2024, 3, 8}, "FAIL", "1", "KA01A1");
     }
     void add(const char* serial, QDate date, const char* result, const char* cancel, const char* vno) {
-        s.insertReading({{"Serialno", serial},
-                         {"Testdate", date},
-                         {"Result", result},
-                         {"cancel", cancel},
-                         {"VehicleNo", vno}});
+        s.insertReading({{u"Serialno"_s, QLatin1String(serial)},
+                         {u"Testdate"_s, date},
+                         {u"Result"_s, QLatin1String(result)},
+                         {u"cancel"_s, QLatin1String(cancel)},
+                         {u"VehicleNo"_s, QLatin1String(vno)}});
     }
     QStringList list(ViewerQuery q, const char* state = "KA") {
         return cert::ViewerSerials(s.main(), q, StateRules(QLatin1String(state))).toList();
@@ -44,28 +46,31 @@ TEST_F(ViewerListTest, EachModeListsItsRecordsSortedAsText) {
         {"date range, both days included",
          {ViewerMode::DateRange, from, to, {}, {}, false},
          "KA",
-         {"KL10", "KL11", "KL12", "KL9"}},
-        {"one day", {ViewerMode::DateRange, to, to, {}, {}, false}, "KA", {"KL12"}},
+         {u"KL10"_s, u"KL11"_s, u"KL12"_s, u"KL9"_s}},
+        {"one day", {ViewerMode::DateRange, to, to, {}, {}, false}, "KA", {u"KL12"_s}},
         {"rejected list: FAIL and ABORTED",
          {ViewerMode::RejectedList, from, to, {}, {}, false},
          "KA",
-         {"KL10", "KL11"}},
+         {u"KL10"_s, u"KL11"_s}},
         {"Delhi cancellation list",
          {ViewerMode::RejectedList, QDate(2024, 3, 1), to, {}, {}, true},
          "DL",
-         {"KL08", "KL12"}},
+         {u"KL08"_s, u"KL12"_s}},
         {"cancellation choice only counts in Delhi",
          {ViewerMode::RejectedList, from, to, {}, {}, true},
          "GJ",
-         {"KL10", "KL11"}},
+         {u"KL10"_s, u"KL11"_s}},
         {"vehicle number",
-         {ViewerMode::VehicleNumber, {}, {}, "KA01A1", {}, false},
+         {ViewerMode::VehicleNumber, {}, {}, u"KA01A1"_s, {}, false},
          "KA",
-         {"KL08", "KL10", "KL9"}},
-        {"the test just completed", {ViewerMode::JustCompleted, {}, {}, {}, "KL11", false}, "KA", {"KL11"}},
-        {"an unknown serial number", {ViewerMode::JustCompleted, {}, {}, {}, "KL99", false}, "KA", {}},
+         {u"KL08"_s, u"KL10"_s, u"KL9"_s}},
+        {"the test just completed",
+         {ViewerMode::JustCompleted, {}, {}, {}, u"KL11"_s, false},
+         "KA",
+         {u"KL11"_s}},
+        {"an unknown serial number", {ViewerMode::JustCompleted, {}, {}, {}, u"KL99"_s, false}, "KA", {}},
         {"typed text stays a value",
-         {ViewerMode::VehicleNumber, {}, {}, "x' OR '1'='1", {}, false},
+         {ViewerMode::VehicleNumber, {}, {}, u"x' OR '1'='1"_s, {}, false},
          "KA",
          {}},
     };

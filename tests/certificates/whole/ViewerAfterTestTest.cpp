@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QListView>
 
+using namespace Qt::StringLiterals;
+
 namespace fx::test {
 namespace {
 
@@ -48,7 +50,7 @@ TEST_F(ViewerAfterTest, ListsTheNewTestWithItsValuesPhotoAndResult) {
     // Four trials recorded (the meter sent trials 4, 2 and 1): rows 1–4, all yellow on a pass.
     for (int r = 1; r <= 10; ++r) {
         const QString n = QString::number(r);
-        EXPECT_EQ(control<QLabel>(("LbS" + n).toLatin1().constData())->isHidden(), r > 4) << r;
+        EXPECT_EQ(control<QLabel>((u"LbS"_s + n).toLatin1().constData())->isHidden(), r > 4) << r;
     }
     EXPECT_EQ(control<QLabel>("LbK4")->palette().color(QPalette::WindowText), QColor(255, 255, 0));
     ASSERT_FALSE(viewer->photo().isNull());

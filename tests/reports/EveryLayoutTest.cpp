@@ -21,6 +21,8 @@
 
 #include <functional>
 
+using namespace Qt::StringLiterals;
+
 using namespace fx::reports;
 using fx::test::TempStation;
 
@@ -58,25 +60,25 @@ protected:
             for (int i = 0; i < 70; ++i, ++n) {
                 const QString serial = QStringLiteral("KA51D%1").arg(123400 + n, 7, 10, QLatin1Char('0'));
                 station.insertReading({
-                    {"Serialno", serial},
-                    {"Testdate", kDay.addDays(day)},
-                    {"Testtime", QTime(8, 0).addSecs(n * 397)},
-                    {"Result", QLatin1String(results[n % 6])},
-                    {"cancel", n % 9 == 4 ? "1" : "0"},
-                    {"vehicletype", n % 5 == 0 ? QStringLiteral("DELIVARYVAN") : kCategory},
-                    {"VehicleNo", QStringLiteral("KA 51 MJ %1 AB").arg(1000 + n)},
-                    {"make", kMake},
-                    {"model", kModel},
-                    {"YrReg", "Dec,2019"},
-                    {"PrePrintedNo", QStringLiteral("%1").arg(9876540 + n)},
-                    {"Remarks", QStringLiteral("SMOKE DENSITY ABOVE LIMIT RET")},
-                    {"Oavg", "99.99"},
-                    {"Kavg", "9.99"},
-                    {"SpecIr", "1250"},
-                    {"SpecMr", "4850"},
-                    {"SpecOT", "120"},
-                    {"Validtill", kDay.addDays(day + 364)},
-                    {"Fee", 99999.90},
+                    {u"Serialno"_s, serial},
+                    {u"Testdate"_s, kDay.addDays(day)},
+                    {u"Testtime"_s, QTime(8, 0).addSecs(n * 397)},
+                    {u"Result"_s, QLatin1String(results[n % 6])},
+                    {u"cancel"_s, n % 9 == 4 ? u"1"_s : u"0"_s},
+                    {u"vehicletype"_s, n % 5 == 0 ? QStringLiteral("DELIVARYVAN") : kCategory},
+                    {u"VehicleNo"_s, QStringLiteral("KA 51 MJ %1 AB").arg(1000 + n)},
+                    {u"make"_s, kMake},
+                    {u"model"_s, kModel},
+                    {u"YrReg"_s, u"Dec,2019"_s},
+                    {u"PrePrintedNo"_s, QStringLiteral("%1").arg(9876540 + n)},
+                    {u"Remarks"_s, QStringLiteral("SMOKE DENSITY ABOVE LIMIT RET")},
+                    {u"Oavg"_s, u"99.99"_s},
+                    {u"Kavg"_s, u"9.99"_s},
+                    {u"SpecIr"_s, u"1250"_s},
+                    {u"SpecMr"_s, u"4850"_s},
+                    {u"SpecOT"_s, u"120"_s},
+                    {u"Validtill"_s, kDay.addDays(day + 364)},
+                    {u"Fee"_s, 99999.90},
                 });
             }
         db.commit();
@@ -125,9 +127,9 @@ everyLayout(EveryLayout& t, fx::data::DataEnvironment& env, fx::db::Connection& 
 
     // Six-digit counts and long lists in the one-row work tables.
     GJ_SUMMARY(db, months.from, months.to);
-    db.exec("UPDATE GJ_SUM SET Tot2W = 123456, Rej2W = 123456, Pass2W = 123456, Can2W = 123456, "
+    db.exec(u"UPDATE GJ_SUM SET Tot2W = 123456, Rej2W = 123456, Pass2W = 123456, Can2W = 123456, "
             "Tottrailor = 999999, Rejtrailor = 999999, Passtrailor = 999999, Cantrailor = 999999, "
-            "totcheck = 999999, totrej = 999999, totpass = 999999, totcam = 999999");
+            "totcheck = 999999, totrej = 999999, totpass = 999999, totcam = 999999"_s);
     add(RptGJ_Sum(), [&](auto& l) { FillGJSum(l, env, months, profile, 999999); });
 
     YearCounts counts;
@@ -144,7 +146,7 @@ everyLayout(EveryLayout& t, fx::data::DataEnvironment& env, fx::db::Connection& 
     add(RptYear(), [&](auto& l) { FillYear(l, env, {2023, true}, counts, profile, kNow.date()); });
 
     FEE_REPORT(db, months.from, months.to, QLatin1String(kAllTypes));
-    db.exec("UPDATE feesummary SET type = '123456', Fee = 9876543.25");
+    db.exec(u"UPDATE feesummary SET type = '123456', Fee = 9876543.25"_s);
     add(RptFeeSummary(),
         [&](auto& l) { FillFeeSummary(l, env, months.from, months.to, kCategory, profile, kNow.date()); });
     YearFees fees;
@@ -162,19 +164,20 @@ everyLayout(EveryLayout& t, fx::data::DataEnvironment& env, fx::db::Connection& 
     add(RptDelhi(), [&](auto& l) { FillDelhi(l, env, kDay, profile, kNow.date()); });
     selectStateList(env, StateList::KarnatakaDay, kDay, kDay);
     add(
-        RptKA_report(), [&](auto& l) { FillKAReport(l, env, kDay, false, false, profile, kNow); }, "Day");
+        RptKA_report(), [&](auto& l) { FillKAReport(l, env, kDay, false, false, profile, kNow); }, u"Day"_s);
     selectStateList(env, StateList::KarnatakaRejects, kDay, kDay);
     add(
-        RptKA_report(), [&](auto& l) { FillKAReport(l, env, kDay, false, true, profile, kNow); }, "Rejected");
+        RptKA_report(), [&](auto& l) { FillKAReport(l, env, kDay, false, true, profile, kNow); },
+        u"Rejected"_s);
     selectStateList(env, StateList::KarnatakaMonth, months.from, months.to);
     add(
-        RptKA_report(), [&](auto& l) { FillKAReport(l, env, kDay, true, false, profile, kNow); }, "Month");
+        RptKA_report(), [&](auto& l) { FillKAReport(l, env, kDay, true, false, profile, kNow); }, u"Month"_s);
 
     auto delhiCounts = [&](bool monthly) {
         const DelhiCounts c = writeDelhiSummary(db, months.from, months.to, monthly);
-        db.exec("UPDATE DelhiSummary SET BUSTOT = 999999, BUSPASS = 999999, BUSFAIL = 999999, "
+        db.exec(u"UPDATE DelhiSummary SET BUSTOT = 999999, BUSPASS = 999999, BUSFAIL = 999999, "
                 "OthersTOT = 123456, OthersPass = 123456, OthersFail = 123456, tot = 999999, "
-                "totrej = 999999, totpass = 999999");
+                "totrej = 999999, totpass = 999999"_s);
         return c.cancelled;
     };
     const int cancelled = delhiCounts(false);
@@ -185,7 +188,8 @@ everyLayout(EveryLayout& t, fx::data::DataEnvironment& env, fx::db::Connection& 
     fillTempreading(db, months.from, months.to);
     add(RptKerala(), [&](auto& l) { FillKerala(l, env, kDay, profile); });
     MaduraiTotals mt = fillRepmad(db, 2024, 3);
-    db.exec("UPDATE repmad SET `2wpass` = 999, `2wrej` = 999, Buspass = 999, otherrej = 999, Issued = 9999");
+    db.exec(
+        u"UPDATE repmad SET `2wpass` = 999, `2wrej` = 999, Buspass = 999, otherrej = 999, Issued = 9999"_s);
     mt.passed = mt.rejected = 999999;
     add(RptMadurai(), [&](auto& l) { FillMadurai(l, env, kDay, mt, profile, kNow.date()); });
     return out;

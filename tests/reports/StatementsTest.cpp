@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace fx::reports;
 using fx::test::PdfText;
 using fx::test::TempStation;
@@ -28,22 +30,22 @@ const QDateTime kStatementsNow(QDate(2024, 3, 20), QTime(15, 4, 5));
 class Statements : public ::testing::Test {
 protected:
     void SetUp() override {
-        profile.StationName = "GREEN WAY PUC CENTRE";
-        profile.AddressLine1 = "12 MG ROAD";
-        profile.AddressLine2 = "KAROL BAGH";
-        profile.StateName = "DELHI";
-        profile.CentreCode = "DL-07-0042";
+        profile.StationName = u"GREEN WAY PUC CENTRE"_s;
+        profile.AddressLine1 = u"12 MG ROAD"_s;
+        profile.AddressLine2 = u"KAROL BAGH"_s;
+        profile.StateName = u"DELHI"_s;
+        profile.CentreCode = u"DL-07-0042"_s;
     }
-    void test(const QString& serial, QDate day, const QString& result, const QString& type = "CAR",
-              double fee = 100, const QString& cancel = "0") {
-        station.insertReading({{"Serialno", serial},
-                               {"Testdate", day},
-                               {"Result", result},
-                               {"vehicletype", type},
-                               {"Fee", fee},
-                               {"cancel", cancel}});
+    void test(const QString& serial, QDate day, const QString& result, const QString& type = u"CAR"_s,
+              double fee = 100, const QString& cancel = u"0"_s) {
+        station.insertReading({{u"Serialno"_s, serial},
+                               {u"Testdate"_s, day},
+                               {u"Result"_s, result},
+                               {u"vehicletype"_s, type},
+                               {u"Fee"_s, fee},
+                               {u"cancel"_s, cancel}});
     }
-    QString pdfPath(const fx::report::Layout& l) const { return dir.filePath(l.name() + ".pdf"); }
+    QString pdfPath(const fx::report::Layout& l) const { return dir.filePath(l.name() + u".pdf"_s); }
     PdfText print(fx::report::Layout& l, fx::report::Document* out = nullptr) {
         const fx::report::Document doc = fx::report::compose(l, kStatementsNow);
         QString error;
@@ -132,22 +134,22 @@ TEST_F(Statements, YearlyStatementPrintsTheTableAndAChartOfTheSameNumbers) {
         EXPECT_TRUE(t.find(QLatin1String(phrase))) << phrase << "\n" << t.text(1).toStdString();
     // The April row: 4 tested, 3 passed, 1 failed, 0 aborted; the totals row 11 6 4 1.
     auto rowOf = [&](const char* caption) { return rightOf(t, QLatin1String(caption)); };
-    EXPECT_EQ(rowOf("Apr2008"), "4 3 1 0");
-    EXPECT_EQ(rowOf("May2008"), "4 1 2 1");
-    EXPECT_EQ(rowOf("Mar2009"), "1 0 1 0");
-    EXPECT_EQ(rowOf("Total"), "11 6 4 1");
+    EXPECT_EQ(rowOf("Apr2008"), u"4 3 1 0"_s);
+    EXPECT_EQ(rowOf("May2008"), u"4 1 2 1"_s);
+    EXPECT_EQ(rowOf("Mar2009"), u"1 0 1 0"_s);
+    EXPECT_EQ(rowOf("Total"), u"11 6 4 1"_s);
 
     // The chart's bars on the printed page: each segment as tall as its count says, read from the pixels.
     const fx::report::PageItem* chart = nullptr;
     for (const auto& it : doc.pages[0].items)
-        if (it.name == "ChartMonths") chart = &it;
+        if (it.name == u"ChartMonths"_s) chart = &it;
     ASSERT_NE(chart, nullptr);
     fx::report::BarChart expected;
-    expected.categories =
-        QStringList{"Apr", "May", "June", "July", "Aug", "Sep", "Oct", "Nov", "Dec", "Jan", "Feb", "Mar"};
-    expected.series = {{"Passed", QColor(40, 150, 60), {3, 1, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0}},
-                       {"Failed", QColor(200, 40, 40), {1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}},
-                       {"Aborted", QColor(150, 150, 150), {0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}}};
+    expected.categories = QStringList{u"Apr"_s, u"May"_s, u"June"_s, u"July"_s, u"Aug"_s, u"Sep"_s,
+                                      u"Oct"_s, u"Nov"_s, u"Dec"_s,  u"Jan"_s,  u"Feb"_s, u"Mar"_s};
+    expected.series = {{u"Passed"_s, QColor(40, 150, 60), {3, 1, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0}},
+                       {u"Failed"_s, QColor(200, 40, 40), {1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}},
+                       {u"Aborted"_s, QColor(150, 150, 150), {0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}}};
     const auto geometry = fx::report::chartGeometry(expected, QRectF(chart->rect), chart->font);
     const int dpi = 144;
     const QImage page = fx::test::renderPdfPage(pdfPath(*l), 1, dpi);
@@ -172,26 +174,26 @@ TEST_F(Statements, YearlyStatementPrintsTheTableAndAChartOfTheSameNumbers) {
             EXPECT_NEAR(runOf(expected.series[s].color, x), expected.series[s].values[m] * unit, 2.5)
                 << "month " << m << " series " << s;
     }
-    EXPECT_TRUE(t.find("Passed"));
-    EXPECT_TRUE(t.find("Failed"));
+    EXPECT_TRUE(t.find(u"Passed"_s));
+    EXPECT_TRUE(t.find(u"Failed"_s));
 }
 
 TEST_F(Statements, FeeReportOneRowPerDayInOneTransaction) {
-    test("F1", {2024, 3, 5}, "PASS", "BUS", 100);
-    test("F3", {2024, 3, 6}, "PASS", "DELIVARY VAN", 50);
-    test("F2", {2024, 3, 5}, "FAIL", "CAR", 150); // the day's second test, later in the table
-    test("F4", {2024, 3, 9}, "PASS", "CAR", 70);  // outside the range
+    test(u"F1"_s, {2024, 3, 5}, u"PASS"_s, u"BUS"_s, 100);
+    test(u"F3"_s, {2024, 3, 6}, u"PASS"_s, u"DELIVARY VAN"_s, 50);
+    test(u"F2"_s, {2024, 3, 5}, u"FAIL"_s, u"CAR"_s, 150); // the day's second test, later in the table
+    test(u"F4"_s, {2024, 3, 9}, u"PASS"_s, u"CAR"_s, 70);  // outside the range
 
-    EXPECT_EQ(FEE_REPORT(db(), {2024, 3, 5}, {2024, 3, 6}, "ALL"), 2);
-    auto rows = db().query("SELECT dte, type, Fee FROM feesummary ORDER BY dte");
+    EXPECT_EQ(FEE_REPORT(db(), {2024, 3, 5}, {2024, 3, 6}, u"ALL"_s), 2);
+    auto rows = db().query(u"SELECT dte, type, Fee FROM feesummary ORDER BY dte"_s);
     ASSERT_EQ(rows.size(), 2);
-    EXPECT_EQ(rows[0].text(0), "2024-03-05");
-    EXPECT_EQ(rows[0].text(1), "2");
+    EXPECT_EQ(rows[0].text(0), u"2024-03-05"_s);
+    EXPECT_EQ(rows[0].text(1), u"2"_s);
     EXPECT_DOUBLE_EQ(rows[0].value(2).toDouble(), 250);
-    EXPECT_EQ(rows[1].text(1), "1");
+    EXPECT_EQ(rows[1].text(1), u"1"_s);
 
     auto l = RptFeeSummary();
-    FillFeeSummary(*l, env, {2024, 3, 5}, {2024, 3, 6}, "ALL", profile, kStatementsNow.date());
+    FillFeeSummary(*l, env, {2024, 3, 5}, {2024, 3, 6}, u"ALL"_s, profile, kStatementsNow.date());
     PdfText t = print(*l);
     for (const char* phrase :
          {"FEES SUMMARY", "No. Of Vehicle Tested", "From : 05/03/24", "To : 06/03/24",
@@ -199,33 +201,33 @@ TEST_F(Statements, FeeReportOneRowPerDayInOneTransaction) {
         EXPECT_TRUE(t.find(QLatin1String(phrase))) << phrase << "\n" << t.text(1).toStdString();
 
     // One type: its rows only and its name in the heading.
-    EXPECT_EQ(FEE_REPORT(db(), {2024, 3, 5}, {2024, 3, 6}, "DELIVARY VAN"), 1);
+    EXPECT_EQ(FEE_REPORT(db(), {2024, 3, 5}, {2024, 3, 6}, u"DELIVARY VAN"_s), 1);
     l = RptFeeSummary();
-    FillFeeSummary(*l, env, {2024, 3, 5}, {2024, 3, 6}, "DELIVARY VAN", profile, kStatementsNow.date());
+    FillFeeSummary(*l, env, {2024, 3, 5}, {2024, 3, 6}, u"DELIVARY VAN"_s, profile, kStatementsNow.date());
     t = print(*l);
-    EXPECT_TRUE(t.find("No of Delivary Van Tested"));
-    EXPECT_TRUE(t.find("Total Amount: Rs 50.00"));
-    EXPECT_FALSE(t.find("No. Of Vehicle Tested"));
+    EXPECT_TRUE(t.find(u"No of Delivary Van Tested"_s));
+    EXPECT_TRUE(t.find(u"Total Amount: Rs 50.00"_s));
+    EXPECT_FALSE(t.find(u"No. Of Vehicle Tested"_s));
 
     // No test in the range: nothing to show, and the table as it was.
-    EXPECT_EQ(FEE_REPORT(db(), {2023, 1, 1}, {2023, 12, 31}, "ALL"), 0);
-    EXPECT_EQ(db().first("SELECT count(*) FROM feesummary").value(0).toInt(), 1);
+    EXPECT_EQ(FEE_REPORT(db(), {2023, 1, 1}, {2023, 12, 31}, u"ALL"_s), 0);
+    EXPECT_EQ(db().first(u"SELECT count(*) FROM feesummary"_s).value(0).toInt(), 1);
 }
 
 // Money prints in rupees and paise on both fee reports: a day's sum in floating point does not print its
 // binary remainder ("299.70000000000005") nor an exponent ("1e+05").
 TEST_F(Statements, FeeReportsPrintMoneyWithTwoDecimals) {
     for (int i = 0; i < 3; ++i)
-        test(QStringLiteral("P%1").arg(i), {2024, 3, 5}, "PASS", "CAR", 99.9);
-    test("P9", {2024, 3, 6}, "PASS", "CAR", 100000);
-    test("P8", {2024, 4, 2}, "PASS", "CAR", 200.5);
-    ASSERT_EQ(FEE_REPORT(db(), {2024, 3, 5}, {2024, 3, 6}, "ALL"), 2);
+        test(QStringLiteral("P%1").arg(i), {2024, 3, 5}, u"PASS"_s, u"CAR"_s, 99.9);
+    test(u"P9"_s, {2024, 3, 6}, u"PASS"_s, u"CAR"_s, 100000);
+    test(u"P8"_s, {2024, 4, 2}, u"PASS"_s, u"CAR"_s, 200.5);
+    ASSERT_EQ(FEE_REPORT(db(), {2024, 3, 5}, {2024, 3, 6}, u"ALL"_s), 2);
     auto l = RptFeeSummary();
-    FillFeeSummary(*l, env, {2024, 3, 5}, {2024, 3, 6}, "ALL", profile, kStatementsNow.date());
+    FillFeeSummary(*l, env, {2024, 3, 5}, {2024, 3, 6}, u"ALL"_s, profile, kStatementsNow.date());
     PdfText t = print(*l);
-    EXPECT_EQ(rightOf(t, "05/03/2024"), "3 299.70");
-    EXPECT_EQ(rightOf(t, "06/03/2024"), "1 100000.00");
-    EXPECT_TRUE(t.find("Total Amount: Rs 100299.70")) << t.text(1).toStdString();
+    EXPECT_EQ(rightOf(t, u"05/03/2024"_s), u"3 299.70"_s);
+    EXPECT_EQ(rightOf(t, u"06/03/2024"_s), u"1 100000.00"_s);
+    EXPECT_TRUE(t.find(u"Total Amount: Rs 100299.70"_s)) << t.text(1).toStdString();
 
     l = RptFeeYrSummary();
     FillFeeYrSummary(*l, env, {2024, false}, yearlyFees(db(), {2024, false}), profile, kStatementsNow.date());
@@ -235,7 +237,7 @@ TEST_F(Statements, FeeReportsPrintMoneyWithTwoDecimals) {
 }
 
 TEST_F(Statements, AFailedFillLeavesEachWorkTableAsItWas) {
-    test("W1", {2024, 3, 5}, "PASS");
+    test(u"W1"_s, {2024, 3, 5}, u"PASS"_s);
     struct Case {
         const char* table;
         const char* sentinel;
@@ -243,7 +245,7 @@ TEST_F(Statements, AFailedFillLeavesEachWorkTableAsItWas) {
     } const cases[] = {
         {"feesummary", "INSERT INTO feesummary (dte, type, Fee) VALUES ('old', '9', 9)",
          [this] {
-             FEE_REPORT(db(), {2024, 3, 1}, {2024, 3, 31}, "ALL");
+             FEE_REPORT(db(), {2024, 3, 1}, {2024, 3, 31}, u"ALL"_s);
          }},
         {"DelhiSummary", "INSERT INTO DelhiSummary (tot) VALUES (9)",
          [this] {
@@ -263,7 +265,7 @@ TEST_F(Statements, AFailedFillLeavesEachWorkTableAsItWas) {
                       "CREATE TRIGGER refuse BEFORE INSERT ON %1 BEGIN SELECT RAISE(ABORT, 'disk full'); END")
                       .arg(QLatin1String(c.table)));
         EXPECT_THROW(c.fill(), fx::db::DbError);
-        db().exec("DROP TRIGGER refuse");
+        db().exec(u"DROP TRIGGER refuse"_s);
         EXPECT_EQ(db().first(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(c.table)))
                       .value(0)
                       .toInt(),
@@ -274,9 +276,9 @@ TEST_F(Statements, AFailedFillLeavesEachWorkTableAsItWas) {
 }
 
 TEST_F(Statements, YearlyFeeStatementSumsByMonth) {
-    test("A1", {2024, 1, 5}, "PASS", "CAR", 100);
-    test("A2", {2024, 3, 5}, "PASS", "CAR", 200);
-    test("A3", {2023, 12, 5}, "PASS", "CAR", 999); // another calendar year
+    test(u"A1"_s, {2024, 1, 5}, u"PASS"_s, u"CAR"_s, 100);
+    test(u"A2"_s, {2024, 3, 5}, u"PASS"_s, u"CAR"_s, 200);
+    test(u"A3"_s, {2023, 12, 5}, u"PASS"_s, u"CAR"_s, 999); // another calendar year
     const YearFees cy = yearlyFees(db(), {2024, false});
     EXPECT_DOUBLE_EQ(cy.month[0], 100);
     EXPECT_DOUBLE_EQ(cy.month[2], 200);
@@ -299,37 +301,37 @@ TEST_F(Statements, YearlyFeeStatementSumsByMonth) {
 }
 
 TEST_F(Statements, ResultWiseSummaryListsOneResultByDay) {
-    test("R1", {2024, 3, 5}, "FAIL");
-    test("R2", {2024, 3, 5}, "PASS");
-    test("R3", {2024, 3, 5}, "FAIL");
-    test("R4", {2024, 3, 6}, "FAIL");
+    test(u"R1"_s, {2024, 3, 5}, u"FAIL"_s);
+    test(u"R2"_s, {2024, 3, 5}, u"PASS"_s);
+    test(u"R3"_s, {2024, 3, 5}, u"FAIL"_s);
+    test(u"R4"_s, {2024, 3, 6}, u"FAIL"_s);
     auto l = RptResultdteSummary();
-    FillResultSummary(*l, env, {2024, 3, 5}, {2024, 3, 5}, "FAIL", profile, kStatementsNow.date());
+    FillResultSummary(*l, env, {2024, 3, 5}, {2024, 3, 5}, u"FAIL"_s, profile, kStatementsNow.date());
     const PdfText t = print(*l);
-    EXPECT_TRUE(t.find("SUMMARY OF VEHICLES FAILED"));
-    EXPECT_EQ(t.findAll("Testdate :").size(), 1);
-    EXPECT_TRUE(t.find("R1"));
-    EXPECT_TRUE(t.find("R3"));
-    EXPECT_FALSE(t.find("R2"));
-    EXPECT_FALSE(t.find("R4"));
-    EXPECT_TRUE(t.find("From : 05/03/24"));
-    EXPECT_TRUE(t.find("To : 05/03/24"));
-    EXPECT_TRUE(t.find("Page 1 of 1"));
+    EXPECT_TRUE(t.find(u"SUMMARY OF VEHICLES FAILED"_s));
+    EXPECT_EQ(t.findAll(u"Testdate :"_s).size(), 1);
+    EXPECT_TRUE(t.find(u"R1"_s));
+    EXPECT_TRUE(t.find(u"R3"_s));
+    EXPECT_FALSE(t.find(u"R2"_s));
+    EXPECT_FALSE(t.find(u"R4"_s));
+    EXPECT_TRUE(t.find(u"From : 05/03/24"_s));
+    EXPECT_TRUE(t.find(u"To : 05/03/24"_s));
+    EXPECT_TRUE(t.find(u"Page 1 of 1"_s));
 }
 
 TEST_F(Statements, DelhiSummaryCountsTypesOthersAndCancelledPasses) {
     const QDate may(2024, 5, 10);
-    test("D01", may, "PASS", "BUS");
-    test("D02", may, "FAIL", "BUS");
-    test("D03", may, "PASS", "CAR", 100, "1"); // cancelled: its total, not its passed column
-    test("D04", may, "PASS", "TRACTOR");
-    test("D05", may, "PASS", "TRACTOR", 100, "1");
-    test("D06", may, "ABORTED", "TRACTOR");
-    test("D07", may, "", "TRACTOR"); // neither pass nor fail: daily Others failed only
-    test("D08", may.addDays(1), "PASS", "DELIVARYVAN");
-    test("D09", QDate(2023, 5, 10), "PASS", "BUS"); // May of another year
+    test(u"D01"_s, may, u"PASS"_s, u"BUS"_s);
+    test(u"D02"_s, may, u"FAIL"_s, u"BUS"_s);
+    test(u"D03"_s, may, u"PASS"_s, u"CAR"_s, 100, u"1"_s); // cancelled: its total, not its passed column
+    test(u"D04"_s, may, u"PASS"_s, u"TRACTOR"_s);
+    test(u"D05"_s, may, u"PASS"_s, u"TRACTOR"_s, 100, u"1"_s);
+    test(u"D06"_s, may, u"ABORTED"_s, u"TRACTOR"_s);
+    test(u"D07"_s, may, u""_s, u"TRACTOR"_s); // neither pass nor fail: daily Others failed only
+    test(u"D08"_s, may.addDays(1), u"PASS"_s, u"DELIVARYVAN"_s);
+    test(u"D09"_s, QDate(2023, 5, 10), u"PASS"_s, u"BUS"_s); // May of another year
     const DelhiCounts m = writeDelhiSummary(db(), {2024, 5, 1}, {2024, 5, 31}, true);
-    const fx::db::Row r = db().first("SELECT * FROM DelhiSummary");
+    const fx::db::Row r = db().first(u"SELECT * FROM DelhiSummary"_s);
     struct Expect {
         const char* column;
         int value;
@@ -338,11 +340,11 @@ TEST_F(Statements, DelhiSummaryCountsTypesOthersAndCancelledPasses) {
                           {"OthersPass", 1}, {"OthersFail", 1}, {"tot", 8},     {"totrej", 2},
                           {"totpass", 3}};
     for (const Expect& e : expected)
-        EXPECT_EQ(r.value(e.column).toInt(), e.value) << e.column;
-    EXPECT_EQ(r.text("PASSLIST"), "D01  to  D08");
-    EXPECT_EQ(r.text("FAILLIST"), "D03,D05");
+        EXPECT_EQ(r.value(QLatin1String(e.column)).toInt(), e.value) << e.column;
+    EXPECT_EQ(r.text(u"PASSLIST"_s), u"D01  to  D08"_s);
+    EXPECT_EQ(r.text(u"FAILLIST"_s), u"D03,D05"_s);
     EXPECT_EQ(m.cancelled, 2);
-    EXPECT_EQ(db().first("SELECT count(*) FROM DelhiSummary").value(0).toInt(), 1);
+    EXPECT_EQ(db().first(u"SELECT count(*) FROM DelhiSummary"_s).value(0).toInt(), 1);
 
     const DelhiCounts d = writeDelhiSummary(db(), may, may, false);
     EXPECT_EQ(d.failed[kDelhiTypes], 2); // ABORTED and the empty result
@@ -360,9 +362,9 @@ TEST_F(Statements, DelhiSummaryCountsTypesOthersAndCancelledPasses) {
     l = RptDelDailysum();
     FillDelhiSummary(*l, env, true, may, d.cancelled, profile);
     t = print(*l);
-    EXPECT_TRUE(t.find("DAILY REPORT OF POLLUTION CHECKING CENTRES"));
-    EXPECT_TRUE(t.find("May 10,2024"));
-    EXPECT_TRUE(t.find("Others 4 2 1"));
+    EXPECT_TRUE(t.find(u"DAILY REPORT OF POLLUTION CHECKING CENTRES"_s));
+    EXPECT_TRUE(t.find(u"May 10,2024"_s));
+    EXPECT_TRUE(t.find(u"Others 4 2 1"_s));
 }
 
 // A report footer keeps with the report's last lines: however long the cancelled list, the signature is
@@ -374,7 +376,7 @@ TEST_F(Statements, DelhiSummarySignatureKeepsWithTheLastLines) {
         serials << QStringLiteral("DL07C%1").arg(cancelled + 1234500, 7, 10, QLatin1Char('0'));
         if (cancelled < 135) continue;
         SCOPED_TRACE(cancelled);
-        db().exec("UPDATE DelhiSummary SET FAILLIST = ?", {serials.join(u',')});
+        db().exec(u"UPDATE DelhiSummary SET FAILLIST = ?"_s, {serials.join(u',')});
         auto l = RptDelmonthlysum();
         FillDelhiSummary(*l, env, false, {2024, 5, 10}, cancelled, profile);
         const fx::report::Document doc = fx::report::compose(*l, kStatementsNow);
@@ -383,9 +385,9 @@ TEST_F(Statements, DelhiSummarySignatureKeepsWithTheLastLines) {
         QString printed;
         for (int p = 0; p < doc.pageCount(); ++p)
             for (const auto& it : doc.pages[p].items) {
-                if (it.name == "Label9") signature = p;
-                if (it.name == "Label5") total = p;
-                if (it.name == "txtFAILLIST") printed += it.text;
+                if (it.name == u"Label9"_s) signature = p;
+                if (it.name == u"Label5"_s) total = p;
+                if (it.name == u"txtFAILLIST"_s) printed += it.text;
             }
         ASSERT_GE(signature, 0);
         EXPECT_EQ(signature, total);            // with the last line of the summary, never alone
@@ -395,29 +397,29 @@ TEST_F(Statements, DelhiSummarySignatureKeepsWithTheLastLines) {
 
 TEST_F(Statements, KarnatakaAndDelhiListsFromTheChosenSelection) {
     const QDate day(2024, 3, 5);
-    test("K1", day, "PASS");
-    test("K2", day, "PASS");
+    test(u"K1"_s, day, u"PASS"_s);
+    test(u"K2"_s, day, u"PASS"_s);
     // A rejected report of a day with passes only has nothing to show.
     EXPECT_FALSE(selectStateList(env, StateList::KarnatakaRejects, day, day));
-    test("K3", day, "FAIL", "TRUCK");
+    test(u"K3"_s, day, u"FAIL"_s, u"TRUCK"_s);
     ASSERT_TRUE(selectStateList(env, StateList::KarnatakaRejects, day, day));
     auto l = RptKA_report();
     FillKAReport(*l, env, day, false, true, profile, kStatementsNow);
     PdfText t = print(*l);
-    EXPECT_TRUE(t.find("Daily Report On Pollution-checks :"));
-    EXPECT_TRUE(t.find("Mar 05,2024"));
-    EXPECT_TRUE(t.find("KA01AB0003"));
-    EXPECT_FALSE(t.find("KA01AB0001"));
-    EXPECT_FALSE(t.find("Valid Upto"));
-    EXPECT_TRUE(t.find("Time : 15:04"));
+    EXPECT_TRUE(t.find(u"Daily Report On Pollution-checks :"_s));
+    EXPECT_TRUE(t.find(u"Mar 05,2024"_s));
+    EXPECT_TRUE(t.find(u"KA01AB0003"_s));
+    EXPECT_FALSE(t.find(u"KA01AB0001"_s));
+    EXPECT_FALSE(t.find(u"Valid Upto"_s));
+    EXPECT_TRUE(t.find(u"Time : 15:04"_s));
 
     ASSERT_TRUE(selectStateList(env, StateList::KarnatakaMonth, {2024, 3, 1}, {2024, 3, 31}));
     l = RptKA_report();
     FillKAReport(*l, env, day, true, false, profile, kStatementsNow);
     t = print(*l);
-    EXPECT_TRUE(t.find("Monthly Report On Pollution-checks :"));
-    EXPECT_TRUE(t.find("Mar,2024"));
-    EXPECT_TRUE(t.find("Valid Upto"));
+    EXPECT_TRUE(t.find(u"Monthly Report On Pollution-checks :"_s));
+    EXPECT_TRUE(t.find(u"Mar,2024"_s));
+    EXPECT_TRUE(t.find(u"Valid Upto"_s));
     EXPECT_EQ(t.pageSize(1).width() > t.pageSize(1).height(), true); // landscape
 
     ASSERT_TRUE(selectStateList(env, StateList::DelhiDay, day, day));
@@ -476,12 +478,12 @@ TEST_F(Statements, StateListsKeepTheStoredOrder) {
         {"K7", "FAIL", "CAR", QTime(9, 0)},
     };
     for (const Row& r : rows)
-        station.insertReading({{"Serialno", r.serial},
-                               {"Testdate", day},
-                               {"Testtime", r.time},
-                               {"Result", r.result},
-                               {"vehicletype", r.type},
-                               {"VehicleNo", QStringLiteral("KA01VN%1").arg(QLatin1String(r.serial))}});
+        station.insertReading({{u"Serialno"_s, QLatin1String(r.serial)},
+                               {u"Testdate"_s, day},
+                               {u"Testtime"_s, r.time},
+                               {u"Result"_s, QLatin1String(r.result)},
+                               {u"vehicletype"_s, QLatin1String(r.type)},
+                               {u"VehicleNo"_s, QStringLiteral("KA01VN%1").arg(QLatin1String(r.serial))}});
     const auto vehicles = [](std::initializer_list<const char*> serials) {
         QStringList out;
         for (const char* s : serials)
@@ -509,7 +511,7 @@ TEST_F(Statements, StateListsKeepTheStoredOrder) {
             FillKAReport(*l, env, day, c.list == StateList::KarnatakaMonth,
                          c.list == StateList::KarnatakaRejects, profile, kStatementsNow);
         const PdfText t = print(*l);
-        EXPECT_EQ(printedOrder(t, "KA01VN"), c.order);
+        EXPECT_EQ(printedOrder(t, u"KA01VN"_s), c.order);
         QStringList numbers;
         for (int i = 1; i <= c.order.size(); ++i)
             numbers << QString::number(i);
@@ -518,17 +520,18 @@ TEST_F(Statements, StateListsKeepTheStoredOrder) {
 }
 
 TEST_F(Statements, KeralaListNumbersTheMonthsTestsBySerial) {
-    test("KL3", {2024, 2, 20}, "FAIL", "4W CAR");
-    test("KL1", {2024, 2, 1}, "PASS", "BUS");
-    test("KL2", {2024, 2, 29}, "PASS", "TRUCK");
-    test("KL9", {2024, 3, 1}, "PASS", "CAR");
-    db().exec("INSERT INTO tempreading (Serialno, Sno) VALUES ('stale', 7)");
+    test(u"KL3"_s, {2024, 2, 20}, u"FAIL"_s, u"4W CAR"_s);
+    test(u"KL1"_s, {2024, 2, 1}, u"PASS"_s, u"BUS"_s);
+    test(u"KL2"_s, {2024, 2, 29}, u"PASS"_s, u"TRUCK"_s);
+    test(u"KL9"_s, {2024, 3, 1}, u"PASS"_s, u"CAR"_s);
+    db().exec(u"INSERT INTO tempreading (Serialno, Sno) VALUES ('stale', 7)"_s);
     EXPECT_EQ(fillTempreading(db(), {2024, 2, 1}, {2024, 2, 29}), 3);
-    const auto rows = db().query("SELECT Sno, Serialno, vehicletype, Result FROM tempreading ORDER BY Sno");
+    const auto rows =
+        db().query(u"SELECT Sno, Serialno, vehicletype, Result FROM tempreading ORDER BY Sno"_s);
     ASSERT_EQ(rows.size(), 3);
-    EXPECT_EQ(rows[0].text(1), "KL1");
-    EXPECT_EQ(rows[2].text(1), "KL3");
-    EXPECT_EQ(rows[2].text(2), "4W CAR");
+    EXPECT_EQ(rows[0].text(1), u"KL1"_s);
+    EXPECT_EQ(rows[2].text(1), u"KL3"_s);
+    EXPECT_EQ(rows[2].text(2), u"4W CAR"_s);
     EXPECT_EQ(rows[0].value(0).toInt(), 1);
     EXPECT_EQ(rows[2].value(0).toInt(), 3);
     auto l = RptKerala();
@@ -540,32 +543,32 @@ TEST_F(Statements, KeralaListNumbersTheMonthsTestsBySerial) {
 }
 
 TEST_F(Statements, MaduraiStatementHasThirtyOneRowsAndCountsByClass) {
-    EXPECT_EQ(maduraiClassOf("BUS"), 3);
-    EXPECT_EQ(maduraiClassOf("3W AUTO"), 1);
-    EXPECT_EQ(maduraiClassOf("TRUCK"), 4);
-    test("M2", {2024, 4, 3}, "PASS", "BUS");
-    test("M1", {2024, 4, 3}, "FAIL", "3W");
-    test("M3", {2024, 4, 3}, "PASS", "2W");
-    test("M4", {2024, 4, 30}, "ABORTED", "TRUCK");
-    test("M5", {2024, 5, 1}, "PASS", "BUS"); // next month
+    EXPECT_EQ(maduraiClassOf(u"BUS"_s), 3);
+    EXPECT_EQ(maduraiClassOf(u"3W AUTO"_s), 1);
+    EXPECT_EQ(maduraiClassOf(u"TRUCK"_s), 4);
+    test(u"M2"_s, {2024, 4, 3}, u"PASS"_s, u"BUS"_s);
+    test(u"M1"_s, {2024, 4, 3}, u"FAIL"_s, u"3W"_s);
+    test(u"M3"_s, {2024, 4, 3}, u"PASS"_s, u"2W"_s);
+    test(u"M4"_s, {2024, 4, 30}, u"ABORTED"_s, u"TRUCK"_s);
+    test(u"M5"_s, {2024, 5, 1}, u"PASS"_s, u"BUS"_s); // next month
     const MaduraiTotals t = fillRepmad(db(), 2024, 4);
     EXPECT_EQ(t.passed, 2);
     EXPECT_EQ(t.rejected, 2);
-    EXPECT_EQ(t.passFirst, "M2");
-    EXPECT_EQ(t.passLast, "M3");
-    EXPECT_EQ(t.rejFirst, "M1");
-    EXPECT_EQ(t.rejLast, "M4");
-    const auto rows = db().query("SELECT * FROM repmad ORDER BY nos");
+    EXPECT_EQ(t.passFirst, u"M2"_s);
+    EXPECT_EQ(t.passLast, u"M3"_s);
+    EXPECT_EQ(t.rejFirst, u"M1"_s);
+    EXPECT_EQ(t.rejLast, u"M4"_s);
+    const auto rows = db().query(u"SELECT * FROM repmad ORDER BY nos"_s);
     ASSERT_EQ(rows.size(), 31);
-    EXPECT_EQ(rows[2].value("Buspass").toInt(), 1);
-    EXPECT_EQ(rows[2].value("3wrej").toInt(), 1);
-    EXPECT_EQ(rows[2].value("2wpass").toInt(), 1);
-    EXPECT_EQ(rows[2].value("Issued").toInt(), 3);
-    EXPECT_EQ(rows[2].text("PassID"), "M3");
-    EXPECT_EQ(rows[2].text("RejID"), "M1");
-    EXPECT_EQ(rows[29].value("otherrej").toInt(), 1);
-    EXPECT_EQ(rows[30].value("nos").toInt(), 31);
-    EXPECT_EQ(rows[30].value("Issued").toInt(), 0);
+    EXPECT_EQ(rows[2].value(u"Buspass"_s).toInt(), 1);
+    EXPECT_EQ(rows[2].value(u"3wrej"_s).toInt(), 1);
+    EXPECT_EQ(rows[2].value(u"2wpass"_s).toInt(), 1);
+    EXPECT_EQ(rows[2].value(u"Issued"_s).toInt(), 3);
+    EXPECT_EQ(rows[2].text(u"PassID"_s), u"M3"_s);
+    EXPECT_EQ(rows[2].text(u"RejID"_s), u"M1"_s);
+    EXPECT_EQ(rows[29].value(u"otherrej"_s).toInt(), 1);
+    EXPECT_EQ(rows[30].value(u"nos"_s).toInt(), 31);
+    EXPECT_EQ(rows[30].value(u"Issued"_s).toInt(), 0);
 
     fx::StationProfile p = profile;
     auto l = RptMadurai();
@@ -576,15 +579,15 @@ TEST_F(Statements, MaduraiStatementHasThirtyOneRowsAndCountsByClass) {
           "Report Generated on : 20-Mar-2024", "For GREEN WAY PUC CENTRE", "31"})
         EXPECT_TRUE(pdf.find(QLatin1String(phrase))) << phrase << "\n" << pdf.text(1).toStdString();
 
-    EXPECT_TRUE(rightOf(pdf, "Passed :").startsWith("2 ")) << rightOf(pdf, "Passed :").toStdString();
-    EXPECT_TRUE(rightOf(pdf, "Rejected :").startsWith("2"));
-    EXPECT_EQ(rightOf(pdf, "Issued :"), "4");
-    EXPECT_EQ(rightOf(pdf, "Total"), "1 0 0 1 0 0 1 0 0 1 Total No. of vehicles 4");
+    EXPECT_TRUE(rightOf(pdf, u"Passed :"_s).startsWith(u"2 "_s)) << rightOf(pdf, u"Passed :"_s).toStdString();
+    EXPECT_TRUE(rightOf(pdf, u"Rejected :"_s).startsWith(u"2"_s));
+    EXPECT_EQ(rightOf(pdf, u"Issued :"_s), u"4"_s);
+    EXPECT_EQ(rightOf(pdf, u"Total"_s), u"1 0 0 1 0 0 1 0 0 1 Total No. of vehicles 4"_s);
     // An empty month: zeros and "----".
     const MaduraiTotals none = fillRepmad(db(), 2024, 6);
-    EXPECT_EQ(none.passFirst, "----");
-    EXPECT_EQ(none.rejLast, "----");
-    EXPECT_EQ(db().first("SELECT count(*), total(Issued) FROM repmad").value(0).toInt(), 31);
+    EXPECT_EQ(none.passFirst, u"----"_s);
+    EXPECT_EQ(none.rejLast, u"----"_s);
+    EXPECT_EQ(db().first(u"SELECT count(*), total(Issued) FROM repmad"_s).value(0).toInt(), 31);
 }
 
 } // namespace
@@ -595,11 +598,11 @@ namespace {
 // and "Pass" counts and filters them as "BUS" and "PASS", in every statement.
 TEST_F(Statements, StoredTextComparesWithoutCase) {
     const QDate day(2024, 5, 10);
-    test("C1", day, "Pass", "Bus", 100);
-    test("C2", day, "FAIL", "bus", 200);
-    test("C3", day, "pass", "Delivaryvan", 50);
-    test("C4", day, "Aborted", "Tractor", 70);
-    test("C5", day, "PASS", "BUS", 30);
+    test(u"C1"_s, day, u"Pass"_s, u"Bus"_s, 100);
+    test(u"C2"_s, day, u"FAIL"_s, u"bus"_s, 200);
+    test(u"C3"_s, day, u"pass"_s, u"Delivaryvan"_s, 50);
+    test(u"C4"_s, day, u"Aborted"_s, u"Tractor"_s, 70);
+    test(u"C5"_s, day, u"PASS"_s, u"BUS"_s, 30);
 
     const DelhiCounts d = countDelhi(db(), day, day, true);
     EXPECT_EQ(d.total[0], 3);  // every bus, whatever its spelling
@@ -609,12 +612,12 @@ TEST_F(Statements, StoredTextComparesWithoutCase) {
     EXPECT_EQ(d.passed[4], 1);
     EXPECT_EQ(d.total[kDelhiTypes], 1); // only the tractor is Others
     EXPECT_EQ(d.failed[kDelhiTypes], 1);
-    EXPECT_EQ(d.passList, "C1  to  C5");
+    EXPECT_EQ(d.passList, u"C1  to  C5"_s);
 
     // The fee report's type filter: one type is every spelling of it.
-    ASSERT_EQ(FEE_REPORT(db(), day, day, "BUS"), 1);
-    const fx::db::Row fee = db().first("SELECT type, Fee FROM feesummary");
-    EXPECT_EQ(fee.text(0), "3");
+    ASSERT_EQ(FEE_REPORT(db(), day, day, u"BUS"_s), 1);
+    const fx::db::Row fee = db().first(u"SELECT type, Fee FROM feesummary"_s);
+    EXPECT_EQ(fee.text(0), u"3"_s);
     EXPECT_DOUBLE_EQ(fee.value(1).toDouble(), 330);
 
     const YearCounts y = yearlyCounts(db(), {2024, false});
@@ -629,7 +632,7 @@ TEST_F(Statements, StoredTextComparesWithoutCase) {
     EXPECT_EQ(countGujarat(db(), day, day, &found).totalPassed, 3);
 
     // The result-wise summary of "PASS" lists every spelling of it.
-    fx::data::Command& c = env.command("Resultdtewise_Grouping");
+    fx::data::Command& c = env.command(u"Resultdtewise_Grouping"_s);
     c.setParameter(0, day);
     c.setParameter(1, day);
     c.setParameter(2, QStringLiteral("PASS"));
@@ -640,8 +643,8 @@ TEST_F(Statements, StoredTextComparesWithoutCase) {
 
     // The Karnataka rejected list and the menus' check queries.
     ASSERT_TRUE(selectStateList(env, StateList::KarnatakaRejects, day, day));
-    EXPECT_EQ(env.command("KA_Summary").recordCount(), 2);
-    test("C6", day.addDays(1), "Fail", "BUS");
+    EXPECT_EQ(env.command(u"KA_Summary"_s).recordCount(), 2);
+    test(u"C6"_s, day.addDays(1), u"Fail"_s, u"BUS"_s);
     EXPECT_TRUE(listHasRows(db(), RecordList::DelhiRejected, day.addDays(1), day.addDays(1)));
     EXPECT_TRUE(listHasRows(db(), RecordList::Rejected, day.addDays(1), day.addDays(1)));
 }

@@ -15,6 +15,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+using namespace Qt::StringLiterals;
+
 namespace fx::reports {
 namespace {
 
@@ -75,13 +77,13 @@ TEST(SuspiciousTests, FlaggedTestsOfTheRangeInDateOrderOnPagesThatCheckClean) {
     ASSERT_TRUE(text.ok()) << text.error().toStdString();
     ASSERT_GE(text.pageCount(), 2);
     for (int page = 1; page <= text.pageCount(); ++page) {
-        EXPECT_TRUE(text.text(page).contains("SUSPICIOUS TESTS")) << page;
-        EXPECT_TRUE(text.text(page).contains("not proof")) << page;
+        EXPECT_TRUE(text.text(page).contains(u"SUSPICIOUS TESTS"_s)) << page;
+        EXPECT_TRUE(text.text(page).contains(u"not proof"_s)) << page;
     }
-    EXPECT_TRUE(text.text(1).contains("Photo used again: the photo is 3 of 64 bits"));
-    EXPECT_TRUE(text.text(1).contains("Re-test shopping: test 5 of this vehicle number today"));
-    EXPECT_FALSE(text.text(1).contains("EARLIER"));
-    const auto first = text.find("KA00000000", 1), second = text.find("KA00000020", 1);
+    EXPECT_TRUE(text.text(1).contains(u"Photo used again: the photo is 3 of 64 bits"_s));
+    EXPECT_TRUE(text.text(1).contains(u"Re-test shopping: test 5 of this vehicle number today"_s));
+    EXPECT_FALSE(text.text(1).contains(u"EARLIER"_s));
+    const auto first = text.find(u"KA00000000"_s, 1), second = text.find(u"KA00000020"_s, 1);
     ASSERT_TRUE(first && second);
     EXPECT_LT(first->box.top(), second->box.top());
 }
@@ -93,7 +95,7 @@ TEST(SuspiciousTests, APeriodWithoutFlagsSaysSo) {
     QTemporaryDir dir;
     ASSERT_TRUE(report::writePdf(doc, dir.filePath(QStringLiteral("empty.pdf"))));
     const test::PdfText text = test::PdfText::read(dir.filePath(QStringLiteral("empty.pdf")));
-    EXPECT_TRUE(text.text(1).contains("From 01/03/2024 to 20/03/2024: no test was"));
+    EXPECT_TRUE(text.text(1).contains(u"From 01/03/2024 to 20/03/2024: no test was"_s));
 }
 
 } // namespace

@@ -31,6 +31,8 @@
 
 #include <optional>
 
+using namespace Qt::StringLiterals;
+
 namespace fx::test {
 namespace {
 
@@ -109,13 +111,13 @@ public:
         key(Qt::Key_Return);
         key(Qt::Key_Return);
     }
-    void test(const QString& serial, QDate day, const QString& result, const QString& cancel = "0",
-              const QString& type = "4W") {
-        station.insertReading({{"Serialno", serial},
-                               {"Testdate", day},
-                               {"Result", result},
-                               {"cancel", cancel},
-                               {"vehicletype", type}});
+    void test(const QString& serial, QDate day, const QString& result, const QString& cancel = u"0"_s,
+              const QString& type = u"4W"_s) {
+        station.insertReading({{u"Serialno"_s, serial},
+                               {u"Testdate"_s, day},
+                               {u"Result"_s, result},
+                               {u"cancel"_s, cancel},
+                               {u"vehicletype"_s, type}});
     }
 
     TempStation station;
@@ -132,65 +134,65 @@ TEST(ReportMenus, RejectedListOfAnAbortedOnlyDayDependsOnTheMenu) {
     for (const char* state : {"TN", "DL", "KA"}) {
         SCOPED_TRACE(state);
         ReportStation s{QLatin1String(state)};
-        s.test("A1", kDay, "ABORTED");
+        s.test(u"A1"_s, kDay, u"ABORTED"_s);
         const bool general = QLatin1String(state) == QLatin1String("TN");
         s.open(general ? fx::screens::kReportMenu : fx::screens::kDelhiReportMenu);
         s.choose(QLatin1String(state) == QLatin1String("KA") ? "OptRejected1" : "OptRejected");
-        ASSERT_TRUE(s.control<QFrame>("Frame2")->isVisible());
-        EXPECT_EQ(s.control<QLabel>("Label5")->text(), "REJECTED LIST");
-        ASSERT_EQ(QApplication::focusWidget(), s.control("DTPicker1"));
-        s.control<QDateEdit>("DTPicker1")->setDate(kDay);
+        ASSERT_TRUE(s.control<QFrame>(u"Frame2"_s)->isVisible());
+        EXPECT_EQ(s.control<QLabel>(u"Label5"_s)->text(), u"REJECTED LIST"_s);
+        ASSERT_EQ(QApplication::focusWidget(), s.control(u"DTPicker1"_s));
+        s.control<QDateEdit>(u"DTPicker1"_s)->setDate(kDay);
         s.key(Qt::Key_Return); // to To
-        EXPECT_EQ(QApplication::focusWidget(), s.control("DTPicker2"));
-        s.control<QDateEdit>("DTPicker2")->setDate(kDay);
+        EXPECT_EQ(QApplication::focusWidget(), s.control(u"DTPicker2"_s));
+        s.control<QDateEdit>(u"DTPicker2"_s)->setDate(kDay);
         s.key(Qt::Key_Return); // to Ok
-        EXPECT_EQ(QApplication::focusWidget(), s.control("CmdOk1"));
-        if (!general) s.prompter.expectMessage("No data found");
+        EXPECT_EQ(QApplication::focusWidget(), s.control(u"CmdOk1"_s));
+        if (!general) s.prompter.expectMessage(u"No data found"_s);
         s.key(Qt::Key_Return);
         s.clock.advance(10);
         EXPECT_TRUE(s.prompter.allConsumed());
         if (general) {
             ASSERT_EQ(s.opened.size(), 1u);
-            EXPECT_EQ(s.opened[0].screen, "FrmReportshow");
+            EXPECT_EQ(s.opened[0].screen, u"FrmReportshow"_s);
             EXPECT_EQ(s.opened[0].mode, ViewerMode::RejectedList);
             EXPECT_EQ(s.opened[0].from, kDay); // From = To: that day
             EXPECT_EQ(s.opened[0].to, kDay);
         } else {
             EXPECT_TRUE(s.opened.empty());
-            EXPECT_TRUE(s.control<QFrame>("Frame2")->isVisible()); // stays on the panel
+            EXPECT_TRUE(s.control<QFrame>(u"Frame2"_s)->isVisible()); // stays on the panel
         }
     }
 }
 
 TEST(ReportMenus, DelhiCancellationListAndTheStatesPanels) {
-    ReportStation dl{"DL"};
-    dl.test("C1", kDay, "PASS", "1");
+    ReportStation dl{u"DL"_s};
+    dl.test(u"C1"_s, kDay, u"PASS"_s, u"1"_s);
     dl.open(fx::screens::kDelhiReportMenu);
-    EXPECT_TRUE(dl.control("Frame4")->isVisible());
-    EXPECT_FALSE(dl.control("Frame_KA")->isVisible());
-    EXPECT_FALSE(dl.control("OptMonthlyReport")->isVisible());
+    EXPECT_TRUE(dl.control(u"Frame4"_s)->isVisible());
+    EXPECT_FALSE(dl.control(u"Frame_KA"_s)->isVisible());
+    EXPECT_FALSE(dl.control(u"OptMonthlyReport"_s)->isVisible());
     dl.choose("OptCnl");
-    EXPECT_EQ(dl.control<QLabel>("Label5")->text(), "CANCELLED LIST");
-    dl.control<QDateEdit>("DTPicker1")->setDate(kDay);
-    dl.control<QPushButton>("CmdOk1")->click();
+    EXPECT_EQ(dl.control<QLabel>(u"Label5"_s)->text(), u"CANCELLED LIST"_s);
+    dl.control<QDateEdit>(u"DTPicker1"_s)->setDate(kDay);
+    dl.control<QPushButton>(u"CmdOk1"_s)->click();
     ASSERT_EQ(dl.opened.size(), 1u);
     EXPECT_EQ(dl.opened[0].mode, ViewerMode::RejectedList);
     EXPECT_TRUE(dl.opened[0].cancelled);
     EXPECT_EQ(dl.opened[0].from, kDay);
     EXPECT_EQ(dl.opened[0].to, QDate(2024, 3, 20));
 
-    ReportStation ka{"KA"};
+    ReportStation ka{u"KA"_s};
     ka.open(fx::screens::kDelhiReportMenu);
-    EXPECT_TRUE(ka.control("Frame_KA")->isVisible());
-    EXPECT_FALSE(ka.control("Frame4")->isVisible());
+    EXPECT_TRUE(ka.control(u"Frame_KA"_s)->isVisible());
+    EXPECT_FALSE(ka.control(u"Frame4"_s)->isVisible());
     // With no option chosen OK does nothing.
-    ka.control<QPushButton>("CmdOk")->click();
-    EXPECT_TRUE(ka.control("Frame_KA")->isVisible());
+    ka.control<QPushButton>(u"CmdOk"_s)->click();
+    EXPECT_TRUE(ka.control(u"Frame_KA"_s)->isVisible());
     ka.choose("OptMonthlySummary1");
     ASSERT_EQ(ka.opened.size(), 1u);
-    EXPECT_EQ(ka.opened[0].screen, "Frmdailyrep");
+    EXPECT_EQ(ka.opened[0].screen, u"Frmdailyrep"_s);
     EXPECT_EQ(ka.opened[0].kind, StatementKind::MonthlySummary);
-    EXPECT_EQ(ka.opened[0].pickerLabel, "Select the month");
+    EXPECT_EQ(ka.opened[0].pickerLabel, u"Select the month"_s);
 }
 
 TEST(ReportMenus, MonthlySummaryGoesToTheSingleMonthScreenForKeralaAndMadurai) {
@@ -208,7 +210,7 @@ TEST(ReportMenus, MonthlySummaryGoesToTheSingleMonthScreenForKeralaAndMadurai) {
         EXPECT_EQ(s.frame.topScreen()->objectName(), QLatin1String(c.screen));
         if (auto* daily = qobject_cast<reports::FrmDaily*>(s.frame.topScreen())) {
             EXPECT_TRUE(daily->monthMode());
-            EXPECT_EQ(s.control<QDateEdit>("DTPicker1")->displayFormat(), "MMM/yyyy");
+            EXPECT_EQ(s.control<QDateEdit>(u"DTPicker1"_s)->displayFormat(), u"MMM/yyyy"_s);
         } else {
             ASSERT_EQ(s.opened.size(), 1u);
             EXPECT_EQ(s.opened[0].kind, StatementKind::MonthlySummary);
@@ -217,16 +219,16 @@ TEST(ReportMenus, MonthlySummaryGoesToTheSingleMonthScreenForKeralaAndMadurai) {
 }
 
 TEST(ReportMenus, KeysHighlightAndPickerLimits) {
-    ReportStation s{"TN"};
-    s.station.insertReading({{"VehicleNo", "TN09AB1234"}});
-    s.station.insertReading({{"VehicleNo", "KA01X9"}});
+    ReportStation s{u"TN"_s};
+    s.station.insertReading({{u"VehicleNo"_s, u"TN09AB1234"_s}});
+    s.station.insertReading({{u"VehicleNo"_s, u"KA01X9"_s}});
     QWidget* menu = s.open(fx::screens::kReportMenu);
-    EXPECT_TRUE(s.control<QLabel>("Label1")->isVisible());
-    EXPECT_EQ(s.control<QLabel>("Label1")->text(), "REPORT MENU");
-    auto* first = s.control<QRadioButton>("OptDteReport");
+    EXPECT_TRUE(s.control<QLabel>(u"Label1"_s)->isVisible());
+    EXPECT_EQ(s.control<QLabel>(u"Label1"_s)->text(), u"REPORT MENU"_s);
+    auto* first = s.control<QRadioButton>(u"OptDteReport"_s);
     EXPECT_TRUE(first->isChecked());
     EXPECT_TRUE(first->font().italic());
-    auto* fees = s.control<QRadioButton>("OptFeeSummary");
+    auto* fees = s.control<QRadioButton>(u"OptFeeSummary"_s);
     fees->click();
     EXPECT_TRUE(fees->font().italic());
     EXPECT_FALSE(first->font().italic());
@@ -234,8 +236,8 @@ TEST(ReportMenus, KeysHighlightAndPickerLimits) {
     EXPECT_EQ(first->palette().color(QPalette::WindowText), QColor(255, 255, 255));
 
     s.choose("OptDteReport");
-    auto* from = s.control<QDateEdit>("DTPicker1");
-    auto* to = s.control<QDateEdit>("DTPicker2");
+    auto* from = s.control<QDateEdit>(u"DTPicker1"_s);
+    auto* to = s.control<QDateEdit>(u"DTPicker2"_s);
     EXPECT_EQ(from->minimumDate(), QDate(2003, 1, 1));
     EXPECT_EQ(from->maximumDate(), QDate(2024, 3, 20));
     EXPECT_EQ(to->date(), QDate(2024, 3, 20));
@@ -244,32 +246,32 @@ TEST(ReportMenus, KeysHighlightAndPickerLimits) {
     EXPECT_EQ(to->minimumDate(), QDate(2024, 3, 10)); // the range never runs backwards
     s.key(Qt::Key_Escape);
     EXPECT_EQ(QApplication::focusWidget(), from);
-    s.control<QPushButton>("CmdCnl1")->click();
-    EXPECT_TRUE(s.control("Frame1")->isVisible());
+    s.control<QPushButton>(u"CmdCnl1"_s)->click();
+    EXPECT_TRUE(s.control(u"Frame1"_s)->isVisible());
 
     // The vehicle panel: its list holds the tested numbers; OK will not take the focus while it is empty.
     s.choose("OptVno");
-    auto* vno = s.control<QComboBox>("CmbVno");
+    auto* vno = s.control<QComboBox>(u"CmbVno"_s);
     ASSERT_EQ(QApplication::focusWidget()->window(), vno->window());
     EXPECT_EQ(vno->count(), 2);
-    EXPECT_EQ(vno->itemText(0), "KA01X9");
-    s.control<QPushButton>("CmdOk2")->setFocus();
+    EXPECT_EQ(vno->itemText(0), u"KA01X9"_s);
+    s.control<QPushButton>(u"CmdOk2"_s)->setFocus();
     s.clock.advance(1);
     EXPECT_TRUE(vno->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == vno);
     vno->setCurrentIndex(1);
     s.key(Qt::Key_Return);
-    EXPECT_EQ(QApplication::focusWidget(), s.control("CmdOk2"));
+    EXPECT_EQ(QApplication::focusWidget(), s.control(u"CmdOk2"_s));
     s.key(Qt::Key_Return);
     ASSERT_EQ(s.opened.size(), 1u);
     EXPECT_EQ(s.opened[0].mode, ViewerMode::VehicleNumber);
-    EXPECT_EQ(s.opened[0].vehicle, "TN09AB1234");
+    EXPECT_EQ(s.opened[0].vehicle, u"TN09AB1234"_s);
     s.frame.closeScreen(s.frame.topScreen());
     vno->setFocus();
     s.key(Qt::Key_Escape); // Esc in the list is its Cancel
-    EXPECT_TRUE(s.control("Frame1")->isVisible());
+    EXPECT_TRUE(s.control(u"Frame1"_s)->isVisible());
 
     // Cancel on the menu closes it.
-    s.control<QPushButton>("CmdCnl")->click();
+    s.control<QPushButton>(u"CmdCnl"_s)->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(s.frame.screens().contains(menu));
 }
@@ -282,16 +284,16 @@ TEST(FrmDailyTest, EachStateGetsItsSummaryInTheReportWindow) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.state);
         ReportStation s{QLatin1String(c.state)};
-        s.test("G1", kDay, "PASS");
+        s.test(u"G1"_s, kDay, u"PASS"_s);
         auto* daily = qobject_cast<reports::FrmDaily*>(s.open(fx::screens::kDaily));
         ASSERT_NE(daily, nullptr);
         EXPECT_FALSE(daily->monthMode());
-        s.control<QDateEdit>("DTPicker1")->setDate(kDay);
+        s.control<QDateEdit>(u"DTPicker1"_s)->setDate(kDay);
         s.key(Qt::Key_Return);
         s.key(Qt::Key_Return);
-        EXPECT_EQ(QApplication::focusWidget(), s.control("CmdOk"));
+        EXPECT_EQ(QApplication::focusWidget(), s.control(u"CmdOk"_s));
         s.key(Qt::Key_Return);
-        EXPECT_TRUE(s.control("FrameWait")->isVisible());
+        EXPECT_TRUE(s.control(u"FrameWait"_s)->isVisible());
         s.clock.advance(60);
         report::ReportViewer* window = nullptr;
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -304,16 +306,16 @@ TEST(FrmDailyTest, EachStateGetsItsSummaryInTheReportWindow) {
         delete window;
     }
     // Gujarat without a test in the period.
-    ReportStation s{"GJ"};
+    ReportStation s{u"GJ"_s};
     auto* daily =
         qobject_cast<reports::FrmDaily*>(s.open(fx::screens::kDaily, StatementKind::MonthlySummary));
     ASSERT_TRUE(daily->monthMode());
-    s.prompter.expectMessage("No data found");
-    s.control<QPushButton>("CmdOk")->click();
+    s.prompter.expectMessage(u"No data found"_s);
+    s.control<QPushButton>(u"CmdOk"_s)->click();
     s.clock.advance(60);
     EXPECT_TRUE(s.prompter.allConsumed());
-    EXPECT_FALSE(s.control("FrameWait")->isVisible());
-    EXPECT_EQ(s.ctx.mainDb->first("SELECT count(*) FROM GJ_SUM").value(0).toInt(), 0);
+    EXPECT_FALSE(s.control(u"FrameWait"_s)->isVisible());
+    EXPECT_EQ(s.ctx.mainDb->first(u"SELECT count(*) FROM GJ_SUM"_s).value(0).toInt(), 0);
 }
 
 void closeWindow(ReportStation& s, report::ReportViewer* w);
@@ -347,28 +349,28 @@ TEST(FrmDailyTest, TheProgressBoxCoversTheCountingAndReadingFromOkAndEscThereGiv
         SCOPED_TRACE(k.state);
         ReportStation s{QLatin1String(k.state)};
         for (int i = 0; i < 150; ++i)
-            s.test(QStringLiteral("G%1").arg(i, 4, 10, QLatin1Char('0')), kDay, "PASS");
+            s.test(QStringLiteral("G%1").arg(i, 4, 10, QLatin1Char('0')), kDay, u"PASS"_s);
         // One test per slice, 10 ms apart: the counting (or the register's reading) alone takes 1.5 s.
         s.frame.setProperty(reports::parts::kPaceProperty, QVariantList{1000, 1, 10});
         s.open(fx::screens::kDaily);
-        s.control<QDateEdit>("DTPicker1")->setDate(kDay);
+        s.control<QDateEdit>(u"DTPicker1"_s)->setDate(kDay);
         s.key(Qt::Key_Return);
         s.key(Qt::Key_Return);
-        auto* ok = s.control<QPushButton>("CmdOk");
+        auto* ok = s.control<QPushButton>(u"CmdOk"_s);
         ASSERT_EQ(QApplication::focusWidget(), ok);
         s.key(Qt::Key_Return);
         s.clock.advance(1100);
         QDialog* box = progressBox();
         ASSERT_NE(box, nullptr) << "the box shows while the tests are still being counted or read";
-        EXPECT_EQ(s.ctx.mainDb->first("SELECT count(*) FROM GJ_SUM").value(0).toInt(), 0);
+        EXPECT_EQ(s.ctx.mainDb->first(u"SELECT count(*) FROM GJ_SUM"_s).value(0).toInt(), 0);
         QTest::keyClick(box, Qt::Key_Escape);
         s.clock.advance(3000);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(progressBox(), nullptr);
         EXPECT_EQ(shownReport(s), nullptr) << "given up: no report";
-        EXPECT_EQ(s.ctx.mainDb->first("SELECT count(*) FROM GJ_SUM").value(0).toInt(), 0)
+        EXPECT_EQ(s.ctx.mainDb->first(u"SELECT count(*) FROM GJ_SUM"_s).value(0).toInt(), 0)
             << "nothing written by a counting given up";
-        EXPECT_FALSE(s.control("FrameWait")->isVisible());
+        EXPECT_FALSE(s.control(u"FrameWait"_s)->isVisible());
         // The operator goes on from OK, and sees it: the focus and its yellow are back.
         EXPECT_EQ(QApplication::focusWidget(), ok);
         EXPECT_EQ(ok->palette().color(QPalette::Button), kFocusFace);
@@ -440,15 +442,15 @@ TEST(FrmdailyrepTest, EachStateAndOptionGetsItsStatement) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.state) + " " + std::to_string(int(c.kind)));
         ReportStation s{QLatin1String(c.state), c.madurai};
-        s.test("S1", kDay, "PASS");
+        s.test(u"S1"_s, kDay, u"PASS"_s);
         auto* screen = new reports::Frmdailyrep(s.ctx, StatementRequest{c.kind, {}});
         s.frame.push(screen, nullptr);
-        s.control<QDateEdit>("DTPicker1")->setDate(c.emptyPeriod ? kDay.addMonths(-1) : kDay);
-        s.control("DTPicker1")->setFocus();
+        s.control<QDateEdit>(u"DTPicker1"_s)->setDate(c.emptyPeriod ? kDay.addMonths(-1) : kDay);
+        s.control(u"DTPicker1"_s)->setFocus();
         s.key(Qt::Key_Return);
-        auto* ok = s.control<QPushButton>("OKButton");
+        auto* ok = s.control<QPushButton>(u"OKButton"_s);
         ASSERT_EQ(QApplication::focusWidget(), ok);
-        if (!*c.layout) s.prompter.expectMessage("No Data");
+        if (!*c.layout) s.prompter.expectMessage(u"No Data"_s);
         s.key(Qt::Key_Return);
         report::ReportViewer* window = reportWindow(s);
         EXPECT_TRUE(s.prompter.allConsumed());
@@ -464,103 +466,103 @@ TEST(FrmdailyrepTest, EachStateAndOptionGetsItsStatement) {
 }
 
 TEST(FrmYearlyTest, AsksForTheYearThenShowsTheFinancialStatement) {
-    ReportStation s{"MH"};
-    s.test("Y1", QDate(2009, 3, 31), "FAIL");
+    ReportStation s{u"MH"_s};
+    s.test(u"Y1"_s, QDate(2009, 3, 31), u"FAIL"_s);
     s.frame.push(new reports::FrmYearly(s.ctx), nullptr);
-    auto* years = s.control<QComboBox>("Combo1");
-    EXPECT_EQ(years->itemText(0), "2003");
-    EXPECT_EQ(years->itemText(years->count() - 1), "2024"); // up to the current year
-    s.prompter.expectMessage("Select the year");
-    s.control<QPushButton>("Cmdok")->click();
+    auto* years = s.control<QComboBox>(u"Combo1"_s);
+    EXPECT_EQ(years->itemText(0), u"2003"_s);
+    EXPECT_EQ(years->itemText(years->count() - 1), u"2024"_s); // up to the current year
+    s.prompter.expectMessage(u"Select the year"_s);
+    s.control<QPushButton>(u"Cmdok"_s)->click();
     EXPECT_TRUE(s.prompter.allConsumed());
     EXPECT_EQ(QApplication::focusWidget(), years);
-    years->setCurrentIndex(years->findText("2008"));
+    years->setCurrentIndex(years->findText(u"2008"_s));
     s.key(Qt::Key_Return);
-    EXPECT_EQ(QApplication::focusWidget(), s.control("Option1"));
-    EXPECT_TRUE(s.control<QRadioButton>("Option1")->isChecked());
+    EXPECT_EQ(QApplication::focusWidget(), s.control(u"Option1"_s));
+    EXPECT_TRUE(s.control<QRadioButton>(u"Option1"_s)->isChecked());
     s.key(Qt::Key_Return);
-    EXPECT_EQ(QApplication::focusWidget(), s.control("Cmdok"));
+    EXPECT_EQ(QApplication::focusWidget(), s.control(u"Cmdok"_s));
     s.key(Qt::Key_Return);
     report::ReportViewer* window = reportWindow(s);
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->layout().name(), "RptYear");
-    EXPECT_EQ(captionOf(window, "Label72"), "2008 - 2009");
-    EXPECT_EQ(captionOf(window, "Label24"), "Mar2009");
-    EXPECT_EQ(captionOf(window, "Label67"), "0");
-    EXPECT_EQ(captionOf(window, "Label55"), "1"); // failed in March 2009
+    EXPECT_EQ(window->layout().name(), u"RptYear"_s);
+    EXPECT_EQ(captionOf(window, "Label72"), u"2008 - 2009"_s);
+    EXPECT_EQ(captionOf(window, "Label24"), u"Mar2009"_s);
+    EXPECT_EQ(captionOf(window, "Label67"), u"0"_s);
+    EXPECT_EQ(captionOf(window, "Label55"), u"1"_s); // failed in March 2009
     closeWindow(s, window);
 }
 
 TEST(FrmResultwiseTest, NoOptionListsTheAbortedTests) {
-    ReportStation s{"MH"};
-    s.test("A1", kDay, "ABORTED");
+    ReportStation s{u"MH"_s};
+    s.test(u"A1"_s, kDay, u"ABORTED"_s);
     auto* screen = new reports::FrmResultwise(s.ctx);
     s.frame.push(screen, nullptr);
-    EXPECT_EQ(screen->resultValue(), "ABORTED");
-    s.control<QPushButton>("CmdOk")->click();
+    EXPECT_EQ(screen->resultValue(), u"ABORTED"_s);
+    s.control<QPushButton>(u"CmdOk"_s)->click();
     report::ReportViewer* window = reportWindow(s);
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->layout().name(), "RptResultdteSummary");
-    EXPECT_EQ(captionOf(window, "LbHead"), "SUMMARY OF VEHICLES ABORTED");
+    EXPECT_EQ(window->layout().name(), u"RptResultdteSummary"_s);
+    EXPECT_EQ(captionOf(window, "LbHead"), u"SUMMARY OF VEHICLES ABORTED"_s);
     EXPECT_EQ(window->document().pageCount(), 1);
     closeWindow(s, window);
-    screen->findChild<QRadioButton*>("OptFail")->click();
-    EXPECT_EQ(screen->resultValue(), "FAIL");
+    screen->findChild<QRadioButton*>(u"OptFail"_s)->click();
+    EXPECT_EQ(screen->resultValue(), u"FAIL"_s);
 }
 
 TEST(FrmFeeReportTest, DateWiseFeesOrNoDataAndTheYearlyPanel) {
-    ReportStation s{"MH"};
-    s.ctx.mainDb->exec("INSERT INTO vehicletype (VType, Fee) VALUES ('BUS', 200)");
+    ReportStation s{u"MH"_s};
+    s.ctx.mainDb->exec(u"INSERT INTO vehicletype (VType, Fee) VALUES ('BUS', 200)"_s);
     s.frame.push(new reports::FrmFeeReport(s.ctx), nullptr);
-    auto* types = s.control<QComboBox>("CbType");
+    auto* types = s.control<QComboBox>(u"CbType"_s);
     ASSERT_EQ(types->count(), 2);
-    EXPECT_EQ(types->itemText(1), "ALL");
+    EXPECT_EQ(types->itemText(1), u"ALL"_s);
     // Date Wise → type list → From → To → OK.
-    s.control("OptDte")->setFocus();
+    s.control(u"OptDte"_s)->setFocus();
     s.key(Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), types);
     types->setCurrentIndex(1);
     s.key(Qt::Key_Return);
     s.key(Qt::Key_Return);
     s.key(Qt::Key_Return);
-    EXPECT_EQ(QApplication::focusWidget(), s.control("CmdOk"));
-    s.prompter.expectMessage("No Data");
+    EXPECT_EQ(QApplication::focusWidget(), s.control(u"CmdOk"_s));
+    s.prompter.expectMessage(u"No Data"_s);
     s.key(Qt::Key_Return);
     EXPECT_TRUE(s.prompter.allConsumed());
 
-    s.test("F1", kDay, "PASS");
-    auto* ok = s.control<QPushButton>("CmdOk");
+    s.test(u"F1"_s, kDay, u"PASS"_s);
+    auto* ok = s.control<QPushButton>(u"CmdOk"_s);
     ok->click();
     report::ReportViewer* window = reportWindow(s);
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->layout().name(), "RptFeeSummary");
-    EXPECT_EQ(captionOf(window, "LbCap"), "No. Of Vehicle Tested");
+    EXPECT_EQ(window->layout().name(), u"RptFeeSummary"_s);
+    EXPECT_EQ(captionOf(window, "LbCap"), u"No. Of Vehicle Tested"_s);
     closeWindow(s, window);
     EXPECT_TRUE(ok->isEnabled());
 
     // Yearly: the OK button sends the focus back while no year is chosen.
-    s.control("OptYr")->setFocus();
+    s.control(u"OptYr"_s)->setFocus();
     s.key(Qt::Key_Return);
-    EXPECT_TRUE(s.control("Frame3")->isVisible());
-    EXPECT_FALSE(s.control("Frame2")->isVisible());
-    EXPECT_EQ(QApplication::focusWidget(), s.control("CbYr"));
-    s.control("Cmdok1")->setFocus();
+    EXPECT_TRUE(s.control(u"Frame3"_s)->isVisible());
+    EXPECT_FALSE(s.control(u"Frame2"_s)->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), s.control(u"CbYr"_s));
+    s.control(u"Cmdok1"_s)->setFocus();
     s.clock.advance(1);
-    EXPECT_EQ(QApplication::focusWidget(), s.control("CbYr"));
-    auto* year = s.control<QComboBox>("CbYr");
-    year->setCurrentIndex(year->findText("2024"));
-    s.control<QPushButton>("Cmdok1")->click();
+    EXPECT_EQ(QApplication::focusWidget(), s.control(u"CbYr"_s));
+    auto* year = s.control<QComboBox>(u"CbYr"_s);
+    year->setCurrentIndex(year->findText(u"2024"_s));
+    s.control<QPushButton>(u"Cmdok1"_s)->click();
     window = reportWindow(s);
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->layout().name(), "RptFeeYrSummary");
-    EXPECT_EQ(captionOf(window, "LbYr"), "For the year : 2024 - 2025");
+    EXPECT_EQ(window->layout().name(), u"RptFeeYrSummary"_s);
+    EXPECT_EQ(captionOf(window, "LbYr"), u"For the year : 2024 - 2025"_s);
     closeWindow(s, window);
 }
 
 TEST(ReportMenus, TheMenuStandsInTheMiddleOfTheScreen) {
-    ReportStation s{"TN"};
+    ReportStation s{u"TN"_s};
     QWidget* menu = s.open(fx::screens::kReportMenu);
-    QWidget* panel = s.control("Frame1");
+    QWidget* panel = s.control(u"Frame1"_s);
     ASSERT_TRUE(panel->isVisible());
     const QRect r(panel->mapTo(menu, QPoint(0, 0)), panel->size());
     const int middle = menu->height() / 2;
@@ -568,12 +570,12 @@ TEST(ReportMenus, TheMenuStandsInTheMiddleOfTheScreen) {
 }
 
 TEST(FrmFeeReportTest, TheChosenOptionsShowYellowAndItalicTheOthersWhite) {
-    ReportStation s{"MH"};
+    ReportStation s{u"MH"_s};
     s.frame.push(new reports::FrmFeeReport(s.ctx), nullptr);
     // What shows of an option with the focus elsewhere: the share of yellow in it (its text and mark when
     // chosen, none when not), and its italic.
     const auto look = [&](const char* name) {
-        (s.control("CmdCnl")->isVisible() ? s.control("CmdCnl") : s.control("CmdCnl1"))->setFocus();
+        (s.control(u"CmdCnl"_s)->isVisible() ? s.control(u"CmdCnl"_s) : s.control(u"CmdCnl1"_s))->setFocus();
         auto* o = s.control<QRadioButton>(QLatin1String(name));
         const QImage img = o->grab().toImage();
         int yellow = 0;
@@ -594,19 +596,19 @@ TEST(FrmFeeReportTest, TheChosenOptionsShowYellowAndItalicTheOthersWhite) {
     };
     EXPECT_TRUE(chosen("OptDte"));
     EXPECT_TRUE(plain("OptYr"));
-    s.control("OptYr")->setFocus();
+    s.control(u"OptYr"_s)->setFocus();
     s.key(Qt::Key_Return);
     EXPECT_TRUE(chosen("OptYr"));
     EXPECT_TRUE(plain("OptDte"));
     EXPECT_TRUE(chosen("OptFyr"));
     EXPECT_TRUE(plain("OptCyr"));
-    s.control("OptCyr")->setFocus();
+    s.control(u"OptCyr"_s)->setFocus();
     s.key(Qt::Key_Space);
     EXPECT_TRUE(chosen("OptCyr"));
     EXPECT_TRUE(plain("OptFyr"));
 
     // With the focus, the chosen option's text shows dark on the yellow face, not yellow on yellow.
-    auto* cyr = s.control<QRadioButton>("OptCyr");
+    auto* cyr = s.control<QRadioButton>(u"OptCyr"_s);
     cyr->setFocus();
     const QImage img = cyr->grab().toImage();
     int dark = 0;
@@ -617,9 +619,9 @@ TEST(FrmFeeReportTest, TheChosenOptionsShowYellowAndItalicTheOthersWhite) {
 }
 
 TEST(ReportPickers, ATypedDateIsTakenAsTypedOrRefusedNeverChanged) {
-    ReportStation s{"MH"};
+    ReportStation s{u"MH"_s};
     s.open(fx::screens::kDaily);
-    auto* from = s.control<QDateEdit>("DTPicker1");
+    auto* from = s.control<QDateEdit>(u"DTPicker1"_s);
     struct Case {
         const char* typed;
         QDate taken; // invalid: refused, the date stays
@@ -636,7 +638,7 @@ TEST(ReportPickers, ATypedDateIsTakenAsTypedOrRefusedNeverChanged) {
         SCOPED_TRACE(k.typed);
         from->setDate(QDate(2023, 3, 1));
         from->setFocus();
-        if (!k.taken.isValid()) s.prompter.expectMessage("Invalid date");
+        if (!k.taken.isValid()) s.prompter.expectMessage(u"Invalid date"_s);
         QTest::keyClicks(from, QLatin1String(k.typed));
         EXPECT_TRUE(s.prompter.allConsumed());
         EXPECT_EQ(from->date(), k.taken.isValid() ? k.taken : QDate(2023, 3, 1));
@@ -645,19 +647,19 @@ TEST(ReportPickers, ATypedDateIsTakenAsTypedOrRefusedNeverChanged) {
     // Half a date left behind is no date either.
     from->setFocus();
     QTest::keyClicks(from, QStringLiteral("2902"));
-    s.prompter.expectMessage("Invalid date");
+    s.prompter.expectMessage(u"Invalid date"_s);
     s.key(Qt::Key_Return);
     EXPECT_TRUE(s.prompter.allConsumed());
     EXPECT_EQ(from->date(), QDate(2024, 3, 5));
 
     // The result-wise summary's pickers show a two-digit year: the same rule, the year of this century.
     s.open(fx::screens::kResultwise);
-    auto* resultFrom = s.control<QDateEdit>("DTPicker1");
+    auto* resultFrom = s.control<QDateEdit>(u"DTPicker1"_s);
     for (const Case& k : {Case{"29/02/24", QDate(2024, 2, 29)}, Case{"31/02/24", {}}}) {
         SCOPED_TRACE(k.typed);
         resultFrom->setDate(QDate(2023, 3, 1));
         resultFrom->setFocus();
-        if (!k.taken.isValid()) s.prompter.expectMessage("Invalid date");
+        if (!k.taken.isValid()) s.prompter.expectMessage(u"Invalid date"_s);
         QTest::keyClicks(resultFrom, QLatin1String(k.typed));
         EXPECT_TRUE(s.prompter.allConsumed());
         EXPECT_EQ(resultFrom->date(), k.taken.isValid() ? k.taken : QDate(2023, 3, 1));

@@ -19,6 +19,8 @@
 
 #include <map>
 
+using namespace Qt::StringLiterals;
+
 namespace fx::test {
 namespace {
 
@@ -80,13 +82,13 @@ protected:
         QPalette p = opener->palette();
         p.setColor(QPalette::Window, kUnder);
         opener->setPalette(p);
-        station.main().exec("DELETE FROM master");
-        station.main().exec("INSERT INTO master VALUES ('MAHINDRA AND MAHINDRA LIMITED', "
-                            "'BOLERO PICKUP EXTRA LONG', 'LMV', 'CAR')");
-        station.main().exec("DELETE FROM vehicletype");
+        station.main().exec(u"DELETE FROM master"_s);
+        station.main().exec(u"INSERT INTO master VALUES ('MAHINDRA AND MAHINDRA LIMITED', "
+                            "'BOLERO PICKUP EXTRA LONG', 'LMV', 'CAR')"_s);
+        station.main().exec(u"DELETE FROM vehicletype"_s);
         station.main().exec(
-            "INSERT INTO vehicletype VALUES ('LIGHT MOTOR VEHICLE FOUR WHEELER DIESEL', 200)");
-        station.setCustomer("StateCode", QStringLiteral("TN")); // the profile editor's fullest form
+            u"INSERT INTO vehicletype VALUES ('LIGHT MOTOR VEHICLE FOUR WHEELER DIESEL', 200)"_s);
+        station.setCustomer(u"StateCode"_s, QStringLiteral("TN")); // the profile editor's fullest form
         loadProfile();
     }
 

@@ -12,6 +12,8 @@
 
 #include <map>
 
+using namespace Qt::StringLiterals;
+
 namespace fx::test {
 namespace {
 
@@ -43,16 +45,16 @@ private:
 class Profile : public MastersStation {
 protected:
     void SetUp() override {
-        station.main().exec("DELETE FROM statecode");
+        station.main().exec(u"DELETE FROM statecode"_s);
         for (const char* c : {"KA", "KL", "TN", "WB"})
-            station.main().exec("INSERT INTO statecode VALUES (?)", {QLatin1String(c)});
-        station.setCustomer({{"StationName", "GREEN PUC"},
-                             {"StateCode", "KL"},
-                             {"CommPort", 3},
-                             {"Password", "OLDPASS"},
-                             {"DteFormat", "dd/MM/YYYY"},
-                             {"VALIDITYPERIOD", 6},
-                             {"BSIV_VALIDITY", 12}});
+            station.main().exec(u"INSERT INTO statecode VALUES (?)"_s, {QLatin1String(c)});
+        station.setCustomer({{u"StationName"_s, u"GREEN PUC"_s},
+                             {u"StateCode"_s, u"KL"_s},
+                             {u"CommPort"_s, 3},
+                             {u"Password"_s, u"OLDPASS"_s},
+                             {u"DteFormat"_s, u"dd/MM/YYYY"_s},
+                             {u"VALIDITYPERIOD"_s, 6},
+                             {u"BSIV_VALIDITY"_s, 12}});
         // Port 1 free, 2 held by another program, 3 and 4 missing; the USB adapter of the settings free.
         ctx.settings.meterDevice = QStringLiteral("/dev/ttyUSB0");
         ctx.makeMeterPort = [] {
@@ -63,7 +65,7 @@ protected:
         };
     }
     void openEditor(ServiceMode serviceMode, const char* state = "KL") {
-        station.setCustomer("StateCode", QLatin1String(state));
+        station.setCustomer(u"StateCode"_s, QLatin1String(state));
         loadProfile();
         ctx.serviceMode = serviceMode;
         open(names::kClient, "CmdCustomer");
@@ -83,7 +85,7 @@ protected:
     }
     void pressOk(bool expectModify = true) {
         if (expectModify)
-            prompter.expectQuestion("Do you want to modify?", true).expectMessage("Record Updated");
+            prompter.expectQuestion(u"Do you want to modify?"_s, true).expectMessage(u"Record Updated"_s);
         QTest::mouseClick(child<QPushButton>("OKButton"), Qt::LeftButton);
         ASSERT_TRUE(prompter.allConsumed());
     }
@@ -103,7 +105,7 @@ TEST_F(Profile, FromTheMasterMenuThePasswordAndPortStayAsStored) {
     EXPECT_EQ(customerAt(1).toString(), QStringLiteral("12 MG ROAD"));
     EXPECT_EQ(customerAt(9).toString(), QStringLiteral("OLDPASS"));
     EXPECT_EQ(customerAt(3).toInt(), 3);
-    EXPECT_EQ(customer("PREVIOUSJOB").toInt(), 0);
+    EXPECT_EQ(customer(u"PREVIOUSJOB"_s).toInt(), 0);
     EXPECT_EQ(ctx.profile.StationName, QStringLiteral("BLUESKY  PUC"));
     EXPECT_EQ(topName(), QStringLiteral("Opener"));
     EXPECT_EQ(focusedName(), QStringLiteral("CmdCustomer"));
@@ -115,8 +117,8 @@ TEST_F(Profile, PortListOffersPortsThatAreThereAndKeepsAMissingStoredPort) {
     QStringList offered;
     for (int i = 0; i < ports->count(); ++i)
         offered << ports->itemText(i);
-    EXPECT_EQ(offered, (QStringList{"1", "2", "/dev/ttyUSB0"})); // 2 is in use, still offered
-    EXPECT_EQ(ports->currentIndex(), -1);                        // stored port 3 is not there
+    EXPECT_EQ(offered, (QStringList{u"1"_s, u"2"_s, u"/dev/ttyUSB0"_s})); // 2 is in use, still offered
+    EXPECT_EQ(ports->currentIndex(), -1);                                 // stored port 3 is not there
     retype("TxtPassword", QStringLiteral("newpass"));
     pressOk();
     EXPECT_EQ(customerAt(3).toInt(), 3);
@@ -126,7 +128,7 @@ TEST_F(Profile, PortListOffersPortsThatAreThereAndKeepsAMissingStoredPort) {
     open(names::kClient, "CmdCustomer");
     EXPECT_TRUE(child<QLineEdit>("TxtPassword")->text().isEmpty()); // the stored one is never shown
     auto* again = child<QComboBox>("Combo1");
-    again->setCurrentIndex(again->findText("2"));
+    again->setCurrentIndex(again->findText(u"2"_s));
     pressOk();
     EXPECT_EQ(customerAt(3).toInt(), 2);
     EXPECT_EQ(ctx.profile.CommPort, 2);
@@ -148,7 +150,7 @@ TEST_F(Profile, StateVariantsLabelTheirBoxesAndSaveThem) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.state);
-        station.setCustomer("bmtc", 0);
+        station.setCustomer(u"bmtc"_s, 0);
         ctx.profile.BmtcAfterTest = 0; // read at start-up, not by the profile load
         openEditor(ServiceMode::SpecialOptions, c.state);
         EXPECT_EQ(child<QLabel>("LbCode")->text(), QLatin1String(c.codeLabel));
@@ -163,10 +165,10 @@ TEST_F(Profile, StateVariantsLabelTheirBoxesAndSaveThem) {
         if (c.dataEntry) choose("OptYes2");
         pressOk();
         if (c.authLabel) {
-            EXPECT_EQ(customer("authorisationno").toString(),
+            EXPECT_EQ(customer(u"authorisationno"_s).toString(),
                       QStringLiteral("TS-%1").arg(QLatin1String(c.state)));
         }
-        EXPECT_EQ(customer("bmtc").toInt(), c.dataEntry ? 1 : 0);
+        EXPECT_EQ(customer(u"bmtc"_s).toInt(), c.dataEntry ? 1 : 0);
     }
 }
 
@@ -175,7 +177,7 @@ TEST_F(Profile, ChoosingKarnatakaShowsItsDataEntryFrame) {
     auto* code = child<QComboBox>("CbCode");
     EXPECT_EQ(code->currentText(), QStringLiteral("KL"));
     EXPECT_FALSE(child<QWidget>("FraDataEntry")->isVisible());
-    code->setCurrentIndex(code->findText("KA"));
+    code->setCurrentIndex(code->findText(u"KA"_s));
     EXPECT_TRUE(child<QWidget>("FraDataEntry")->isVisible());
 }
 
@@ -192,19 +194,19 @@ TEST_F(Profile, DateFormatsShowTodayAndTheStoredOneIsChosen) {
     auto* bs3 = child<QComboBox>("CbValidity");
     EXPECT_EQ(bs3->currentText(), QStringLiteral("6"));
     EXPECT_EQ(child<QComboBox>("CmbBharatStage")->currentText(), QStringLiteral("12"));
-    bs3->setCurrentIndex(bs3->findText("9"));
+    bs3->setCurrentIndex(bs3->findText(u"9"_s));
     pressOk();
-    EXPECT_EQ(customer("DteFormat").toString(), QStringLiteral("dd.MMM.YYYY"));
-    EXPECT_EQ(customer("VALIDITYPERIOD").toInt(), 9);
+    EXPECT_EQ(customer(u"DteFormat"_s).toString(), QStringLiteral("dd.MMM.YYYY"));
+    EXPECT_EQ(customer(u"VALIDITYPERIOD"_s).toInt(), 9);
     EXPECT_EQ(ctx.profile.DateFormat, QStringLiteral("dd.MMM.YYYY"));
 }
 
 TEST_F(Profile, EnterWalksTheFieldsAndEscWalksBack) {
     openEditor(ServiceMode::ServiceConsole, "TN");
-    const QStringList order{"TxtName",    "TxtAddress",     "TxtAddress1", "TxtState",
-                            "CbCode",     "TxtPhoneno",     "TxtCode",     "TxtAuthorisationNo",
-                            "CbValidity", "CmbBharatStage", "CbFormat",    "Textlicnum",
-                            "TxtLicdate", "Combo1",         "TxtPassword", "OKButton"};
+    const QStringList order{u"TxtName"_s,    u"TxtAddress"_s,     u"TxtAddress1"_s, u"TxtState"_s,
+                            u"CbCode"_s,     u"TxtPhoneno"_s,     u"TxtCode"_s,     u"TxtAuthorisationNo"_s,
+                            u"CbValidity"_s, u"CmbBharatStage"_s, u"CbFormat"_s,    u"Textlicnum"_s,
+                            u"TxtLicdate"_s, u"Combo1"_s,         u"TxtPassword"_s, u"OKButton"_s};
     QStringList forward{focusedName()};
     for (int i = 1; i < order.size(); ++i) {
         enter();
@@ -217,20 +219,20 @@ TEST_F(Profile, EnterWalksTheFieldsAndEscWalksBack) {
         back.prepend(focusedName());
     }
     EXPECT_EQ(back, order);
-    prompter.expectQuestion("Do you want to exit?", true);
+    prompter.expectQuestion(u"Do you want to exit?"_s, true);
     key(Qt::Key_Escape);
     ASSERT_TRUE(prompter.allConsumed());
     EXPECT_EQ(topName(), QStringLiteral("Opener"));
 }
 
 TEST_F(Profile, UnchangedTamilNaduProfileWritesOnlyTheRtoChoice) {
-    station.setCustomer("DteFormat", "none of the list");
+    station.setCustomer(u"DteFormat"_s, u"none of the list"_s);
     openEditor(ServiceMode::SpecialOptions, "TN");
     choose("OptYes1");
     pressOk(false); // nothing else changed: no question
-    EXPECT_EQ(customer("Madurai").toInt(), 1);
+    EXPECT_EQ(customer(u"Madurai"_s).toInt(), 1);
     EXPECT_EQ(ctx.profile.MaduraiStatement, 1);
-    EXPECT_EQ(customer("DteFormat").toString(), QStringLiteral("none of the list"));
+    EXPECT_EQ(customer(u"DteFormat"_s).toString(), QStringLiteral("none of the list"));
 }
 
 TEST_F(Profile, DatabaseErrorsAreShownAndNothingIsWritten) {
@@ -245,7 +247,7 @@ TEST_F(Profile, DatabaseErrorsAreShownAndNothingIsWritten) {
         {names::kClient,
          [&] {
              retype("TxtName", QStringLiteral("other"));
-             prompter.expectQuestion("Do you want to modify?", true);
+             prompter.expectQuestion(u"Do you want to modify?"_s, true);
              QTest::mouseClick(child<QPushButton>("OKButton"), Qt::LeftButton);
          }},
         {names::kTesterName,
@@ -272,7 +274,7 @@ TEST_F(Profile, DatabaseErrorsAreShownAndNothingIsWritten) {
         c.work();
         ASSERT_TRUE(prompter.allConsumed());
         ASSERT_GT(prompter.shown().size(), before);
-        EXPECT_TRUE(prompter.shown().back().text.contains("disk I/O error"));
+        EXPECT_TRUE(prompter.shown().back().text.contains(u"disk I/O error"_s));
         EXPECT_EQ(prompter.shown().back().icon, PromptIcon::Error);
         EXPECT_EQ(topName(), QLatin1String(c.screen)); // the screen stays for another try or Cancel
         frame.closeScreen(frame.topScreen());
@@ -287,7 +289,7 @@ TEST_F(Profile, DatabaseErrorsAreShownAndNothingIsWritten) {
 using Operator = MastersStation;
 
 TEST_F(Operator, NameOfSpacesIsRefusedAndANewNameIsStoredTrimmed) {
-    station.setCustomer("TesterName", "ANIL");
+    station.setCustomer(u"TesterName"_s, u"ANIL"_s);
     loadProfile();
     open(names::kTesterName, "CmdTesterName");
     auto* box = child<QLineEdit>("Txttestername");
@@ -296,7 +298,7 @@ TEST_F(Operator, NameOfSpacesIsRefusedAndANewNameIsStoredTrimmed) {
     type(QStringLiteral("   "));
     enter();
     ASSERT_EQ(focusedName(), QStringLiteral("OKButton"));
-    prompter.expectMessage("Please enter tester name");
+    prompter.expectMessage(u"Please enter tester name"_s);
     enter();
     ASSERT_TRUE(prompter.allConsumed());
     EXPECT_EQ(prompter.shown().back().icon, PromptIcon::Error);
@@ -307,7 +309,7 @@ TEST_F(Operator, NameOfSpacesIsRefusedAndANewNameIsStoredTrimmed) {
     type(QStringLiteral("ravi k.7umar "));
     EXPECT_EQ(box->text(), QStringLiteral("RAVI KUMAR "));
     enter();
-    prompter.expectMessage("Operator name changed");
+    prompter.expectMessage(u"Operator name changed"_s);
     enter();
     ASSERT_TRUE(prompter.allConsumed());
     EXPECT_EQ(customerAt(8).toString(), QStringLiteral("RAVI KUMAR"));
@@ -318,7 +320,7 @@ TEST_F(Operator, NameOfSpacesIsRefusedAndANewNameIsStoredTrimmed) {
 class Password : public MastersStation {
 protected:
     void SetUp() override {
-        station.setCustomer("Password", "OLDPASS"); // a plain value from an older station
+        station.setCustomer(u"Password"_s, u"OLDPASS"_s); // a plain value from an older station
         loadProfile();
         open(names::kPasswordSetting, "CmdPassword");
     }
@@ -340,7 +342,7 @@ TEST_F(Password, OldPasswordOrServiceCodeLetTheChangeThrough) {
         SCOPED_TRACE(old);
         if (topName() != QStringLiteral("FrmPasssetting")) open(names::kPasswordSetting, "CmdPassword");
         const QString stored = customerAt(9).toString();
-        prompter.expectMessage("Password changed");
+        prompter.expectMessage(u"Password changed"_s);
         change(QLatin1String(old), QStringLiteral("fresh1"), QStringLiteral("fresh1"));
         ASSERT_TRUE(prompter.allConsumed());
         EXPECT_NE(customerAt(9).toString(), stored);
@@ -349,13 +351,13 @@ TEST_F(Password, OldPasswordOrServiceCodeLetTheChangeThrough) {
         EXPECT_EQ(ctx.profile.SpecialPassword, customerAt(9).toString());
         EXPECT_EQ(topName(), QStringLiteral("Opener"));
         EXPECT_EQ(focusedName(), QStringLiteral("CmdPassword"));
-        station.setCustomer("Password", "OLDPASS");
+        station.setCustomer(u"Password"_s, u"OLDPASS"_s);
         loadProfile();
     }
 }
 
 TEST_F(Password, WrongOldPasswordAndMismatchStoreNothing) {
-    prompter.expectMessage("Illegal Entry");
+    prompter.expectMessage(u"Illegal Entry"_s);
     type(QStringLiteral("guess"));
     enter();
     ASSERT_TRUE(prompter.allConsumed());
@@ -368,7 +370,7 @@ TEST_F(Password, WrongOldPasswordAndMismatchStoreNothing) {
     enter();
     type(QStringLiteral("two"));
     enter();
-    prompter.expectMessage("Password Mismatch");
+    prompter.expectMessage(u"Password Mismatch"_s);
     enter();
     ASSERT_TRUE(prompter.allConsumed());
     EXPECT_TRUE(child<QLineEdit>("TxtNewpass")->text().isEmpty());
@@ -381,7 +383,7 @@ TEST_F(Password, WrongOldPasswordAndMismatchStoreNothing) {
     old->setText(QStringLiteral("GUESS"));
     child<QLineEdit>("TxtNewpass")->setText(QStringLiteral("X"));
     child<QLineEdit>("TxtNewPass1")->setText(QStringLiteral("X"));
-    prompter.expectMessage("Illegal Entry");
+    prompter.expectMessage(u"Illegal Entry"_s);
     child<QPushButton>("CmdOk")->click();
     ASSERT_TRUE(prompter.allConsumed());
     EXPECT_EQ(customerAt(9).toString(), QStringLiteral("OLDPASS"));

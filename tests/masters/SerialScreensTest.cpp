@@ -18,6 +18,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace fx::test {
 namespace {
 
@@ -25,10 +27,10 @@ class SerialScreens : public ::testing::Test {
 protected:
     SerialScreens() : ctx(station.folder(), station.settings(), clock, prompter) {
         ctx.mainDb = db::Connection::open(station.folder().mainDb(), station.settings().databasePassword);
-        station.setCustomer({{"StateCode", "KL"}, {"CentreCode", "123"}, {"testcount", 0}});
+        station.setCustomer({{u"StateCode"_s, u"KL"_s}, {u"CentreCode"_s, u"123"_s}, {u"testcount"_s, 0}});
         ctx.profile.StateCode = QStringLiteral("KL");
         ctx.profile.CentreCode = QStringLiteral("123");
-        station.main().exec("DELETE FROM serialno");
+        station.main().exec(u"DELETE FROM serialno"_s);
     }
     template <class T> T* child(QWidget& w, const char* name) {
         T* c = w.findChild<T*>(QLatin1String(name));
@@ -36,7 +38,8 @@ protected:
         return c;
     }
     QStringList formatRow() {
-        const db::Row r = station.main().first("SELECT ScodeFlag, CcodeFlag, YearFlag, Digits FROM serialno");
+        const db::Row r =
+            station.main().first(u"SELECT ScodeFlag, CcodeFlag, YearFlag, Digits FROM serialno"_s);
         QStringList out;
         for (const QVariant& v : r.values())
             out << v.toString();
@@ -57,7 +60,7 @@ protected:
 };
 
 TEST_F(SerialScreens, FlagFormatIsSavedAndRebuildsThePrefix) {
-    station.main().exec("INSERT INTO serialno VALUES (0, 1, 0, 3)");
+    station.main().exec(u"INSERT INTO serialno VALUES (0, 1, 0, 3)"_s);
     auto* w = new FrmSerialNo(ctx);
     showActive(w);
     QSignalSpy closed(w, &FrmSerialNo::closed);
@@ -84,7 +87,7 @@ TEST_F(SerialScreens, FlagFormatIsSavedAndRebuildsThePrefix) {
     prompter.expectMessage(QStringLiteral("Data Saved"));
     enter(apply);
     EXPECT_TRUE(prompter.allConsumed());
-    EXPECT_EQ(formatRow(), (QStringList{"1", "0", "1", "4"}));
+    EXPECT_EQ(formatRow(), (QStringList{u"1"_s, u"0"_s, u"1"_s, u"4"_s}));
     EXPECT_EQ(ctx.profile.SerialPrefix, QStringLiteral("KL2018"));
     EXPECT_EQ(ctx.profile.SerialDigits, 4);
     EXPECT_EQ(closed.count(), 1);
@@ -105,8 +108,8 @@ TEST_F(SerialScreens, ApplyBuildsThePrefixTheNextStartBuilds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.prefix);
-        station.setCustomer("serialno", c.stored);
-        station.main().exec("DELETE FROM serialno");
+        station.setCustomer(u"serialno"_s, c.stored);
+        station.main().exec(u"DELETE FROM serialno"_s);
         ctx.profile.SerialPrefix = QStringLiteral("stale");
         FrmSerialNo w(ctx);
         showActive(&w);
@@ -136,11 +139,11 @@ TEST_F(SerialScreens, FormatChangeAfterTheFirstTestIsRefused) {
     const std::vector<Case> cases{{"KL", 1, false, "CmdApply"}, {"DL", 0, true, "CmdApply1"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.state);
-        station.setCustomer({{"StateCode", c.state}, {"testcount", c.testcount}});
+        station.setCustomer({{u"StateCode"_s, QLatin1String(c.state)}, {u"testcount"_s, c.testcount}});
         ctx.profile.StateCode = QLatin1String(c.state);
-        if (c.storedRow) station.insertReading({{"Result", "FAIL"}});
-        station.main().exec("DELETE FROM serialno");
-        station.main().exec("INSERT INTO serialno VALUES (0, 0, 0, 5)");
+        if (c.storedRow) station.insertReading({{u"Result"_s, u"FAIL"_s}});
+        station.main().exec(u"DELETE FROM serialno"_s);
+        station.main().exec(u"INSERT INTO serialno VALUES (0, 0, 0, 5)"_s);
         FrmSerialNo w(ctx);
         showActive(&w);
         const QString prefixBefore = ctx.profile.SerialPrefix;
@@ -149,13 +152,13 @@ TEST_F(SerialScreens, FormatChangeAfterTheFirstTestIsRefused) {
         ASSERT_TRUE(prompter.allConsumed());
         EXPECT_EQ(prompter.shown().back().icon, PromptIcon::Error);
         EXPECT_TRUE(w.isVisible());
-        EXPECT_EQ(formatRow(), (QStringList{"0", "0", "0", "5"}));
+        EXPECT_EQ(formatRow(), (QStringList{u"0"_s, u"0"_s, u"0"_s, u"5"_s}));
         EXPECT_EQ(ctx.profile.SerialPrefix, prefixBefore);
     }
 }
 
 TEST_F(SerialScreens, PreTextFormatOfTamilNaduAndDelhi) {
-    station.setCustomer({{"StateCode", "TN"}, {"serialno", "OLD"}});
+    station.setCustomer({{u"StateCode"_s, u"TN"_s}, {u"serialno"_s, u"OLD"_s}});
     ctx.profile.StateCode = QStringLiteral("TN");
     auto* w = new FrmSerialNo(ctx);
     showActive(w);
@@ -181,8 +184,8 @@ TEST_F(SerialScreens, PreTextFormatOfTamilNaduAndDelhi) {
     prompter.expectMessage(QStringLiteral("Data Saved"));
     enter(apply);
     EXPECT_TRUE(prompter.allConsumed());
-    EXPECT_EQ(station.main().first("SELECT serialno FROM customer").text(0), QStringLiteral("TN9"));
-    EXPECT_EQ(formatRow(), (QStringList{"-", "-", "-", "3"}));
+    EXPECT_EQ(station.main().first(u"SELECT serialno FROM customer"_s).text(0), QStringLiteral("TN9"));
+    EXPECT_EQ(formatRow(), (QStringList{u"-"_s, u"-"_s, u"-"_s, u"3"_s}));
     EXPECT_EQ(ctx.profile.SerialPrefix, QStringLiteral("TN9"));
     EXPECT_EQ(ctx.profile.SerialDigits, 3);
     EXPECT_EQ(closed.count(), 1);

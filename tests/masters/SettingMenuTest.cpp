@@ -5,6 +5,8 @@
 #include "shell/ScreenNames.h"
 #include "shell/screens/FrmMenu.h"
 
+using namespace Qt::StringLiterals;
+
 namespace fx::test {
 namespace {
 
@@ -58,7 +60,7 @@ TEST_F(SettingMenu, ButtonsFollowTheScreensThereAreAndDelhiHasNoRejectionPositio
     fake(names::kRejPrintSetting);
     for (const Case& c : {Case{"KL", true}, Case{"DL", false}}) {
         SCOPED_TRACE(c.state);
-        station.setCustomer("StateCode", QLatin1String(c.state));
+        station.setCustomer(u"StateCode"_s, QLatin1String(c.state));
         loadProfile();
         open(names::kSettingMenu, "CmdDefault");
         EXPECT_FALSE(child<QPushButton>("CmdCertificate")->isEnabled()); // no format choice yet

@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QTableView>
 
+using namespace Qt::StringLiterals;
+
 namespace fx::test {
 namespace {
 
@@ -20,13 +22,13 @@ using StateCodes = MastersStation;
 
 QStringList codes(db::Connection& c) {
     QStringList out;
-    for (const db::Row& r : c.query("SELECT code FROM statecode ORDER BY code"))
+    for (const db::Row& r : c.query(u"SELECT code FROM statecode ORDER BY code"_s))
         out << r.text(0);
     return out;
 }
 
 TEST_F(StateCodes, TypedCodeIsStoredInCapitalsOnceAndTheOnlyCodeCanBeDeleted) {
-    station.main().exec("DELETE FROM statecode");
+    station.main().exec(u"DELETE FROM statecode"_s);
     open(names::kNewState, "CmdNewState");
     auto* text = child<QLineEdit>("Text1");
     auto* ok = child<QPushButton>("CmdOK");
@@ -43,25 +45,25 @@ TEST_F(StateCodes, TypedCodeIsStoredInCapitalsOnceAndTheOnlyCodeCanBeDeleted) {
         type(QStringLiteral("tn"));
         EXPECT_EQ(text->text(), QStringLiteral("TN"));
         if (round == 0) {
-            prompter.expectMessage("New Code Added");
+            prompter.expectMessage(u"New Code Added"_s);
             enter();
             EXPECT_EQ(ok->text(), QStringLiteral("Ne&w"));
             EXPECT_FALSE(text->isEnabled());
             EXPECT_TRUE(ok->hasFocus());
             EXPECT_TRUE(child<QPushButton>("CmdNext")->isEnabled());
         } else {
-            prompter.expectMessage("Code already exists");
+            prompter.expectMessage(u"Code already exists"_s);
             enter();
             EXPECT_EQ(prompter.shown().back().icon, PromptIcon::Error);
             EXPECT_TRUE(text->hasFocus());
         }
         ASSERT_TRUE(prompter.allConsumed());
     }
-    EXPECT_EQ(codes(station.main()), QStringList{"TN"});
+    EXPECT_EQ(codes(station.main()), QStringList{u"TN"_s});
 
     QTest::mouseClick(child<QPushButton>("CmdNext"), Qt::LeftButton); // back to browsing: TN shown
     EXPECT_EQ(text->text(), QStringLiteral("TN"));
-    prompter.expectQuestion("Do you want to delete the code?", true).expectMessage("Code deleted");
+    prompter.expectQuestion(u"Do you want to delete the code?"_s, true).expectMessage(u"Code deleted"_s);
     QTest::mouseClick(child<QPushButton>("CmdDel"), Qt::LeftButton);
     ASSERT_TRUE(prompter.allConsumed());
     EXPECT_TRUE(codes(station.main()).isEmpty());
@@ -72,21 +74,21 @@ TEST_F(StateCodes, TypedCodeIsStoredInCapitalsOnceAndTheOnlyCodeCanBeDeleted) {
 }
 
 TEST_F(StateCodes, ACodeStoredInSmallLettersIsTheSameCode) {
-    station.main().exec("DELETE FROM statecode");
-    station.main().exec("INSERT INTO statecode (code) VALUES ('kl')"); // as the old program kept it
+    station.main().exec(u"DELETE FROM statecode"_s);
+    station.main().exec(u"INSERT INTO statecode (code) VALUES ('kl')"_s); // as the old program kept it
     open(names::kNewState, "CmdNewState");
     enter(); // "Ne&w"
     type(QStringLiteral("kl"));
-    prompter.expectMessage("Code already exists");
+    prompter.expectMessage(u"Code already exists"_s);
     enter();
     ASSERT_TRUE(prompter.allConsumed());
-    EXPECT_EQ(codes(station.main()), QStringList{"kl"});
+    EXPECT_EQ(codes(station.main()), QStringList{u"kl"_s});
 }
 
 TEST_F(StateCodes, NextAndPrevStopAtTheEnds) {
-    station.main().exec("DELETE FROM statecode");
+    station.main().exec(u"DELETE FROM statecode"_s);
     for (const char* c : {"KL", "DL", "WB"})
-        station.main().exec("INSERT INTO statecode VALUES (?)", {QLatin1String(c)});
+        station.main().exec(u"INSERT INTO statecode VALUES (?)"_s, {QLatin1String(c)});
     open(names::kNewState);
     auto* text = child<QLineEdit>("Text1");
     EXPECT_EQ(text->text(), QStringLiteral("DL"));
@@ -97,13 +99,13 @@ TEST_F(StateCodes, NextAndPrevStopAtTheEnds) {
         QTest::mouseClick(b, Qt::LeftButton);
         seen << text->text();
     }
-    EXPECT_EQ(seen, (QStringList{"KL", "WB", "WB", "KL", "DL", "DL"}));
+    EXPECT_EQ(seen, (QStringList{u"KL"_s, u"WB"_s, u"WB"_s, u"KL"_s, u"DL"_s, u"DL"_s}));
     // A quote typed into a code is a value like any other.
     QTest::mouseClick(child<QPushButton>("CmdOK"), Qt::LeftButton);
     type(QStringLiteral("'x"));
-    prompter.expectMessage("New Code Added");
+    prompter.expectMessage(u"New Code Added"_s);
     enter();
-    EXPECT_EQ(codes(station.main()), (QStringList{"'X", "DL", "KL", "WB"}));
+    EXPECT_EQ(codes(station.main()), (QStringList{u"'X"_s, u"DL"_s, u"KL"_s, u"WB"_s}));
 }
 
 class Categories : public MastersStation {
@@ -123,15 +125,15 @@ protected:
     }
     QList<QPair<QString, double>> rows() {
         QList<QPair<QString, double>> out;
-        for (const db::Row& r : station.main().query("SELECT VType, Fee FROM vehicletype ORDER BY rowid"))
+        for (const db::Row& r : station.main().query(u"SELECT VType, Fee FROM vehicletype ORDER BY rowid"_s))
             out << qMakePair(r.text(0), r.value(1).toDouble());
         return out;
     }
 };
 
 TEST_F(Categories, GridEditsAndAddsRowsAndANamelessRowIsGoneAfterTheNextStart) {
-    station.main().exec("DELETE FROM vehicletype");
-    station.main().exec("INSERT INTO vehicletype VALUES ('LMV', 200), ('HMV', 300)");
+    station.main().exec(u"DELETE FROM vehicletype"_s);
+    station.main().exec(u"INSERT INTO vehicletype VALUES ('LMV', 200), ('HMV', 300)"_s);
     open(names::kVehicleType, "CmdFee");
     auto* grid = child<QTableView>("DataGrid1");
     ASSERT_EQ(grid->model()->rowCount(), 3); // two rows and the empty one for a new category
@@ -143,26 +145,26 @@ TEST_F(Categories, GridEditsAndAddsRowsAndANamelessRowIsGoneAfterTheNextStart) {
     edit(grid, 2, 1, QStringLiteral("400"));
     EXPECT_EQ(grid->model()->rowCount(), 4);
     edit(grid, 1, 0, QString());
-    EXPECT_EQ(rows(), (QList<QPair<QString, double>>{{"LMV", 250}, {"", 300}, {"BUS", 400}}));
+    EXPECT_EQ(rows(), (QList<QPair<QString, double>>{{u"LMV"_s, 250}, {u""_s, 300}, {u"BUS"_s, 400}}));
 
     QTest::mouseClick(child<QPushButton>("CmdExit"), Qt::LeftButton);
     EXPECT_EQ(focusedName(), QStringLiteral("CmdFee"));
     RunStartupUpgrade(station.main(), prompter, ctx.profile);
-    EXPECT_EQ(rows(), (QList<QPair<QString, double>>{{"LMV", 250}, {"BUS", 400}}));
+    EXPECT_EQ(rows(), (QList<QPair<QString, double>>{{u"LMV"_s, 250}, {u"BUS"_s, 400}}));
 }
 
 TEST_F(Categories, ScreenCreatesAMissingTableEmpty) {
-    ctx.mainDb->exec("DROP TABLE vehicletype");
+    ctx.mainDb->exec(u"DROP TABLE vehicletype"_s);
     open(names::kVehicleType);
-    EXPECT_TRUE(station.main().hasTable("vehicletype"));
+    EXPECT_TRUE(station.main().hasTable(u"vehicletype"_s));
     EXPECT_TRUE(rows().isEmpty());
     EXPECT_EQ(child<QTableView>("DataGrid1")->model()->rowCount(), 1);
 }
 
 TEST_F(Categories, FullListTakesNoNewRowAndAFailedWriteIsShown) {
-    station.main().exec("DELETE FROM vehicletype");
+    station.main().exec(u"DELETE FROM vehicletype"_s);
     for (int i = 0; i < 50; ++i)
-        station.main().exec("INSERT INTO vehicletype VALUES (?, 10)", {QStringLiteral("C%1").arg(i)});
+        station.main().exec(u"INSERT INTO vehicletype VALUES (?, 10)"_s, {QStringLiteral("C%1").arg(i)});
     open(names::kVehicleType);
     auto* grid = child<QTableView>("DataGrid1");
     edit(grid, 50, 0, QStringLiteral("LAST"));
@@ -172,13 +174,13 @@ TEST_F(Categories, FullListTakesNoNewRowAndAFailedWriteIsShown) {
     prompter.allowMessages(true);
     edit(grid, 0, 0, QStringLiteral("NEW"));
     ASSERT_FALSE(prompter.shown().empty());
-    EXPECT_TRUE(prompter.shown().back().text.contains("disk I/O error"));
+    EXPECT_TRUE(prompter.shown().back().text.contains(u"disk I/O error"_s));
     EXPECT_EQ(grid->model()->index(0, 0).data().toString(), QStringLiteral("C0"));
 }
 
 TEST_F(Categories, TheKeyboardMovesEditsAndLeavesTheGrid) {
-    station.main().exec("DELETE FROM vehicletype");
-    station.main().exec("INSERT INTO vehicletype VALUES ('4Wheeler', 200), ('BUS', 300)");
+    station.main().exec(u"DELETE FROM vehicletype"_s);
+    station.main().exec(u"INSERT INTO vehicletype VALUES ('4Wheeler', 200), ('BUS', 300)"_s);
     open(names::kVehicleType, "CmdFee");
     auto* grid = child<QTableView>("DataGrid1");
     ASSERT_EQ(focused(), grid);
@@ -197,7 +199,7 @@ TEST_F(Categories, TheKeyboardMovesEditsAndLeavesTheGrid) {
     key(Qt::Key_Left);
     key(Qt::Key_Down);
     EXPECT_EQ(at(), (std::pair{1, 0}));
-    EXPECT_EQ(rows(), (QList<QPair<QString, double>>{{"4Wheeler", 150}, {"BUS", 300}}));
+    EXPECT_EQ(rows(), (QList<QPair<QString, double>>{{u"4Wheeler"_s, 150}, {u"BUS"_s, 300}}));
 
     // F2 opens the cell; ESC drops what was typed and leaves the screen open.
     key(Qt::Key_F2);
@@ -214,12 +216,12 @@ TEST_F(Categories, TheKeyboardMovesEditsAndLeavesTheGrid) {
     EXPECT_EQ(focused(), grid);
     key(Qt::Key_Escape);
     EXPECT_EQ(focusedName(), QStringLiteral("CmdFee"));
-    EXPECT_EQ(rows(), (QList<QPair<QString, double>>{{"4Wheeler", 150}, {"BUS", 300}}));
+    EXPECT_EQ(rows(), (QList<QPair<QString, double>>{{u"4Wheeler"_s, 150}, {u"BUS"_s, 300}}));
 }
 
 TEST_F(Categories, AFeeIsWholeRupeesInRangeOrRefusedWithAMessage) {
-    station.main().exec("DELETE FROM vehicletype");
-    station.main().exec("INSERT INTO vehicletype VALUES ('LMV', 200)");
+    station.main().exec(u"DELETE FROM vehicletype"_s);
+    station.main().exec(u"INSERT INTO vehicletype VALUES ('LMV', 200)"_s);
     open(names::kVehicleType);
     auto* grid = child<QTableView>("DataGrid1");
     for (const char* fee : {"abc", "9999999999", "-50", "12.5", "100001", ""}) {
@@ -228,22 +230,22 @@ TEST_F(Categories, AFeeIsWholeRupeesInRangeOrRefusedWithAMessage) {
         edit(grid, 0, 1, QLatin1String(fee));
         ASSERT_TRUE(prompter.allConsumed());
         EXPECT_EQ(prompter.shown().back().icon, PromptIcon::Error);
-        EXPECT_EQ(rows(), (QList<QPair<QString, double>>{{"LMV", 200}}));
+        EXPECT_EQ(rows(), (QList<QPair<QString, double>>{{u"LMV"_s, 200}}));
     }
     for (const auto& [fee, stored] :
          {std::pair{"0", 0}, std::pair{"100000", 100000}, std::pair{" 75 ", 75}}) {
         edit(grid, 0, 1, QLatin1String(fee));
-        EXPECT_EQ(rows(), (QList<QPair<QString, double>>{{"LMV", double(stored)}}));
+        EXPECT_EQ(rows(), (QList<QPair<QString, double>>{{u"LMV"_s, double(stored)}}));
     }
     // A fee put in outside the program is no fee a test can be charged.
-    station.main().exec("UPDATE vehicletype SET Fee = 9999999999");
+    station.main().exec(u"UPDATE vehicletype SET Fee = 9999999999"_s);
     loadProfile();
     EXPECT_EQ(ctx.categories.entries[0].fee, 0);
 }
 
 TEST_F(Categories, AClearedNameHidesNoLaterCategory) {
-    station.main().exec("DELETE FROM vehicletype");
-    station.main().exec("INSERT INTO vehicletype VALUES ('LMV', 100), ('HMV', 200), ('BUS', 300)");
+    station.main().exec(u"DELETE FROM vehicletype"_s);
+    station.main().exec(u"INSERT INTO vehicletype VALUES ('LMV', 100), ('HMV', 200), ('BUS', 300)"_s);
     open(names::kVehicleType, "CmdFee");
     edit(child<QTableView>("DataGrid1"), 0, 0, QString());
     QTest::mouseClick(child<QPushButton>("CmdExit"), Qt::LeftButton);
@@ -259,7 +261,7 @@ TEST_F(Categories, AClearedNameHidesNoLaterCategory) {
     QStringList offered;
     for (int i = 0; i < cat->count(); ++i)
         offered << cat->itemText(i);
-    EXPECT_EQ(offered, (QStringList{"HMV", "BUS"}));
+    EXPECT_EQ(offered, (QStringList{u"HMV"_s, u"BUS"_s}));
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include <QClipboard>
 #include <QLineEdit>
 
+using namespace Qt::StringLiterals;
+
 namespace fx::test {
 namespace {
 
@@ -62,7 +64,7 @@ TEST_F(TypedText, AltKeysTypeNothingAndStillPressTheirButtons) {
     QTest::keyClick(box, Qt::Key_Q, Qt::AltModifier);
     EXPECT_EQ(box->text(), QStringLiteral("RAM"));
     // Alt+O is "&OK": it stores the name.
-    prompter.expectMessage("Operator name changed");
+    prompter.expectMessage(u"Operator name changed"_s);
     QTest::keyClick(box, Qt::Key_O, Qt::AltModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return prompter.allConsumed(); }));
     EXPECT_EQ(customerAt(8).toString(), QStringLiteral("RAM"));
@@ -75,7 +77,7 @@ TEST_F(TypedText, OperatorNameIsStoredAsLongAsATestRecordsIt) {
     type(QString(kTesterNameLength + 5, QLatin1Char('b')));
     EXPECT_EQ(box->text().size(), kTesterNameLength);
     enter();
-    prompter.expectMessage("Operator name changed");
+    prompter.expectMessage(u"Operator name changed"_s);
     enter();
     ASSERT_TRUE(prompter.allConsumed());
     EXPECT_EQ(customerAt(8).toString(), QString(kTesterNameLength, QLatin1Char('B')));

@@ -12,6 +12,8 @@
 #include <QTableView>
 #include <QTemporaryDir>
 
+using namespace Qt::StringLiterals;
+
 namespace fx::test {
 namespace {
 
@@ -20,10 +22,10 @@ namespace names = fx::screens;
 class VehicleList : public MastersStation {
 protected:
     void SetUp() override {
-        station.main().exec("DELETE FROM master");
+        station.main().exec(u"DELETE FROM master"_s);
         // Stored out of order; the list is in make order.
-        station.main().exec("INSERT INTO master VALUES ('TATA', 'ACE', 'LCV', 'GOODS'), "
-                            "('ASHOK', 'DOST', 'LMV', 'PICKUP'), ('MAHINDRA', 'BOLERO', 'JEEP', 'SUV')");
+        station.main().exec(u"INSERT INTO master VALUES ('TATA', 'ACE', 'LCV', 'GOODS'), "
+                            "('ASHOK', 'DOST', 'LMV', 'PICKUP'), ('MAHINDRA', 'BOLERO', 'JEEP', 'SUV')"_s);
     }
     PdfText print(report::Layout& layout) {
         masters::BindMasterList(layout, *ctx.dataEnvironment);
@@ -62,56 +64,60 @@ TEST_F(VehicleList, LayoutsPrintTheirHeadingsAndRowsInMakeOrder) {
         QStringList head, first, last;
     };
     Case cases[] = {
-        {masters::RptMaster(), {"Vehicle", "Make", "Vehicle", "Model"}, {"ASHOK", "DOST"}, {"TATA", "ACE"}},
+        {masters::RptMaster(),
+         {u"Vehicle"_s, u"Make"_s, u"Vehicle"_s, u"Model"_s},
+         {u"ASHOK"_s, u"DOST"_s},
+         {u"TATA"_s, u"ACE"_s}},
         {masters::RptMaster1(),
-         {"Vehicle", "Make", "Vehicle", "Model", "Category"},
-         {"ASHOK", "DOST", "LMV"},
-         {"TATA", "ACE", "LCV"}},
+         {u"Vehicle"_s, u"Make"_s, u"Vehicle"_s, u"Model"_s, u"Category"_s},
+         {u"ASHOK"_s, u"DOST"_s, u"LMV"_s},
+         {u"TATA"_s, u"ACE"_s, u"LCV"_s}},
         {masters::RptDelMaster1(),
-         {"Vehicle", "Make", "Vehicle", "Model", "Category"},
-         {"ASHOK", "DOST", "PICKUP"},
-         {"TATA", "ACE", "GOODS"}},
+         {u"Vehicle"_s, u"Make"_s, u"Vehicle"_s, u"Model"_s, u"Category"_s},
+         {u"ASHOK"_s, u"DOST"_s, u"PICKUP"_s},
+         {u"TATA"_s, u"ACE"_s, u"GOODS"_s}},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.layout->name().toStdString());
         const PdfText pdf = print(*c.layout);
         ASSERT_EQ(pdf.pageCount(), 1);
-        EXPECT_TRUE(pdf.find("Vehicle List", 1));
-        EXPECT_EQ(lineOf(pdf, "Make"), c.head);
-        EXPECT_EQ(lineOf(pdf, "ASHOK"), c.first);
-        EXPECT_EQ(lineOf(pdf, "TATA"), c.last);
-        const auto ashok = pdf.find("ASHOK"), mahindra = pdf.find("MAHINDRA"), tata = pdf.find("TATA");
+        EXPECT_TRUE(pdf.find(u"Vehicle List"_s, 1));
+        EXPECT_EQ(lineOf(pdf, u"Make"_s), c.head);
+        EXPECT_EQ(lineOf(pdf, u"ASHOK"_s), c.first);
+        EXPECT_EQ(lineOf(pdf, u"TATA"_s), c.last);
+        const auto ashok = pdf.find(u"ASHOK"_s), mahindra = pdf.find(u"MAHINDRA"_s),
+                   tata = pdf.find(u"TATA"_s);
         ASSERT_TRUE(ashok && mahindra && tata);
         EXPECT_LT(ashok->box.top(), mahindra->box.top());
         EXPECT_LT(mahindra->box.top(), tata->box.top());
-        EXPECT_LT(pdf.find("Make")->box.top(), ashok->box.top());
+        EXPECT_LT(pdf.find(u"Make"_s)->box.top(), ashok->box.top());
     }
 }
 
 TEST_F(VehicleList, LongListRepeatsTheColumnHeadsOnEveryPage) {
     for (int i = 0; i < 80; ++i)
-        station.main().exec("INSERT INTO master VALUES (?, 'M', 'LMV', 'CAR')",
+        station.main().exec(u"INSERT INTO master VALUES (?, 'M', 'LMV', 'CAR')"_s,
                             {QStringLiteral("MAKE%1").arg(i, 3, 10, QLatin1Char('0'))});
     auto layout = masters::RptMaster1();
     const PdfText pdf = print(*layout);
     ASSERT_GE(pdf.pageCount(), 2);
     for (int page = 1; page <= pdf.pageCount(); ++page) {
         SCOPED_TRACE(page);
-        EXPECT_TRUE(pdf.find("Vehicle Make", page));
+        EXPECT_TRUE(pdf.find(u"Vehicle Make"_s, page));
         EXPECT_TRUE(pdf.find(QStringLiteral("Page %1 of %2").arg(page).arg(pdf.pageCount()), page));
     }
-    EXPECT_FALSE(pdf.find("Vehicle List", 2)); // the title heads the first page only
+    EXPECT_FALSE(pdf.find(u"Vehicle List"_s, 2)); // the title heads the first page only
     int rows = 0;
     for (const PdfWord& w : pdf.words())
-        if (w.text.startsWith("MAKE")) ++rows;
+        if (w.text.startsWith(u"MAKE"_s)) ++rows;
     EXPECT_EQ(rows, 80);
 }
 
 TEST_F(VehicleList, ListScreenPrintsTheStationsCategoriesAndShowsTheList) {
-    station.setCustomer("StateCode", "DL");
+    station.setCustomer(u"StateCode"_s, u"DL"_s);
     loadProfile();
     ctx.serviceMode = ServiceMode::ServiceConsole;
-    ctx.settings.printFolder = out.filePath("printed");
+    ctx.settings.printFolder = out.filePath(u"printed"_s);
     QDir().mkpath(ctx.settings.printFolder);
     open(names::kVehicleList, "CmdView");
     auto* grid = child<QTableView>("DataGrid1");
@@ -125,9 +131,9 @@ TEST_F(VehicleList, ListScreenPrintsTheStationsCategoriesAndShowsTheList) {
     enter();
     const QStringList printed = QDir(ctx.settings.printFolder).entryList(QDir::Files);
     ASSERT_EQ(printed.size(), 1);
-    EXPECT_TRUE(printed.first().startsWith("RptDelMaster1"));
+    EXPECT_TRUE(printed.first().startsWith(u"RptDelMaster1"_s));
     const PdfText pdf = PdfText::read(QDir(ctx.settings.printFolder).filePath(printed.first()));
-    EXPECT_EQ(lineOf(pdf, "MAHINDRA"), (QStringList{"MAHINDRA", "BOLERO", "SUV"}));
+    EXPECT_EQ(lineOf(pdf, u"MAHINDRA"_s), (QStringList{u"MAHINDRA"_s, u"BOLERO"_s, u"SUV"_s}));
 
     ASSERT_NE(frame.topScreen(), list); // then the list is shown in the report window
     EXPECT_EQ(frame.topScreen()->metaObject()->className(), std::string("fx::report::ReportViewer"));
@@ -149,7 +155,7 @@ TEST_F(VehicleList, MasterMenuViewShowsTheRowsAndCloseReturnsToView) {
     QStringList makes;
     for (int r = 0; r < grid->model()->rowCount(); ++r)
         makes << grid->model()->index(r, 0).data().toString();
-    EXPECT_EQ(makes, (QStringList{"ASHOK", "MAHINDRA", "TATA"}));
+    EXPECT_EQ(makes, (QStringList{u"ASHOK"_s, u"MAHINDRA"_s, u"TATA"_s}));
     enter(); // "Close" has the focus
     EXPECT_FALSE(grid->isVisible());
     EXPECT_EQ(focusedName(), QStringLiteral("CmdView"));

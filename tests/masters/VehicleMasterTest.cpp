@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 
+using namespace Qt::StringLiterals;
+
 namespace fx::test {
 namespace {
 
@@ -17,24 +19,25 @@ namespace names = fx::screens;
 class VehicleMaster : public MastersStation {
 protected:
     void SetUp() override {
-        station.main().exec("DELETE FROM vehicletype");
+        station.main().exec(u"DELETE FROM vehicletype"_s);
         for (const char* c : {"LMV", "HMV", "3WHEELER"})
-            station.main().exec("INSERT INTO vehicletype (VType, Fee) VALUES (?, 100)", {QLatin1String(c)});
-        station.main().exec("DELETE FROM master");
+            station.main().exec(u"INSERT INTO vehicletype (VType, Fee) VALUES (?, 100)"_s,
+                                {QLatin1String(c)});
+        station.main().exec(u"DELETE FROM master"_s);
     }
     void setState(const char* code) {
-        station.setCustomer("StateCode", QLatin1String(code));
+        station.setCustomer(u"StateCode"_s, QLatin1String(code));
         loadProfile();
     }
     QList<QStringList> masterRows() {
         QList<QStringList> out;
         for (const db::Row& r :
-             station.main().query("SELECT Make, Model, Category, DelCat FROM master ORDER BY rowid"))
+             station.main().query(u"SELECT Make, Model, Category, DelCat FROM master ORDER BY rowid"_s))
             out << QStringList{r.text(0), r.text(1), r.text(2), r.text(3)};
         return out;
     }
     void addRow(const QString& make, const QString& model, const QString& cat, const QString& del) {
-        station.main().exec("INSERT INTO master VALUES (?, ?, ?, ?)", {make, model, cat, del});
+        station.main().exec(u"INSERT INTO master VALUES (?, ?, ?, ?)"_s, {make, model, cat, del});
     }
     // Add from the master menu: make and model typed, the category picked with the arrow keys.
     void typeNewRow(const QString& make, const QString& model, int categoryDowns) {
@@ -76,12 +79,12 @@ TEST_F(VehicleMaster, AddedRowKeepsTheCategoryInTheStationsColumn) {
         QStringList row;
     };
     const Case cases[] = {
-        {"KL", {"TATA", "ACE", "HMV", "CAR"}},
-        {"DL", {"TATA", "ACE", "4WHEELER", "HMV"}},
+        {"KL", {u"TATA"_s, u"ACE"_s, u"HMV"_s, u"CAR"_s}},
+        {"DL", {u"TATA"_s, u"ACE"_s, u"4WHEELER"_s, u"HMV"_s}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.state);
-        station.main().exec("DELETE FROM master");
+        station.main().exec(u"DELETE FROM master"_s);
         setState(c.state);
         open(names::kMasterMenu, "CmdMaster");
         QTest::mouseClick(child<QPushButton>("CmdAdd"), Qt::LeftButton);
@@ -89,9 +92,9 @@ TEST_F(VehicleMaster, AddedRowKeepsTheCategoryInTheStationsColumn) {
         EXPECT_FALSE(child<QPushButton>("CmdOk")->isEnabled());
         // Capitals; a quote or a dash never reaches the box.
         typeNewRow(QStringLiteral("ta'-ta"), QStringLiteral("ace"), 2);
-        prompter.expectQuestion("Do you want to add?", true)
-            .expectMessage("Data stored")
-            .expectQuestion("Do you want to add one more data?", false);
+        prompter.expectQuestion(u"Do you want to add?"_s, true)
+            .expectMessage(u"Data stored"_s)
+            .expectQuestion(u"Do you want to add one more data?"_s, false);
         enter();
         ASSERT_TRUE(prompter.allConsumed());
         EXPECT_EQ(masterRows(), QList<QStringList>{c.row});
@@ -104,7 +107,7 @@ TEST_F(VehicleMaster, AddedRowKeepsTheCategoryInTheStationsColumn) {
 
 TEST_F(VehicleMaster, ExistingMakeAndModelIsRefusedAndOneMoreStartsEmpty) {
     setState("KL");
-    addRow("HONDA", "CITY", "LMV", "CAR");
+    addRow(u"HONDA"_s, u"CITY"_s, u"LMV"_s, u"CAR"_s);
     open(names::kMasterMenu, "CmdMaster");
     QTest::mouseClick(child<QPushButton>("CmdAdd"), Qt::LeftButton);
     // The pick list under the make box offers the stored makes.
@@ -113,7 +116,7 @@ TEST_F(VehicleMaster, ExistingMakeAndModelIsRefusedAndOneMoreStartsEmpty) {
     ASSERT_EQ(list->count(), 1);
     EXPECT_EQ(list->item(0)->text(), QStringLiteral("HONDA"));
     typeNewRow(QStringLiteral("honda"), QStringLiteral("city"), 1);
-    prompter.expectQuestion("Do you want to add?", true).expectMessage("Data already exits");
+    prompter.expectQuestion(u"Do you want to add?"_s, true).expectMessage(u"Data already exits"_s);
     enter();
     ASSERT_TRUE(prompter.allConsumed());
     EXPECT_EQ(prompter.shown().back().icon, PromptIcon::Information);
@@ -127,9 +130,9 @@ TEST_F(VehicleMaster, ExistingMakeAndModelIsRefusedAndOneMoreStartsEmpty) {
     type(QStringLiteral("jazz"));
     enter();
     enter();
-    prompter.expectQuestion("Do you want to add?", true)
-        .expectMessage("Data stored")
-        .expectQuestion("Do you want to add one more data?", true);
+    prompter.expectQuestion(u"Do you want to add?"_s, true)
+        .expectMessage(u"Data stored"_s)
+        .expectQuestion(u"Do you want to add one more data?"_s, true);
     enter();
     ASSERT_TRUE(prompter.allConsumed());
     EXPECT_EQ(masterRows().size(), 2);
@@ -141,10 +144,10 @@ TEST_F(VehicleMaster, ExistingMakeAndModelIsRefusedAndOneMoreStartsEmpty) {
 
 TEST_F(VehicleMaster, ModelBeforeMakeIsRefusedOnBothScreens) {
     setState("KL");
-    addRow("HONDA", "CITY", "LMV", "CAR");
+    addRow(u"HONDA"_s, u"CITY"_s, u"LMV"_s, u"CAR"_s);
     open(names::kMasterMenu, "CmdMaster");
     QTest::mouseClick(child<QPushButton>("CmdMod"), Qt::LeftButton);
-    prompter.expectMessage("Select vehicle make");
+    prompter.expectMessage(u"Select vehicle make"_s);
     child<QComboBox>("CmbModel")->setFocus();
     ASSERT_TRUE(prompter.allConsumed());
     EXPECT_EQ(focusedName(), QStringLiteral("CmbMake"));
@@ -153,7 +156,7 @@ TEST_F(VehicleMaster, ModelBeforeMakeIsRefusedOnBothScreens) {
     EXPECT_EQ(focusedName(), QStringLiteral("CmdMod"));
 
     QTest::mouseClick(child<QPushButton>("CmdAdd"), Qt::LeftButton);
-    prompter.expectMessage("Enter vehicle make");
+    prompter.expectMessage(u"Enter vehicle make"_s);
     enter(); // ENTER in the empty make box
     ASSERT_TRUE(prompter.allConsumed());
     EXPECT_EQ(prompter.shown().back().icon, PromptIcon::Error);
@@ -162,9 +165,9 @@ TEST_F(VehicleMaster, ModelBeforeMakeIsRefusedOnBothScreens) {
 
 TEST_F(VehicleMaster, ModifyWritesOnlyAChangedCategory) {
     setState("DL");
-    addRow("HONDA", "CITY", "4WHEELER", "LMV");
-    addRow("HONDA", "AMAZE", "4WHEELER", "LMV");
-    choose("CmdMod", "HONDA", "CITY");
+    addRow(u"HONDA"_s, u"CITY"_s, u"4WHEELER"_s, u"LMV"_s);
+    addRow(u"HONDA"_s, u"AMAZE"_s, u"4WHEELER"_s, u"LMV"_s);
+    choose("CmdMod", u"HONDA"_s, u"CITY"_s);
     EXPECT_FALSE(child<QLineEdit>("TxtVmake")->isEnabled());
     EXPECT_EQ(child<QComboBox>("CmbCat")->currentText(), QStringLiteral("LMV")); // from DelCat on DL
     // Unchanged: no question, nothing written, back to the menu's make.
@@ -177,32 +180,32 @@ TEST_F(VehicleMaster, ModifyWritesOnlyAChangedCategory) {
 
     settle();
     child<QPushButton>("CmdCancel")->click();
-    choose("CmdMod", "HONDA", "CITY");
+    choose("CmdMod", u"HONDA"_s, u"CITY"_s);
     key(Qt::Key_Down); // LMV -> HMV
     enter();
-    prompter.expectQuestion("Do you want to modify?", true).expectMessage("Data changed");
+    prompter.expectQuestion(u"Do you want to modify?"_s, true).expectMessage(u"Data changed"_s);
     enter();
     ASSERT_TRUE(prompter.allConsumed());
-    EXPECT_EQ(masterRows(), (QList<QStringList>{{"HONDA", "CITY", "4WHEELER", "HMV"},
-                                                {"HONDA", "AMAZE", "4WHEELER", "LMV"}}));
+    EXPECT_EQ(masterRows(), (QList<QStringList>{{u"HONDA"_s, u"CITY"_s, u"4WHEELER"_s, u"HMV"_s},
+                                                {u"HONDA"_s, u"AMAZE"_s, u"4WHEELER"_s, u"LMV"_s}}));
 }
 
 TEST_F(VehicleMaster, MakesWithQuotesMatchExactlyAndDeleteReloadsTheMenu) {
     setState("KL");
     // Stored by an older program or an import: quotes the boxes would never take.
-    addRow("O'NEIL", "X' OR '1'='1", "LMV", "CAR");
-    addRow("O'NEIL", "X", "LMV", "CAR");
-    addRow("ONEIL", "X", "LMV", "CAR");
-    choose("CmdDel", "O'NEIL", "X' OR '1'='1");
+    addRow(u"O'NEIL"_s, u"X' OR '1'='1"_s, u"LMV"_s, u"CAR"_s);
+    addRow(u"O'NEIL"_s, u"X"_s, u"LMV"_s, u"CAR"_s);
+    addRow(u"ONEIL"_s, u"X"_s, u"LMV"_s, u"CAR"_s);
+    choose("CmdDel", u"O'NEIL"_s, u"X' OR '1'='1"_s);
     EXPECT_FALSE(child<QComboBox>("CmbCat")->isEnabled());
-    prompter.expectQuestion("Do you want to delete?", false);
+    prompter.expectQuestion(u"Do you want to delete?"_s, false);
     enter();
     EXPECT_EQ(topName(), QStringLiteral("FrmMaster")); // No keeps the screen
-    prompter.expectQuestion("Do you want to delete?", true).expectMessage("Data deleted");
+    prompter.expectQuestion(u"Do you want to delete?"_s, true).expectMessage(u"Data deleted"_s);
     enter();
     ASSERT_TRUE(prompter.allConsumed());
-    EXPECT_EQ(masterRows(),
-              (QList<QStringList>{{"O'NEIL", "X", "LMV", "CAR"}, {"ONEIL", "X", "LMV", "CAR"}}));
+    EXPECT_EQ(masterRows(), (QList<QStringList>{{u"O'NEIL"_s, u"X"_s, u"LMV"_s, u"CAR"_s},
+                                                {u"ONEIL"_s, u"X"_s, u"LMV"_s, u"CAR"_s}}));
     EXPECT_EQ(topName(), QStringLiteral("FrmMasterOption"));
     EXPECT_EQ(focusedName(), QStringLiteral("CmbMake"));
     EXPECT_FALSE(child<QPushButton>("CmdOk")->isEnabled());
@@ -211,7 +214,7 @@ TEST_F(VehicleMaster, MakesWithQuotesMatchExactlyAndDeleteReloadsTheMenu) {
     EXPECT_EQ(makes->count(), 2);
 
     settle();
-    makes->setCurrentIndex(makes->findText("O'NEIL"));
+    makes->setCurrentIndex(makes->findText(u"O'NEIL"_s));
     enter();
     EXPECT_EQ(child<QComboBox>("CmbModel")->count(), 1);
 }
@@ -219,7 +222,7 @@ TEST_F(VehicleMaster, MakesWithQuotesMatchExactlyAndDeleteReloadsTheMenu) {
 TEST_F(VehicleMaster, ServiceConsoleChooserHandsTheRowToTheEditorAndGetsItsButtonBack) {
     setState("KL");
     ctx.serviceMode = ServiceMode::ServiceConsole;
-    addRow("BAJAJ", "RE", "3WHEELER", "CAR");
+    addRow(u"BAJAJ"_s, u"RE"_s, u"3WHEELER"_s, u"CAR"_s);
     // The console's Modify and Delete open the same chooser; the editor works in the mode of the button.
     for (const auto& [button, deleting] : {std::pair{"CmdModify", false}, std::pair{"CmdDelete", true}}) {
         SCOPED_TRACE(button);
@@ -256,14 +259,14 @@ TEST_F(VehicleMaster, DatabaseErrorIsShownInsteadOfDataStored) {
     failWrites("master");
     open(names::kMaster);
     typeNewRow(QStringLiteral("eicher"), QStringLiteral("pro"), 1);
-    prompter.expectQuestion("Do you want to add?", true);
+    prompter.expectQuestion(u"Do you want to add?"_s, true);
     prompter.allowMessages(true);
     enter();
     ASSERT_TRUE(prompter.allConsumed());
     ASSERT_FALSE(prompter.shown().empty());
-    EXPECT_TRUE(prompter.shown().back().text.contains("disk I/O error"));
+    EXPECT_TRUE(prompter.shown().back().text.contains(u"disk I/O error"_s));
     EXPECT_EQ(prompter.shown().back().icon, PromptIcon::Error);
-    EXPECT_FALSE(prompter.shownTexts().contains("Data stored"));
+    EXPECT_FALSE(prompter.shownTexts().contains(u"Data stored"_s));
     EXPECT_TRUE(masterRows().isEmpty());
     EXPECT_EQ(topName(), QStringLiteral("FrmMaster"));
 }
@@ -306,11 +309,11 @@ TEST_F(VehicleMaster, RowWithoutMakeModelOrCategoryIsRefused) {
 TEST_F(VehicleMaster, MakesAndModelsCompareWithoutCase) {
     setState("KL");
     // Stored in small letters by the old program; the boxes type capitals.
-    addRow("tata", "safari", "LMV", "CAR");
-    addRow("Tata", "Nano", "LMV", "CAR");
+    addRow(u"tata"_s, u"safari"_s, u"LMV"_s, u"CAR"_s);
+    addRow(u"Tata"_s, u"Nano"_s, u"LMV"_s, u"CAR"_s);
     open(names::kMaster);
     typeNewRow(QStringLiteral("TATA"), QStringLiteral("SAFARI"), 1);
-    prompter.expectQuestion("Do you want to add?", true).expectMessage("Data already exits");
+    prompter.expectQuestion(u"Do you want to add?"_s, true).expectMessage(u"Data already exits"_s);
     enter();
     ASSERT_TRUE(prompter.allConsumed());
     EXPECT_EQ(masterRows().size(), 2);
@@ -327,18 +330,18 @@ TEST_F(VehicleMaster, MakesAndModelsCompareWithoutCase) {
     enter();
     auto* models = child<QComboBox>("CmbModel");
     ASSERT_EQ(models->count(), 2);
-    models->setCurrentIndex(models->findText("safari"));
+    models->setCurrentIndex(models->findText(u"safari"_s));
     enter();
     enter();
     ASSERT_EQ(topName(), QStringLiteral("FrmMaster"));
     EXPECT_EQ(child<QComboBox>("CmbCat")->currentText(), QStringLiteral("LMV"));
     key(Qt::Key_Down);
     enter();
-    prompter.expectQuestion("Do you want to modify?", true).expectMessage("Data changed");
+    prompter.expectQuestion(u"Do you want to modify?"_s, true).expectMessage(u"Data changed"_s);
     enter();
     ASSERT_TRUE(prompter.allConsumed());
-    EXPECT_EQ(masterRows(),
-              (QList<QStringList>{{"tata", "safari", "HMV", "CAR"}, {"Tata", "Nano", "LMV", "CAR"}}));
+    EXPECT_EQ(masterRows(), (QList<QStringList>{{u"tata"_s, u"safari"_s, u"HMV"_s, u"CAR"_s},
+                                                {u"Tata"_s, u"Nano"_s, u"LMV"_s, u"CAR"_s}}));
 }
 
 } // namespace

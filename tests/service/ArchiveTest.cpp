@@ -13,6 +13,8 @@
 #include <QRandomGenerator>
 #include <QThread>
 
+using namespace Qt::StringLiterals;
+
 namespace fx::test {
 namespace {
 
@@ -41,12 +43,12 @@ TEST(Archive, MovesTheTestsOfTheRangeWithTheirPhotosAndOnlyThose) {
     // Every column arrives as it was stored, the photo byte for byte.
     auto arc = db::Connection::open(s.archive().main, s.key());
     const db::Row moved = arc->first(
-        "SELECT Customername, VehicleNo, Testdate, Result FROM reading WHERE Serialno = ?", {first});
+        u"SELECT Customername, VehicleNo, Testdate, Result FROM reading WHERE Serialno = ?"_s, {first});
     EXPECT_EQ(moved.text(2), QStringLiteral("2024-01-10"));
     EXPECT_EQ(moved.text(3), QStringLiteral("PASS"));
     EXPECT_FALSE(moved.text(1).isEmpty());
     auto arcImg = db::Connection::open(s.archive().image, s.key());
-    EXPECT_EQ(arcImg->first("SELECT Photo FROM image1 WHERE Jobno = ?", {first}).value(0).toByteArray(),
+    EXPECT_EQ(arcImg->first(u"SELECT Photo FROM image1 WHERE Jobno = ?"_s, {first}).value(0).toByteArray(),
               jpegOf(Qt::red));
 
     // And back again.
@@ -63,12 +65,12 @@ TEST(Archive, AnArchiveFromBeforeAnUpgradeGainsTheColumnsItLacks) {
     {
         // The archive was copied when the station was new; the working table has grown a column since.
         auto arc = db::Connection::open(s.archive().main, s.key());
-        arc->exec("DROP TABLE reading");
-        arc->exec("CREATE TABLE reading (Jobno TEXT, Serialno TEXT, Testdate TEXT, Result TEXT)");
+        arc->exec(u"DROP TABLE reading"_s);
+        arc->exec(u"CREATE TABLE reading (Jobno TEXT, Serialno TEXT, Testdate TEXT, Result TEXT)"_s);
     }
     const QString serial = s.addTest(QDate(2024, 2, 1));
-    s.station.main().exec("UPDATE reading SET KLIMIT = '2.45', Customername = 'R. SHARMA', MeterModel = "
-                          "'FUMETRIXSM', CalibId = 4, Startdate = '2024-02-01', Starttime = '09:58:12'");
+    s.station.main().exec(u"UPDATE reading SET KLIMIT = '2.45', Customername = 'R. SHARMA', MeterModel = "
+                          "'FUMETRIXSM', CalibId = 4, Startdate = '2024-02-01', Starttime = '09:58:12'"_s);
     const QString sealKey = seal::NewSealKey();
     seal::SealTest(s.station.main(), sealKey, serial);
     TestMover mover(s.working(), s.archive(), s.key());
@@ -77,8 +79,8 @@ TEST(Archive, AnArchiveFromBeforeAnUpgradeGainsTheColumnsItLacks) {
     {
         auto arc = db::Connection::open(s.archive().main, s.key());
         const db::Row r = arc->first(
-            "SELECT KLIMIT, Customername, MeterModel, CalibId, Startdate, Starttime FROM reading WHERE "
-            "Serialno = ?",
+            u"SELECT KLIMIT, Customername, MeterModel, CalibId, Startdate, Starttime FROM reading WHERE "
+            "Serialno = ?"_s,
             {serial});
         EXPECT_EQ(r.text(0), QStringLiteral("2.45"));
         EXPECT_EQ(r.text(1), QStringLiteral("R. SHARMA"));
@@ -92,21 +94,21 @@ TEST(Archive, AnArchiveFromBeforeAnUpgradeGainsTheColumnsItLacks) {
     seal::ChainCheck check;
     check.archiveSchema = QStringLiteral("arc");
     EXPECT_TRUE(seal::VerifyChain(s.station.main(), sealKey, check).clean());
-    s.station.main().exec("UPDATE arc.reading SET Starttime = '09:30:00'");
+    s.station.main().exec(u"UPDATE arc.reading SET Starttime = '09:30:00'"_s);
     EXPECT_EQ(seal::VerifyChain(s.station.main(), sealKey, check).altered, QStringList{serial});
 }
 
 TEST(Archive, ResetClearsTheHistoryKeepsTheJobCounterAndRestartsTheSerial) {
     ServiceStation s;
-    s.station.setCustomer({{"testcount", 41}, {"jobcount", 57}});
+    s.station.setCustomer({{u"testcount"_s, 41}, {u"jobcount"_s, 57}});
     s.addTest(QDate(2024, 1, 5));
     s.addTest(QDate(2024, 1, 6));
     {
         TestMover mover(s.working(), s.archive(), s.key());
         mover.move(mover.testsBetween(QDate(2024, 1, 5), QDate(2024, 1, 5)).first());
     }
-    s.station.main().exec("INSERT INTO dailyfee (dte, FeeTotal) VALUES ('2024-01-06', 100)");
-    s.station.main().exec("INSERT INTO feesummary (dte, type, Fee) VALUES ('2024-01-06', '4', 100)");
+    s.station.main().exec(u"INSERT INTO dailyfee (dte, FeeTotal) VALUES ('2024-01-06', 100)"_s);
+    s.station.main().exec(u"INSERT INTO feesummary (dte, type, Fee) VALUES ('2024-01-06', '4', 100)"_s);
     const auto numbers = [&s] {
         StationProfile profile;
         LoadStationProfile(s.station.main(), profile);
@@ -120,11 +122,11 @@ TEST(Archive, ResetClearsTheHistoryKeepsTheJobCounterAndRestartsTheSerial) {
         EXPECT_TRUE(s.tests(p).isEmpty());
         EXPECT_TRUE(s.photos(p).isEmpty());
     }
-    EXPECT_EQ(s.station.main().first("SELECT count(*) FROM dailyfee").value(0).toInt(), 0);
-    EXPECT_EQ(s.station.main().first("SELECT count(*) FROM feesummary").value(0).toInt(), 1);
+    EXPECT_EQ(s.station.main().first(u"SELECT count(*) FROM dailyfee"_s).value(0).toInt(), 0);
+    EXPECT_EQ(s.station.main().first(u"SELECT count(*) FROM feesummary"_s).value(0).toInt(), 1);
     const TestNumbers after = numbers();
     EXPECT_EQ(after.jobNo, beforeReset.jobNo); // the job number goes on ...
-    const db::Row counters = s.station.main().first("SELECT testcount, jobcount FROM customer");
+    const db::Row counters = s.station.main().first(u"SELECT testcount, jobcount FROM customer"_s);
     EXPECT_EQ(counters.value(0).toInt(), 0); // ... while the serial number starts again from 1
     EXPECT_EQ(counters.value(1).toInt(), 57);
 }
@@ -181,7 +183,7 @@ TEST(Archive, AMoveKilledAtAnyMomentLosesAndDuplicatesNothing) {
             c->first(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table))).value(0).toInt(),
             expected)
             << path.toStdString();
-        EXPECT_EQ(c->first("PRAGMA integrity_check").text(0), QStringLiteral("ok")) << path.toStdString();
+        EXPECT_EQ(c->first(u"PRAGMA integrity_check"_s).text(0), QStringLiteral("ok")) << path.toStdString();
     };
     check(s.working().main, "reading", working.size());
     check(s.archive().main, "reading", archived.size());
@@ -220,24 +222,24 @@ TEST(Archive, TheProgramsOwnMovesKeepTheChainOfSealsClean) {
             m.move(id);
     }
     seal::ChainReport r = verify();
-    EXPECT_TRUE(r.clean()) << r.missing.join(' ').toStdString();
+    EXPECT_TRUE(r.clean()) << r.missing.join(u' ').toStdString();
     EXPECT_EQ(r.archived, 2);
     // An archived test changed in the archive is found there.
     {
         auto arc = db::Connection::open(s.archive().main, s.key());
-        arc->exec("UPDATE reading SET Result = 'FAIL' WHERE Serialno = ?", {serials.at(0)});
+        arc->exec(u"UPDATE reading SET Result = 'FAIL' WHERE Serialno = ?"_s, {serials.at(0)});
     }
     EXPECT_EQ(verify().altered, QStringList{serials.at(0)});
     {
         auto arc = db::Connection::open(s.archive().main, s.key());
-        arc->exec("UPDATE reading SET Result = 'PASS' WHERE Serialno = ?", {serials.at(0)});
+        arc->exec(u"UPDATE reading SET Result = 'PASS' WHERE Serialno = ?"_s, {serials.at(0)});
         // A second row of an archived test, put in there by hand.
-        arc->exec("INSERT INTO reading SELECT * FROM reading WHERE Serialno = ?", {serials.at(1)});
+        arc->exec(u"INSERT INTO reading SELECT * FROM reading WHERE Serialno = ?"_s, {serials.at(1)});
     }
     EXPECT_EQ(verify().inserted, QStringList{serials.at(1)});
     {
         auto arc = db::Connection::open(s.archive().main, s.key());
-        arc->exec("DELETE FROM reading WHERE rowid = (SELECT max(rowid) FROM reading WHERE Serialno = ?)",
+        arc->exec(u"DELETE FROM reading WHERE rowid = (SELECT max(rowid) FROM reading WHERE Serialno = ?)"_s,
                   {serials.at(1)});
     }
     {
@@ -255,8 +257,8 @@ TEST(Archive, TheProgramsOwnMovesKeepTheChainOfSealsClean) {
 
     // Only the program's own deletion carries its signed record: a test deleted by hand and marked as deleted
     // from the archive is not one.
-    s.station.main().exec("DELETE FROM reading WHERE Serialno = ?", {serials.at(3)});
-    s.station.main().exec("UPDATE testseal SET Archived = 2 WHERE Serialno = ?", {serials.at(3)});
+    s.station.main().exec(u"DELETE FROM reading WHERE Serialno = ?"_s, {serials.at(3)});
+    s.station.main().exec(u"UPDATE testseal SET Archived = 2 WHERE Serialno = ?"_s, {serials.at(3)});
     EXPECT_EQ(verify().missing, QStringList{serials.at(3)});
 
     service::ResetJobNumber(s.working(), s.archive(), s.key(), key);
@@ -273,7 +275,8 @@ TEST(Archive, AnEarlierVersionsArchiveVerifiesAfterTheFirstStart) {
     const QString key = seal::NewSealKey();
     {
         auto arc = db::Connection::open(s.archive().main, s.key());
-        arc->exec("INSERT INTO reading (Serialno, Testdate, Result) VALUES ('OLD1', '2023-05-01', 'PASS')");
+        arc->exec(
+            u"INSERT INTO reading (Serialno, Testdate, Result) VALUES ('OLD1', '2023-05-01', 'PASS')"_s);
     }
     QStringList serials;
     for (int i = 0; i < 3; ++i) {
@@ -288,9 +291,9 @@ TEST(Archive, AnEarlierVersionsArchiveVerifiesAfterTheFirstStart) {
     // What the earlier version did to delete an archived test.
     {
         auto arc = db::Connection::open(s.archive().main, s.key());
-        arc->exec("DELETE FROM reading WHERE Serialno = ?", {serials.at(0)});
+        arc->exec(u"DELETE FROM reading WHERE Serialno = ?"_s, {serials.at(0)});
     }
-    s.station.main().exec("UPDATE testseal SET Archived = 2 WHERE Serialno = ?", {serials.at(0)});
+    s.station.main().exec(u"UPDATE testseal SET Archived = 2 WHERE Serialno = ?"_s, {serials.at(0)});
 
     db::Connection& c = s.station.main();
     c.attach(s.archive().main, QStringLiteral("arc"), s.key());
@@ -298,11 +301,11 @@ TEST(Archive, AnEarlierVersionsArchiveVerifiesAfterTheFirstStart) {
     check.archiveSchema = QStringLiteral("arc");
     check.signingBegan = true;
     seal::ChainReport r = seal::VerifyChain(c, key, check);
-    EXPECT_EQ(r.inserted, QStringList{"OLD1"});
+    EXPECT_EQ(r.inserted, QStringList{u"OLD1"_s});
     EXPECT_EQ(r.missing, QStringList{serials.at(0)});
     ASSERT_TRUE(seal::BeginSigning(c, key, QStringLiteral("arc")));
     r = seal::VerifyChain(c, key, check);
-    EXPECT_TRUE(r.clean()) << r.inserted.join(' ').toStdString() << r.missing.join(' ').toStdString();
+    EXPECT_TRUE(r.clean()) << r.inserted.join(u' ').toStdString() << r.missing.join(u' ').toStdString();
     EXPECT_EQ(r.purged, 1);
     EXPECT_EQ(r.archived, 1);
     c.detach(QStringLiteral("arc"));
@@ -314,7 +317,7 @@ TEST(Archive, AnEarlierVersionsArchiveVerifiesAfterTheFirstStart) {
     }
     c.attach(s.archive().main, QStringLiteral("arc"), s.key());
     r = seal::VerifyChain(c, key, check);
-    EXPECT_TRUE(r.clean()) << r.inserted.join(' ').toStdString();
+    EXPECT_TRUE(r.clean()) << r.inserted.join(u' ').toStdString();
     EXPECT_EQ(r.unsignedTests, 1);
     c.detach(QStringLiteral("arc"));
 }

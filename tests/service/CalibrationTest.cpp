@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+using namespace Qt::StringLiterals;
+
 namespace fx::service {
 namespace {
 
@@ -58,7 +60,8 @@ TEST(RptCalib, PrintsTheValuesTheStationAndTheDates) {
     StationProfile profile;
     profile.MeterSerialNo = QStringLiteral("SM-4471");
     profile.CentreCode = QStringLiteral("MH12-0042");
-    FillCalib(*layout, {"50.0", "12.0", "49.8", "11.9"}, profile, QDate(2022, 10, 31), QDate(2023, 3, 3));
+    FillCalib(*layout, {u"50.0"_s, u"12.0"_s, u"49.8"_s, u"11.9"_s}, profile, QDate(2022, 10, 31),
+              QDate(2023, 3, 3));
     const report::Document doc = report::compose(*layout, QDateTime(QDate(2022, 10, 31), QTime(10, 0)));
     QTemporaryDir dir;
     const QString pdf = pageFile(dir, "calib.pdf");
@@ -71,8 +74,9 @@ TEST(RptCalib, PrintsTheValuesTheStationAndTheDates) {
           "Next calibration due date :", "03/03/2023", "Date : 31/10/2022", "Result : PASS"})
         EXPECT_TRUE(text.find(QString::fromUtf8(phrase))) << phrase << "\n" << text.text(1).toStdString();
     // Set values on one row, measured ones on the next, opacity left of K.
-    const auto set = text.find("Set value"), measured = text.find("Measured value");
-    const auto o1 = text.find("50.0"), k1 = text.find("12.0"), o2 = text.find("49.8"), k2 = text.find("11.9");
+    const auto set = text.find(u"Set value"_s), measured = text.find(u"Measured value"_s);
+    const auto o1 = text.find(u"50.0"_s), k1 = text.find(u"12.0"_s), o2 = text.find(u"49.8"_s),
+               k2 = text.find(u"11.9"_s);
     ASSERT_TRUE(set && measured && o1 && k1 && o2 && k2);
     EXPECT_NEAR(o1->box.center().y(), set->box.center().y(), 2);
     EXPECT_NEAR(k1->box.center().y(), set->box.center().y(), 2);
@@ -88,7 +92,8 @@ TEST(RptCalib, ThePageCheckFindsNothingWithTheLongestValues) {
     StationProfile profile;
     profile.MeterSerialNo = QStringLiteral("WWSM-2024-123456789W");
     profile.CentreCode = QStringLiteral("WW-0042-1234567890WW");
-    FillCalib(*layout, {"100.0", "99.9", "100.0", "99.9"}, profile, QDate(2024, 12, 28), QDate(2025, 6, 26));
+    FillCalib(*layout, {u"100.0"_s, u"99.9"_s, u"100.0"_s, u"99.9"_s}, profile, QDate(2024, 12, 28),
+              QDate(2025, 6, 26));
     report::PageCheckRecorder rec;
     const report::Document doc = report::compose(*layout, QDateTime(QDate(2024, 12, 28), QTime(10, 0)));
     EXPECT_TRUE(rec.findings().isEmpty()) << rec.text().toStdString();
@@ -103,8 +108,9 @@ TEST(RptCalibHistory, ThePageCheckFindsNothingOnEveryPageWithTheLongestValues) {
     QVector<CalibrationRecord> rows;
     for (int i = 0; i < 40; ++i) {
         const QDate d = QDate(2024, 1, 1).addDays(i);
-        rows.push_back({i + 1, d, "100.0", "99.9", "100.0", "99.9", "FUMETRIXSM-WW", "WWSM-2024-123456789W",
-                        QStringLiteral("Ramachandran Subramaniam"), d.addDays(180)});
+        rows.push_back({i + 1, d, u"100.0"_s, u"99.9"_s, u"100.0"_s, u"99.9"_s, u"FUMETRIXSM-WW"_s,
+                        u"WWSM-2024-123456789W"_s, QStringLiteral("Ramachandran Subramaniam"),
+                        d.addDays(180)});
     }
     auto layout = RptCalibHistory();
     StationProfile profile;
@@ -120,10 +126,10 @@ TEST(RptCalibHistory, ThePageCheckFindsNothingOnEveryPageWithTheLongestValues) {
     ASSERT_TRUE(text.ok()) << text.error().toStdString();
     ASSERT_EQ(text.pageCount(), 2);
     for (int page = 1; page <= 2; ++page) {
-        EXPECT_TRUE(text.text(page).contains("CALIBRATION HISTORY OF THE SMOKE METER")) << page;
-        EXPECT_TRUE(text.text(page).contains("From 01/01/2024 to 31/12/2024")) << page;
+        EXPECT_TRUE(text.text(page).contains(u"CALIBRATION HISTORY OF THE SMOKE METER"_s)) << page;
+        EXPECT_TRUE(text.text(page).contains(u"From 01/01/2024 to 31/12/2024"_s)) << page;
     }
-    const auto tenth = text.find("10/01/2024", 1), eleventh = text.find("11/01/2024", 1);
+    const auto tenth = text.find(u"10/01/2024"_s, 1), eleventh = text.find(u"11/01/2024"_s, 1);
     ASSERT_TRUE(tenth && eleventh);
     EXPECT_LT(tenth->box.top(), eleventh->box.top());
 }

@@ -27,6 +27,8 @@
 #include <QTest>
 #include <QTextEdit>
 
+using namespace Qt::StringLiterals;
+
 namespace fx::test {
 namespace {
 
@@ -66,9 +68,9 @@ struct Console : ServiceStation {
 // The calibration rows of the station, oldest first.
 std::vector<std::vector<QString>> calibrationRows(ServiceStation& s) {
     std::vector<std::vector<QString>> out;
-    for (const db::Row& r : s.ctx.mainDb->query("SELECT Calibdate, SetOpacity, SetK, MeasuredOpacity, "
+    for (const db::Row& r : s.ctx.mainDb->query(u"SELECT Calibdate, SetOpacity, SetK, MeasuredOpacity, "
                                                 "MeasuredK, MeterModel, MeterSerial, Engineer, "
-                                                "Duedate FROM calibration ORDER BY rowid")) {
+                                                "Duedate FROM calibration ORDER BY rowid"_s)) {
         std::vector<QString> row;
         for (int i = 0; i < 9; ++i)
             row.push_back(r.text(i));
@@ -99,8 +101,8 @@ TEST(ServiceConsole, CalibrationShowsTheMetersValuesAndPrintsWhatIsShown) {
     EXPECT_EQ(c.label("LbKval1"), QStringLiteral("11.9"));
     EXPECT_FALSE(c.button("CmdPrint")->isHidden());
     // The check is recorded as the meter named itself, due 180 days on.
-    const std::vector<QString> checked{"2024-03-20", "50.0",    "12.0", "49.8",      "11.9",
-                                       "FUMETRIXSM", "SM-4471", "",     "2024-09-16"};
+    const std::vector<QString> checked{u"2024-03-20"_s, u"50.0"_s,    u"12.0"_s, u"49.8"_s,      u"11.9"_s,
+                                       u"FUMETRIXSM"_s, u"SM-4471"_s, u""_s,     u"2024-09-16"_s};
     EXPECT_EQ(calibrationRows(c), std::vector<std::vector<QString>>{checked});
 
     // A garbled reply and other telegrams leave the values as they are.
@@ -149,8 +151,9 @@ TEST(ServiceConsole, CalibrationDoneNamesTheEngineerOnTheRowOfTheValuesShown) {
     c.button("CmdCalibDone")->click();
     EXPECT_TRUE(c.prompter.allConsumed());
     // The meter did not name itself: no model; due 30 days on, as the setting says.
-    const std::vector<QString> done{"2024-03-20", "50.0",    "12.0",        "49.8",      "11.9",
-                                    "",           "SM-4471", "R. Kulkarni", "2024-04-19"};
+    const std::vector<QString> done{u"2024-03-20"_s, u"50.0"_s,        u"12.0"_s,
+                                    u"49.8"_s,       u"11.9"_s,        u""_s,
+                                    u"SM-4471"_s,    u"R. Kulkarni"_s, u"2024-04-19"_s};
     EXPECT_EQ(calibrationRows(c), std::vector<std::vector<QString>>{done});
 }
 
@@ -159,12 +162,12 @@ TEST(ServiceConsole, CalibrationHistoryPrintsTheRowsOfTheRangeOnly) {
     const auto add = [&](const QDate& d, const char* engineer) {
         CalibrationRecord r{0,
                             d,
-                            "50.0",
-                            "12.0",
-                            "49.8",
-                            "11.9",
-                            "FUMETRIXSM",
-                            "SM-4471",
+                            u"50.0"_s,
+                            u"12.0"_s,
+                            u"49.8"_s,
+                            u"11.9"_s,
+                            u"FUMETRIXSM"_s,
+                            u"SM-4471"_s,
                             QString::fromLatin1(engineer),
                             d.addDays(180)};
         AddCalibration(*c.ctx.mainDb, r);
@@ -184,7 +187,7 @@ TEST(ServiceConsole, CalibrationHistoryPrintsTheRowsOfTheRangeOnly) {
     QStringList engineers;
     for (const db::Row& r : v->layout().dataSource()->fetch().rows)
         engineers << r.text(QStringLiteral("Engineer"));
-    EXPECT_EQ(engineers, QStringList({"First", "Second", "Last day"}));
+    EXPECT_EQ(engineers, QStringList({u"First"_s, u"Second"_s, u"Last day"_s}));
 
     // A typed date that is no date asks nothing more.
     c.prompter.expectInput(QStringLiteral("Calibrations from"), QStringLiteral("31/02/2024"))
@@ -398,7 +401,7 @@ TEST(PortCheck, ListsThePortsThatOpenOrAreInUseAndTalksToTheChosenOne) {
     QStringList listed;
     for (int i = 0; i < box->count(); ++i)
         listed << box->itemText(i);
-    EXPECT_EQ(listed, (QStringList{"2", "4", "/tmp/meter.pty"}));
+    EXPECT_EQ(listed, (QStringList{u"2"_s, u"4"_s, u"/tmp/meter.pty"_s}));
     EXPECT_FALSE(port->portOpen()); // each tried port is closed again
 
     auto* line = child<QLineEdit>(&screen, "TxtSend");

@@ -14,6 +14,8 @@
 
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 namespace fx::test {
 
 struct ServiceStation {
@@ -37,9 +39,9 @@ struct ServiceStation {
     QString addTest(const QDate& date, bool photo = true) {
         const qint64 id = station.insertReading({{QStringLiteral("Testdate"), date}});
         const QString serial =
-            station.main().first("SELECT Serialno FROM reading WHERE rowid = ?", {id}).text(0);
+            station.main().first(u"SELECT Serialno FROM reading WHERE rowid = ?"_s, {id}).text(0);
         if (photo)
-            station.image().exec("INSERT INTO image1 (Jobno, Path, Photo) VALUES (?, ?, ?)",
+            station.image().exec(u"INSERT INTO image1 (Jobno, Path, Photo) VALUES (?, ?, ?)"_s,
                                  {serial, QStringLiteral("photo/%1.jpg").arg(serial), jpegOf(Qt::red)});
         return serial;
     }

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace fx {
 namespace {
 
@@ -104,7 +106,7 @@ TEST(PasswordGate, StoredPasswordFormsAtTheGate) {
         } else {
             s.station.setCustomer(column, stored);
         }
-        const auto storedNow = [&] { return s.station.main().first("SELECT * FROM customer").text(9); };
+        const auto storedNow = [&] { return s.station.main().first(u"SELECT * FROM customer"_s).text(9); };
         const QString before = storedNow();
         s.start();
         s.prompter.expectMessage(kInvalid);

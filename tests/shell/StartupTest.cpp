@@ -17,6 +17,8 @@
 #include <QPointer>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace fx {
 namespace {
 
@@ -264,7 +266,7 @@ TEST(Startup, ATestChangedOutsideTheProgramSinceTheLastStartIsReported) {
         s.station.insertReading({{QStringLiteral("Serialno"), QLatin1String(serial)}});
         seal::SealTest(s.station.main(), settings.sealKey, QLatin1String(serial));
     }
-    s.station.main().exec("UPDATE reading SET Result = 'FAIL' WHERE Serialno = 'KL0002'");
+    s.station.main().exec(u"UPDATE reading SET Result = 'FAIL' WHERE Serialno = 'KL0002'"_s);
     s.prompter.expectMessage(
         QStringLiteral("1 stored test(s) were changed outside the program: their records no "
                        "longer verify. fumetrix --verify lists them."));
@@ -291,8 +293,8 @@ TEST(Startup, TheFirstStartBeginsTheSignedChainAndLaterStartsHoldToIt) {
     test::ShellStation s(settings);
     s.station.insertReading({{QStringLiteral("Serialno"), QStringLiteral("KL0001")}});
     seal::SealTest(s.station.main(), settings.sealKey, QStringLiteral("KL0001"));
-    s.station.main().exec("UPDATE testseal SET Ver = 0, Seq = 0, Link = NULL, Tag = NULL");
-    s.station.main().exec("DELETE FROM sealhead");
+    s.station.main().exec(u"UPDATE testseal SET Ver = 0, Seq = 0, Link = NULL, Tag = NULL"_s);
+    s.station.main().exec(u"DELETE FROM sealhead"_s);
     s.prompter.expectMessage(
         QStringLiteral("1 stored test(s) were changed outside the program: their records no "
                        "longer verify. fumetrix --verify lists them."));

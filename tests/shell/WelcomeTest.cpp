@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace fx {
 namespace {
 
@@ -83,8 +85,8 @@ const QString kLocked =
                    "meter is calibrated and the calibration is recorded in the service console.");
 
 void calibratedDueOn(ShellStation& s, const QDate& due) {
-    AddCalibration(s.station.main(), {0, due.addDays(-180), "50.0", "12.0", "49.8", "11.9", "FUMETRIXSM",
-                                      "SM-4471", QString(), due});
+    AddCalibration(s.station.main(), {0, due.addDays(-180), u"50.0"_s, u"12.0"_s, u"49.8"_s, u"11.9"_s,
+                                      u"FUMETRIXSM"_s, u"SM-4471"_s, QString(), due});
 }
 
 QLabel* calibrationLabel(const ShellStation& s) {
@@ -128,7 +130,7 @@ TEST(MainScreen, TheCalibrationDueDateWarnsThenLocksTheTestsWhenSet) {
             EXPECT_EQ(l->palette().color(QPalette::WindowText), c.dueInDays < 0 ? red : yellow);
         }
         if (!c.starts)
-            s.prompter.expectMessage(kLocked.arg(today.addDays(*c.dueInDays).toString("dd/MM/yyyy")));
+            s.prompter.expectMessage(kLocked.arg(today.addDays(*c.dueInDays).toString(u"dd/MM/yyyy"_s)));
         QTest::keyClick(s.top(), Qt::Key_Return);
         EXPECT_TRUE(s.prompter.allConsumed());
         EXPECT_EQ(s.opened.size(), c.starts ? 1 : 0);

@@ -45,6 +45,8 @@
 
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 namespace fx::gallery {
 
 namespace {
@@ -263,8 +265,8 @@ std::vector<Scene> scenes(const QStringList& registered) {
     const auto calibrated = [](int dueInDays) {
         return [dueInDays](Env& e) {
             const QDate due = e.clock.today().addDays(dueInDays);
-            AddCalibration(*e.ctx->mainDb, {0, due.addDays(-180), "50.0", "12.0", "49.8", "11.9",
-                                            "FUMETRIXSM", "SM-4471", QString(), due});
+            AddCalibration(*e.ctx->mainDb, {0, due.addDays(-180), u"50.0"_s, u"12.0"_s, u"49.8"_s, u"11.9"_s,
+                                            u"FUMETRIXSM"_s, u"SM-4471"_s, QString(), due});
             static_cast<FrmWelcome*>(e.welcome)->activated();
         };
     };

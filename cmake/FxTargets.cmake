@@ -52,18 +52,14 @@ function(fx_headers target folder)
   endif()
 endfunction()
 
-# Links the shared compile settings (warnings) into every library and program defined under DIR, and the strict
-# Qt definitions into those outside tests/.
+# Links the shared compile settings (warnings) and the strict Qt definitions into every library and program
+# defined under DIR, the tests' included.
 function(fx_apply_compile_settings dir)
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
-  string(FIND "${dir}/" "${CMAKE_SOURCE_DIR}/tests/" under_tests)
   foreach(t ${targets})
     get_target_property(kind ${t} TYPE)
     if(kind STREQUAL "STATIC_LIBRARY" OR kind STREQUAL "EXECUTABLE" OR kind STREQUAL "SHARED_LIBRARY")
-      target_link_libraries(${t} PRIVATE fx_compile_settings)
-      if(NOT under_tests EQUAL 0 AND NOT t STREQUAL "fx_pch_test")
-        target_link_libraries(${t} PRIVATE fx_qt_strict)
-      endif()
+      target_link_libraries(${t} PRIVATE fx_compile_settings fx_qt_strict)
     endif()
   endforeach()
   get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)

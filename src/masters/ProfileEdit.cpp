@@ -86,6 +86,13 @@ qint64 lastTestCount(db::Connection& main) {
 bool setLastTestCount(db::Connection& main, qint64 count) {
     db::Transaction t(main);
     if (!main.first(QStringLiteral("SELECT 1 FROM reading LIMIT 1")).isEmpty()) return false;
+    // A test moved to the archive or deleted there keeps its seal, and the chain's register keeps what it
+    // received: their numbers were given, and giving them again would make two tests of one number (the
+    // job-number reset, which begins a new chain, lets the count start again).
+    for (const QString& given : {QStringLiteral("testseal"), QStringLiteral("registersync")})
+        if (main.hasTable(given) &&
+            !main.first(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(given)).isEmpty())
+            return false;
     if (main.first(QStringLiteral("SELECT 1 FROM customer LIMIT 1")).isEmpty())
         main.exec(QStringLiteral("INSERT INTO customer (testcount) VALUES (?)"), {count});
     else

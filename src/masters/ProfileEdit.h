@@ -33,8 +33,9 @@ void SaveTesterName(db::Connection& main, const QString& name);
 
 // The count the next test's serial number follows (customer.testcount); 0 without one.
 qint64 lastTestCount(db::Connection& main);
-// Sets that count, only while the station has no test: false, and nothing written, once one is stored.
-// The check and the write are one transaction. Throws db::DbError.
+// Sets that count, only while the station has no test: false, and nothing written, once one is stored (in
+// the archive or deleted there too: its seal stays in the chain). The check and the write are one
+// transaction. Throws db::DbError.
 bool setLastTestCount(db::Connection& main, qint64 count);
 
 // Today's date in the date pattern of a station (the patterns of DateFormatOf).

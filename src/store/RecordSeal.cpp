@@ -4,6 +4,7 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include <QDateTime>
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 #include <QSet>
@@ -566,6 +567,19 @@ void RecordArchivePurge(db::Connection& c, const QString& schema, const QString&
 }
 
 void StartNewChain(db::Connection& c, const QString& schema, const QString& key) {
+    // The chain's register keeps the history that ends here apart from the one that starts (its serial
+    // numbers start again): a run of its own, of which the register has confirmed nothing yet.
+    if (hasTable(c, schema, QStringLiteral("registersync"))) {
+        c.exec(QStringLiteral("DELETE FROM %1.registersync").arg(schema));
+        if (!hasTable(c, schema, QStringLiteral("registerrun")))
+            c.exec(schema::createSql(schema::table(QStringLiteral("registerrun")))
+                       .replace(QStringLiteral("CREATE TABLE "),
+                                QStringLiteral("CREATE TABLE %1.").arg(schema)));
+        c.exec(QStringLiteral("DELETE FROM %1.registerrun").arg(schema));
+        c.exec(QStringLiteral("INSERT INTO %1.registerrun (Run) VALUES (?)").arg(schema),
+               {QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'-")) +
+                QString::number(QRandomGenerator::system()->generate(), 16)});
+    }
     if (!hasTable(c, schema, QStringLiteral("testseal"))) return;
     c.exec(QStringLiteral("DELETE FROM %1.testseal").arg(schema));
     if (hasTable(c, schema, QStringLiteral("sealstate")))

@@ -56,8 +56,10 @@ void SetSealPlace(db::Connection& c, const QString& schema, const QString& seria
 // inside the caller's transaction. Throws db::DbError.
 void RecordPurge(db::Connection& c, const QString& schema, const QString& key, const QString& serialNo);
 void RecordArchivePurge(db::Connection& c, const QString& schema, const QString& key);
-// The job-number reset: the history is gone and a new chain begins, signed from its start. `schema` as
-// above; inside the caller's transaction. Throws db::DbError.
+// The job-number reset: the history is gone and a new chain begins, signed from its start; a station that
+// sends its tests to the chain's register begins a new run there (registerrun), so the serial numbers given
+// again do not meet the earlier tests of theirs. `schema` as above; inside the caller's transaction. Throws
+// db::DbError.
 void StartNewChain(db::Connection& c, const QString& schema, const QString& key);
 
 // Tests that came into the table from elsewhere by the program's own hand (an import of an old station's

@@ -281,6 +281,9 @@ QVector<Table> build() {
                {{QStringLiteral("Serialno"), kText},
                 {QStringLiteral("Tag"), kText},
                 {QStringLiteral("Place"), kInt}}};
+    // Which run of the station's history the register keeps its tests under: none (the first) until the job
+    // numbers are reset and serial numbers start again, then a new name for each such start.
+    t << Table{QStringLiteral("registerrun"), Db::Main, {{QStringLiteral("Run"), kText}}};
     // Every calibration of the smoke meter: the check's values, the meter as it answered, the engineer who
     // signed it off and the date the next one falls due.
     t << Table{QStringLiteral("calibration"),

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace fx::sync {
 
 namespace {
@@ -123,6 +125,134 @@ const char* const kVersion3[] = {
     "register_keep_history()",
 };
 
+// Sums the rows `rows` selects (with n: 1 for a row written, -1 for one replaced or removed) into the
+// register's digest of each range of a chain.
+#define FX_SEAL_COLUMNS "centre_code, run, serialno, seal_seq, seal_link, seal_tag"
+#define FX_DIGEST_ADD(rows)                                                                                  \
+    "INSERT INTO register_digest AS d (centre_code, run, bucket, seals, hash) SELECT k.centre_code, k.run, " \
+    "k.seal_seq / 512, sum(k.n), bit_xor(register_seal_hash(k.serialno, k.seal_seq, k.seal_link, "           \
+    "k.seal_tag)) FROM (" rows ") k WHERE k.seal_seq > 0 GROUP BY 1, 2, 3 ON CONFLICT (centre_code, run, "   \
+    "bucket) DO UPDATE SET seals = d.seals + EXCLUDED.seals, hash = d.hash # EXCLUDED.hash; RETURN NULL;"
+
+// Version 4: the register itself refuses a rewrite, a station's history that starts again is kept apart,
+// and the seals of each range of the chain are summed up for a cheap comparison with the station's.
+const char* const kVersion4[] = {
+    // A station's history starts again (its job numbers reset, a new chain of seals, serial numbers given
+    // again from the first): each such run of a centre's tests has its own name, empty for the first.
+    "ALTER TABLE register_test ADD COLUMN run text NOT NULL DEFAULT ''",
+    "ALTER TABLE register_history ADD COLUMN run text NOT NULL DEFAULT ''",
+    "DO $$ BEGIN EXECUTE format('ALTER TABLE register_test DROP CONSTRAINT %I', (SELECT conname FROM "
+    "pg_constraint WHERE conrelid = 'register_test'::regclass AND contype = 'p')); END $$",
+    "ALTER TABLE register_test ADD PRIMARY KEY (centre_code, run, serialno)",
+    "DROP INDEX register_history_test",
+    "CREATE INDEX register_history_test ON register_history (centre_code, run, serialno)",
+    "CREATE OR REPLACE FUNCTION register_keep_history() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER "
+    "SET search_path = public AS $$ BEGIN"
+    " INSERT INTO register_history (centre_code, run, serialno, test, seal_seq, seal_link, seal_tag, place, "
+    "versions)"
+    " VALUES (NEW.centre_code, NEW.run, NEW.serialno, NEW.test, NEW.seal_seq, NEW.seal_link, NEW.seal_tag,"
+    " NEW.place, NEW.versions);"
+    " RETURN NULL; END $$",
+    // What a new version of a test may change, as the program itself changes a test: cancel, Remarks and
+    // PrePrintedNo (signed again: a new tag, and only with them), where it is (working and archive either
+    // way, deleted once, when its tag becomes the signed deletion record). Its other values (a column an
+    // upgrade added, null, counts as none), its place in the chain (Seq, Link; 0 is an unsigned test's
+    // none) and a photo once received stay. Null when the change is one of those, else what it changes.
+    // The program's own columns are taken in each spelling a station's table may give them (an older one
+    // spells them otherwise).
+    "CREATE FUNCTION register_fixed(t jsonb) RETURNS jsonb LANGUAGE sql IMMUTABLE AS $$"
+    " SELECT CASE WHEN jsonb_typeof(t) = 'object' THEN jsonb_strip_nulls(t - '{cancel,Cancel,CANCEL,Remarks,"
+    "remarks,REMARKS,PrePrintedNo,PreprintedNo,PrePrintedno,Preprintedno,preprintedno,PREPRINTEDNO}'::text[])"
+    " ELSE t END $$",
+    "CREATE FUNCTION register_refusal(o_test jsonb, o_seq bigint, o_link text, o_tag text, o_place text, "
+    "n_test jsonb, n_seq bigint, n_link text, n_tag text, n_place text) RETURNS text LANGUAGE plpgsql "
+    "IMMUTABLE SET search_path = public AS $$ DECLARE"
+    " deleting boolean := n_place = 'deleted' AND o_place IS DISTINCT FROM 'deleted';"
+    " own_changed boolean;"
+    " BEGIN"
+    " IF o_test IS DISTINCT FROM n_test AND register_fixed(o_test) IS DISTINCT FROM register_fixed(n_test) "
+    "THEN RETURN 'its values other than cancel, Remarks and PrePrintedNo'; END IF;"
+    " IF (nullif(o_seq, 0), o_link) IS DISTINCT FROM (nullif(n_seq, 0), n_link) THEN"
+    " RETURN 'its place in the chain (seal Seq, Link)'; END IF;"
+    " IF n_place IS NULL OR n_place NOT IN ('working', 'archive', 'deleted') THEN"
+    " RETURN 'its place to one the register does not know'; END IF;"
+    " IF o_place = 'deleted' AND n_place <> 'deleted' THEN RETURN 'a test deleted from the archive'; END IF;"
+    " own_changed := o_test IS DISTINCT FROM n_test AND jsonb_strip_nulls(o_test) IS DISTINCT FROM"
+    " jsonb_strip_nulls(n_test);"
+    " IF o_tag IS DISTINCT FROM n_tag AND NOT own_changed AND NOT deleting THEN"
+    " RETURN 'its seal tag without the values the program signs again'; END IF;"
+    " IF o_tag IS NOT NULL AND own_changed AND o_tag IS NOT DISTINCT FROM n_tag THEN"
+    " RETURN 'cancel, Remarks or PrePrintedNo of a signed test without signing it again'; END IF;"
+    " RETURN NULL; END $$",
+    // Runs before every write of a row, as the administrator: a new row starts at version 1; a new version
+    // keeps the row's identity and what register_refusal keeps, or is refused (whoever sends it, with any
+    // SQL client); one that changes nothing is left out. The count of versions and the times are the
+    // register's own.
+    "CREATE FUNCTION register_guard() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER "
+    "SET search_path = public AS $$ DECLARE why text; BEGIN"
+    " IF TG_OP = 'INSERT' THEN"
+    " IF NEW.place IS NULL OR NEW.place NOT IN ('working', 'archive', 'deleted') THEN"
+    " RAISE EXCEPTION 'the register refuses test %: place % unknown', NEW.serialno, NEW.place"
+    " USING ERRCODE = 'insufficient_privilege'; END IF;"
+    " NEW.versions := 1; NEW.first_received := now(); NEW.last_received := now(); RETURN NEW; END IF;"
+    " IF (NEW.centre_code, NEW.run, NEW.serialno) IS DISTINCT FROM (OLD.centre_code, OLD.run, OLD.serialno) "
+    "THEN why := 'its centre, run or serial number';"
+    " ELSIF OLD.photo IS NOT NULL AND NEW.photo IS DISTINCT FROM OLD.photo THEN why := 'its photo';"
+    " ELSE why := register_refusal(OLD.test, OLD.seal_seq, OLD.seal_link, OLD.seal_tag, OLD.place,"
+    " NEW.test, NEW.seal_seq, NEW.seal_link, NEW.seal_tag, NEW.place); END IF;"
+    " IF why IS NOT NULL THEN"
+    " RAISE EXCEPTION 'the register refuses a new version of test % that changes %', OLD.serialno, why"
+    " USING ERRCODE = 'insufficient_privilege'; END IF;"
+    " IF (NEW.test, NEW.seal_seq, NEW.seal_link, NEW.seal_tag, NEW.place, NEW.photo) IS NOT DISTINCT FROM"
+    " (OLD.test, OLD.seal_seq, OLD.seal_link, OLD.seal_tag, OLD.place, OLD.photo) THEN RETURN NULL; END IF;"
+    " NEW.versions := OLD.versions + 1; NEW.first_received := OLD.first_received;"
+    " NEW.last_received := now(); RETURN NEW; END $$",
+    "REVOKE ALL ON FUNCTION register_guard() FROM PUBLIC",
+    "CREATE TRIGGER guard BEFORE INSERT OR UPDATE ON register_test FOR EACH ROW EXECUTE FUNCTION "
+    "register_guard()",
+    // Per range of 512 places of a centre's chain (by seal Seq) in each run: how many sealed rows the
+    // register holds and the exclusive or of a hash of each one's seal, kept by the register as rows come,
+    // change and go. A station compares its own sums with these and reads only the ranges that differ.
+    "CREATE TABLE register_digest ("
+    " centre_code text NOT NULL,"
+    " run text NOT NULL,"
+    " bucket bigint NOT NULL,"
+    " seals bigint NOT NULL,"
+    " hash bigint NOT NULL,"
+    " PRIMARY KEY (centre_code, run, bucket))",
+    "CREATE FUNCTION register_seal_hash(serialno text, seq bigint, link text, tag text) RETURNS bigint "
+    "LANGUAGE sql IMMUTABLE AS $$ SELECT ('x' || substr(md5(serialno || '|' || seq || '|' || "
+    "coalesce(link, '') || '|' || coalesce(tag, '')), 1, 16))::bit(64)::bigint $$",
+    // The rows a statement wrote count 1, those it replaced or removed -1, summed per range.
+    "CREATE FUNCTION register_digest_insert() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER "
+    "SET search_path = public AS $$ BEGIN " FX_DIGEST_ADD("SELECT " FX_SEAL_COLUMNS
+                                                          ", 1 AS n FROM new_rows") " END $$",
+    "CREATE FUNCTION register_digest_update() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER "
+    "SET search_path = public AS $$ BEGIN " FX_DIGEST_ADD(
+        "SELECT " FX_SEAL_COLUMNS ", -1 AS n FROM old_rows UNION ALL SELECT " FX_SEAL_COLUMNS
+        ", 1 AS n FROM new_rows") " END $$",
+    "CREATE FUNCTION register_digest_delete() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER "
+    "SET search_path = public AS $$ BEGIN " FX_DIGEST_ADD("SELECT " FX_SEAL_COLUMNS
+                                                          ", -1 AS n FROM old_rows") " END $$",
+    "REVOKE ALL ON FUNCTION register_digest_insert(), register_digest_update(), register_digest_delete() "
+    "FROM PUBLIC",
+    "CREATE TRIGGER digest_insert AFTER INSERT ON register_test REFERENCING NEW TABLE AS new_rows "
+    "FOR EACH STATEMENT EXECUTE FUNCTION register_digest_insert()",
+    "CREATE TRIGGER digest_update AFTER UPDATE ON register_test REFERENCING OLD TABLE AS old_rows "
+    "NEW TABLE AS new_rows FOR EACH STATEMENT EXECUTE FUNCTION register_digest_update()",
+    "CREATE TRIGGER digest_delete AFTER DELETE ON register_test REFERENCING OLD TABLE AS old_rows "
+    "FOR EACH STATEMENT EXECUTE FUNCTION register_digest_delete()",
+    "INSERT INTO register_digest (centre_code, run, bucket, seals, hash) SELECT centre_code, run, "
+    "seal_seq / 512, count(*), bit_xor(register_seal_hash(serialno, seal_seq, seal_link, seal_tag)) FROM "
+    "register_test WHERE seal_seq > 0 GROUP BY 1, 2, 3",
+    "REVOKE ALL ON register_digest FROM PUBLIC",
+    "GRANT SELECT ON register_digest TO register_station",
+    "ALTER TABLE register_digest ENABLE ROW LEVEL SECURITY",
+    "CREATE POLICY own_centre ON register_digest"
+    " USING (centre_code = (SELECT c.centre_code FROM register_centre c WHERE c.role_name = current_user))",
+    "CREATE INDEX register_test_chain ON register_test (centre_code, run, seal_seq)",
+};
+
 struct Step {
     int version;
     const char* const* sql;
@@ -132,6 +262,7 @@ const Step kSteps[] = {
     {1, kVersion1, int(std::size(kVersion1))},
     {2, kVersion2, int(std::size(kVersion2))},
     {3, kVersion3, int(std::size(kVersion3))},
+    {4, kVersion4, int(std::size(kVersion4))},
 };
 static_assert(std::size(kSteps) == kRegisterVersion);
 
@@ -193,7 +324,8 @@ QByteArray PasswordFor(const QString& passfile, const QString& user) {
     return {};
 }
 
-RegisterInit InitRegister(pg::Connection& admin, const QStringList& centres, const QString& passfile) {
+RegisterInit InitRegister(pg::Connection& admin, const QStringList& centres, const QString& passfile,
+                          int upTo) {
     for (const QString& code : centres)
         if (!ValidCentreCode(code))
             throw std::invalid_argument(
@@ -210,13 +342,14 @@ RegisterInit InitRegister(pg::Connection& admin, const QStringList& centres, con
                               .arg(out.fromVersion)
                               .arg(kRegisterVersion));
     if (!roleExists(admin, kStationGroup)) execFormatted(admin, "CREATE ROLE %I NOLOGIN", {kStationGroup});
+    upTo = std::clamp(upTo, 1, kRegisterVersion);
     for (const Step& s : kSteps) {
-        if (s.version <= out.fromVersion) continue;
+        if (s.version <= out.fromVersion || s.version > upTo) continue;
         for (int i = 0; i < s.count; ++i)
             admin.exec(QLatin1String(s.sql[i]));
         admin.exec(QStringLiteral("UPDATE register_schema SET version = $1"), {s.version});
     }
-    out.toVersion = kRegisterVersion;
+    out.toVersion = std::max(out.fromVersion, upTo);
 
     for (const QString& given : centres) {
         CentreSetup c{given.toUpper(), CentreRole(given)};

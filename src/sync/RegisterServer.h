@@ -15,7 +15,7 @@
 namespace fx::sync {
 
 // The register's schema version this program makes and writes to.
-inline constexpr int kRegisterVersion = 3;
+inline constexpr int kRegisterVersion = 4;
 
 // The register will not take this station's tests (no schema, an unknown version, a role that is not this
 // centre's, a row its policy refuses): nothing the next try changes until the administrator does.
@@ -51,9 +51,11 @@ struct RegisterInit {
 // and adds each centre (code as ValidCentreCode, stored in capitals) with its role. A role's password is
 // taken from the line of `passfile` (a libpq password file) whose user name is the role, sent only as the
 // server's stored form of it; without such a line the role is made without one and cannot log in yet.
-// One transaction: nothing changes unless all of it does. Throws pg::PgError and std::invalid_argument
-// (a code refused, or a role of that name that bypasses the policy).
-RegisterInit InitRegister(pg::Connection& admin, const QStringList& centres, const QString& passfile);
+// One transaction: nothing changes unless all of it does. `upTo` stops at an older version (a register as an
+// older program made it, to upgrade later). Throws pg::PgError and std::invalid_argument (a code refused,
+// or a role of that name that bypasses the policy).
+RegisterInit InitRegister(pg::Connection& admin, const QStringList& centres, const QString& passfile,
+                          int upTo = kRegisterVersion);
 
 // The password of `user` in a libpq password file (host:port:database:user:password, "\" escaping ":" and
 // "\"); empty when no line names the user itself ("*" lines do not count: every role would get one password).

@@ -4,6 +4,7 @@
 #include "sync/RegisterServer.h"
 #include "sync/RowJson.h"
 
+#include <QCryptographicHash>
 #include <QFileInfo>
 #include <QHash>
 #include <QJsonDocument>
@@ -14,6 +15,7 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -24,40 +26,48 @@ namespace {
 // Where a test is on the station, as the register names it (by registersync's Place).
 const char* const kPlaceNames[] = {"working", "archive", "deleted"};
 constexpr int kDeleted = 2;
+// The places of a chain (by seal Seq) the register sums up together (register_digest).
+constexpr qint64 kDigestRange = 512;
 
 // A batch of tests in one statement: $2 holds its rows as a JSON array (the photo in base64), $3 the
-// program's own columns; the rows the register took are returned. A row that comes again unchanged (the
-// station did not see the commit of its batch) changes nothing; a changed one is a new version. A photo
-// not sent keeps the one the server has. The register takes a new version only when the values outside
-// those the program itself changes (cancel, remarks, the pre-printed number) are the ones it holds: a test
-// rewritten and signed again on the station keeps the register's copy. A column an upgrade added (null)
-// does not count.
+// program's own columns, $4 the station's run; the rows the register took are returned. A row that comes
+// again unchanged (the station did not see the commit of its batch) changes nothing; a changed one is a new
+// version. A photo not sent keeps the one the server has, and one received stays. The register takes a new
+// version only when the values outside those the program itself changes (cancel, remarks, the pre-printed
+// number) are the ones it holds, and its seal changes as the program's own changes change it
+// (register_refusal, which the register's own trigger enforces too): a test rewritten and signed again on
+// the station keeps the register's copy. A column an upgrade added (null) does not count.
 const char* const kBatchUpsert =
-    "INSERT INTO register_test AS t (centre_code, serialno, test, seal_seq, seal_link, seal_tag, photo, "
-    "place) SELECT $1, x.serialno, x.test, x.seal_seq, x.seal_link, x.seal_tag, decode(x.photo, 'base64'), "
-    "x.place FROM jsonb_to_recordset($2::jsonb) AS x(serialno text, test jsonb, seal_seq bigint, "
-    "seal_link text, seal_tag text, photo text, place text) "
-    "ON CONFLICT (centre_code, serialno) DO UPDATE SET test = EXCLUDED.test, seal_seq = EXCLUDED.seal_seq, "
+    "INSERT INTO register_test AS t (centre_code, run, serialno, test, seal_seq, seal_link, seal_tag, photo, "
+    "place) SELECT $1, $4, x.serialno, x.test, x.seal_seq, x.seal_link, x.seal_tag, "
+    "decode(x.photo, 'base64'), x.place FROM jsonb_to_recordset($2::jsonb) AS x(serialno text, test jsonb, "
+    "seal_seq bigint, seal_link text, seal_tag text, photo text, place text) "
+    "ON CONFLICT (centre_code, run, serialno) DO UPDATE SET test = EXCLUDED.test, seal_seq = "
+    "EXCLUDED.seal_seq, "
     "seal_link = EXCLUDED.seal_link, seal_tag = EXCLUDED.seal_tag, photo = COALESCE(EXCLUDED.photo, "
     "t.photo), place = EXCLUDED.place, versions = t.versions + 1, last_received = now() "
     "WHERE ((t.test, t.seal_seq, t.seal_link, t.seal_tag, t.place) IS DISTINCT FROM "
     "(EXCLUDED.test, EXCLUDED.seal_seq, EXCLUDED.seal_link, EXCLUDED.seal_tag, EXCLUDED.place) "
-    "OR (EXCLUDED.photo IS NOT NULL AND t.photo IS DISTINCT FROM EXCLUDED.photo)) "
+    "OR (EXCLUDED.photo IS NOT NULL AND t.photo IS NULL)) "
     "AND jsonb_strip_nulls(t.test - $3::text[]) = jsonb_strip_nulls(EXCLUDED.test - $3::text[]) "
+    "AND register_refusal(t.test, t.seal_seq, t.seal_link, t.seal_tag, t.place, EXCLUDED.test, "
+    "EXCLUDED.seal_seq, EXCLUDED.seal_link, EXCLUDED.seal_tag, EXCLUDED.place) IS NULL "
     "RETURNING t.serialno";
 
 // Whether a row the upsert left alone was the same test sent again (else the register refused it).
 const char* const kSameValues =
-    "SELECT jsonb_strip_nulls(test - $3::text[]) = jsonb_strip_nulls($4::jsonb - $3::text[]) AS same "
-    "FROM register_test WHERE centre_code = $1 AND serialno = $2";
+    "SELECT jsonb_strip_nulls(test - $3::text[]) = jsonb_strip_nulls($4::jsonb - $3::text[]) AND "
+    "register_refusal(test, seal_seq, seal_link, seal_tag, place, $4::jsonb, $6::bigint, $7::text, "
+    "$8::text, $9::text) IS NULL AS same FROM register_test WHERE centre_code = $1 AND run = $5 AND "
+    "serialno = $2";
 
 // A test the program deleted from the archive: the register keeps its last values, marked deleted, with the
-// signed deletion record that took its seal's place.
+// signed deletion record that took its seal's place (once: a deleted test stays as the register has it).
 const char* const kMarkDeleted =
     "UPDATE register_test SET place = 'deleted', seal_seq = $3::bigint, seal_link = $4::text, "
-    "seal_tag = $5::text, versions = versions + 1, last_received = now() "
-    "WHERE centre_code = $1 AND serialno = $2 AND (place, seal_seq, seal_link, seal_tag) IS DISTINCT FROM "
-    "('deleted'::text, $3::bigint, $4::text, $5::text)";
+    "seal_tag = $5::text WHERE centre_code = $1 AND run = $6 AND serialno = $2 AND place <> 'deleted' AND "
+    "register_refusal(test, seal_seq, seal_link, seal_tag, place, test, $3::bigint, $4::text, $5::text, "
+    "'deleted') IS NULL";
 
 // The columns the program itself changes after a test is stored.
 const char* const kProgramChanges[] = {"cancel", "Remarks", "PrePrintedNo"};
@@ -93,6 +103,13 @@ constexpr int kPendingColumns = 5;
 
 // Tests in one batch when their photos go too (each photo is tens of kilobytes of text).
 constexpr int kPhotoBatch = 200;
+
+// The run of the station's history its tests go under (see registerrun): empty for the first.
+QString stationRun(db::Connection& main) {
+    if (!main.hasTable(QStringLiteral("registerrun"))) return {};
+    const db::Row r = main.first(QStringLiteral("SELECT Run FROM registerrun ORDER BY rowid LIMIT 1"));
+    return r.isEmpty() ? QString() : r.text(0);
+}
 
 QString centreCode(db::Connection& main) {
     const db::Row r = main.first(QStringLiteral("SELECT CentreCode FROM customer ORDER BY rowid LIMIT 1"));
@@ -265,6 +282,8 @@ void EnsureStationTable(db::Connection& main) {
                   .contains(QStringLiteral("Place"), Qt::CaseInsensitive))
         main.exec(QStringLiteral("ALTER TABLE registersync ADD COLUMN Place INTEGER"));
     main.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS registersync_serialno ON registersync (Serialno)"));
+    if (!main.hasTable(QStringLiteral("registerrun")))
+        main.exec(schema::createSql(schema::table(QStringLiteral("registerrun"))));
 }
 
 void AttachForSync(db::Connection& main, const StationFolder& folder, const StationSettings& settings,
@@ -297,6 +316,7 @@ int PendingTests(db::Connection& main, const QString& archiveSchema) {
 SyncOutcome SyncPending(db::Connection& main, pg::Connection& server, const SyncOptions& options) {
     // The register's spelling of the centre code, once it is sure the role is this centre's.
     const QString centre = CheckRegister(server, centreCode(main));
+    const QString run = stationRun(main);
     sendProfile(main, server, centre);
     const QString sourceOf[] = {QStringLiteral("main"), options.archiveSchema};
     const QString imagesOf[] = {options.imageSchema, options.archiveImageSchema};
@@ -425,7 +445,7 @@ SyncOutcome SyncPending(db::Connection& main, pg::Connection& server, const Sync
                     out.stopped = true;
                     return out; // rolled back there: nothing of this batch is recorded
                 }
-                server.exec(QLatin1String(kMarkDeleted), {centre, o.serial, o.seq, o.link, o.tag});
+                server.exec(QLatin1String(kMarkDeleted), {centre, o.serial, o.seq, o.link, o.tag, run});
                 confirmed << &o;
             }
             // The rows, grouped by how their table names the program's own columns (one group unless an
@@ -438,7 +458,7 @@ SyncOutcome SyncPending(db::Connection& main, pg::Connection& server, const Sync
                     return out;
                 }
                 const pg::Params params{centre, QVariant::fromValue(pg::Utf8{batch.groups[g].rows}),
-                                        batch.groups[g].keys};
+                                        batch.groups[g].keys, run};
                 if (g + 1 < batch.groups.size())
                     took[g] = server.exec(QLatin1String(kBatchUpsert), params);
                 else
@@ -456,7 +476,8 @@ SyncOutcome SyncPending(db::Connection& main, pg::Connection& server, const Sync
                         // Left alone: the same test sent again, or refused.
                         const pg::Result same =
                             server.exec(QLatin1String(kSameValues),
-                                        {centre, o.serial, o.keys, QVariant::fromValue(pg::Utf8{o.json})});
+                                        {centre, o.serial, o.keys, QVariant::fromValue(pg::Utf8{o.json}), run,
+                                         o.seq, o.link, o.tag, QLatin1String(kPlaceNames[o.place])});
                         if (same.rows() == 0 || same.text(0, QStringLiteral("same")) != QLatin1String("t")) {
                             out.refused << o.serial;
                             continue;
@@ -502,26 +523,98 @@ SyncOutcome SyncPending(db::Connection& main, pg::Connection& server, const Sync
     return out;
 }
 
-QStringList DiffersFromRegister(db::Connection& main, pg::Connection& server) {
+QStringList DiffersFromRegister(db::Connection& main, pg::Connection& server, int* rowsRead) {
+    if (rowsRead) *rowsRead = 0;
     const QString centre = centreCode(main);
-    const pg::Result r = server.exec(QStringLiteral("SELECT serialno, seal_seq, seal_link, seal_tag FROM "
-                                                    "register_test WHERE centre_code = upper($1)"),
-                                     {centre});
-    QHash<QString, QStringList> held;
-    for (int i = 0; i < r.rows(); ++i)
-        held.insert(r.text(i, QStringLiteral("serialno")),
-                    {r.text(i, QStringLiteral("seal_seq")), r.text(i, QStringLiteral("seal_link")),
-                     r.text(i, QStringLiteral("seal_tag"))});
+    const QString run = stationRun(main);
+    // The station's sums of each range of its chain, made as the register makes its own (register_digest):
+    // how many seals, and the exclusive or of a hash of each (serial number, Seq, Link, Tag).
+    struct Sum {
+        qint64 seals = 0;
+        qint64 hash = 0;
+        bool operator==(const Sum&) const = default;
+    };
+    std::map<qint64, Sum> station, held;
+    {
+        ReadOnly read(main);
+        db::Statement st = main.prepare(QStringLiteral("SELECT Serialno, Seq, Link, Tag FROM testseal WHERE "
+                                                       "Ver > 0 AND Seq > 0"));
+        QByteArray text;
+        while (st.step()) {
+            const qint64 seq = st.value(1).toLongLong();
+            text = st.value(0).toString().toUtf8();
+            text += '|';
+            text += QByteArray::number(seq);
+            text += '|';
+            text += st.value(2).toString().toUtf8();
+            text += '|';
+            text += st.value(3).toString().toUtf8();
+            const QByteArray md5 = QCryptographicHash::hash(text, QCryptographicHash::Md5);
+            quint64 h = 0;
+            for (int i = 0; i < 8; ++i)
+                h = (h << 8) | quint8(md5[i]);
+            Sum& sum = station[seq / kDigestRange];
+            ++sum.seals;
+            sum.hash ^= qint64(h);
+        }
+    }
+    const pg::Result sums =
+        server.exec(QStringLiteral("SELECT bucket, seals, hash FROM register_digest WHERE centre_code = "
+                                   "upper($1) AND run = $2"),
+                    {centre, run});
+    for (int i = 0; i < sums.rows(); ++i)
+        held[sums.value(i, 0).toLongLong()] = {sums.value(i, 1).toLongLong(), sums.value(i, 2).toLongLong()};
+    QVector<qint64> ranges; // in the order of the chain
+    for (const auto& [range, sum] : station) {
+        const auto it = held.find(range);
+        if (it == held.end() || !(it->second == sum)) ranges << range;
+    }
     QStringList differs;
-    // An archived test keeps its seal; a deleted one keeps its place in the chain, and its tag became the
-    // signed deletion record (which the register has once the deletion went there).
-    for (const db::Row& s : main.query(QStringLiteral(
-             "SELECT Serialno, Seq, Link, Tag, Archived FROM testseal WHERE Ver > 0 ORDER BY Seq"))) {
-        const auto it = held.constFind(s.text(0));
-        if (it == held.constEnd()) continue; // not sent yet
-        const bool deleted = s.value(4).toInt() == kDeleted;
-        if (it->at(0) != s.text(1) || it->at(1) != s.text(2) || (!deleted && it->at(2) != s.text(3)))
-            differs << s.text(0);
+    // Only the ranges whose sums differ (tests not sent yet, or seals that are not the register's) are read
+    // seal by seal: each station seal of the range against the register's row of its serial number.
+    db::Statement seals = main.prepare(QStringLiteral(
+        "SELECT Serialno, Seq, Link, Tag, Archived FROM testseal WHERE Ver > 0 AND Seq >= ? AND Seq < ? "
+        "ORDER BY Seq"));
+    for (const qint64 range : ranges) {
+        QVector<db::Row> mine;
+        {
+            ReadOnly read(main);
+            seals.bind(1, range * kDigestRange).bind(2, (range + 1) * kDigestRange);
+            while (seals.step())
+                mine << seals.row();
+            seals.reset();
+        }
+        QStringList serials;
+        for (const db::Row& s : mine)
+            serials << s.text(0);
+        // A text array of the serial numbers (each quoted, its quotes and backslashes escaped).
+        QString array;
+        for (const QString& serial : serials) {
+            QString q = serial;
+            q.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+                .replace(QLatin1Char('"'), QStringLiteral("\\\""));
+            array +=
+                (array.isEmpty() ? QString() : QStringLiteral(",")) + QLatin1Char('"') + q + QLatin1Char('"');
+        }
+        const pg::Result r = server.exec(
+            QStringLiteral("SELECT serialno, seal_seq, seal_link, seal_tag FROM register_test WHERE "
+                           "centre_code = upper($1) AND run = $2 AND serialno = ANY($3::text[])"),
+            {centre, run, QLatin1Char('{') + array + QLatin1Char('}')});
+        QHash<QString, QStringList> copy;
+        if (rowsRead) *rowsRead += r.rows();
+        for (int i = 0; i < r.rows(); ++i)
+            copy.insert(r.text(i, QStringLiteral("serialno")),
+                        {r.text(i, QStringLiteral("seal_seq")), r.text(i, QStringLiteral("seal_link")),
+                         r.text(i, QStringLiteral("seal_tag"))});
+        // An archived test keeps its seal; a deleted one keeps its place in the chain, and its tag became
+        // the signed deletion record (which the register has once the deletion went there).
+        for (const db::Row& s : mine) {
+            const auto it = copy.constFind(s.text(0));
+            if (it == copy.constEnd()) continue; // not sent yet
+            const bool deleted = s.value(4).toInt() == kDeleted;
+            if (it->at(0) != s.text(1) || it->at(1) != s.text(2) || (!deleted && it->at(2) != s.text(3)))
+                differs << s.text(0);
+        }
     }
     return differs;
 }

@@ -65,10 +65,12 @@ void AttachForSync(db::Connection& main, const StationFolder& folder, const Stat
 // what it committed is kept) and db::DbError.
 SyncOutcome SyncPending(db::Connection& main, pg::Connection& server, const SyncOptions& options = {});
 
-// Serial numbers of the tests whose seal on the station is not the one the register holds for them: a test
-// rewritten (and signed again) after it reached the register, which the register refuses as a new version,
-// and a change of the program's own until it is sent.
-// Throws pg::PgError and db::DbError.
-QStringList DiffersFromRegister(db::Connection& main, pg::Connection& server);
+// Serial numbers of the tests whose seal on the station is not the one the register holds for them (in the
+// station's current run): a test rewritten (and signed again) after it reached the register, which the
+// register refuses as a new version, and a change of the program's own until it is sent. The register's sums
+// of each range of the chain are compared with the station's first; only the ranges that differ are read row
+// by row (`rowsRead`, when given: how many of the register's rows that read). Throws pg::PgError and
+// db::DbError.
+QStringList DiffersFromRegister(db::Connection& main, pg::Connection& server, int* rowsRead = nullptr);
 
 } // namespace fx::sync

@@ -219,6 +219,15 @@ TEST_F(SerialScreens, LastSerialNumberSetsTheCountOnAnEmptyStationOnly) {
     EXPECT_EQ(prompter.shown().back().icon, PromptIcon::Error);
     EXPECT_EQ(NextTestCount(station.main()), 6);
     EXPECT_TRUE(w.isVisible());
+
+    // A test moved to the archive keeps its seal in the chain: its number was given, and is not given again.
+    station.main().exec(QStringLiteral("DELETE FROM reading"));
+    station.main().exec(
+        QStringLiteral("INSERT INTO testseal (Seq, Serialno, Ver, Archived) VALUES (1, 'KL0001', 1, 1)"));
+    prompter.expectMessage(QStringLiteral("Error"));
+    QTest::mouseClick(child<QPushButton>(w, "CmdOk"), Qt::LeftButton);
+    ASSERT_TRUE(prompter.allConsumed());
+    EXPECT_EQ(NextTestCount(station.main()), 6);
 }
 
 } // namespace

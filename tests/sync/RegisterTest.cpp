@@ -4,6 +4,12 @@
 #include "SyncFixture.h"
 
 #include "PdfText.h"
+#include "service/Archive.h"
+#include "sync/RegisterServer.h"
+#include "sync/RegisterSync.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <QRegularExpression>
 
@@ -26,7 +32,7 @@ TEST(Register, EachCentresRoleWritesAndReadsOnlyItsOwnRows) {
     const QString su = test::makeRegister(server, {QStringLiteral("MH01"), QStringLiteral("ka02")});
     ASSERT_FALSE(su.isEmpty());
     auto admin = pg::Connection::open(su);
-    EXPECT_EQ(count(*admin, QStringLiteral("SELECT version FROM register_schema")), 3);
+    EXPECT_EQ(count(*admin, QStringLiteral("SELECT version FROM register_schema")), 4);
     EXPECT_EQ(count(*admin, QStringLiteral("SELECT count(*) FROM register_centre WHERE centre_code IN "
                                            "('MH01', 'KA02')")),
               2);
@@ -62,24 +68,14 @@ TEST(Register, EachCentresRoleWritesAndReadsOnlyItsOwnRows) {
     EXPECT_EQ(count(*admin, QStringLiteral("SELECT count(*) FROM register_test WHERE centre_code = 'MH01'")),
               20);
 
-    // A centre's role may update its own rows (it sends new versions) with any client: the register keeps
-    // every version it received where no station's role reaches.
+    // The register keeps every version it received where no station's role reaches: MH01's 20 as they came
+    // and KA02's own row.
     auto mhRole = pg::Connection::open(test::asUser(su, QStringLiteral("centre_mh01")), mh.passfile);
-    EXPECT_EQ(mhRole
-                  ->exec(QStringLiteral("UPDATE register_test SET test = jsonb_set(test, '{Result}', "
-                                        "'\"PASS\"') WHERE serialno = 'MH0100003'"))
-                  .affected(),
-              1);
-    const pg::Result kept = admin->exec(QStringLiteral(
-        "SELECT test->>'Result' AS result, received_by FROM register_history WHERE serialno = 'MH0100003' "
-        "ORDER BY received"));
-    ASSERT_EQ(kept.rows(), 2);
-    EXPECT_EQ(kept.text(0, QStringLiteral("result")), QStringLiteral("FAIL"));
-    EXPECT_EQ(kept.text(1, QStringLiteral("received_by")), QStringLiteral("centre_mh01"));
-    // MH01's 20 as they came, the one rewritten, and KA02's own row.
-    EXPECT_EQ(count(*admin, QStringLiteral("SELECT count(*) FROM register_history")), 22);
+    EXPECT_EQ(count(*admin, QStringLiteral("SELECT count(*) FROM register_history")), 21);
     for (const char* sql : {"SELECT count(*) FROM register_history", "DELETE FROM register_history",
-                            "ALTER TABLE register_test DISABLE TRIGGER keep_history"}) {
+                            "ALTER TABLE register_test DISABLE TRIGGER keep_history",
+                            "ALTER TABLE register_test DISABLE TRIGGER guard", "DELETE FROM register_digest",
+                            "UPDATE register_digest SET hash = 0"}) {
         QString state;
         try {
             mhRole->exec(QLatin1String(sql));
@@ -113,7 +109,7 @@ TEST(Register, EachCentresRoleWritesAndReadsOnlyItsOwnRows) {
     r = test::runProgram(
         {QStringLiteral("--register-init"), su, QStringLiteral("--centre"), QStringLiteral("MH01")});
     EXPECT_EQ(r.code, 0) << r.out.toStdString();
-    EXPECT_TRUE(r.out.contains(QStringLiteral("version 3 (as it was)"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("version 4 (as it was)"))) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("there already, no password set"))) << r.out.toStdString();
     for (const char* bad : {"MH01\"; DROP TABLE register_test; --", "mh 01", "", "ÄB12"}) {
         r = test::runProgram(
@@ -158,7 +154,7 @@ TEST(Register, AStationMakesNoTablesAndAnOlderRegisterIsUpgraded) {
     r = test::runProgram(
         {QStringLiteral("--register-init"), empty, QStringLiteral("--centre"), QStringLiteral("GJ05")});
     ASSERT_EQ(r.code, 0) << r.out.toStdString();
-    EXPECT_TRUE(r.out.contains(QStringLiteral("version 3 (upgraded from 1)"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("version 4 (upgraded from 1)"))) << r.out.toStdString();
     EXPECT_EQ(
         admin->exec(QStringLiteral("SELECT tableowner FROM pg_tables WHERE tablename = 'register_test'"))
             .text(0, QStringLiteral("tableowner")),
@@ -173,11 +169,262 @@ TEST(Register, AStationMakesNoTablesAndAnOlderRegisterIsUpgraded) {
               QStringLiteral("Centre GJ05"));
 
     // A register of a newer version than the station's program: the station says so.
-    admin->exec(QStringLiteral("UPDATE register_schema SET version = 4"));
+    admin->exec(QStringLiteral("UPDATE register_schema SET version = 5"));
     st.add(5, 5);
     r = test::run(QStringLiteral("--sync"), st.station.root());
     EXPECT_EQ(r.code, 3) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("update the station's program"))) << r.out.toStdString();
+}
+
+// The register's digest of each range of a centre's chain, as its triggers kept it, against one made again
+// from its rows.
+void expectDigestOfRows(pg::Connection& admin) {
+    const QString kept = QStringLiteral("SELECT centre_code, run, bucket, seals, hash FROM register_digest "
+                                        "WHERE seals <> 0 OR hash <> 0");
+    const QString made = QStringLiteral(
+        "SELECT centre_code, run, seal_seq / 512, count(*), bit_xor(register_seal_hash(serialno, seal_seq, "
+        "seal_link, seal_tag)) FROM register_test WHERE seal_seq > 0 GROUP BY 1, 2, 3");
+    EXPECT_EQ(count(admin, QStringLiteral("SELECT count(*) FROM ((%1) EXCEPT (%2)) a").arg(kept, made)), 0);
+    EXPECT_EQ(count(admin, QStringLiteral("SELECT count(*) FROM ((%2) EXCEPT (%1)) a").arg(kept, made)), 0);
+}
+
+// Whoever has a station's password file reaches the register with any SQL client: the register itself takes
+// from it only what the program's own changes change, and keeps the count of versions and the times.
+TEST(Register, ItRefusesARewriteFromAnyClient) {
+    PgServer& server = PgServer::shared();
+    FX_NEED_SERVER(server);
+    const QString su = test::makeRegister(server, {QStringLiteral("MH01")});
+    ASSERT_FALSE(su.isEmpty());
+    SyncStation mh(QStringLiteral("MH01"), test::asUser(su, QStringLiteral("centre_mh01")), 12);
+    ASSERT_EQ(test::run(QStringLiteral("--sync"), mh.station.root()).code, 0);
+    auto admin = pg::Connection::open(su);
+    auto role = pg::Connection::open(test::asUser(su, QStringLiteral("centre_mh01")), mh.passfile);
+    const auto state = [&](const QString& sql) {
+        try {
+            return QString::number(role->exec(sql).affected());
+        } catch (const pg::PgError& e) {
+            return e.sqlState();
+        }
+    };
+    const QString row = QStringLiteral(
+        "SELECT test::text, seal_seq, seal_link, seal_tag, place, photo, versions, run FROM register_test "
+        "WHERE serialno = '%1'");
+    const auto snapshot = [&](const QString& serial) {
+        const pg::Result r = admin->exec(row.arg(serial));
+        QStringList v;
+        for (int c = 0; c < 8; ++c)
+            v << r.value(0, c).toString();
+        return v;
+    };
+    struct Case {
+        const char* what;
+        const char* set; // for MH0100003, signed, in the working database
+        const char* expect;
+    };
+    const Case cases[] = {
+        {"a value of its own", "test = jsonb_set(test, '{Result}', '\"PASS\"')", "42501"},
+        {"a value and its tag", "test = jsonb_set(test, '{Kavg}', '0.1'), seal_tag = 'forged'", "42501"},
+        {"a column added", "test = test || '{\"Extra\": 1}'", "42501"},
+        {"the tag alone", "seal_tag = 'forged'", "42501"},
+        {"a remark without signing it again", "test = jsonb_set(test, '{Remarks}', '\"X\"')", "42501"},
+        {"its Seq", "seal_seq = seal_seq + 100", "42501"},
+        {"its link", "seal_link = 'x'", "42501"},
+        {"its serial number", "serialno = 'MH0199999'", "42501"},
+        {"its run", "run = 'other'", "42501"},
+        {"its centre", "centre_code = 'KA02'", "42501"},
+        {"a place that is none", "place = 'elsewhere'", "42501"},
+        {"the count of versions only: nothing to change",
+         "versions = 1, first_received = now() - '1 year'::interval", "0"},
+        // What the program's own changes change goes.
+        {"a remark signed again", "test = jsonb_set(test, '{Remarks}', '\"RETEST\"'), seal_tag = 'resigned'",
+         "1"},
+        {"a move to the archive", "place = 'archive'", "1"},
+        {"a photo where none was", "photo = '\\xffd8'::bytea", "1"},
+        {"another photo", "photo = '\\xffd9'::bytea", "42501"},
+        {"the deletion with its record", "place = 'deleted', seal_tag = 'deletion record'", "1"},
+        {"back from the deleted", "place = 'working'", "42501"},
+    };
+    int versions = 1;
+    for (const Case& c : cases) {
+        const QStringList before = snapshot(QStringLiteral("MH0100003"));
+        const QString got = state(QStringLiteral("UPDATE register_test SET %1 WHERE serialno = 'MH0100003'")
+                                      .arg(QLatin1String(c.set)));
+        EXPECT_EQ(got, QLatin1String(c.expect)) << c.what;
+        const QStringList after = snapshot(QStringLiteral("MH0100003"));
+        if (got != QLatin1String("1")) {
+            EXPECT_EQ(after, before) << c.what;
+            continue;
+        }
+        EXPECT_EQ(after.at(6).toInt(), ++versions) << c.what; // the register counts them itself
+    }
+    EXPECT_EQ(snapshot(QStringLiteral("MH0100003")).at(4), QStringLiteral("deleted"));
+    EXPECT_EQ(
+        count(*admin, QStringLiteral("SELECT count(*) FROM register_history WHERE serialno = 'MH0100003'")),
+        versions);
+    // A row put in by hand starts at version 1, and no row goes.
+    EXPECT_EQ(state(QStringLiteral("INSERT INTO register_test (centre_code, serialno, test, versions) VALUES "
+                                   "('MH01', 'NEW1', '{}', 9)")),
+              QStringLiteral("1"));
+    EXPECT_EQ(count(*admin, QStringLiteral("SELECT versions FROM register_test WHERE serialno = 'NEW1'")), 1);
+    EXPECT_EQ(state(QStringLiteral("DELETE FROM register_test WHERE serialno = 'NEW1'")),
+              QStringLiteral("42501"));
+    expectDigestOfRows(*admin);
+    // The station's own sync still goes on: a remark signed again is its next version.
+    mh.station.main().exec(
+        QStringLiteral("UPDATE reading SET Remarks = 'CHECKED' WHERE Serialno = 'MH0100005'"));
+    seal::ResealTest(mh.station.main(), mh.station.settings().sealKey, QStringLiteral("MH0100005"));
+    const ProgramRun r = test::run(QStringLiteral("--sync"), mh.station.root());
+    EXPECT_EQ(r.code, 0) << r.out.toStdString();
+    EXPECT_EQ(snapshot(QStringLiteral("MH0100005")).at(6), QStringLiteral("2"));
+    expectDigestOfRows(*admin);
+}
+
+// A register made by the program before (version 3) with a station's tests on it: --register-init upgrades
+// it, the station goes on where it was, and the register now refuses rewrites.
+TEST(Register, AVersion3RegisterIsUpgradedAndItsStationGoesOn) {
+    PgServer& server = PgServer::shared();
+    FX_NEED_SERVER(server);
+    const QString su = server.createDatabase();
+    ASSERT_FALSE(su.isEmpty()) << server.error().toStdString();
+    SyncStation st(QStringLiteral("KA02"), test::asUser(su, QStringLiteral("centre_ka02")), 600);
+    {
+        auto admin = pg::Connection::open(su);
+        QTemporaryDir dir;
+        const QString pass = dir.filePath(QStringLiteral("admin.pass"));
+        test::writePassfile(pass, QStringLiteral("centre_ka02"));
+        const sync::RegisterInit made = sync::InitRegister(*admin, {QStringLiteral("KA02")}, pass, 3);
+        ASSERT_EQ(made.toVersion, 3);
+        // The station's tests as a version-3 register received them, and the station's record of that.
+        db::Connection& c = st.station.main();
+        sync::EnsureStationTable(c);
+        for (const db::Row& r : c.query(QStringLiteral("SELECT r.*, s.Seq AS s_seq, s.Link AS s_link, s.Tag "
+                                                       "AS s_tag FROM reading r JOIN testseal s "
+                                                       "ON s.Serialno = r.Serialno"))) {
+            QJsonObject json;
+            for (int i = 0; i < r.size() - 3; ++i)
+                json.insert(r.names().at(i), QJsonValue::fromVariant(r.value(i)));
+            admin->exec(QStringLiteral("INSERT INTO register_test (centre_code, serialno, test, seal_seq, "
+                                       "seal_link, seal_tag) VALUES ('KA02', $1, $2::jsonb, $3, $4, $5)"),
+                        {r.text(QStringLiteral("Serialno")),
+                         QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Compact)),
+                         r.value(QStringLiteral("s_seq")), r.text(QStringLiteral("s_link")),
+                         r.text(QStringLiteral("s_tag"))});
+            c.exec(QStringLiteral("INSERT INTO registersync (Serialno, Tag, Place) VALUES (?, ?, 0)"),
+                   {r.text(QStringLiteral("Serialno")), r.text(QStringLiteral("s_tag"))});
+        }
+    }
+    ProgramRun r = test::run(QStringLiteral("--sync"), st.station.root());
+    EXPECT_EQ(r.code, 3) << r.out.toStdString(); // the station writes version 4 only
+    r = test::runProgram(
+        {QStringLiteral("--register-init"), su, QStringLiteral("--centre"), QStringLiteral("KA02")});
+    ASSERT_EQ(r.code, 0) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("version 4 (upgraded from 3)"))) << r.out.toStdString();
+    auto admin = pg::Connection::open(su);
+    EXPECT_EQ(count(*admin, QStringLiteral("SELECT count(*) FROM register_test WHERE run = ''")), 600);
+    EXPECT_EQ(count(*admin, QStringLiteral("SELECT count(*) FROM register_history WHERE run = ''")), 600);
+    EXPECT_EQ(count(*admin, QStringLiteral("SELECT sum(seals) FROM register_digest")), 600);
+    expectDigestOfRows(*admin);
+
+    r = test::run(QStringLiteral("--verify"), st.station.root());
+    EXPECT_EQ(r.code, 0) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QRegularExpression(QStringLiteral("differs from the register +0\n"))))
+        << r.out.toStdString();
+    // The register's sums of the chain's ranges are the station's: the comparison reads none of its rows.
+    auto role = pg::Connection::open(test::asUser(su, QStringLiteral("centre_ka02")), st.passfile);
+    int read = -1;
+    EXPECT_TRUE(sync::DiffersFromRegister(st.station.main(), *role, &read).isEmpty());
+    EXPECT_EQ(read, 0);
+    // New tests and a remark signed again go; nothing else goes again.
+    st.add(601, 605);
+    st.station.main().exec(
+        QStringLiteral("UPDATE reading SET Remarks = 'CHECKED' WHERE Serialno = 'KA0200007'"));
+    seal::ResealTest(st.station.main(), st.station.settings().sealKey, QStringLiteral("KA0200007"));
+    r = test::run(QStringLiteral("--sync"), st.station.root());
+    EXPECT_EQ(r.code, 0) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QRegularExpression(QStringLiteral("sent to the register +6\n"))))
+        << r.out.toStdString();
+    EXPECT_EQ(
+        count(*admin, QStringLiteral("SELECT versions FROM register_test WHERE serialno = 'KA0200007'")), 2);
+    // A rewrite by hand is refused; one on the station is found in the first range of the chain as in the
+    // last, and only those ranges are read.
+    QString refused;
+    try {
+        role->exec(QStringLiteral("UPDATE register_test SET test = jsonb_set(test, '{Result}', '\"PASS\"')"));
+    } catch (const pg::PgError& e) {
+        refused = e.sqlState();
+    }
+    EXPECT_EQ(refused, QStringLiteral("42501"));
+    const auto rewrite = [&](const QString& serial) {
+        st.station.main().exec(
+            QStringLiteral("UPDATE reading SET Result = 'PASS', Kavg = 0.3 WHERE Serialno = ?"), {serial});
+        seal::ResealTest(st.station.main(), st.station.settings().sealKey, serial);
+    };
+    rewrite(QStringLiteral("KA0200002"));
+    EXPECT_EQ(sync::DiffersFromRegister(st.station.main(), *role, &read),
+              QStringList{QStringLiteral("KA0200002")});
+    EXPECT_EQ(read, 511); // the first range, Seq 1 to 511
+    rewrite(QStringLiteral("KA0200604"));
+    r = test::run(QStringLiteral("--verify"), st.station.root());
+    EXPECT_EQ(r.code, 1) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(
+        QRegularExpression(QStringLiteral("differs from the register +2\n    KA0200002\n    KA0200604\n"))))
+        << r.out.toStdString();
+}
+
+// The job numbers reset: the station's history is gone and its serial numbers are given again from the
+// first, in a new chain of seals. The register keeps the earlier tests and takes the new ones as a run of
+// their own; --verify compares the station's chain with the run it sends now.
+TEST(Register, AStationWhoseSerialNumbersStartAgainSendsANewRun) {
+    PgServer& server = PgServer::shared();
+    FX_NEED_SERVER(server);
+    const QString su = test::makeRegister(server, {QStringLiteral("GJ05")});
+    ASSERT_FALSE(su.isEmpty());
+    SyncStation st(QStringLiteral("GJ05"), test::asUser(su, QStringLiteral("centre_gj05")), 10);
+    ProgramRun r = test::run(QStringLiteral("--sync"), st.station.root());
+    ASSERT_EQ(r.code, 0) << r.out.toStdString();
+    const QHash<QString, QString> earlier = st.tags();
+
+    service::ResetJobNumber(service::WorkingPair(st.station.folder()),
+                            service::ArchivePair(st.station.folder()), st.station.settings().databasePassword,
+                            st.station.settings().sealKey);
+    for (int i = 1; i <= 4; ++i)
+        st.store(SyncStation::serialOf(QStringLiteral("GJ05"), i)); // the same numbers, other tests
+    r = test::run(QStringLiteral("--sync"), st.station.root());
+    EXPECT_EQ(r.code, 0) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QRegularExpression(QStringLiteral("sent to the register +4\n"))))
+        << r.out.toStdString();
+
+    auto admin = pg::Connection::open(su);
+    const pg::Result runs = admin->exec(QStringLiteral(
+        "SELECT run, count(*) AS n, max(versions) AS v FROM register_test GROUP BY run ORDER BY run"));
+    ASSERT_EQ(runs.rows(), 2);
+    EXPECT_EQ(runs.text(0, QStringLiteral("run")), QString());
+    EXPECT_EQ(runs.text(0, QStringLiteral("n")), QStringLiteral("10"));
+    EXPECT_EQ(runs.text(1, QStringLiteral("n")), QStringLiteral("4"));
+    EXPECT_EQ(runs.text(1, QStringLiteral("v")), QStringLiteral("1"));
+    // The earlier tests as they were, and both runs in the chain's statements.
+    const pg::Result old =
+        admin->exec(QStringLiteral("SELECT serialno, seal_tag, versions FROM register_test WHERE run = ''"));
+    for (int i = 0; i < old.rows(); ++i) {
+        EXPECT_EQ(old.text(i, QStringLiteral("seal_tag")),
+                  earlier.value(old.text(i, QStringLiteral("serialno"))));
+        EXPECT_EQ(old.text(i, QStringLiteral("versions")), QStringLiteral("1"));
+    }
+    EXPECT_EQ(count(*admin, QStringLiteral("SELECT tested FROM monthly_summary WHERE month = '2026-12-01'")),
+              14);
+    r = test::run(QStringLiteral("--verify"), st.station.root());
+    EXPECT_EQ(r.code, 0) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QRegularExpression(QStringLiteral("differs from the register +0\n"))))
+        << r.out.toStdString();
+    // The new run is anchored as the first was.
+    db::Connection& c = st.station.main();
+    c.exec(QStringLiteral("UPDATE reading SET Result = 'FAIL' WHERE Serialno = 'GJ0500002'"));
+    seal::ResealTest(c, st.station.settings().sealKey, QStringLiteral("GJ0500002"));
+    r = test::run(QStringLiteral("--verify"), st.station.root());
+    EXPECT_EQ(r.code, 1) << r.out.toStdString();
+    EXPECT_TRUE(
+        r.out.contains(QRegularExpression(QStringLiteral("differs from the register +1\n    GJ0500002\n"))))
+        << r.out.toStdString();
 }
 
 TEST(Register, TwoStationsSendAtOnce) {

@@ -1,0 +1,167 @@
+// The chain's register: the comparison of a large station's chain (FX_BENCH_TESTS signed tests, default
+// 200 000) with the register's copy, which the background sync makes once an interval and --verify once, in
+// a private PostgreSQL 15 server. By ranges (the register's sums of each range of the chain against the
+// station's, nothing else read when they agree) next to the whole comparison it replaced (every row of the
+// centre read from the server) and to its floor, the station's own read of its seals that any comparison
+// makes. Needs root (the server runs as the postgres user).
+#include "platform/pg/Pg.h"
+#include "store/StationCreation.h"
+#include "store/StationFolder.h"
+#include "sync/RegisterServer.h"
+#include "sync/RegisterSync.h"
+
+#include "BenchFigures.h"
+#include "PgServer.h"
+#include "StoredHistory.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QHash>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+const int kStoredTests = fx::bench::storedTests(200000);
+const QString kCentre = QStringLiteral("KA01");
+const QString kRole = QStringLiteral("centre_ka01");
+
+struct Station {
+    QTemporaryDir dir;
+    std::unique_ptr<fx::StationFolder> folder;
+    fx::StationSettings settings;
+    std::unique_ptr<fx::db::Connection> main;
+    QString passfile;
+};
+
+Station* g_station = nullptr;
+std::unique_ptr<fx::pg::Connection> g_server; // as the centre's role
+
+// The whole comparison as it was: every row of the centre from the server, each station seal against it.
+int compareWhole() {
+    const fx::pg::Result r =
+        g_server->exec(QStringLiteral("SELECT serialno, seal_seq, seal_link, seal_tag FROM "
+                                      "register_test WHERE centre_code = upper($1)"),
+                       {kCentre});
+    QHash<QString, QStringList> held;
+    for (int i = 0; i < r.rows(); ++i)
+        held.insert(r.text(i, QStringLiteral("serialno")),
+                    {r.text(i, QStringLiteral("seal_seq")), r.text(i, QStringLiteral("seal_link")),
+                     r.text(i, QStringLiteral("seal_tag"))});
+    int differs = 0;
+    for (const fx::db::Row& s : g_station->main->query(QStringLiteral(
+             "SELECT Serialno, Seq, Link, Tag, Archived FROM testseal WHERE Ver > 0 ORDER BY Seq"))) {
+        const auto it = held.constFind(s.text(0));
+        if (it == held.constEnd()) continue;
+        differs += it->at(0) != s.text(1) || it->at(1) != s.text(2) || it->at(2) != s.text(3);
+    }
+    return differs;
+}
+
+void BM_CompareByRanges(benchmark::State& state) {
+    int read = 0;
+    for (auto _ : state)
+        if (!fx::sync::DiffersFromRegister(*g_station->main, *g_server, &read).isEmpty())
+            state.SkipWithError("the register's copy differs");
+    state.counters["rows read"] = read;
+}
+
+void BM_CompareWhole(benchmark::State& state) {
+    for (auto _ : state)
+        if (compareWhole() != 0) state.SkipWithError("the register's copy differs");
+}
+
+// The floor: the station's read of its seals, which every comparison makes.
+void BM_StationSeals(benchmark::State& state) {
+    for (auto _ : state) {
+        fx::db::Statement st = g_station->main->prepare(
+            QStringLiteral("SELECT Serialno, Seq, Link, Tag FROM testseal WHERE Ver > 0 AND Seq > 0"));
+        qint64 n = 0;
+        while (st.step())
+            n += st.value(0).toString().size() + st.value(1).toLongLong() + st.value(2).toString().size() +
+                 st.value(3).toString().size();
+        benchmark::DoNotOptimize(n);
+    }
+}
+
+BENCHMARK(BM_CompareByRanges)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
+BENCHMARK(BM_CompareWhole)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
+BENCHMARK(BM_StationSeals)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
+
+// COPY's text form of one field (the seals are hex and the serial numbers plain).
+QByteArray field(const QVariant& v) {
+    return v.isNull() ? QByteArray("\\N") : v.toString().toUtf8();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    QString why;
+    if (!fx::test::PgServer::possible(&why)) {
+        std::printf("register_compare_bench: skipped: %s\n", qPrintable(why));
+        return 0;
+    }
+    fx::test::PgServer& server = fx::test::PgServer::shared();
+    if (!server.ok()) {
+        std::fprintf(stderr, "register_compare_bench: %s\n", qPrintable(server.error()));
+        return 1;
+    }
+    g_station = new Station;
+    g_station->folder =
+        std::make_unique<fx::StationFolder>(g_station->dir.path() + QStringLiteral("/station"));
+    g_station->settings.sealKey = fx::seal::NewSealKey();
+    g_station->settings.sealSigningBegan = true;
+    fx::createStation(g_station->folder->root(), g_station->settings);
+    g_station->main =
+        fx::db::Connection::open(g_station->folder->mainDb(), g_station->settings.databasePassword);
+    fx::bench::StoreHistory(*g_station->main, *g_station->folder, g_station->settings, kStoredTests);
+    g_station->main->exec(QStringLiteral("UPDATE customer SET CentreCode = ?"), {kCentre});
+    fx::sync::EnsureStationTable(*g_station->main);
+    g_station->passfile = g_station->dir.filePath(QStringLiteral("register.pass"));
+    {
+        QFile f(g_station->passfile);
+        f.open(QIODevice::WriteOnly);
+        f.write("*:*:*:" + kRole.toUtf8() + ":bench-Pw1\n");
+        f.close();
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    // The register holding every seal of the station, put in by COPY as its administrator (the register's
+    // own triggers keep its sums as for rows a sync writes).
+    const QString su = server.createDatabase();
+    {
+        auto admin = fx::pg::Connection::open(su);
+        fx::sync::InitRegister(*admin, {kCentre}, g_station->passfile);
+        QByteArray rows;
+        for (const fx::db::Row& s : g_station->main->query(
+                 QStringLiteral("SELECT Serialno, Seq, Link, Tag FROM testseal WHERE Ver > 0 ORDER BY Seq")))
+            rows += kCentre.toUtf8() + '\t' + field(s.value(0)) + "\t{}\t" + field(s.value(1)) + '\t' +
+                    field(s.value(2)) + '\t' + field(s.value(3)) + '\n';
+        admin->copyIn(QStringLiteral("COPY register_test (centre_code, serialno, test, seal_seq, seal_link, "
+                                     "seal_tag) FROM STDIN"),
+                      rows);
+        admin->exec(QStringLiteral("ANALYZE register_test"));
+    }
+    g_server = fx::pg::Connection::open(
+        QString(su).replace(QStringLiteral("user=postgres"), QStringLiteral("user=") + kRole),
+        g_station->passfile);
+
+    fx::bench::FigureReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double ranges = reporter.minMs("BM_CompareByRanges"), whole = reporter.minMs("BM_CompareWhole"),
+                 floor = reporter.minMs("BM_StationSeals");
+    std::printf(
+        "the comparison of %d signed tests with the register: by ranges %.0f ms (none of the register's "
+        "rows read), the whole comparison %.0f ms; floor (the station's read of its seals) %.0f ms; "
+        "ratio by ranges %.2f, whole %.2f\n",
+        kStoredTests, ranges, whole, floor, fx::bench::ratio(ranges, floor), fx::bench::ratio(whole, floor));
+    benchmark::Shutdown();
+    g_server.reset();
+    delete g_station;
+    return 0;
+}

@@ -432,79 +432,27 @@ SyncOutcome SyncPending(db::Connection& main, pg::Connection& server, const Sync
         out.stopped = true;
         return out;
     }
-    Batch batch = readBatch();
-    while (!batch.tests.isEmpty()) {
-        // The server's commit first; only then the station's record of it.
-        QVector<const Outgoing*> confirmed;
-        Batch next;
-        try {
-            pg::Transaction t(server);
-            for (const Outgoing& o : batch.tests) {
-                if (o.place != kDeleted) continue;
-                if (stopped()) {
-                    out.stopped = true;
-                    return out; // rolled back there: nothing of this batch is recorded
-                }
-                server.exec(QLatin1String(kMarkDeleted), {centre, o.serial, o.seq, o.link, o.tag, run});
-                confirmed << &o;
-            }
-            // The rows, grouped by how their table names the program's own columns (one group unless an
-            // older table spells them otherwise), each group one statement. The server works on the last
-            // one while the station reads the next batch.
-            std::vector<pg::Result> took(batch.groups.size());
-            for (std::size_t g = 0; g < batch.groups.size(); ++g) {
-                if (stopped()) {
-                    out.stopped = true;
-                    return out;
-                }
-                const pg::Params params{centre, QVariant::fromValue(pg::Utf8{batch.groups[g].rows}),
-                                        batch.groups[g].keys, run};
-                if (g + 1 < batch.groups.size())
-                    took[g] = server.exec(QLatin1String(kBatchUpsert), params);
-                else
-                    server.send(QLatin1String(kBatchUpsert), params);
-            }
-            next = readBatch();
-            if (!took.empty()) took.back() = server.receive();
-            for (std::size_t g = 0; g < batch.groups.size(); ++g) {
-                QSet<QString> taken;
-                for (int i = 0; i < took[g].rows(); ++i)
-                    taken.insert(took[g].text(i, QStringLiteral("serialno")));
-                for (const qsizetype i : batch.groups[g].tests) {
-                    const Outgoing& o = batch.tests[i];
-                    if (!taken.contains(o.serial)) {
-                        // Left alone: the same test sent again, or refused.
-                        const pg::Result same =
-                            server.exec(QLatin1String(kSameValues),
-                                        {centre, o.serial, o.keys, QVariant::fromValue(pg::Utf8{o.json}), run,
-                                         o.seq, o.link, o.tag, QLatin1String(kPlaceNames[o.place])});
-                        if (same.rows() == 0 || same.text(0, QStringLiteral("same")) != QLatin1String("t")) {
-                            out.refused << o.serial;
-                            continue;
-                        }
-                    }
-                    confirmed << &o;
-                }
-            }
-            t.commit();
-        } catch (const pg::PgError& e) {
-            // The row policy (or a missing grant): the register does not let this role write the row.
-            if (e.sqlState() == QLatin1String("42501"))
-                throw RegisterRefused(QStringLiteral("the register refused the tests: ") + e.message());
-            throw;
-        }
+    // What the register committed of the last batch (the tests by their place in it), recorded on the station
+    // while the register works on the next one: after the commit, never before.
+    Batch done;
+    QVector<qsizetype> confirmedDone;
+    bool toRecord = false;
+    const auto recordDone = [&] {
+        if (!toRecord) return;
+        toRecord = false;
         {
             db::Transaction t(main);
-            for (const Outgoing* o : confirmed) {
+            for (const qsizetype i : confirmedDone) {
+                const Outgoing& o = done.tests[i];
                 // A test without a seal that the program changed after this batch was read stays to send
                 // (its change removed the record, and its values are no longer those sent).
-                if (o->tag.isNull() && o->place != kDeleted && readings[o->place]->of(o->serial) != o->json)
+                if (o.tag.isNull() && o.place != kDeleted && readings[o.place]->of(o.serial) != o.json)
                     continue;
-                forget.bind(1, o->serial);
+                forget.bind(1, o.serial);
                 while (forget.step()) {
                 }
                 forget.reset();
-                record.bind(1, o->serial).bind(2, o->tag).bind(3, o->place);
+                record.bind(1, o.serial).bind(2, o.tag).bind(3, o.place);
                 while (record.step()) {
                 }
                 record.reset();
@@ -512,13 +460,93 @@ SyncOutcome SyncPending(db::Connection& main, pg::Connection& server, const Sync
             if (options.inStationTransaction) options.inStationTransaction();
             t.commit();
         }
-        out.sent += int(confirmed.size());
+        out.sent += int(confirmedDone.size());
         if (options.afterBatch) options.afterBatch(out.sent);
-        if (stopped()) {
-            out.stopped = true;
-            return out;
+    };
+
+    try {
+        Batch batch = readBatch();
+        while (!batch.tests.isEmpty()) {
+            QVector<qsizetype> confirmed;
+            Batch next;
+            {
+                pg::Transaction t(server);
+                for (qsizetype i = 0; i < batch.tests.size(); ++i) {
+                    const Outgoing& o = batch.tests[i];
+                    if (o.place != kDeleted) continue;
+                    if (stopped()) {
+                        recordDone();
+                        out.stopped = true;
+                        return out; // rolled back there: nothing of this batch is recorded
+                    }
+                    server.exec(QLatin1String(kMarkDeleted), {centre, o.serial, o.seq, o.link, o.tag, run});
+                    confirmed << i;
+                }
+                // The rows, grouped by how their table names the program's own columns (one group unless an
+                // older table spells them otherwise), each group one statement. The server works on the
+                // last one while the station records the batch before and reads the next one.
+                std::vector<pg::Result> took(batch.groups.size());
+                for (std::size_t g = 0; g < batch.groups.size(); ++g) {
+                    if (stopped()) {
+                        recordDone();
+                        out.stopped = true;
+                        return out;
+                    }
+                    const pg::Params params{centre, QVariant::fromValue(pg::Utf8{batch.groups[g].rows}),
+                                            batch.groups[g].keys, run};
+                    if (g + 1 < batch.groups.size())
+                        took[g] = server.exec(QLatin1String(kBatchUpsert), params);
+                    else
+                        server.send(QLatin1String(kBatchUpsert), params);
+                }
+                recordDone();
+                next = readBatch();
+                if (!took.empty()) took.back() = server.receive();
+                for (std::size_t g = 0; g < batch.groups.size(); ++g) {
+                    QSet<QString> taken;
+                    for (int i = 0; i < took[g].rows(); ++i)
+                        taken.insert(took[g].text(i, QStringLiteral("serialno")));
+                    for (const qsizetype i : batch.groups[g].tests) {
+                        const Outgoing& o = batch.tests[i];
+                        if (!taken.contains(o.serial)) {
+                            // Left alone: the same test sent again, or refused.
+                            const pg::Result same =
+                                server.exec(QLatin1String(kSameValues),
+                                            {centre, o.serial, o.keys, QVariant::fromValue(pg::Utf8{o.json}),
+                                             run, o.seq, o.link, o.tag, QLatin1String(kPlaceNames[o.place])});
+                            if (same.rows() == 0 ||
+                                same.text(0, QStringLiteral("same")) != QLatin1String("t")) {
+                                out.refused << o.serial;
+                                continue;
+                            }
+                        }
+                        confirmed << i;
+                    }
+                }
+                t.commit();
+            }
+            // The server's commit first; only then the station's record of it.
+            done = std::move(batch);
+            confirmedDone = std::move(confirmed);
+            toRecord = true;
+            if (stopped()) {
+                recordDone();
+                out.stopped = true;
+                return out;
+            }
+            batch = std::move(next);
         }
-        batch = std::move(next);
+        recordDone();
+    } catch (const pg::PgError& e) {
+        // What the register committed is recorded, whatever failed after it.
+        recordDone();
+        // The row policy (or a missing grant): the register does not let this role write the row.
+        if (e.sqlState() == QLatin1String("42501"))
+            throw RegisterRefused(QStringLiteral("the register refused the tests: ") + e.message());
+        throw;
+    } catch (...) {
+        recordDone();
+        throw;
     }
     return out;
 }

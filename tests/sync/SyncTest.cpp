@@ -3,6 +3,7 @@
 // asked, and the password file must be the owner's only.
 #include "SyncFixture.h"
 #include "service/Archive.h"
+#include "sync/RegisterSync.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -108,6 +109,57 @@ TEST(Sync, AKilledSyncAndAStoppedRegisterLoseAndDoubleNothing) {
     EXPECT_EQ(h.value(QStringLiteral("MH0100042")).versions, 2);
     EXPECT_EQ(h.value(QStringLiteral("MH0100042")).remarks, QStringLiteral("CANCELLED BY OPERATOR"));
     EXPECT_EQ(h.value(QStringLiteral("MH0100042")).tag, st.tags().value(QStringLiteral("MH0100042")));
+}
+
+// The station records a batch while the register works on the next one; what it records is what the
+// register committed. The register's connection is cut while the station records a batch: every test the
+// station holds as confirmed is on the register as it is on the station, and the next sync sends the rest
+// once.
+TEST(Sync, TheStationRecordsOnlyWhatTheRegisterCommitted) {
+    PgServer& server = PgServer::shared();
+    FX_NEED_SERVER(server);
+    const QString url = registerFor(server, QStringLiteral("centre_tn12"));
+    ASSERT_FALSE(url.isEmpty()) << server.error().toStdString();
+    SyncStation st(QStringLiteral("TN12"), url, 60);
+    db::Connection& main = st.station.main();
+    sync::EnsureStationTable(main);
+    auto check = test::registerConnection(server, url);
+    auto cut = pg::Connection::open(url, st.passfile);
+    const QString pid =
+        cut->exec(QStringLiteral("SELECT pg_backend_pid() AS pid")).text(0, QStringLiteral("pid"));
+
+    sync::SyncOptions options;
+    options.batch = 10;
+    bool done = false;
+    options.inStationTransaction = [&] {
+        // The first of the station's transactions that records tests, before its commit.
+        if (done || main.first(QStringLiteral("SELECT count(*) FROM registersync")).value(0).toInt() == 0)
+            return;
+        done = true;
+        check->exec(QStringLiteral("SELECT pg_terminate_backend($1::int)"), {pid});
+    };
+    EXPECT_THROW(sync::SyncPending(main, *cut, options), pg::PgError);
+    ASSERT_TRUE(done);
+
+    const QHash<QString, Held> h = held(*check, QStringLiteral("TN12"));
+    const QHash<QString, QString> tags = st.tags();
+    const QVector<db::Row> recorded = main.query(QStringLiteral("SELECT Serialno, Tag FROM registersync"));
+    EXPECT_FALSE(recorded.isEmpty());
+    for (const db::Row& r : recorded) {
+        EXPECT_TRUE(h.contains(r.text(0))) << r.text(0).toStdString() << " recorded, not on the register";
+        EXPECT_EQ(h.value(r.text(0)).tag, r.text(1));
+    }
+
+    auto again = pg::Connection::open(url, st.passfile);
+    options.inStationTransaction = {};
+    sync::SyncPending(main, *again, options);
+    const QHash<QString, Held> after = held(*check, QStringLiteral("TN12"));
+    ASSERT_EQ(after.size(), tags.size());
+    for (auto it = tags.constBegin(); it != tags.constEnd(); ++it) {
+        EXPECT_EQ(after.value(it.key()).tag, it.value());
+        EXPECT_EQ(after.value(it.key()).versions, 1);
+    }
+    EXPECT_EQ(sync::PendingTests(main), 0);
 }
 
 // What the program does to a test after the register has it goes there as the test's next version: a move

@@ -64,46 +64,37 @@ inline long HeapKb() {
     return long((m.uordblks + m.hblkhd) / 1024);
 }
 
+// Makes a station in `root` holding `storedTests` earlier tests (one stored by the storing step, the others
+// copies of it, each signed), with the settings the screens expect.
+inline void MakeBenchStation(const QString& root, int storedTests,
+                             const QString& stateCode = QStringLiteral("KA")) {
+    const StationFolder folder(root);
+    createStation(folder.root(), StationSettings());
+    const StationSettings settings = StationSettings::load(folder.iniPath()); // with the seal key made for it
+    auto main = db::Connection::open(folder.mainDb(), settings.databasePassword);
+    HistoryShape shape;
+    shape.prefix = stateCode;
+    StoreHistory(*main, folder, settings, storedTests, shape);
+    main->exec(QStringLiteral("UPDATE customer SET StateCode = ?, CertFormat = 0, TesterName = 'SURESH'"),
+               {stateCode});
+    for (const char* type : {"2Wheeler", "3Wheeler", "4Wheeler", "Bus"})
+        main->exec(QStringLiteral("INSERT INTO vehicletype VALUES (?, 100)"), {QString::fromLatin1(type)});
+}
+
 class ScreenStation {
 public:
-    // A new station holding `storedTests` earlier tests (one stored by the storing step, the others copies of
-    // it, each signed), started as the program starts, up to its main screen.
-    ScreenStation(int storedTests, const QString& stateCode = QStringLiteral("KA")) {
+    // A new station holding `storedTests` earlier tests (see MakeBenchStation), made in this process and
+    // started as the program starts, up to its main screen.
+    explicit ScreenStation(int storedTests, const QString& stateCode = QStringLiteral("KA")) {
         m_folder = std::make_unique<StationFolder>(m_dir.path() + QStringLiteral("/station"));
-        createStation(m_folder->root(), m_settings);
-        m_settings = StationSettings::load(m_folder->iniPath()); // with the seal key made for the station
-        {
-            auto main = db::Connection::open(m_folder->mainDb(), m_settings.databasePassword);
-            HistoryShape shape;
-            shape.prefix = stateCode;
-            StoreHistory(*main, *m_folder, m_settings, storedTests, shape);
-            main->exec(
-                QStringLiteral("UPDATE customer SET StateCode = ?, CertFormat = 0, TesterName = 'SURESH'"),
-                {stateCode});
-            for (const char* type : {"2Wheeler", "3Wheeler", "4Wheeler", "Bus"})
-                main->exec(QStringLiteral("INSERT INTO vehicletype VALUES (?, 100)"),
-                           {QString::fromLatin1(type)});
-        }
-        ctx = std::make_unique<AppContext>(*m_folder, m_settings, clock, prompter);
-        ctx->cameras = std::make_unique<camera::TestPatternSystem>(clock);
-        ctx->makeMeterPort = [this]() -> std::unique_ptr<serial::Port> {
-            auto port = std::make_unique<serial::FakePort>(clock);
-            port->reply("QCV", Telegram("CV"))
-                .reply("QCC", Telegram("CC"))
-                .reply("QMN", Telegram("MN" + meter::kModelName))
-                .reply("VT", Telegram("VT4"));
-            m_port = port.get();
-            return port;
-        };
-        frame = std::make_unique<MDIForm1>(clock);
-        ctx->frame = frame.get();
-        InstallStartup(*ctx, *frame);
-        RegisterScreens(*ctx, *frame);
-        frame->resize(1280, 900);
-        frame->start();
-        QApplication::setActiveWindow(frame.get());
-        if (!clock.advanceUntil([this] { return topName() == QLatin1String("FrmWelcome"); }, 20000))
-            fail("the main screen did not come up");
+        MakeBenchStation(m_folder->root(), storedTests, stateCode);
+        start();
+    }
+    // The station in `root`, made beforehand (by another process, so nothing its making used is counted in
+    // this one's memory), started up to its main screen.
+    explicit ScreenStation(const QString& root) {
+        m_folder = std::make_unique<StationFolder>(root);
+        start();
     }
     ~ScreenStation() {
         for (QWidget* s : frame->screens())
@@ -204,6 +195,30 @@ public:
     std::unique_ptr<MDIForm1> frame;
 
 private:
+    void start() {
+        m_settings = StationSettings::load(m_folder->iniPath());
+        ctx = std::make_unique<AppContext>(*m_folder, m_settings, clock, prompter);
+        ctx->cameras = std::make_unique<camera::TestPatternSystem>(clock);
+        ctx->makeMeterPort = [this]() -> std::unique_ptr<serial::Port> {
+            auto port = std::make_unique<serial::FakePort>(clock);
+            port->reply("QCV", Telegram("CV"))
+                .reply("QCC", Telegram("CC"))
+                .reply("QMN", Telegram("MN" + meter::kModelName))
+                .reply("VT", Telegram("VT4"));
+            m_port = port.get();
+            return port;
+        };
+        frame = std::make_unique<MDIForm1>(clock);
+        ctx->frame = frame.get();
+        InstallStartup(*ctx, *frame);
+        RegisterScreens(*ctx, *frame);
+        frame->resize(1280, 900);
+        frame->start();
+        QApplication::setActiveWindow(frame.get());
+        if (!clock.advanceUntil([this] { return topName() == QLatin1String("FrmWelcome"); }, 20000))
+            fail("the main screen did not come up");
+    }
+
     QTemporaryDir m_dir;
     std::unique_ptr<StationFolder> m_folder;
     StationSettings m_settings;

@@ -10,6 +10,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -58,10 +60,19 @@ struct ViewerFigures {
     long heapKb = 0;     // and to the heap in use (freed memory the allocator keeps does not count there)
 };
 
+constexpr char kMakeStation[] = "--make-station";
+
 // The viewer opened on a date range holding every stored test (the report menu's widest choice): from the
-// opening to its list filled and the first record shown, and the memory it holds then.
+// opening to its list filled and the first record shown, and the memory it holds then. The station is made
+// by another run of this program, so the memory its making used (and freed, or left resident) is not in
+// this process: the resident size before is a started program's on its main screen.
 ViewerFigures viewerOnTheWholeHistory(int storedTests) {
-    fx::bench::ScreenStation station(storedTests);
+    QTemporaryDir dir;
+    const QString root = dir.filePath(QStringLiteral("station"));
+    if (QProcess::execute(QCoreApplication::applicationFilePath(),
+                          {QLatin1String(kMakeStation), root, QString::number(storedTests)}) != 0)
+        fx::bench::ScreenStation::fail("the station was not made");
+    fx::bench::ScreenStation station(root);
     fx::ViewerRequest everything;
     everything.mode = fx::ViewerMode::DateRange;
     everything.from = QDate(2016, 1, 1);
@@ -83,25 +94,35 @@ ViewerFigures viewerOnTheWholeHistory(int storedTests) {
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() == 4 && args[1] == QLatin1String(kMakeStation)) {
+        fx::bench::MakeBenchStation(args[2], args[3].toInt());
+        return 0;
+    }
     const int n = fx::bench::storedTests(200000);
-    constexpr int kRounds = 10;
-    const Figures empty = measure(0, kRounds);
-    const Figures full = measure(n, kRounds);
-    std::printf(
-        "ENTER to a ready entry screen, %d tests stored: %.1f ms; floor (the same on an empty station): "
-        "%.1f ms; ratio %.2f (goal: within 2)\n",
-        n, full.enterMs, empty.enterMs, fx::bench::ratio(full.enterMs, empty.enterMs));
-    std::printf(
-        "typing through the entry fields to Save, %d tests stored: %.1f ms; floor (the same on an empty "
-        "station): %.1f ms; ratio %.2f (goal: within 2)\n",
-        n, full.typingMs, empty.typingMs, fx::bench::ratio(full.typingMs, empty.typingMs));
+    // --viewer: the viewer's figures alone.
+    if (!args.contains(QStringLiteral("--viewer"))) {
+        constexpr int kRounds = 10;
+        const Figures empty = measure(0, kRounds);
+        const Figures full = measure(n, kRounds);
+        std::printf(
+            "ENTER to a ready entry screen, %d tests stored: %.1f ms; floor (the same on an empty station): "
+            "%.1f ms; ratio %.2f (goal: within 2)\n",
+            n, full.enterMs, empty.enterMs, fx::bench::ratio(full.enterMs, empty.enterMs));
+        std::printf(
+            "typing through the entry fields to Save, %d tests stored: %.1f ms; floor (the same on an empty "
+            "station): %.1f ms; ratio %.2f (goal: within 2)\n",
+            n, full.typingMs, empty.typingMs, fx::bench::ratio(full.typingMs, empty.typingMs));
+    }
     const ViewerFigures viewerEmpty = viewerOnTheWholeHistory(0), viewer = viewerOnTheWholeHistory(n);
     std::printf("viewer on a date range of all %d tests, list filled and first record shown: %.1f ms; on an "
                 "empty station %.1f ms\n",
                 n, viewer.ms, viewerEmpty.ms);
-    std::printf("  heap the open viewer holds: %.1f MB; on an empty station %.1f MB: the list of %d serial "
-                "numbers %.1f MB (goal: within 20 MB); resident size added %.1f MB\n",
-                viewer.heapKb / 1024.0, viewerEmpty.heapKb / 1024.0, n,
-                (viewer.heapKb - viewerEmpty.heapKb) / 1024.0, viewer.residentKb / 1024.0);
+    std::printf(
+        "  resident size the open viewer added: %.1f MB (goal: within 20 MB); on an empty station %.1f "
+        "MB; heap it holds %.1f MB, on an empty station %.1f MB (each station made by another "
+        "process)\n",
+        viewer.residentKb / 1024.0, viewerEmpty.residentKb / 1024.0, viewer.heapKb / 1024.0,
+        viewerEmpty.heapKb / 1024.0);
     return 0;
 }

@@ -24,23 +24,29 @@ inline constexpr ViewerMode kJustCompleted = ViewerMode::JustCompleted;
 using ViewerQuery = ViewerRequest;
 
 // Serial numbers kept as one block of text and where each ends: ten years of a station are 700 000 of them,
-// about 13 bytes each here instead of some 70 as a list of strings.
+// about 13 bytes each here instead of some 70 as a list of strings, and 9 once squeezed when they are all of
+// one length, as a station's are.
 class SerialList {
 public:
-    int size() const { return int(m_ends.size()); }
-    bool isEmpty() const { return m_ends.empty(); }
+    int size() const { return m_count; }
+    bool isEmpty() const { return m_count == 0; }
     QString at(int i) const;
     void append(const QString& serial);
-    // As text, case-insensitively (the list box's order); a list already in that order is left as it is.
+    // As text, case-insensitively (the list box's order), two numbers that differ only in case by their
+    // bytes; a list already in that order is left as it is.
     void sortAsText();
-    // Gives back the room kept for more numbers.
+    // Gives back the room kept for more numbers; numbers all of one length keep no ends at all.
     void squeeze();
     QStringList toList() const;
 
 private:
     QUtf8StringView view(int i) const;
+    quint32 end(int i) const { return m_width ? quint32(i + 1) * m_width : m_ends[size_t(i)]; }
+    void keepEnds(); // one end for each number again
     QByteArray m_text;
-    std::vector<quint32> m_ends; // the end of each serial number in m_text
+    std::vector<quint32> m_ends; // the end of each serial number in m_text, unless all are m_width long
+    quint32 m_width = 0;
+    int m_count = 0;
 };
 
 // Reads the serial numbers for the query, sorted as text; every input is a bound parameter. An unknown mode

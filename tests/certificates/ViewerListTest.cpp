@@ -78,5 +78,29 @@ TEST_F(ViewerListTest, EachModeListsItsRecordsSortedAsText) {
         EXPECT_EQ(list(c.q, c.state), c.expected) << c.what;
 }
 
+// The list keeps its numbers in one block: sorted without regard to case (numbers that differ only in case
+// by their bytes), numbers of one length kept without their ends once squeezed, and appended to after.
+TEST(SerialList, SortsAsTextAndKeepsNumbersOfOneLengthWithoutEnds) {
+    struct Case {
+        QStringList stored, listed;
+    } cases[] = {
+        {{u"KA0000003"_s, u"ka0000002"_s, u"KA0000002"_s, u"KA0000001"_s},
+         {u"KA0000001"_s, u"KA0000002"_s, u"ka0000002"_s, u"KA0000003"_s}},
+        {{u"KL10"_s, u"kl9"_s, u"K€1"_s, u"KL08"_s}, {u"KL08"_s, u"KL10"_s, u"kl9"_s, u"K€1"_s}},
+        {{u"A2"_s, u"A1"_s}, {u"A1"_s, u"A2"_s}},
+        {{}, {}},
+    };
+    for (const Case& c : cases) {
+        cert::SerialList list;
+        for (const QString& n : c.stored)
+            list.append(n);
+        list.sortAsText();
+        list.squeeze();
+        EXPECT_EQ(list.toList(), c.listed) << c.stored.join(u' ').toStdString();
+        list.append(u"Z1"_s);
+        EXPECT_EQ(list.toList(), c.listed + QStringList{u"Z1"_s});
+    }
+}
+
 } // namespace
 } // namespace fx::test

@@ -15,6 +15,7 @@
 #include "StoredHistory.h"
 
 #include <benchmark/benchmark.h>
+#include <sqlcipher/sqlite3.h>
 
 #include <QCoreApplication>
 #include <QFile>
@@ -80,10 +81,11 @@ void BM_StationSeals(benchmark::State& state) {
     for (auto _ : state) {
         fx::db::Statement st = g_station->main->prepare(
             QStringLiteral("SELECT Serialno, Seq, Link, Tag FROM testseal WHERE Ver > 0 AND Seq > 0"));
+        sqlite3_stmt* const h = st.handle();
         qint64 n = 0;
         while (st.step())
-            n += st.value(0).toString().size() + st.value(1).toLongLong() + st.value(2).toString().size() +
-                 st.value(3).toString().size();
+            n += sqlite3_column_bytes(h, 0) + sqlite3_column_int64(h, 1) + sqlite3_column_bytes(h, 2) +
+                 sqlite3_column_bytes(h, 3);
         benchmark::DoNotOptimize(n);
     }
 }

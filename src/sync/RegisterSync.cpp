@@ -567,23 +567,38 @@ QStringList DiffersFromRegister(db::Connection& main, pg::Connection& server, in
         ReadOnly read(main);
         db::Statement st = main.prepare(QStringLiteral("SELECT Serialno, Seq, Link, Tag FROM testseal WHERE "
                                                        "Ver > 0 AND Seq > 0"));
+        // Read straight from the statement: a large station has hundreds of thousands of seals.
+        sqlite3_stmt* const h = st.handle();
+        const auto append = [h](QByteArray& out, int column) {
+            out.append(reinterpret_cast<const char*>(sqlite3_column_text(h, column)),
+                       sqlite3_column_bytes(h, column));
+        };
         QByteArray text;
+        QCryptographicHash md5(QCryptographicHash::Md5);
+        qint64 range = -1;
+        Sum* sum = nullptr;
         while (st.step()) {
-            const qint64 seq = st.value(1).toLongLong();
-            text = st.value(0).toString().toUtf8();
+            const qint64 seq = sqlite3_column_int64(h, 1);
+            text.clear();
+            append(text, 0);
             text += '|';
             text += QByteArray::number(seq);
             text += '|';
-            text += st.value(2).toString().toUtf8();
+            append(text, 2);
             text += '|';
-            text += st.value(3).toString().toUtf8();
-            const QByteArray md5 = QCryptographicHash::hash(text, QCryptographicHash::Md5);
-            quint64 h = 0;
+            append(text, 3);
+            md5.reset();
+            md5.addData(text);
+            const QByteArrayView digest = md5.resultView();
+            quint64 hash = 0;
             for (int i = 0; i < 8; ++i)
-                h = (h << 8) | quint8(md5[i]);
-            Sum& sum = station[seq / kDigestRange];
-            ++sum.seals;
-            sum.hash ^= qint64(h);
+                hash = (hash << 8) | quint8(digest[i]);
+            if (seq / kDigestRange != range) {
+                range = seq / kDigestRange;
+                sum = &station[range];
+            }
+            ++sum->seals;
+            sum->hash ^= qint64(hash);
         }
     }
     const pg::Result sums =

@@ -81,12 +81,12 @@ QImage renderPdfPage(const QString& pdfPath, int page, int dpi) {
     if (!dir.isValid()) return {};
     const QString base = dir.filePath(QStringLiteral("page"));
     QProcess p;
+    // Its default output, PPM: the pixels as they are, with no compression to spend time on.
     p.start(QStringLiteral("pdftoppm"),
-            {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"),
-             QString::number(page), QStringLiteral("-l"), QString::number(page),
-             QStringLiteral("-singlefile"), pdfPath, base});
+            {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"), QString::number(page),
+             QStringLiteral("-l"), QString::number(page), QStringLiteral("-singlefile"), pdfPath, base});
     if (!p.waitForFinished(60000) || p.exitCode() != 0) return {};
-    return QImage(base + QStringLiteral(".png"));
+    return QImage(base + QStringLiteral(".ppm"));
 }
 
 } // namespace fx::test

@@ -65,6 +65,63 @@ void removeStale() {
     }
 }
 
+bool runAsPostgres(const QStringList& command, QString* error) {
+    QProcess p;
+    p.start(QStringLiteral("/usr/sbin/runuser"),
+            QStringList{QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--")} + command);
+    if (!p.waitForFinished(90000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        *error = command.join(QLatin1Char(' ')) + QStringLiteral(": ") +
+                 QString::fromLocal8Bit(p.readAllStandardError()) + p.errorString();
+        return false;
+    }
+    return true;
+}
+
+// A folder of the postgres user's only.
+bool makeFolder(const QString& dir, QString* error) {
+    const passwd* pw = ::getpwnam("postgres");
+    if (!QDir().mkpath(dir) || ::chown(dir.toLocal8Bit().constData(), pw->pw_uid, pw->pw_gid) != 0) {
+        *error = QStringLiteral("cannot make ") + dir + QStringLiteral(" for the postgres user");
+        return false;
+    }
+    QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return true;
+}
+
+// A new cluster in `data`: initdb, and the superuser trusted on the socket while every other role shows its
+// password.
+bool initCluster(const QString& data, QString* error) {
+    // No fsync: the cluster lives for one test process.
+    if (!runAsPostgres({kBin + QStringLiteral("initdb"), QStringLiteral("-D"), data, QStringLiteral("-U"),
+                        QStringLiteral("postgres"), QStringLiteral("-A"), QStringLiteral("trust"),
+                        QStringLiteral("-E"), QStringLiteral("UTF8"), QStringLiteral("--no-locale"),
+                        QStringLiteral("--no-sync")},
+                       error))
+        return false;
+    QFile hba(QDir(data).filePath(QStringLiteral("pg_hba.conf")));
+    if (!hba.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        hba.write("local all postgres trust\nlocal all all scram-sha-256\n") < 0) {
+        *error = QStringLiteral("cannot write pg_hba.conf");
+        return false;
+    }
+    return true;
+}
+
+// The template's folder for a name of letters, digits, - and _ (empty for any other).
+QString templateFolder(const QString& name) {
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_-]+$"));
+    if (!plain.match(name).hasMatch()) return {};
+    return QDir::temp().filePath(kPrefix + QStringLiteral("template-") + name);
+}
+
+// The template's cluster, when `name` names one that is there.
+QString templateData(const QString& name) {
+    if (name.isEmpty()) return {};
+    const QString dir = templateFolder(name);
+    if (dir.isEmpty() || !QFileInfo::exists(QDir(dir).filePath(QStringLiteral("data/PG_VERSION")))) return {};
+    return QDir(dir).filePath(QStringLiteral("data"));
+}
+
 } // namespace
 
 bool PgServer::possible(QString* why) {
@@ -95,27 +152,34 @@ PgServer::PgServer() {
     removeStale();
     m_dir = QDir::temp().filePath(kPrefix + QString::number(QCoreApplication::applicationPid()));
     QDir(m_dir).removeRecursively();
-    const passwd* pw = ::getpwnam("postgres");
-    if (!QDir().mkpath(m_dir) || ::chown(m_dir.toLocal8Bit().constData(), pw->pw_uid, pw->pw_gid) != 0) {
-        m_error = QStringLiteral("cannot make ") + m_dir + QStringLiteral(" for the postgres user");
-        return;
-    }
-    QFile::setPermissions(m_dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (!makeFolder(m_dir, &m_error)) return;
     const QString data = QDir(m_dir).filePath(QStringLiteral("data"));
-    // No fsync: the cluster lives for one test process.
-    if (!run({kBin + QStringLiteral("initdb"), QStringLiteral("-D"), data, QStringLiteral("-U"),
-              QStringLiteral("postgres"), QStringLiteral("-A"), QStringLiteral("trust"), QStringLiteral("-E"),
-              QStringLiteral("UTF8"), QStringLiteral("--no-locale"), QStringLiteral("--no-sync")}))
-        return;
-    // The superuser is trusted on the socket; every other role shows its password.
-    QFile hba(QDir(data).filePath(QStringLiteral("pg_hba.conf")));
-    if (!hba.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        hba.write("local all postgres trust\nlocal all all scram-sha-256\n") < 0) {
-        m_error = QStringLiteral("cannot write pg_hba.conf");
+    const QString from = templateData(qEnvironmentVariable("FX_PG_TEMPLATE"));
+    if (!from.isEmpty()) {
+        // The postgres user copies its own files: the copy is its, with the modes the server demands.
+        if (!run({QStringLiteral("/bin/cp"), QStringLiteral("-a"), from, data})) return;
+    } else if (!initCluster(data, &m_error)) {
         return;
     }
-    hba.close();
     start();
+}
+
+QString PgServer::makeTemplate(const QString& name) {
+    QString error;
+    if (!possible(&error)) return error;
+    const QString dir = templateFolder(name);
+    if (dir.isEmpty()) return QStringLiteral("no template name");
+    QDir(dir).removeRecursively();
+    if (makeFolder(dir, &error)) initCluster(QDir(dir).filePath(QStringLiteral("data")), &error);
+    return error;
+}
+
+QString PgServer::removeTemplate(const QString& name) {
+    const QString dir = templateFolder(name);
+    if (dir.isEmpty()) return QStringLiteral("no template name");
+    // It is never started; a server left running on it by hand is stopped by its pid first.
+    stopServer(QDir(dir).filePath(QStringLiteral("data")), SIGQUIT);
+    return QDir(dir).removeRecursively() ? QString() : QStringLiteral("cannot remove ") + dir;
 }
 
 bool PgServer::start() {
@@ -191,15 +255,7 @@ QString PgServer::log() const {
 }
 
 bool PgServer::run(const QStringList& command) {
-    QProcess p;
-    p.start(QStringLiteral("/usr/sbin/runuser"),
-            QStringList{QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--")} + command);
-    if (!p.waitForFinished(90000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        m_error = command.join(QLatin1Char(' ')) + QStringLiteral(": ") +
-                  QString::fromLocal8Bit(p.readAllStandardError()) + p.errorString();
-        return false;
-    }
-    return true;
+    return runAsPostgres(command, &m_error);
 }
 
 } // namespace fx::test

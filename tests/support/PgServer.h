@@ -1,6 +1,11 @@
-// A private PostgreSQL 15 server for a test process: initdb into a temporary folder owned by the postgres
+// A private PostgreSQL 15 server for a test process: a cluster in a temporary folder owned by the postgres
 // user, started with pg_ctl on a Unix socket in that folder only (no TCP), stopped by its process id and
 // removed at the end. One server per test process (shared()); each test takes a fresh database of it.
+//
+// The cluster is a copy of the suite's template when FX_PG_TEMPLATE names one (the CTest fixture PgTemplate
+// makes it once per run, see tests/support/CMakeLists.txt), else initdb makes it. A copy takes a tenth of
+// initdb's time; each process still has a server of its own, because its tests make cluster-wide roles and
+// stop the server under a sync.
 #pragma once
 
 #include <QString>
@@ -14,6 +19,11 @@ public:
     static bool possible(QString* why);
     // The process's server, started on first use and stopped when the process exits.
     static PgServer& shared();
+
+    // The template cluster in the folder `name` of the temporary folder: made by initdb as every server's
+    // cluster would be, never started; removed by removeTemplate. Empty, or what failed.
+    static QString makeTemplate(const QString& name);
+    static QString removeTemplate(const QString& name);
 
     PgServer();
     ~PgServer();

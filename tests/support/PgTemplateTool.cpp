@@ -2,12 +2,15 @@
 // (the CTest fixture PgTemplate): pg_template make NAME | remove NAME. Without root or the server's
 // packages there is nothing to make, and the tests that need a server skip.
 #include "PgServer.h"
+#include "TestTemp.h"
 
 #include <QCoreApplication>
 
 #include <cstdio>
 
 int main(int argc, char** argv) {
+    // In the tests' temporary folder, where their servers look for it.
+    fx::test::chooseTempFolder();
     QCoreApplication app(argc, argv);
     const QStringList a = QCoreApplication::arguments();
     if (a.size() != 3 || (a[1] != QLatin1String("make") && a[1] != QLatin1String("remove"))) {

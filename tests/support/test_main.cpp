@@ -1,4 +1,6 @@
 // One QApplication per test process, offscreen unless the caller chose a platform.
+#include "TestTemp.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -16,6 +18,7 @@ int main(int argc, char** argv) {
     // program's no-printer path.
     if (qEnvironmentVariableIsEmpty("CUPS_SERVER"))
         qputenv("CUPS_SERVER", "/nonexistent/fumetrix-tests/cups.sock");
+    fx::test::chooseTempFolder();
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("fumetrix-tests"));

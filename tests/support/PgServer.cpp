@@ -169,9 +169,14 @@ QString PgServer::makeTemplate(const QString& name) {
     if (!possible(&error)) return error;
     const QString dir = templateFolder(name);
     if (dir.isEmpty()) return QStringLiteral("no template name");
+    // Made aside and moved into place whole: a server that starts meanwhile finds none, never half of one.
+    const QString part = dir + QStringLiteral(".part");
+    QDir(part).removeRecursively();
     QDir(dir).removeRecursively();
-    if (makeFolder(dir, &error)) initCluster(QDir(dir).filePath(QStringLiteral("data")), &error);
-    return error;
+    if (!makeFolder(part, &error) || !initCluster(QDir(part).filePath(QStringLiteral("data")), &error))
+        return error;
+    return QDir().rename(part, dir) ? QString()
+                                    : QStringLiteral("cannot move ") + part + QStringLiteral(" to ") + dir;
 }
 
 QString PgServer::removeTemplate(const QString& name) {

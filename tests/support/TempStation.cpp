@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTime>
 
 #include <map>
@@ -21,12 +22,35 @@ QString stationPath(const QTemporaryDir& d) {
     return d.path() + QStringLiteral("/station");
 }
 
-// One station per database key and process, made by createStation; each TempStation copies its files, which
-// spares the key derivation of four new databases per test.
+// The suite's template of that name, in the temporary folder (empty for a name of other characters).
+QString suiteTemplateFolder(const QString& name) {
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_-]+$"));
+    if (!plain.match(name).hasMatch()) return {};
+    return QDir::temp().filePath(QStringLiteral("fumetrix-station-template-") + name);
+}
+
+// The suite's template station for the default key, when FX_STATION_TEMPLATE names one that is there; its
+// key is then this process's too.
+std::unique_ptr<StationFolder> suiteTemplate(const QString& key) {
+    if (key != StationSettings().databasePassword) return nullptr;
+    const QString dir = suiteTemplateFolder(qEnvironmentVariable("FX_STATION_TEMPLATE"));
+    QFile derived(dir + QStringLiteral("/key"));
+    if (dir.isEmpty() || !derived.open(QIODevice::ReadOnly)) return nullptr;
+    auto folder = std::make_unique<StationFolder>(dir + QStringLiteral("/station"));
+    const QByteArray k = derived.readAll();
+    for (const QString& f :
+         {folder->mainDb(), folder->imageDb(), folder->trashMainDb(), folder->trashImageDb()})
+        db::rememberDerivedKey(f, key, k);
+    return folder;
+}
+
+// One station per database key and process (the suite's, or one made by createStation here); each
+// TempStation copies its files, which spares the key derivation of four new databases per test.
 const StationFolder& templateFor(const QString& key) {
     static std::map<QString, std::pair<std::unique_ptr<QTemporaryDir>, std::unique_ptr<StationFolder>>> made;
     auto& slot = made[key];
-    if (!slot.first) {
+    if (!slot.second) slot.second = suiteTemplate(key);
+    if (!slot.second) {
         slot.first = std::make_unique<QTemporaryDir>();
         slot.second = std::make_unique<StationFolder>(stationPath(*slot.first));
         StationSettings s;
@@ -43,6 +67,39 @@ void copyFile(const QString& from, const QString& to) {
 }
 
 } // namespace
+
+QString makeStationTemplate(const QString& name) {
+    const QString dir = suiteTemplateFolder(name);
+    if (dir.isEmpty()) return QStringLiteral("no template name");
+    // Made aside and moved into place whole: a test that looks meanwhile finds none, never half of one.
+    const QString part = dir + QStringLiteral(".part");
+    QDir(part).removeRecursively();
+    QDir(dir).removeRecursively();
+    try {
+        const StationFolder folder(part + QStringLiteral("/station"));
+        const StationSettings settings;
+        createStation(folder.root(), settings);
+        const QByteArray key = db::derivedKey(folder.mainDb(), settings.databasePassword);
+        // The four files share one salt (a process makes its new files with one), so one key opens them.
+        for (const QString& f : {folder.imageDb(), folder.trashMainDb(), folder.trashImageDb()})
+            if (db::derivedKey(f, settings.databasePassword) != key)
+                return QStringLiteral("the template's files do not share one key");
+        QFile out(part + QStringLiteral("/key"));
+        if (!out.open(QIODevice::WriteOnly) || out.write(key) != key.size() || !out.flush())
+            return QStringLiteral("cannot write ") + out.fileName();
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    }
+    if (!QDir().rename(part, dir))
+        return QStringLiteral("cannot move ") + part + QStringLiteral(" to ") + dir;
+    return {};
+}
+
+QString removeStationTemplate(const QString& name) {
+    const QString dir = suiteTemplateFolder(name);
+    if (dir.isEmpty()) return QStringLiteral("no template name");
+    return QDir(dir).removeRecursively() ? QString() : QStringLiteral("cannot remove ") + dir;
+}
 
 TempStation::TempStation(const StationSettings& settings)
     : m_folder(stationPath(m_dir)), m_settings(settings) {

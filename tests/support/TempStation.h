@@ -12,6 +12,13 @@
 
 namespace fx::test {
 
+// The suite's template station: a station of the default settings, made once per run by the CTest fixture
+// StationTemplate, with the database key derived for it. Every TempStation of the default key in a process
+// that FX_STATION_TEMPLATE points at it copies it, so no test process derives a key or builds a schema for
+// its stations; elsewhere each process makes a template of its own. Both return what failed (empty: done).
+QString makeStationTemplate(const QString& name);
+QString removeStationTemplate(const QString& name);
+
 class TempStation {
 public:
     // Creates the station (default settings unless given) and opens main and image database.

@@ -60,13 +60,15 @@ bool derivedKeysUsable() {
     return usable;
 }
 
+// The keys derived in this process (or remembered): salt + passphrase -> "x'<key><salt>'".
+std::mutex g_derivedMutex;
+std::map<QByteArray, QByteArray> g_derived;
+
 // The key SQLCipher is given for `passphrase` on a file with `salt`: derived once per process.
-QByteArray derivedKey(const QByteArray& passphrase, const QByteArray& salt) {
-    static std::mutex mutex;
-    static std::map<QByteArray, QByteArray> derived; // salt + passphrase -> "x'<key><salt>'"
-    const std::lock_guard<std::mutex> lock(mutex);
+QByteArray deriveKey(const QByteArray& passphrase, const QByteArray& salt) {
+    const std::lock_guard<std::mutex> lock(g_derivedMutex);
     const QByteArray id = salt + passphrase;
-    if (auto it = derived.find(id); it != derived.end()) return it->second;
+    if (auto it = g_derived.find(id); it != g_derived.end()) return it->second;
     unsigned char key[kKeyBytes];
     if (PKCS5_PBKDF2_HMAC_SHA1(passphrase.constData(), int(passphrase.size()),
                                reinterpret_cast<const unsigned char*>(salt.constData()), int(salt.size()),
@@ -75,7 +77,15 @@ QByteArray derivedKey(const QByteArray& passphrase, const QByteArray& salt) {
     const QByteArray text =
         "x'" + QByteArray(reinterpret_cast<const char*>(key), kKeyBytes).toHex() + salt.toHex() + "'";
     OPENSSL_cleanse(key, sizeof key);
-    return derived.emplace(id, text).first->second;
+    return g_derived.emplace(id, text).first->second;
+}
+
+// The salt of the database file at `path` (its first bytes), empty when it has none.
+QByteArray saltOf(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    QByteArray salt = f.read(kSaltBytes);
+    return salt.size() == kSaltBytes ? salt : QByteArray();
 }
 
 // What SQLCipher is given to key the file at `path` (a new one when `fresh`) with `passphrase`.
@@ -93,12 +103,10 @@ QByteArray keyFor(const QString& path, const QByteArray& passphrase, bool fresh)
         if (made.isEmpty()) return passphrase;
         salt = made;
     } else {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly)) return passphrase;
-        salt = f.read(kSaltBytes);
-        if (salt.size() != kSaltBytes) return passphrase;
+        salt = saltOf(path);
+        if (salt.isEmpty()) return passphrase;
     }
-    return derivedKey(passphrase, salt);
+    return deriveKey(passphrase, salt);
 }
 
 ErrorKind kindOf(int code, const QString& msg) {
@@ -854,6 +862,23 @@ QString noCaseKey(const QString& text) {
     for (QChar& c : out)
         c = QChar(foldAscii(c.unicode()));
     return out;
+}
+
+QByteArray derivedKey(const QString& path, const QString& passphrase) {
+    const QByteArray p = passphrase.toUtf8();
+    const QByteArray k = keyFor(path, p, false);
+    return k == p ? QByteArray() : k;
+}
+
+void rememberDerivedKey(const QString& path, const QString& passphrase, const QByteArray& key) {
+    const QByteArray p = passphrase.toUtf8();
+    const QByteArray salt = saltOf(path);
+    // The key's text ends with the salt it was derived with: a key of another file is not taken.
+    if (p.isEmpty() || !derivedKeysUsable() || salt.isEmpty() || !key.endsWith(salt.toHex() + "'") ||
+        key.size() != 2 + 2 * (kKeyBytes + kSaltBytes) + 1)
+        return;
+    const std::lock_guard<std::mutex> lock(g_derivedMutex);
+    g_derived.emplace(salt + p, key);
 }
 
 } // namespace fx::db

@@ -247,4 +247,12 @@ bool sameText(QStringView a, QStringView b);
 // The key that two texts share exactly when sameText holds (grouping and sorting in code).
 QString noCaseKey(const QString& text);
 
+// An open derives the key of a file from the passphrase and the file's salt once per process. derivedKey
+// gives that key for the existing file at `path` (derived here unless it was already); rememberDerivedKey
+// hands a key got so to another process, whose opens of files with that salt then derive nothing (the test
+// suite opens copies of one station in every test process). Empty, and nothing remembered, where the
+// passphrase goes to SQLCipher as it is or the file has no salt.
+QByteArray derivedKey(const QString& path, const QString& passphrase);
+void rememberDerivedKey(const QString& path, const QString& passphrase, const QByteArray& key);
+
 } // namespace fx::db

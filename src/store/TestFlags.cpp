@@ -18,15 +18,39 @@ constexpr int kSealed = 12;
 
 // The tag of a flag row: every sealed column with its length (no two rows give the same text) and the link of
 // its test's seal, which only the key makes and which stays when the program signs the test again.
-QByteArray tagOf(const QByteArray& key, const db::Row& row, const QString& link) {
-    QByteArray m = "F" + QByteArray::number(kVersion);
+// Written into one buffer, without a temporary for each part: a check makes one for every stored test.
+void messageOf(QByteArray& m, const db::Row& row, const QString& link) {
+    m.clear();
+    m += 'F';
+    m += QByteArray::number(kVersion);
     for (int i = 0; i < kSealed; ++i) {
         const QVariant v = row.value(i);
-        const QByteArray text = v.isNull() ? QByteArray("N") : "V" + v.toString().toUtf8();
-        m += '|' + QByteArray::number(text.size()) + ':' + text;
+        if (v.isNull()) {
+            m += "|1:N";
+            continue;
+        }
+        const QByteArray text = v.toString().toUtf8();
+        m += '|';
+        m += QByteArray::number(text.size() + 1);
+        m += ":V";
+        m += text;
     }
-    m += '|' + link.toLatin1();
+    m += '|';
+    m += link.toLatin1();
+}
+
+QByteArray tagOf(const QByteArray& key, const db::Row& row, const QString& link) {
+    QByteArray m;
+    messageOf(m, row, link);
     return QMessageAuthenticationCode::hash(m, key, QCryptographicHash::Sha256).toHex();
+}
+
+// The same with a code keyed once and a buffer kept, for a check of every row.
+QByteArray tagOf(QMessageAuthenticationCode& mac, QByteArray& m, const db::Row& row, const QString& link) {
+    messageOf(m, row, link);
+    mac.reset();
+    mac.addData(m);
+    return mac.result().toHex();
 }
 
 // A station's seal key as the seal code uses it: hex digits.
@@ -144,7 +168,8 @@ QVector<FlaggedTest> flaggedTests(db::Connection& main, const QDate& from, const
 FlagCheck verifyFlags(db::Connection& main, const QString& key, int chunk) {
     FlagCheck out;
     if (!main.hasTable(QStringLiteral("testflags")) || !main.hasTable(QStringLiteral("testseal"))) return out;
-    const QByteArray k = keyBytes(key);
+    QMessageAuthenticationCode mac(QCryptographicHash::Sha256, keyBytes(key));
+    QByteArray message;
     db::Statement rows = main.prepare(
         QStringLiteral("SELECT %1, Tag, rowid FROM testflags WHERE rowid > ? ORDER BY rowid LIMIT ?")
             .arg(QLatin1String(kSealedColumns)));
@@ -167,7 +192,7 @@ FlagCheck verifyFlags(db::Connection& main, const QString& key, int chunk) {
                 while (seals.step()) {
                     sealed = true;
                     if (!matched && seals.value(0) == r.value(11) &&
-                        r.text(kSealed).toLatin1() == tagOf(k, r, seals.value(1).toString()))
+                        r.text(kSealed).toLatin1() == tagOf(mac, message, r, seals.value(1).toString()))
                         matched = true;
                 }
                 seals.reset();

@@ -75,8 +75,9 @@ const char* const kProgramChanges[] = {"cancel", "Remarks", "PrePrintedNo"};
 // The tests of one place (working 0, archive 1, deleted from the archive 2) that the register has not
 // confirmed as they are now, in the order they were stored, after the row the last batch ended on
 // (?1), at most ?2 of them: each batch is a short range of rows, never the whole list again. A stored
-// test's row follows its first kPendingColumns columns (serial number, seal, order).
-QString pendingPlaceSql(const QString& schema, int place) {
+// test's row follows its first kPendingColumns columns (serial number, seal, order) unless `withRow` is false
+// (a count).
+QString pendingPlaceSql(const QString& schema, int place, bool withRow = true) {
     if (place == kDeleted)
         return QStringLiteral(
                    "SELECT y.Serialno, s.Seq, s.Link, s.Tag, y.rowid AS o FROM main.registersync y "
@@ -87,7 +88,7 @@ QString pendingPlaceSql(const QString& schema, int place) {
             .arg(kDeleted);
     // A serial number stored twice goes once, as its first row.
     return QStringLiteral(
-               "SELECT r.Serialno, s.Seq, s.Link, s.Tag, r.rowid AS o, r.* FROM %1.reading r "
+               "SELECT r.Serialno, s.Seq, s.Link, s.Tag, r.rowid AS o%3 FROM %1.reading r "
                "LEFT JOIN main.testseal s ON s.Serialno = r.Serialno AND s.Archived = %2 AND s.Ver > 0 "
                "LEFT JOIN main.registersync y ON y.Serialno = r.Serialno "
                "WHERE r.rowid > ?1 AND r.Serialno IS NOT NULL AND r.Serialno <> '' "
@@ -96,7 +97,8 @@ QString pendingPlaceSql(const QString& schema, int place) {
                "r.rowid) "
                "ORDER BY r.rowid LIMIT ?2")
         .arg(schema)
-        .arg(place);
+        .arg(place)
+        .arg(withRow ? QStringLiteral(", r.*") : QString());
 }
 
 constexpr int kPendingColumns = 5;
@@ -307,9 +309,9 @@ int PendingTests(db::Connection& main, const QString& archiveSchema) {
                        .value(0)
                        .toInt();
     };
-    count(pendingPlaceSql(QStringLiteral("main"), 0));
-    if (!archiveSchema.isEmpty()) count(pendingPlaceSql(archiveSchema, 1));
-    count(pendingPlaceSql(QString(), kDeleted));
+    count(pendingPlaceSql(QStringLiteral("main"), 0, false));
+    if (!archiveSchema.isEmpty()) count(pendingPlaceSql(archiveSchema, 1, false));
+    count(pendingPlaceSql(QString(), kDeleted, false));
     return pending;
 }
 

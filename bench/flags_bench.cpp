@@ -1,12 +1,15 @@
-// The look-ups of the signs of a staged test (the photo's bands in the window of days, the day's trials, the
-// vehicle's re-tests) at FX_BENCH_TESTS flagged tests (default 700 000: ten busy years, 200 a day), next to
-// their floor: the same look-ups on an empty station, measured in the same run. The goal: within 2×. The
-// photo's hash is given, so the figure is the database's work, not the JPEG's decoding (which is the same on
-// every station); the whole check with the decoding of a 640 × 480 photo is printed too.
+// The look-ups of the signs of a staged test (the photo's seven bands in the window of days, the day's
+// trials, the vehicle's re-tests) at FX_BENCH_TESTS flagged tests (default 700 000: ten busy years, 200 a
+// day), next to their floor: the same look-ups on an empty station, measured in the same run. The goal:
+// within 2×. The photo's hash is given, so the figure is the database's work, not the JPEG's decoding (which
+// is the same on every station); the whole check with the decoding of a 640 × 480 photo is printed too. Each
+// look-up is measured on its own and inside a transaction, as the storing step runs them (each statement then
+// takes no lock of its own, so the floor is lower and the history's share larger).
 #include "platform/db/Database.h"
 #include "station/TrialValues.h"
 #include "store/StationCreation.h"
 #include "store/StationFolder.h"
+#include "store/TestFlags.h"
 #include "testing/StagedTest.h"
 
 #include "BenchFigures.h"
@@ -40,16 +43,15 @@ Station* g_empty = nullptr;
 QString g_photo;
 
 // The history's flag rows as the storing step writes them: a photo hash of its own for each test (random),
-// its bands, its vehicle and a mean opacity spread over the day.
+// its vehicle, a mean opacity spread over the day, the number and the tag of its seal (as long as a real
+// one).
 void addFlagRows(fx::db::Connection& main) {
     fx::db::Transaction t(main);
     main.exec(QStringLiteral("DELETE FROM testflags"));
     main.exec(QStringLiteral(
-        "INSERT INTO testflags (Serialno, Testdate, Vehicle, PhotoHash, Smoke, Kinds, Reasons) SELECT "
-        "Serialno, "
-        "Testdate, lower(VehicleNo), random(), (rowid * 7919 % 6000) / 100.0, '', '' FROM reading"));
-    main.exec(QStringLiteral("UPDATE testflags SET Band1 = PhotoHash & 65535, Band2 = (PhotoHash >> 16) & "
-                             "65535, Band3 = (PhotoHash >> 32) & 65535, Band4 = (PhotoHash >> 48) & 65535"));
+        "INSERT INTO testflags (Serialno, Testdate, Vehicle, PhotoHash, Smoke, Kinds, Reasons, Seq, Tag) "
+        "SELECT Serialno, Testdate, lower(VehicleNo), random(), (rowid * 7919 % 6000) / 100.0, '', '', "
+        "rowid, lower(hex(randomblob(32))) FROM reading ORDER BY rowid"));
     t.commit();
 }
 
@@ -57,8 +59,9 @@ void addFlagRows(fx::db::Connection& main) {
 void printPlans(fx::db::Connection& main) {
     const QStringList sql{
         QStringLiteral(
-            "SELECT Serialno, Vehicle, PhotoHash, Testdate FROM testflags WHERE Band1 IN (1, 2, 3) "
-            "AND Testdate >= '2025-01-01' AND Testdate <= '2025-01-31'"),
+            "SELECT rowid, PhotoHash FROM testflags WHERE %1 IN (1) AND Testdate >= '2025-01-01' AND "
+            "Testdate <= '2025-01-31'")
+            .arg(fx::flags::photoBandSql(6)),
         QStringLiteral("SELECT Serialno, Vehicle FROM testflags WHERE Testdate = '2025-01-01' AND Smoke >= 1 "
                        "AND Smoke <= 2 ORDER BY Serialno"),
         QStringLiteral("SELECT count(*) FROM testflags WHERE Vehicle = 'x' AND Testdate = '2025-01-01' AND "
@@ -100,7 +103,7 @@ fx::TrialValues trials() {
     return t;
 }
 
-void lookups(benchmark::State& state, Station& s, bool decode) {
+void lookups(benchmark::State& state, Station& s, bool decode, bool inTransaction = false) {
     const QDate day = kFirstDay.addDays((kStoredTests - 1) / kPerDay);
     const fx::TrialValues tv = trials();
     const fx::FlagSettings settings;
@@ -115,7 +118,9 @@ void lookups(benchmark::State& state, Station& s, bool decode) {
                                tv,
                                decode ? g_photo : QString(),
                                decode ? std::nullopt : std::optional<quint64>(gen.generate64())};
+        if (inTransaction) s.main->exec(QStringLiteral("BEGIN"));
         const fx::flags::FlagRecord r = fx::computeFlags(*s.main, settings, in);
+        if (inTransaction) s.main->exec(QStringLiteral("ROLLBACK"));
         benchmark::DoNotOptimize(r.flags.size());
     }
 }
@@ -126,12 +131,23 @@ void BM_FlagLookups(benchmark::State& state) {
 void BM_FlagLookupsEmptyStation(benchmark::State& state) {
     lookups(state, *g_empty, false);
 }
+void BM_FlagLookupsInTransaction(benchmark::State& state) {
+    lookups(state, *g_full, false, true);
+}
+void BM_FlagLookupsInTransactionEmptyStation(benchmark::State& state) {
+    lookups(state, *g_empty, false, true);
+}
 void BM_FlagCheckWithPhoto(benchmark::State& state) {
     lookups(state, *g_full, true);
 }
 
 BENCHMARK(BM_FlagLookups)->Unit(benchmark::kMicrosecond)->Iterations(2000)->Repetitions(3);
 BENCHMARK(BM_FlagLookupsEmptyStation)->Unit(benchmark::kMicrosecond)->Iterations(2000)->Repetitions(3);
+BENCHMARK(BM_FlagLookupsInTransaction)->Unit(benchmark::kMicrosecond)->Iterations(2000)->Repetitions(3);
+BENCHMARK(BM_FlagLookupsInTransactionEmptyStation)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(2000)
+    ->Repetitions(3);
 BENCHMARK(BM_FlagCheckWithPhoto)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 } // namespace
@@ -155,9 +171,14 @@ int main(int argc, char** argv) {
     const double full = reporter.minMs("BM_FlagLookups/"),
                  empty = reporter.minMs("BM_FlagLookupsEmptyStation");
     std::printf(
-        "flag look-ups (photo bands in 30 days, the day's trials, the vehicle's re-tests) at %d tests: "
+        "flag look-ups (the photo's bands in 30 days, the day's trials, the vehicle's re-tests) at %d tests: "
         "%.3f ms; floor (the same on an empty station): %.3f ms; ratio %.2f (goal: within 2)\n",
         kStoredTests, full, empty, fx::bench::ratio(full, empty));
+    const double fullTx = reporter.minMs("BM_FlagLookupsInTransaction/"),
+                 emptyTx = reporter.minMs("BM_FlagLookupsInTransactionEmptyStation");
+    std::printf("the same inside a transaction, as the storing step runs them: %.3f ms; floor: %.3f ms; "
+                "ratio %.2f\n",
+                fullTx, emptyTx, fx::bench::ratio(fullTx, emptyTx));
     std::printf("the whole check with a 640 x 480 JPEG decoded: %.2f ms\n",
                 reporter.ms("BM_FlagCheckWithPhoto"));
     return 0;

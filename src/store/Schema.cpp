@@ -300,8 +300,9 @@ QVector<Table> build() {
                 // Its seal: an HMAC of the row under the installation's key (see RecordSeal).
                 {QStringLiteral("Tag"), kText}}};
     // The signs of a staged test found when each test was stored (none: Kinds empty), the keys the later
-    // look-ups search by (the vehicle number as compared, the photo's hash and its four bands, the trials'
-    // mean opacity), and the seal over them and the test's link in the chain.
+    // look-ups search by (the vehicle number as compared, the photo's hash, whose bands are indexed, the
+    // trials' mean opacity), and the seal over them and the test's link in the chain. Band1..Band4 hold the
+    // hash's 16-bit bands in the rows of stations that sought them; newer rows leave them empty.
     t << Table{QStringLiteral("testflags"),
                Db::Main,
                {{QStringLiteral("Serialno"), kText},

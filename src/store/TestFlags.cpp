@@ -91,22 +91,35 @@ QString vehicleKey(const QString& vehicleNo) {
     return db::noCaseKey(out);
 }
 
+QString photoBandSql(int i) {
+    const QString mask = QString::number((1 << photoBandBits(i)) - 1);
+    // SQLite shifts a negative number in its sign: the mask keeps the band's own bits only.
+    return i == 0 ? QStringLiteral("(PhotoHash & %1)").arg(mask)
+                  : QStringLiteral("((PhotoHash >> %1) & %2)").arg(9 * i).arg(mask);
+}
+
 void ensureFlagTable(db::Connection& main) {
     if (!main.hasTable(QStringLiteral("testflags")))
         main.exec(schema::createSql(schema::table(QStringLiteral("testflags"))));
-    // The photo look-up seeks each band within a window of days; the same-smoke look-up a day's mean opacity;
-    // the re-test count a vehicle's day; the report and the viewer a day and a serial number.
+    // The photo look-up seeks each band of the hash within a window of days and reads the hash from the
+    // index itself; the same-smoke look-up a day's mean opacity; the re-test count a vehicle's day; the
+    // report and the viewer a day and a serial number. The photo indexes are made of the stored hash, so a
+    // station whose rows were written before them finds its earlier photos as soon as they are made; the
+    // four 16-bit band indexes they replace are dropped.
     static const char* const kIndexes[] = {
         "CREATE INDEX IF NOT EXISTS testflags_serialno ON testflags (Serialno)",
-        "CREATE INDEX IF NOT EXISTS testflags_band1 ON testflags (Band1, Testdate)",
-        "CREATE INDEX IF NOT EXISTS testflags_band2 ON testflags (Band2, Testdate)",
-        "CREATE INDEX IF NOT EXISTS testflags_band3 ON testflags (Band3, Testdate)",
-        "CREATE INDEX IF NOT EXISTS testflags_band4 ON testflags (Band4, Testdate)",
         "CREATE INDEX IF NOT EXISTS testflags_smoke ON testflags (Testdate, Smoke)",
         "CREATE INDEX IF NOT EXISTS testflags_vehicle ON testflags (Vehicle, Testdate)",
     };
     for (const char* sql : kIndexes)
         main.exec(QString::fromLatin1(sql));
+    for (int i = 0; i < kPhotoBands; ++i)
+        main.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS testflags_photo%1 ON testflags (%2, Testdate, "
+                                 "PhotoHash)")
+                      .arg(i + 1)
+                      .arg(photoBandSql(i)));
+    for (int i = 1; i <= 4; ++i)
+        main.exec(QStringLiteral("DROP INDEX IF EXISTS testflags_band%1").arg(i));
 }
 
 void writeFlags(db::Connection& main, const QString& key, const FlagRecord& r) {
@@ -121,16 +134,12 @@ void writeFlags(db::Connection& main, const QString& key, const FlagRecord& r) {
         QStringLiteral("SELECT Seq, Link FROM testseal WHERE Serialno = ? AND Ver > 0 AND Archived = 0"),
         {r.serialNo});
     const QVariant seq = seal.isEmpty() ? QVariant() : seal.value(0);
-    QVariant hash, bands[4];
-    if (r.photoHash) {
-        hash = qint64(*r.photoHash);
-        for (int i = 0; i < 4; ++i)
-            bands[i] = photoBand(*r.photoHash, i);
-    }
+    // Band1..Band4 stay empty: the look-up reads the bands of the hash through its indexes.
+    const QVariant hash = r.photoHash ? QVariant(qint64(*r.photoHash)) : QVariant();
     main.exec(QStringLiteral("DELETE FROM testflags WHERE Serialno = ?"), {r.serialNo});
     main.exec(QStringLiteral("INSERT INTO testflags (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
                   .arg(QLatin1String(kSealedColumns)),
-              {r.serialNo, r.testDate, r.vehicleKey, hash, bands[0], bands[1], bands[2], bands[3],
+              {r.serialNo, r.testDate, r.vehicleKey, hash, QVariant(), QVariant(), QVariant(), QVariant(),
                r.smoke ? QVariant(*r.smoke) : QVariant(), kinds.join(QLatin1Char(',')),
                reasons.join(QLatin1Char('\n')), seq});
     if (key.isEmpty() || seal.isEmpty()) return; // an unsigned test: its flags stay unsigned too

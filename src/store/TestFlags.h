@@ -44,10 +44,19 @@ struct FlagRecord {
 
 // A vehicle number as the station compares them: without letter case and without spaces.
 QString vehicleKey(const QString& vehicleNo);
-// The i-th (0..3) 16-bit band of a photo hash: the look-up's index keys.
-inline int photoBand(quint64 hash, int i) {
-    return int((hash >> (16 * i)) & 0xFFFF);
+// The photo look-up cuts a hash into seven bands, six of 9 bits and the top one of 10, each indexed with the
+// day. Two hashes at most d bits apart differ in at most d / 7 bits (rounded down) in one band at least, so
+// seeking each band at the values within that many bits of its own finds every such hash: up to 6 bits
+// apart one band is equal, and each band is one seek.
+inline constexpr int kPhotoBands = 7;
+inline constexpr int photoBandBits(int i) {
+    return i == kPhotoBands - 1 ? 10 : 9;
 }
+inline int photoBand(quint64 hash, int i) {
+    return int((hash >> (9 * i)) & ((quint64(1) << photoBandBits(i)) - 1));
+}
+// The i-th band as SQL of the stored hash, spelt as its index is (the look-up must spell it the same way).
+QString photoBandSql(int i);
 
 // The table and its look-up indexes where missing (a new station's schema has the table; an older station
 // gets both at start-up). Errors are left to the caller (start-up ignores them: the next start tries again).

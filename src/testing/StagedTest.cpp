@@ -6,6 +6,7 @@
 #include <QDebug>
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -47,11 +48,11 @@ db::Statement& kept(db::Connection& c, const QString& name, const std::function<
     return *st;
 }
 
-// Every 16-bit value within `radius` bits of `value`.
-QVector<int> bandNeighbours(int value, int radius) {
+// Every value of a band of `bits` bits within `radius` bits of `value`.
+QVector<int> bandNeighbours(int value, int bits, int radius) {
     QVector<int> out{value};
     std::function<void(int, int, int)> flip = [&](int v, int from, int left) {
-        for (int bit = from; bit < 16; ++bit) {
+        for (int bit = from; bit < bits; ++bit) {
             const int w = v ^ (1 << bit);
             out << w;
             if (left > 1) flip(w, bit + 1, left - 1);
@@ -72,44 +73,64 @@ QString vehicleOf(db::Connection& main, const QString& serial) {
 }
 
 // Photo used again: the nearest photo of another vehicle's test in the window. Two hashes at most d bits
-// apart agree within d / 4 bits in at least one of their four bands, so each band is sought within that many
-// bits, each value by the band's index on (band, date).
+// apart differ in at most d / 7 bits in one of their seven bands, so each band is sought at the values within
+// that many bits of its own: up to the default 6 bits the band's own value alone, one seek a band; further
+// apart the seeks grow (11 a band up to 13 bits, 56 up to 15), and every such hash is still found. The
+// candidates' hashes come from the indexes; only a photo near enough is read from its row.
 std::optional<Flag> photoFlag(db::Connection& main, const FlagSettings& s, const FlagInput& in,
                               const QString& vehicleKey, quint64 hash) {
-    const int radius = s.photoDistance / 4;
+    const int radius = s.photoDistance / flags::kPhotoBands;
+    QVector<int> values[flags::kPhotoBands];
+    for (int band = 0; band < flags::kPhotoBands; ++band)
+        values[band] = bandNeighbours(flags::photoBand(hash, band), flags::photoBandBits(band), radius);
+    // One statement seeks every band: ?1 and ?2 are the window's days, the bands' values follow.
+    db::Statement& st = kept(main, QStringLiteral("flags.photo.%1").arg(radius), [&] {
+        QStringList parts;
+        int pos = 3;
+        for (int band = 0; band < flags::kPhotoBands; ++band) {
+            QStringList marks;
+            for (qsizetype i = 0; i < values[band].size(); ++i)
+                marks << QStringLiteral("?%1").arg(pos++);
+            parts << QStringLiteral("SELECT rowid, PhotoHash FROM testflags WHERE %1 IN (%2) AND Testdate >= "
+                                    "?1 AND Testdate <= ?2")
+                         .arg(flags::photoBandSql(band), marks.join(QLatin1Char(',')));
+        }
+        return parts.join(QStringLiteral(" UNION ALL "));
+    });
     const QDate today = in.judgedAt.date();
+    st.bind(1, today.addDays(-s.photoDays));
+    st.bind(2, today);
+    int pos = 3;
+    for (const QVector<int>& band : values)
+        for (int v : band)
+            st.bind(pos++, v);
+    QVector<std::pair<qint64, int>> near; // row, distance
+    while (st.step()) {
+        const int d = hammingDistance(hash, quint64(st.value(1).toLongLong()));
+        if (d <= s.photoDistance) near.push_back({st.value(0).toLongLong(), d});
+    }
+    st.reset();
+    // A photo equal in several bands is found by each.
+    std::sort(near.begin(), near.end());
+    near.erase(std::unique(near.begin(), near.end()), near.end());
     QString best;
     int bestDistance = 65;
     QDate bestDate;
-    for (int band = 0; band < 4; ++band) {
-        const QVector<int> values = bandNeighbours(flags::photoBand(hash, band), radius);
-        db::Statement& st = kept(main, QStringLiteral("flags.photo.%1.%2").arg(band).arg(radius), [&] {
-            QStringList marks;
-            for (qsizetype i = 0; i < values.size(); ++i)
-                marks << QStringLiteral("?");
-            return QStringLiteral(
-                       "SELECT Serialno, Vehicle, PhotoHash, Testdate FROM testflags WHERE Band%1 IN "
-                       "(%2) AND Testdate >= ? AND Testdate <= ?")
-                .arg(band + 1)
-                .arg(marks.join(QLatin1Char(',')));
+    for (const auto& [row, d] : near) {
+        db::Statement& rowSt = kept(main, QStringLiteral("flags.photo.row"), [] {
+            return QStringLiteral("SELECT Serialno, Vehicle, Testdate FROM testflags WHERE rowid = ?");
         });
-        int pos = 1;
-        for (int v : values)
-            st.bind(pos++, v);
-        st.bind(pos++, today.addDays(-s.photoDays));
-        st.bind(pos, today);
-        while (st.step()) {
-            const QString serial = st.value(0).toString();
-            if (serial == in.serialNo || st.value(1).toString() == vehicleKey) continue;
-            const int d = hammingDistance(hash, quint64(st.value(2).toLongLong()));
-            if (d > s.photoDistance) continue;
-            if (d < bestDistance || (d == bestDistance && serial < best)) {
+        rowSt.bind(1, row);
+        if (rowSt.step()) {
+            const QString serial = rowSt.value(0).toString();
+            if (serial != in.serialNo && rowSt.value(1).toString() != vehicleKey &&
+                (d < bestDistance || (d == bestDistance && serial < best))) {
                 best = serial;
                 bestDistance = d;
-                bestDate = QDate::fromString(st.value(3).toString(), Qt::ISODate);
+                bestDate = QDate::fromString(rowSt.value(2).toString(), Qt::ISODate);
             }
         }
-        st.reset();
+        rowSt.reset();
     }
     if (best.isEmpty()) return std::nullopt;
     return Flag{QLatin1String(flags::kPhoto),

@@ -1,11 +1,18 @@
 // fumetrix --verify on a station folder, as a service engineer or an inspector runs it.
+#include "station/TrialValues.h"
 #include "store/RecordSeal.h"
 #include "store/StationCreation.h"
 #include "store/StationFolder.h"
+#include "store/StationProfile.h"
 #include "store/TestFlags.h"
+#include "store/Upgrade.h"
+#include "testing/StagedTest.h"
+
+#include "ScriptedPrompter.h"
 
 #include <gtest/gtest.h>
 
+#include <QMessageAuthenticationCode>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -114,6 +121,105 @@ TEST(VerifyCommand, AFlagRowChangedOutsideTheProgramIsReported) {
     EXPECT_TRUE(r.out.contains(QStringLiteral("flags altered                1\n    KA0002\n")))
         << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("RECORDS ALTERED")));
+}
+
+// A flag row as the release before wrote it: the hash's four 16-bit bands in Band1..Band4 (looked up through
+// an index on each band and the day), sealed over its columns with them.
+void writeEarlierFlags(db::Connection& c, const QString& key, const QString& serial, quint64 hash) {
+    const db::Row seal =
+        c.first(QStringLiteral("SELECT Seq, Link FROM testseal WHERE Serialno = ? AND Ver > 0"), {serial});
+    const QString columns = QStringLiteral(
+        "Serialno, Testdate, Vehicle, PhotoHash, Band1, Band2, Band3, Band4, Smoke, Kinds, Reasons, Seq");
+    db::Params values{serial, QDate(2024, 3, 1), QStringLiteral("ka05mn1234"), qint64(hash)};
+    for (int i = 0; i < 4; ++i)
+        values << int((hash >> (16 * i)) & 0xFFFF);
+    values << 20.5 << QString() << QString() << seal.value(0);
+    c.exec(
+        QStringLiteral("INSERT INTO testflags (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)").arg(columns),
+        values);
+    const qint64 rowid = c.lastInsertRowId();
+    const db::Row stored =
+        c.first(QStringLiteral("SELECT %1 FROM testflags WHERE rowid = ?").arg(columns), {rowid});
+    QByteArray m = "F1";
+    for (int i = 0; i < 12; ++i) {
+        const QVariant v = stored.value(i);
+        const QByteArray text = v.isNull() ? QByteArray("N") : "V" + v.toString().toUtf8();
+        m += '|' + QByteArray::number(text.size()) + ':' + text;
+    }
+    m += '|' + seal.text(1).toLatin1();
+    const QByteArray tag =
+        QMessageAuthenticationCode::hash(m, QByteArray::fromHex(key.toLatin1()), QCryptographicHash::Sha256);
+    c.exec(QStringLiteral("UPDATE testflags SET Tag = ? WHERE rowid = ?"),
+           {QString::fromLatin1(tag.toHex()), rowid});
+}
+
+QStringList flagIndexes(db::Connection& c) {
+    QStringList out;
+    for (const db::Row& r : c.query(QStringLiteral(
+             "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'testflags' ORDER BY name")))
+        out << r.text(0);
+    return out;
+}
+
+// A station whose flag rows were written with the four 16-bit bands: after its start-up upgrade a photo of an
+// earlier test is still found, and the station verifies clean.
+TEST(VerifyCommand, AStationOfTheEarlierFlagLayoutFindsItsPhotosAfterTheUpgradeAndVerifies) {
+    QTemporaryDir tmp;
+    const QString dir = tmp.filePath(QStringLiteral("st"));
+    createStation(dir);
+    const StationFolder folder(dir);
+    const StationSettings settings = StationSettings::load(folder.iniPath());
+    const quint64 h = 0x5a5a3c3c0ff0a5a5ULL;
+    {
+        auto c = db::Connection::open(folder.mainDb(), settings.databasePassword);
+        for (int i = 1; i <= 7; ++i)
+            c->exec(QStringLiteral("DROP INDEX testflags_photo%1").arg(i));
+        for (int i = 1; i <= 4; ++i)
+            c->exec(QStringLiteral("CREATE INDEX testflags_band%1 ON testflags (Band%1, Testdate)").arg(i));
+        db::Transaction t(*c);
+        c->exec(QStringLiteral("INSERT INTO reading (Serialno, VehicleNo, Testdate) VALUES ('KA0001', "
+                               "'KA05MN1234', '2024-03-01')"));
+        seal::SealTest(*c, settings.sealKey, QStringLiteral("KA0001"));
+        writeEarlierFlags(*c, settings.sealKey, QStringLiteral("KA0001"), h);
+        t.commit();
+    }
+    VerifyRun r = verify(dir);
+    ASSERT_EQ(r.code, 0) << r.out.toStdString();
+
+    auto c = db::Connection::open(folder.mainDb(), settings.databasePassword);
+    test::ScriptedPrompter prompter;
+    StationProfile profile;
+    RunStartupUpgrade(*c, prompter, profile);
+    const QStringList indexes = flagIndexes(*c);
+    EXPECT_FALSE(indexes.contains(QStringLiteral("testflags_band1"))) << indexes.join(' ').toStdString();
+    EXPECT_TRUE(indexes.contains(QStringLiteral("testflags_photo7"))) << indexes.join(' ').toStdString();
+
+    // A photo 6 bits from the earlier one, each bit in a band of its own, of another vehicle two weeks later.
+    const quint64 photo = h ^ 0x0040100400100401ULL;
+    const TrialValues trials;
+    {
+        db::Transaction t(*c);
+        c->exec(QStringLiteral("INSERT INTO reading (Serialno, VehicleNo, Testdate) VALUES ('KA0002', "
+                               "'KA01AB0001', '2024-03-15')"));
+        seal::SealTest(*c, settings.sealKey, QStringLiteral("KA0002"));
+        recordTestFlags(*c, settings.sealKey, FlagSettings{},
+                        {QStringLiteral("KA0002"),
+                         QStringLiteral("KA01AB0001"),
+                         {},
+                         QDateTime(QDate(2024, 3, 15), QTime(11, 0)),
+                         trials,
+                         QString(),
+                         photo});
+        t.commit();
+    }
+    const QVector<flags::Flag> found = flags::flagsOf(*c, QStringLiteral("KA0002"));
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found[0].reason, QStringLiteral("the photo is 6 of 64 bits from the photo of test KA0001 "
+                                              "(vehicle KA05MN1234, 01/03/2024)"));
+    c.reset();
+    r = verify(dir);
+    EXPECT_EQ(r.code, 0) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("all signed tests verify")));
 }
 
 } // namespace

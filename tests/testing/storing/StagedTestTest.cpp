@@ -162,10 +162,8 @@ TEST_F(StagedTestStoring, PhotoOfAnotherVehicleWithinTheDistanceAndTheWindow) {
     };
     const std::vector<Case> cases{
         {"the same photo", h, "KA01AB0001", 0, true},
-        // Two bits in two bands, one in the others: one band is within one bit.
         {"6 bits apart", flipped(h, {0, 1, 16, 17, 32, 48}), "KA01AB0002", 0, true},
-        // Two bits in three bands, none in the fourth: that band alone is equal.
-        {"6 bits apart, one band untouched", flipped(h, {0, 1, 16, 17, 32, 33}), "KA01AB0003", 0, true},
+        {"6 bits apart, other bits", flipped(h, {0, 1, 16, 17, 32, 33}), "KA01AB0003", 0, true},
         {"7 bits apart", flipped(h, {0, 1, 16, 17, 32, 33, 48}), "KA01AB0004", 0, false},
         {"the same vehicle written otherwise", h, "ka 05 mn 1234", 0, false},
         {"30 days later", h, "KA01AB0005", 30, true},
@@ -186,6 +184,46 @@ TEST_F(StagedTestStoring, PhotoOfAnotherVehicleWithinTheDistanceAndTheWindow) {
                                                   "(vehicle KA05MN1234, 15/03/2024)")
                                        .arg(QStringLiteral("KA%1").arg(m_n - 1, 4, 10, QLatin1Char('0'))));
         }
+    }
+}
+
+// The hash with `bits` bits turned over, spread over its seven bands as evenly as they go (the first bit of
+// each band, then the second, ...): the photo look-up's hardest case, where no band keeps fewer changed
+// bits than it must.
+quint64 spreadOver(quint64 h, int bits) {
+    for (int i = 0; i < bits; ++i)
+        h ^= quint64(1) << (9 * (i % flags::kPhotoBands) + i / flags::kPhotoBands);
+    return h;
+}
+
+// Every photo within the setting is found, whatever the setting: up to 6 bits one band is equal, above that
+// each band is sought within a bit or two of its own value.
+TEST_F(StagedTestStoring, PhotoAtTheDistanceSettingIsFoundAndOneBitFurtherIsNot) {
+    const quint64 h = 0x5a5a3c3c0ff0a5a5ULL;
+    struct Case {
+        int setting;
+        int bits;
+        bool flagged;
+    };
+    const std::vector<Case> cases{{0, 0, true},   {0, 1, false},  {6, 6, true},   {6, 7, false},
+                                  {7, 7, true},   {7, 8, false},  {13, 13, true}, {13, 14, false},
+                                  {14, 14, true}, {15, 15, true}, {15, 16, false}};
+    const TrialValues none;
+    const QDateTime judged(QDate(2024, 3, 15), QTime(11, 0));
+    for (const Case& c : cases) {
+        station.main().exec(QStringLiteral("DELETE FROM testflags"));
+        flags::FlagRecord earlier{
+            QStringLiteral("KA0001"), QDate(2024, 3, 1), QStringLiteral("ka05mn1234"), h, std::nullopt, {}};
+        flags::writeFlags(station.main(), QString(), earlier);
+        FlagSettings s;
+        s.photoDistance = c.setting;
+        const quint64 photo = spreadOver(h, c.bits);
+        ASSERT_EQ(hammingDistance(h, photo), c.bits);
+        const flags::FlagRecord r = computeFlags(
+            station.main(), s,
+            {QStringLiteral("KA0002"), QStringLiteral("KA01AB0001"), {}, judged, none, QString(), photo});
+        EXPECT_EQ(kindsOf(r.flags).contains(QLatin1String(flags::kPhoto)), c.flagged)
+            << "setting " << c.setting << ", " << c.bits << " bits apart";
     }
 }
 

@@ -191,8 +191,10 @@ TEST(VerifyCommand, AStationOfTheEarlierFlagLayoutFindsItsPhotosAfterTheUpgradeA
     StationProfile profile;
     RunStartupUpgrade(*c, prompter, profile);
     const QStringList indexes = flagIndexes(*c);
-    EXPECT_FALSE(indexes.contains(QStringLiteral("testflags_band1"))) << indexes.join(' ').toStdString();
-    EXPECT_TRUE(indexes.contains(QStringLiteral("testflags_photo7"))) << indexes.join(' ').toStdString();
+    EXPECT_FALSE(indexes.contains(QStringLiteral("testflags_band1")))
+        << indexes.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(indexes.contains(QStringLiteral("testflags_photo7")))
+        << indexes.join(QLatin1Char(' ')).toStdString();
 
     // A photo 6 bits from the earlier one, each bit in a band of its own, of another vehicle two weeks later.
     const quint64 photo = h ^ 0x0040100400100401ULL;

@@ -395,6 +395,13 @@ ImportSummary ImportLegacyStation(const QString& oldFolder, const QString& stati
             finish(p.newPath, settings.databasePassword);
             sum.databases.push_back(d);
         }
+        // The archive's tests get their unsigned seals in the working database now, as the first start
+        // would give them: the new station verifies before it is started.
+        auto c = db::Connection::open(staged.mainDb(), settings.databasePassword);
+        c->attach(staged.trashMainDb(), QStringLiteral("arc"), settings.databasePassword);
+        db::Transaction t(*c);
+        seal::MarkArchivedBeforeSigning(*c, QStringLiteral("arc"));
+        t.commit();
     } catch (const db::DbError& e) {
         throw std::runtime_error(
             (QStringLiteral("the new station could not be written: ") + e.message()).toStdString());

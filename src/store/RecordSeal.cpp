@@ -419,17 +419,7 @@ bool BeginSigning(db::Connection& main, const QString& key, const QString& archi
         main.exec(
             QStringLiteral("UPDATE main.testseal SET Tag = ? WHERE Seq = ? AND Ver > 0 AND Archived = ?"),
             {QString::fromLatin1(purgeTagOf(mac, s.seq, s.serial, s.link)), s.seq, int(SealPlace::Purged)});
-    if (!archiveSchema.isEmpty() && hasTable(main, archiveSchema, QStringLiteral("reading"))) {
-        main.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1.reading_serialno ON reading (Serialno)")
-                      .arg(archiveSchema));
-        // Tests moved to the archive before signing existed have no seal: they stay unsigned.
-        main.exec(QStringLiteral("INSERT INTO main.testseal (Seq, Serialno, Ver, Archived) SELECT 0, "
-                                 "Serialno, 0, ? FROM %1.reading WHERE Serialno IS NOT NULL AND Serialno NOT "
-                                 "IN (SELECT Serialno FROM main.testseal WHERE Archived = ? AND Serialno IS "
-                                 "NOT NULL)")
-                      .arg(archiveSchema),
-                  {int(SealPlace::Archive), int(SealPlace::Archive)});
-    }
+    if (!archiveSchema.isEmpty()) MarkArchivedBeforeSigning(main, archiveSchema);
     const bool headless = main.first(QStringLiteral("SELECT 1 FROM main.sealhead")).isEmpty();
     const bool signedAny =
         !main.first(QStringLiteral("SELECT 1 FROM main.testseal WHERE Ver > 0 LIMIT 1")).isEmpty();
@@ -589,6 +579,19 @@ void StartNewChain(db::Connection& c, const QString& schema, const QString& key)
     if (key.isEmpty()) return;
     Mac mac(key);
     writeHead(c, schema, mac, 0, QString());
+}
+
+void MarkArchivedBeforeSigning(db::Connection& main, const QString& archiveSchema) {
+    if (!hasTable(main, archiveSchema, QStringLiteral("reading"))) return;
+    main.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1.reading_serialno ON reading (Serialno)")
+                  .arg(archiveSchema));
+    // Tests moved to the archive before signing existed have no seal: they stay unsigned.
+    main.exec(QStringLiteral("INSERT INTO main.testseal (Seq, Serialno, Ver, Archived) SELECT 0, "
+                             "Serialno, 0, ? FROM %1.reading WHERE Serialno IS NOT NULL AND Serialno NOT "
+                             "IN (SELECT Serialno FROM main.testseal WHERE Archived = ? AND Serialno IS "
+                             "NOT NULL)")
+                  .arg(archiveSchema),
+              {int(SealPlace::Archive), int(SealPlace::Archive)});
 }
 
 void MarkStoredBeforeSigning(db::Connection& main) {

@@ -65,6 +65,9 @@ void StartNewChain(db::Connection& c, const QString& schema, const QString& key)
 // Tests that came into the table from elsewhere by the program's own hand (an import of an old station's
 // records) are marked as stored before signing existed. Throws db::DbError.
 void MarkStoredBeforeSigning(db::Connection& main);
+// The same for the archive's tests (the archive attached as `archiveSchema`): each one without a seal gets
+// an unsigned one in the working database's table, as a start of the program gives them. Throws db::DbError.
+void MarkArchivedBeforeSigning(db::Connection& main, const QString& archiveSchema);
 
 // Signs calibration row `id` as it stands (inside the caller's transaction): an HMAC of its values and its
 // id, so that a due date moved or a calibration put in by hand (to get past the lockout) is found. An empty

@@ -178,6 +178,13 @@ TEST(LegacyImport, OldLayoutStationImportsAndStartsWithEverythingIntact) {
     const seal::ChainReport seals = seal::VerifyChain(main, seal::NewSealKey());
     EXPECT_TRUE(seals.clean()) << seals.inserted.join(u' ').toStdString();
     EXPECT_EQ(seals.unsignedTests, 3);
+    // With the archive, as --verify reads it before the first start: its test is unsigned as well.
+    main.attach(folder.trashMainDb(), QStringLiteral("arc"), settings.databasePassword);
+    seal::ChainCheck withArchive;
+    withArchive.archiveSchema = QStringLiteral("arc");
+    const seal::ChainReport all = seal::VerifyChain(main, seal::NewSealKey(), withArchive);
+    EXPECT_TRUE(all.clean()) << all.inserted.join(u' ').toStdString();
+    main.detach(QStringLiteral("arc"));
 
     StationProfile profile;
     LoadStationProfile(main, profile);

@@ -66,16 +66,18 @@ CycleResult runSync(BackgroundSync::Shared& sh, bool compare) {
             options.inStationTransaction = sh.inStationTransaction;
         }
         AttachForSync(*main, sh.folder, sh.settings, options);
-        r.pending = PendingTests(*main, options.archiveSchema);
+        // What is still to send is counted after the sync (or after a failure, below), not before it: the
+        // count looks through every stored test, and a test just stored should not wait for it.
         auto server = OpenRegister(sh.settings);
         const SyncOutcome out = SyncPending(*main, *server, options);
         r.sent = out.sent;
         r.refused = out.refused;
-        r.pending = PendingTests(*main, options.archiveSchema);
         if (out.stopped) {
+            // The program is ending: nobody reads the count.
             r.reason = QStringLiteral("the program ended the sync");
             return r;
         }
+        r.pending = PendingTests(*main, options.archiveSchema);
         if (compare || !out.refused.isEmpty()) {
             const QStringList d = DiffersFromRegister(*main, *server);
             r.differs = QSet<QString>(d.begin(), d.end());

@@ -13,6 +13,7 @@
 #include <charconv>
 #include <limits>
 #include <optional>
+#include <set>
 
 namespace fx::seal {
 
@@ -664,12 +665,30 @@ CalibrationReport CheckCalibrations(db::Connection& main, const QString& key, bo
         if (calibrationTagOf(mac, h) != tag) rep.altered << describe(h);
     }
     st.reset();
-    if (namedByTests &&
-        main.probe(QStringLiteral("reading"), QStringLiteral("CalibId")) == db::ErrorKind::None)
-        for (const db::Row& r : main.query(
-                 QStringLiteral("SELECT DISTINCT CalibId FROM main.reading WHERE CalibId IS NOT NULL AND "
-                                "CalibId NOT IN (SELECT rowid FROM main.calibration) ORDER BY CalibId")))
-            rep.missing << QStringLiteral("calibration %1").arg(r.value(0).toLongLong());
+    if (!namedByTests ||
+        main.probe(QStringLiteral("reading"), QStringLiteral("CalibId")) != db::ErrorKind::None)
+        return rep;
+    // The calibrations the tests name, read a range of rows per short read transaction: the whole history
+    // in one read would keep a test from being stored meanwhile.
+    constexpr qint64 kRowsPerRead = 20000;
+    std::set<qint64> named;
+    const qint64 end =
+        main.first(QStringLiteral("SELECT max(rowid) FROM main.reading")).value(0).toLongLong();
+    db::Statement names = main.prepare(QStringLiteral(
+        "SELECT DISTINCT CalibId FROM main.reading WHERE rowid > ? AND rowid <= ? AND CalibId IS NOT NULL"));
+    for (qint64 from = 0; from < end; from += kRowsPerRead) {
+        ReadTransaction rt(main);
+        names.bind(1, from).bind(2, from + kRowsPerRead);
+        while (names.step())
+            named.insert(names.value(0).toLongLong());
+        names.reset();
+    }
+    db::Statement exists = main.prepare(QStringLiteral("SELECT 1 FROM main.calibration WHERE rowid = ?"));
+    for (const qint64 id : named) {
+        exists.bind(1, id);
+        if (!exists.step()) rep.missing << QStringLiteral("calibration %1").arg(id);
+        exists.reset();
+    }
     return rep;
 }
 
@@ -744,10 +763,12 @@ ChainReport VerifyChain(db::Connection& main, const QString& key, const ChainChe
     rep.tests = main.first(QStringLiteral("SELECT count(*) FROM main.reading")).value(0).toInt();
     checkCoverage(main, QStringLiteral("main"), SealPlace::Working, check, rep);
     if (withArchive) checkCoverage(main, check.archiveSchema, SealPlace::Archive, check, rep);
-    ReadTransaction rt(main);
-    const Head head = headState(main, mac, check.signingBegan);
-    rep.endCut = head == Head::Cut;
-    rep.headGone = head == Head::Gone;
+    {
+        ReadTransaction rt(main);
+        const Head head = headState(main, mac, check.signingBegan);
+        rep.endCut = head == Head::Cut;
+        rep.headGone = head == Head::Gone;
+    }
     rep.calibrations = CheckCalibrations(main, key);
     return rep;
 }

@@ -91,14 +91,18 @@ QString pendingPlaceSql(const QString& schema, int place, bool withRow = true) {
                "SELECT r.Serialno, s.Seq, s.Link, s.Tag, r.rowid AS o%3 FROM %1.reading r "
                "LEFT JOIN main.testseal s ON s.Serialno = r.Serialno AND s.Archived = %2 AND s.Ver > 0 "
                "LEFT JOIN main.registersync y ON y.Serialno = r.Serialno "
-               "WHERE r.rowid > ?1 AND r.Serialno IS NOT NULL AND r.Serialno <> '' "
+               "WHERE %4 > ?1 AND r.Serialno IS NOT NULL AND r.Serialno <> '' "
                "AND (y.Serialno IS NULL OR y.Tag IS NOT s.Tag OR IFNULL(y.Place, 0) <> %2) "
                "AND NOT EXISTS (SELECT 1 FROM %1.reading d WHERE d.Serialno = r.Serialno AND d.rowid < "
                "r.rowid) "
-               "ORDER BY r.rowid LIMIT ?2")
+               "%5 LIMIT ?2")
         .arg(schema)
         .arg(place)
-        .arg(withRow ? QStringLiteral(", r.*") : QString());
+        .arg(withRow ? QStringLiteral(", r.*") : QString())
+        // A count needs no order: it reads the serial numbers' index (the unary plus keeps the planner
+        // from taking the row range), not every test's row.
+        .arg(withRow ? QStringLiteral("r.rowid") : QStringLiteral("+r.rowid"))
+        .arg(withRow ? QStringLiteral("ORDER BY r.rowid") : QString());
 }
 
 constexpr int kPendingColumns = 5;

@@ -23,9 +23,9 @@ int RunSync(const QString& stationDir, std::FILE* out, std::FILE* err) {
     sync::SyncOptions options;
     try {
         main = db::Connection::open(folder.mainDb(), settings.databasePassword);
-        sync::EnsureStationTable(*main);
         options.batch = settings.syncBatch;
         sync::AttachForSync(*main, folder, settings, options);
+        sync::EnsureStationTable(*main, options.archiveSchema);
         pending = sync::PendingTests(*main, options.archiveSchema);
         auto server = sync::OpenRegister(settings);
         const sync::SyncOutcome done = sync::SyncPending(*main, *server, options);

@@ -55,10 +55,6 @@ CycleResult runSync(BackgroundSync::Shared& sh, bool compare) {
     SyncOptions options;
     try {
         main = db::Connection::open(sh.folder.mainDb(), sh.settings.databasePassword);
-        if (!sh.stationTableChecked) {
-            EnsureStationTable(*main);
-            sh.stationTableChecked = true;
-        }
         options.batch = sh.settings.syncBatch;
         options.stop = [&sh] { return sh.stop.load(); };
         {
@@ -66,8 +62,12 @@ CycleResult runSync(BackgroundSync::Shared& sh, bool compare) {
             options.inStationTransaction = sh.inStationTransaction;
         }
         AttachForSync(*main, sh.folder, sh.settings, options);
-        // What is still to send is counted after the sync (or after a failure, below), not before it: the
-        // count looks through every stored test, and a test just stored should not wait for it.
+        if (!sh.stationTableChecked) {
+            EnsureStationTable(*main, options.archiveSchema);
+            sh.stationTableChecked = true;
+        }
+        // What is still to send is counted after the sync (or after a failure, below), not before it: a
+        // test just stored should not wait for the count.
         auto server = OpenRegister(sh.settings);
         const SyncOutcome out = SyncPending(*main, *server, options);
         r.sent = out.sent;

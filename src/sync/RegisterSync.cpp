@@ -72,40 +72,95 @@ const char* const kMarkDeleted =
 // The columns the program itself changes after a test is stored.
 const char* const kProgramChanges[] = {"cancel", "Remarks", "PrePrintedNo"};
 
-// The tests of one place (working 0, archive 1, deleted from the archive 2) that the register has not
-// confirmed as they are now, in the order they were stored, after the row the last batch ended on
-// (?1), at most ?2 of them: each batch is a short range of rows, never the whole list again. A stored
-// test's row follows its first kPendingColumns columns (serial number, seal, order) unless `withRow` is false
-// (a count).
-QString pendingPlaceSql(const QString& schema, int place, bool withRow = true) {
+// Whether the test of serial number `serial` (an expression) in one place (working 0, archive 1, deleted
+// from the archive 2) is one the register has not confirmed as it is now: a stored test (its first row
+// `r` when it was stored twice) with no record of the register's, or one whose seal or place changed since;
+// a deleted one whose deletion the register does not have yet.
+QString pendingJoins(const QString& schema, int place, const QString& serial) {
     if (place == kDeleted)
         return QStringLiteral(
-                   "SELECT y.Serialno, s.Seq, s.Link, s.Tag, y.rowid AS o FROM main.registersync y "
+                   "main.registersync y ON y.Serialno = %2 "
                    "JOIN main.testseal s ON s.Serialno = y.Serialno AND s.Archived = %1 "
                    "AND s.Ver = (SELECT MAX(Ver) FROM main.testseal WHERE Serialno = y.Serialno AND Archived "
-                   "= %1) "
-                   "WHERE IFNULL(y.Place, 0) <> %1 AND y.rowid > ?1 ORDER BY y.rowid LIMIT ?2")
-            .arg(kDeleted);
-    // A serial number stored twice goes once, as its first row.
+                   "= %1) ")
+            .arg(kDeleted)
+            .arg(serial);
     return QStringLiteral(
-               "SELECT r.Serialno, s.Seq, s.Link, s.Tag, r.rowid AS o%3 FROM %1.reading r "
+               "%1.reading r ON r.Serialno = %3 "
                "LEFT JOIN main.testseal s ON s.Serialno = r.Serialno AND s.Archived = %2 AND s.Ver > 0 "
-               "LEFT JOIN main.registersync y ON y.Serialno = r.Serialno "
-               "WHERE %4 > ?1 AND r.Serialno IS NOT NULL AND r.Serialno <> '' "
-               "AND (y.Serialno IS NULL OR y.Tag IS NOT s.Tag OR IFNULL(y.Place, 0) <> %2) "
-               "AND NOT EXISTS (SELECT 1 FROM %1.reading d WHERE d.Serialno = r.Serialno AND d.rowid < "
-               "r.rowid) "
-               "%5 LIMIT ?2")
+               "LEFT JOIN main.registersync y ON y.Serialno = r.Serialno ")
         .arg(schema)
         .arg(place)
-        .arg(withRow ? QStringLiteral(", r.*") : QString())
-        // A count needs no order: it reads the serial numbers' index (the unary plus keeps the planner
-        // from taking the row range), not every test's row.
-        .arg(withRow ? QStringLiteral("r.rowid") : QStringLiteral("+r.rowid"))
-        .arg(withRow ? QStringLiteral("ORDER BY r.rowid") : QString());
+        .arg(serial);
 }
 
-constexpr int kPendingColumns = 5;
+QString pendingWhere(const QString& schema, int place) {
+    if (place == kDeleted) return QStringLiteral("IFNULL(y.Place, 0) <> %1").arg(kDeleted);
+    return QStringLiteral("r.Serialno IS NOT NULL AND r.Serialno <> '' "
+                          "AND (y.Serialno IS NULL OR y.Tag IS NOT s.Tag OR IFNULL(y.Place, 0) <> %2) "
+                          "AND NOT EXISTS (SELECT 1 FROM %1.reading d WHERE d.Serialno = r.Serialno AND "
+                          "d.rowid < r.rowid)")
+        .arg(schema)
+        .arg(place);
+}
+
+// The pending tests of one place, looked for only among the tests the station marked as changed
+// (registerdirty, kept by triggers on the rows and seals this compares), in the order they were marked,
+// after the mark the last batch ended on (?1), at most ?2 of them: a sync step reads what changed, never
+// every stored test. Each comes with its serial number, seal, its mark (the order), and then
+// its stored row unless `withRow` is false (a count).
+QString pendingPlaceSql(const QString& schema, int place, bool withRow = true) {
+    return QStringLiteral(
+               "SELECT %1.Serialno, s.Seq, s.Link, s.Tag, c.Mark AS o, c.Mark%2 FROM "
+               "main.registerdirty c CROSS JOIN %3WHERE c.Mark > ?1 AND %4 ORDER BY c.Mark LIMIT ?2")
+        .arg(place == kDeleted ? QStringLiteral("y") : QStringLiteral("r"))
+        .arg(withRow && place != kDeleted ? QStringLiteral(", r.*") : QString())
+        .arg(pendingJoins(schema, place, QStringLiteral("c.Serialno")))
+        .arg(pendingWhere(schema, place));
+}
+
+// The same look through every stored test (not only the marked ones): the serial numbers an upgraded
+// station marks once, so that it sends exactly what it sent before it kept marks.
+QString everyPendingSql(const QString& schema, int place) {
+    if (place == kDeleted)
+        return QStringLiteral(
+                   "SELECT y.Serialno FROM main.registersync y JOIN main.testseal s ON s.Serialno = "
+                   "y.Serialno AND s.Archived = %1 AND s.Ver = (SELECT MAX(Ver) FROM main.testseal "
+                   "WHERE Serialno = y.Serialno AND Archived = %1) WHERE %2 ORDER BY y.rowid")
+            .arg(kDeleted)
+            .arg(pendingWhere(schema, place));
+    return QStringLiteral("SELECT r.Serialno FROM %1.reading r LEFT JOIN main.testseal s ON s.Serialno = "
+                          "r.Serialno AND s.Archived = %2 AND s.Ver > 0 LEFT JOIN main.registersync y ON "
+                          "y.Serialno = r.Serialno WHERE %3 ORDER BY r.rowid")
+        .arg(schema)
+        .arg(place)
+        .arg(pendingWhere(schema, place));
+}
+
+// What marks a test as changed for the register: a stored row that comes, goes or changes its serial
+// number (a store, a move to or from the archive), a seal that comes, changes or goes (a store, a change
+// signed again, a move, a deletion from the archive) and a record of the register's that goes (a change of
+// a test without a seal, a new run). Each change gives the test a new mark (numbers never given twice), so a
+// change made while a batch is in flight leaves a mark the batch's record does not clear. The archive's rows
+// are in a file of their own: its moves are marked by the seal's place, which is kept here.
+const char* const kMark = "DELETE FROM registerdirty WHERE Serialno = %1.Serialno; INSERT INTO registerdirty "
+                          "(Serialno) SELECT %1.Serialno WHERE %1.Serialno IS NOT NULL";
+struct MarkTrigger {
+    const char* name;
+    const char* when; // the event, on which table
+    const char* rows; // NEW, OLD or both
+};
+const MarkTrigger kMarkTriggers[] = {
+    {"registerdirty_reading_insert", "AFTER INSERT ON reading", "NEW"},
+    {"registerdirty_reading_delete", "AFTER DELETE ON reading", "OLD"},
+    {"registerdirty_reading_serialno", "AFTER UPDATE OF Serialno ON reading", "NEW OLD"},
+    {"registerdirty_seal_insert", "AFTER INSERT ON testseal", "NEW"},
+    {"registerdirty_seal_delete", "AFTER DELETE ON testseal", "OLD"},
+    {"registerdirty_seal_update", "AFTER UPDATE ON testseal", "NEW OLD"},
+    {"registerdirty_sync_delete", "AFTER DELETE ON registersync", "OLD"},
+};
+
+constexpr int kPendingColumns = 6;
 
 // Tests in one batch when their photos go too (each photo is tens of kilobytes of text).
 constexpr int kPhotoBatch = 200;
@@ -202,6 +257,7 @@ struct Outgoing {
     QVariant seq, link, tag;
     int place = 0;
     qint64 order = 0;
+    qint64 gen = 0;  // its mark as read
     QByteArray json; // the row sent (none for a deleted test)
     QString keys;    // its program's own columns
     QVariant photo;
@@ -281,7 +337,7 @@ std::unique_ptr<pg::Connection> OpenRegister(const StationSettings& settings) {
     return pg::Connection::open(settings.syncUrl, settings.syncPassfile);
 }
 
-void EnsureStationTable(db::Connection& main) {
+void EnsureStationTable(db::Connection& main, const QString& archiveSchema) {
     if (!main.hasTable(QStringLiteral("registersync")))
         main.exec(schema::createSql(schema::table(QStringLiteral("registersync"))));
     else if (!main.columns(QStringLiteral("registersync"))
@@ -290,6 +346,34 @@ void EnsureStationTable(db::Connection& main) {
     main.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS registersync_serialno ON registersync (Serialno)"));
     if (!main.hasTable(QStringLiteral("registerrun")))
         main.exec(schema::createSql(schema::table(QStringLiteral("registerrun"))));
+    if (main.hasTable(QStringLiteral("registerdirty")) || !main.hasTable(QStringLiteral("reading")) ||
+        !main.hasTable(QStringLiteral("testseal")))
+        return;
+    // The station starts to mark its changed tests: the marks, their triggers and, once, a mark for every
+    // test still to send as the station found them before (all in one transaction, so a station has the
+    // marks with their triggers or neither).
+    db::Transaction t(main);
+    main.exec(QStringLiteral("CREATE TABLE registerdirty (Mark INTEGER PRIMARY KEY AUTOINCREMENT, Serialno "
+                             "TEXT NOT NULL UNIQUE)"));
+    for (const MarkTrigger& m : kMarkTriggers) {
+        QString body;
+        for (const QString& row : QString::fromLatin1(m.rows).split(QLatin1Char(' ')))
+            body += QStringLiteral("%1; ").arg(QString::fromLatin1(kMark).arg(row));
+        main.exec(QStringLiteral("CREATE TRIGGER %1 %2 FOR EACH ROW BEGIN %3END")
+                      .arg(QLatin1String(m.name), QLatin1String(m.when), body));
+    }
+    const auto fill = [&main](const QString& sql) {
+        main.exec(QStringLiteral("INSERT OR IGNORE INTO registerdirty (Serialno) SELECT Serialno FROM (%1)")
+                      .arg(sql));
+    };
+    fill(everyPendingSql(QStringLiteral("main"), 0));
+    if (!archiveSchema.isEmpty())
+        fill(everyPendingSql(archiveSchema, 1));
+    else // the archive's rows unseen: every test the seals place there
+        fill(QStringLiteral("SELECT Serialno FROM main.testseal WHERE Archived = 1 AND Serialno IS NOT NULL "
+                            "ORDER BY rowid"));
+    fill(everyPendingSql(QString(), kDeleted));
+    t.commit();
 }
 
 void AttachForSync(db::Connection& main, const StationFolder& folder, const StationSettings& settings,
@@ -304,6 +388,32 @@ void AttachForSync(db::Connection& main, const StationFolder& folder, const Stat
     if (settings.syncPhotos && !options.archiveSchema.isEmpty())
         attach(folder.trashImageDb(), QStringLiteral("arc_img"), options.archiveImageSchema);
 }
+
+namespace {
+
+// Drops the marks of tests that are not to send (a change that left a test as the register confirmed it,
+// a test that went), in one transaction with the look, so that the marks stay as few as the changes.
+void dropSettledMarks(db::Connection& main, const QString& archiveSchema,
+                      const std::function<void()>& inTransaction) {
+    QStringList keep{pendingPlaceSql(QStringLiteral("main"), 0, false),
+                     pendingPlaceSql(QString(), kDeleted, false)};
+    if (!archiveSchema.isEmpty())
+        keep << pendingPlaceSql(archiveSchema, 1, false);
+    else // the archive's rows unseen: a mark of a test the seals place there stays
+        keep << QStringLiteral(
+            "SELECT c.Serialno FROM main.registerdirty c JOIN main.testseal s ON s.Serialno = "
+            "c.Serialno AND s.Archived = 1");
+    for (QString& k : keep)
+        k = QStringLiteral("SELECT Serialno FROM (%1)").arg(k);
+    db::Transaction t(main);
+    main.exec(QStringLiteral("DELETE FROM main.registerdirty WHERE Serialno NOT IN (%1)")
+                  .arg(keep.join(QStringLiteral(" UNION "))),
+              {0, -1});
+    if (inTransaction) inTransaction();
+    t.commit();
+}
+
+} // namespace
 
 int PendingTests(db::Connection& main, const QString& archiveSchema) {
     int pending = 0;
@@ -354,9 +464,14 @@ SyncOutcome SyncPending(db::Connection& main, pg::Connection& server, const Sync
     }
     // Photos make a batch's text large: a batch with them holds fewer tests.
     const int perBatch = qMax(1, photos[0] || photos[1] ? qMin(options.batch, kPhotoBatch) : options.batch);
-    db::Statement forget = main.prepare(QStringLiteral("DELETE FROM registersync WHERE Serialno = ?"));
+    // The record changes the row in place (a record that went marks the test changed).
+    db::Statement update =
+        main.prepare(QStringLiteral("UPDATE registersync SET Tag = ?2, Place = ?3 WHERE Serialno = ?1"));
     db::Statement record =
         main.prepare(QStringLiteral("INSERT INTO registersync (Serialno, Tag, Place) VALUES (?, ?, ?)"));
+    // A test's mark goes only when the register confirmed the version the batch read.
+    db::Statement unmark =
+        main.prepare(QStringLiteral("DELETE FROM registerdirty WHERE Serialno = ? AND Mark = ?"));
     std::size_t place = 0;
     const auto stopped = [&options] { return options.stop && options.stop(); };
 
@@ -392,6 +507,7 @@ SyncOutcome SyncPending(db::Connection& main, pg::Connection& server, const Sync
                            next.value(3),
                            int(place),
                            next.value(4).toLongLong(),
+                           next.value(5).toLongLong(),
                            {},
                            {},
                            {}};
@@ -454,14 +570,20 @@ SyncOutcome SyncPending(db::Connection& main, pg::Connection& server, const Sync
                 // (its change removed the record, and its values are no longer those sent).
                 if (o.tag.isNull() && o.place != kDeleted && readings[o.place]->of(o.serial) != o.json)
                     continue;
-                forget.bind(1, o.serial);
-                while (forget.step()) {
+                update.bind(1, o.serial).bind(2, o.tag).bind(3, o.place);
+                while (update.step()) {
                 }
-                forget.reset();
-                record.bind(1, o.serial).bind(2, o.tag).bind(3, o.place);
-                while (record.step()) {
+                update.reset();
+                if (main.changes() == 0) {
+                    record.bind(1, o.serial).bind(2, o.tag).bind(3, o.place);
+                    while (record.step()) {
+                    }
+                    record.reset();
                 }
-                record.reset();
+                unmark.bind(1, o.serial).bind(2, o.gen);
+                while (unmark.step()) {
+                }
+                unmark.reset();
             }
             if (options.inStationTransaction) options.inStationTransaction();
             t.commit();
@@ -543,6 +665,7 @@ SyncOutcome SyncPending(db::Connection& main, pg::Connection& server, const Sync
             batch = std::move(next);
         }
         recordDone();
+        dropSettledMarks(main, options.archiveSchema, options.inStationTransaction);
     } catch (const pg::PgError& e) {
         // What the register committed is recorded, whatever failed after it.
         recordDone();

@@ -23,11 +23,14 @@ QString CheckPassfile(const QString& path);
 // that others can read (PgError without a server code). The password stays between the file and libpq.
 std::unique_ptr<pg::Connection> OpenRegister(const StationSettings& settings);
 
-// The station's record of what the register confirmed (a station made before it gets it here).
-void EnsureStationTable(db::Connection& main);
+// The station's record of what the register confirmed (a station made before it gets it here), and its
+// marks of the tests changed since (registerdirty, kept by triggers), which a sync step reads in place of
+// every stored test. A station without marks gets them here, each test still to send marked once (the
+// archive's tests by their rows when `archiveSchema` names it attached to `main`, else by their seals).
+void EnsureStationTable(db::Connection& main, const QString& archiveSchema = {});
 
-// Tests stored (or changed or moved by the program) that the register has not confirmed yet; the
-// archive's tests count when `archiveSchema` names it attached to `main`.
+// Tests stored (or changed or moved by the program) that the register has not confirmed yet, looked for
+// among the marked ones only; the archive's tests count when `archiveSchema` names it attached to `main`.
 int PendingTests(db::Connection& main, const QString& archiveSchema = {});
 
 struct SyncOptions {

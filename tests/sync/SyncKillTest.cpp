@@ -5,6 +5,7 @@
 
 #include <QDeadlineTimer>
 #include <QRegularExpression>
+#include <QThread>
 
 #include <random>
 
@@ -40,14 +41,13 @@ TEST(SyncKill, RandomKillsAndAStoppedServerLoseAndDoubleNothing) {
         QProcess p;
         p.start(test::program(), test::args(QStringLiteral("--sync"), st.station.root()));
         ASSERT_TRUE(p.waitForStarted(10000));
-        // Killed at a random moment of its run (a run that ends sooner is not waited out).
-        p.waitForFinished(int(rng() % 900));
+        QThread::msleep(rng() % 900);
         const bool stop = chance(30);
         if (stop) {
             // The register goes away mid-sync, and comes back before the next run.
             ASSERT_TRUE(server.stop()) << server.error().toStdString();
             ++stops;
-            p.waitForFinished(int(rng() % 200));
+            QThread::msleep(rng() % 200);
         }
         if (p.state() != QProcess::NotRunning) {
             p.kill();

@@ -66,7 +66,8 @@ int RunVerify(const QString& stationDir, std::FILE* out, std::FILE* err) {
         if (!settings.syncUrl.isEmpty()) {
             try {
                 auto server = sync::OpenRegister(settings);
-                const QStringList differs = sync::DiffersFromRegister(*main, *server);
+                const QStringList differs =
+                    sync::DiffersFromRegister(*main, *server, nullptr, check.archiveSchema);
                 list(out, "differs from the register", differs);
                 registerClean = differs.isEmpty();
             } catch (const pg::PgError& e) {

@@ -79,7 +79,7 @@ CycleResult runSync(BackgroundSync::Shared& sh, bool compare) {
         }
         r.pending = PendingTests(*main, options.archiveSchema);
         if (compare || !out.refused.isEmpty()) {
-            const QStringList d = DiffersFromRegister(*main, *server);
+            const QStringList d = DiffersFromRegister(*main, *server, nullptr, options.archiveSchema);
             r.differs = QSet<QString>(d.begin(), d.end());
             r.compared = true;
         }

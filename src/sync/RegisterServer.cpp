@@ -253,16 +253,52 @@ const char* const kVersion4[] = {
     "CREATE INDEX register_test_chain ON register_test (centre_code, run, seal_seq)",
 };
 
+// Version 5: the register counts, per test, the versions that changed its values (cancel, Remarks or
+// PrePrintedNo, signed again), and not those that only moved it: a station compares those few tests value by
+// value, since their tag is one the station sent again and no longer anchors the values the station holds.
+const char* const kVersion5[] = {
+    "ALTER TABLE register_test ADD COLUMN own_changes integer NOT NULL DEFAULT 0",
+    // A test whose versions so far held other values than it holds now (the register's history of them)
+    // counts once; a version that only moved it, or added a column as null, does not.
+    "ALTER TABLE register_test DISABLE TRIGGER USER",
+    "UPDATE register_test t SET own_changes = 1 WHERE EXISTS (SELECT 1 FROM register_history h WHERE "
+    "h.centre_code = t.centre_code AND h.run = t.run AND h.serialno = t.serialno AND "
+    "jsonb_strip_nulls(h.test) IS DISTINCT FROM jsonb_strip_nulls(t.test))",
+    "ALTER TABLE register_test ENABLE TRIGGER USER",
+    "CREATE OR REPLACE FUNCTION register_guard() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER "
+    "SET search_path = public AS $$ DECLARE why text; BEGIN"
+    " IF TG_OP = 'INSERT' THEN"
+    " IF NEW.place IS NULL OR NEW.place NOT IN ('working', 'archive', 'deleted') THEN"
+    " RAISE EXCEPTION 'the register refuses test %: place % unknown', NEW.serialno, NEW.place"
+    " USING ERRCODE = 'insufficient_privilege'; END IF;"
+    " NEW.versions := 1; NEW.own_changes := 0; NEW.first_received := now(); NEW.last_received := now();"
+    " RETURN NEW; END IF;"
+    " IF (NEW.centre_code, NEW.run, NEW.serialno) IS DISTINCT FROM (OLD.centre_code, OLD.run, OLD.serialno) "
+    "THEN why := 'its centre, run or serial number';"
+    " ELSIF OLD.photo IS NOT NULL AND NEW.photo IS DISTINCT FROM OLD.photo THEN why := 'its photo';"
+    " ELSE why := register_refusal(OLD.test, OLD.seal_seq, OLD.seal_link, OLD.seal_tag, OLD.place,"
+    " NEW.test, NEW.seal_seq, NEW.seal_link, NEW.seal_tag, NEW.place); END IF;"
+    " IF why IS NOT NULL THEN"
+    " RAISE EXCEPTION 'the register refuses a new version of test % that changes %', OLD.serialno, why"
+    " USING ERRCODE = 'insufficient_privilege'; END IF;"
+    " IF (NEW.test, NEW.seal_seq, NEW.seal_link, NEW.seal_tag, NEW.place, NEW.photo) IS NOT DISTINCT FROM"
+    " (OLD.test, OLD.seal_seq, OLD.seal_link, OLD.seal_tag, OLD.place, OLD.photo) THEN RETURN NULL; END IF;"
+    " NEW.own_changes := OLD.own_changes + CASE WHEN jsonb_strip_nulls(OLD.test) IS DISTINCT FROM"
+    " jsonb_strip_nulls(NEW.test) THEN 1 ELSE 0 END;"
+    " NEW.versions := OLD.versions + 1; NEW.first_received := OLD.first_received;"
+    " NEW.last_received := now(); RETURN NEW; END $$",
+    "CREATE INDEX register_test_own_changes ON register_test (centre_code, run) WHERE own_changes > 0",
+};
+
 struct Step {
     int version;
     const char* const* sql;
     int count;
 };
 const Step kSteps[] = {
-    {1, kVersion1, int(std::size(kVersion1))},
-    {2, kVersion2, int(std::size(kVersion2))},
-    {3, kVersion3, int(std::size(kVersion3))},
-    {4, kVersion4, int(std::size(kVersion4))},
+    {1, kVersion1, int(std::size(kVersion1))}, {2, kVersion2, int(std::size(kVersion2))},
+    {3, kVersion3, int(std::size(kVersion3))}, {4, kVersion4, int(std::size(kVersion4))},
+    {5, kVersion5, int(std::size(kVersion5))},
 };
 static_assert(std::size(kSteps) == kRegisterVersion);
 

@@ -15,7 +15,7 @@
 namespace fx::sync {
 
 // The register's schema version this program makes and writes to.
-inline constexpr int kRegisterVersion = 4;
+inline constexpr int kRegisterVersion = 5;
 
 // The register will not take this station's tests (no schema, an unknown version, a role that is not this
 // centre's, a row its policy refuses): nothing the next try changes until the administrator does.

@@ -311,6 +311,26 @@ void appendRow(QByteArray& out, const Outgoing& o) {
     out.append('}');
 }
 
+// Whether the register's copy of a test (`held`) holds the values of the station's row (`mine`), both JSON
+// objects by column name as the sync writes them: numbers compared as numbers (the register gives them back
+// in its own notation), a column either side lacks as null (one an upgrade added after the register
+// received the test).
+bool sameValues(const QByteArray& held, const QByteArray& mine) {
+    const QJsonObject a = QJsonDocument::fromJson(held).object();
+    const QJsonObject b = QJsonDocument::fromJson(mine).object();
+    const auto same = [](const QJsonValue& x, const QJsonValue& y) {
+        const bool xNone = x.isNull() || x.isUndefined(), yNone = y.isNull() || y.isUndefined();
+        if (xNone || yNone) return xNone == yNone;
+        if (x.isDouble() && y.isDouble()) return x.toDouble() == y.toDouble();
+        return x == y;
+    };
+    for (auto it = a.begin(); it != a.end(); ++it)
+        if (!same(it.value(), b.value(it.key()))) return false;
+    for (auto it = b.begin(); it != b.end(); ++it)
+        if (!a.contains(it.key()) && !same(QJsonValue::Undefined, it.value())) return false;
+    return true;
+}
+
 } // namespace
 
 QString CheckPassfile(const QString& path) {
@@ -680,10 +700,17 @@ SyncOutcome SyncPending(db::Connection& main, pg::Connection& server, const Sync
     return out;
 }
 
-QStringList DiffersFromRegister(db::Connection& main, pg::Connection& server, int* rowsRead) {
+QStringList DiffersFromRegister(db::Connection& main, pg::Connection& server, int* rowsRead,
+                                const QString& archiveSchema) {
     if (rowsRead) *rowsRead = 0;
     const QString centre = centreCode(main);
     const QString run = stationRun(main);
+    const QVariant version =
+        server.exec(QStringLiteral("SELECT max(version) AS v FROM register_schema")).value(0, 0);
+    if (version.toInt() < kRegisterVersion)
+        throw pg::PgError(QStringLiteral("the register's tables are of version %1: the chain's administrator "
+                                         "upgrades them with fumetrix --register-init")
+                              .arg(version.toInt()));
     // The station's sums of each range of its chain, made as the register makes its own (register_digest):
     // how many seals, and the exclusive or of a hash of each (serial number, Seq, Link, Tag).
     struct Sum {
@@ -742,6 +769,7 @@ QStringList DiffersFromRegister(db::Connection& main, pg::Connection& server, in
         if (it == held.end() || !(it->second == sum)) ranges << range;
     }
     QStringList differs;
+    QHash<QString, qint64> order; // each test that differs by its place in the chain
     // Only the ranges whose sums differ (tests not sent yet, or seals that are not the register's) are read
     // seal by seal: each station seal of the range against the register's row of its serial number.
     db::Statement seals = main.prepare(QStringLiteral(
@@ -784,9 +812,40 @@ QStringList DiffersFromRegister(db::Connection& main, pg::Connection& server, in
             const auto it = copy.constFind(s.text(0));
             if (it == copy.constEnd()) continue; // not sent yet
             const bool deleted = s.value(4).toInt() == kDeleted;
-            if (it->at(0) != s.text(1) || it->at(1) != s.text(2) || (!deleted && it->at(2) != s.text(3)))
+            if (it->at(0) != s.text(1) || it->at(1) != s.text(2) || (!deleted && it->at(2) != s.text(3))) {
                 differs << s.text(0);
+                order.insert(s.text(0), s.value(1).toLongLong());
+            }
         }
+    }
+    // A test whose cancel, remarks or pre-printed number changed after it reached the register has a tag the
+    // station sent again with that change, which anchors nothing of the values the station signed with it:
+    // the register's values of those few tests (its own count of such versions, listed by an index of its
+    // own) are compared with the station's row column by column.
+    const pg::Result changed = server.exec(
+        QStringLiteral("SELECT serialno, seal_seq, test::text AS test FROM register_test WHERE centre_code = "
+                       "upper($1) AND run = $2 AND own_changes > 0 AND place <> 'deleted'"),
+        {centre, run});
+    if (rowsRead) *rowsRead += changed.rows();
+    if (changed.rows() > 0) {
+        ReadOnly read(main);
+        Reading working(main, QStringLiteral("main"));
+        std::optional<Reading> archived;
+        if (!archiveSchema.isEmpty()) archived.emplace(main, archiveSchema);
+        for (int i = 0; i < changed.rows(); ++i) {
+            const QString serial = changed.value(i, 0).toString();
+            if (order.contains(serial)) continue;
+            QByteArray row = working.of(serial);
+            if (row.isEmpty() && archived) row = archived->of(serial);
+            if (row.isEmpty()) continue; // not on the station: the check of its chain names a test gone
+            if (!sameValues(changed.value(i, 2).toString().toUtf8(), row)) {
+                differs << serial;
+                order.insert(serial, changed.value(i, 1).toLongLong());
+            }
+        }
+        std::stable_sort(differs.begin(), differs.end(), [&order](const QString& a, const QString& b) {
+            return order.value(a) < order.value(b);
+        });
     }
     return differs;
 }

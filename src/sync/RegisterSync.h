@@ -68,12 +68,17 @@ void AttachForSync(db::Connection& main, const StationFolder& folder, const Stat
 // what it committed is kept) and db::DbError.
 SyncOutcome SyncPending(db::Connection& main, pg::Connection& server, const SyncOptions& options = {});
 
-// Serial numbers of the tests whose seal on the station is not the one the register holds for them (in the
-// station's current run): a test rewritten (and signed again) after it reached the register, which the
-// register refuses as a new version, and a change of the program's own until it is sent. The register's sums
-// of each range of the chain are compared with the station's first; only the ranges that differ are read row
-// by row (`rowsRead`, when given: how many of the register's rows that read). Throws pg::PgError and
-// db::DbError.
-QStringList DiffersFromRegister(db::Connection& main, pg::Connection& server, int* rowsRead = nullptr);
+// Serial numbers of the tests (in the order of the chain) whose seal on the station is not the one the
+// register holds for them (in the station's current run): a test rewritten (and signed again) after it
+// reached the register, which the register refuses as a new version, and a change of the program's own until
+// it is sent; and of the tests whose cancel, remarks or pre-printed number changed after they reached the
+// register and whose other values on the station are not the register's (a rewrite signed again and sent
+// with a changed remark by hand). The register's sums of each range of the chain are compared with the
+// station's first; only the ranges that differ are read row by row, and the values only of the tests the
+// register counts such changes of (`rowsRead`, when given: how many of the register's rows that read). A
+// test in the archive is found there when `archiveSchema` names it attached to `main`. Throws pg::PgError
+// (also for a register of an older version) and db::DbError.
+QStringList DiffersFromRegister(db::Connection& main, pg::Connection& server, int* rowsRead = nullptr,
+                                const QString& archiveSchema = {});
 
 } // namespace fx::sync

@@ -32,7 +32,7 @@ TEST(Register, EachCentresRoleWritesAndReadsOnlyItsOwnRows) {
     const QString su = test::makeRegister(server, {QStringLiteral("MH01"), QStringLiteral("ka02")});
     ASSERT_FALSE(su.isEmpty());
     auto admin = pg::Connection::open(su);
-    EXPECT_EQ(count(*admin, QStringLiteral("SELECT version FROM register_schema")), 4);
+    EXPECT_EQ(count(*admin, QStringLiteral("SELECT version FROM register_schema")), 5);
     EXPECT_EQ(count(*admin, QStringLiteral("SELECT count(*) FROM register_centre WHERE centre_code IN "
                                            "('MH01', 'KA02')")),
               2);
@@ -109,7 +109,7 @@ TEST(Register, EachCentresRoleWritesAndReadsOnlyItsOwnRows) {
     r = test::runProgram(
         {QStringLiteral("--register-init"), su, QStringLiteral("--centre"), QStringLiteral("MH01")});
     EXPECT_EQ(r.code, 0) << r.out.toStdString();
-    EXPECT_TRUE(r.out.contains(QStringLiteral("version 4 (as it was)"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("version 5 (as it was)"))) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("there already, no password set"))) << r.out.toStdString();
     for (const char* bad : {"MH01\"; DROP TABLE register_test; --", "mh 01", "", "ÄB12"}) {
         r = test::runProgram(
@@ -154,7 +154,7 @@ TEST(Register, AStationMakesNoTablesAndAnOlderRegisterIsUpgraded) {
     r = test::runProgram(
         {QStringLiteral("--register-init"), empty, QStringLiteral("--centre"), QStringLiteral("GJ05")});
     ASSERT_EQ(r.code, 0) << r.out.toStdString();
-    EXPECT_TRUE(r.out.contains(QStringLiteral("version 4 (upgraded from 1)"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("version 5 (upgraded from 1)"))) << r.out.toStdString();
     EXPECT_EQ(
         admin->exec(QStringLiteral("SELECT tableowner FROM pg_tables WHERE tablename = 'register_test'"))
             .text(0, QStringLiteral("tableowner")),
@@ -169,7 +169,7 @@ TEST(Register, AStationMakesNoTablesAndAnOlderRegisterIsUpgraded) {
               QStringLiteral("Centre GJ05"));
 
     // A register of a newer version than the station's program: the station says so.
-    admin->exec(QStringLiteral("UPDATE register_schema SET version = 5"));
+    admin->exec(QStringLiteral("UPDATE register_schema SET version = 6"));
     st.add(5, 5);
     r = test::run(QStringLiteral("--sync"), st.station.root());
     EXPECT_EQ(r.code, 3) << r.out.toStdString();
@@ -314,11 +314,11 @@ TEST(Register, AVersion3RegisterIsUpgradedAndItsStationGoesOn) {
         }
     }
     ProgramRun r = test::run(QStringLiteral("--sync"), st.station.root());
-    EXPECT_EQ(r.code, 3) << r.out.toStdString(); // the station writes version 4 only
+    EXPECT_EQ(r.code, 3) << r.out.toStdString(); // the station writes version 5 only
     r = test::runProgram(
         {QStringLiteral("--register-init"), su, QStringLiteral("--centre"), QStringLiteral("KA02")});
     ASSERT_EQ(r.code, 0) << r.out.toStdString();
-    EXPECT_TRUE(r.out.contains(QStringLiteral("version 4 (upgraded from 3)"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("version 5 (upgraded from 3)"))) << r.out.toStdString();
     auto admin = pg::Connection::open(su);
     EXPECT_EQ(count(*admin, QStringLiteral("SELECT count(*) FROM register_test WHERE run = ''")), 600);
     EXPECT_EQ(count(*admin, QStringLiteral("SELECT count(*) FROM register_history WHERE run = ''")), 600);
@@ -362,13 +362,166 @@ TEST(Register, AVersion3RegisterIsUpgradedAndItsStationGoesOn) {
     rewrite(QStringLiteral("KA0200002"));
     EXPECT_EQ(sync::DiffersFromRegister(st.station.main(), *role, &read),
               QStringList{QStringLiteral("KA0200002")});
-    EXPECT_EQ(read, 511); // the first range, Seq 1 to 511
+    EXPECT_EQ(read, 512); // the first range, Seq 1 to 511, and the values of the remarked KA0200007
     rewrite(QStringLiteral("KA0200604"));
     r = test::run(QStringLiteral("--verify"), st.station.root());
     EXPECT_EQ(r.code, 1) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(
         QRegularExpression(QStringLiteral("differs from the register +2\n    KA0200002\n    KA0200604\n"))))
         << r.out.toStdString();
+}
+
+// Whoever has the seal key and the station's password file rewrites a test on the station, signs it again and
+// sends the register only the new tag with a changed remark: the register keeps the values it received, the
+// seals agree, and --verify still names the test, by the values of the tests whose own columns changed. The
+// program's own changes (a remark, a cancel, a move to the archive) stay clean.
+TEST(Register, ARewriteSentWithAChangedRemarkIsNamedByItsValues) {
+    PgServer& server = PgServer::shared();
+    FX_NEED_SERVER(server);
+    const QString su = test::makeRegister(server, {QStringLiteral("MH01")});
+    ASSERT_FALSE(su.isEmpty());
+    SyncStation mh(QStringLiteral("MH01"), test::asUser(su, QStringLiteral("centre_mh01")), 8);
+    ASSERT_EQ(test::run(QStringLiteral("--sync"), mh.station.root()).code, 0);
+    db::Connection& c = mh.station.main();
+    const QString key = mh.station.settings().sealKey;
+    const auto change = [&](const QString& serial, const QString& set) {
+        c.exec(QStringLiteral("UPDATE reading SET %1 WHERE Serialno = ?").arg(set), {serial});
+        seal::ResealTest(c, key, serial);
+    };
+    change(QStringLiteral("MH0100002"), QStringLiteral("Remarks = 'CHECKED'"));
+    change(QStringLiteral("MH0100003"), QStringLiteral("cancel = '1'"));
+    change(QStringLiteral("MH0100004"), QStringLiteral("Remarks = 'TO ARCHIVE', PrePrintedNo = 'A77'"));
+    ASSERT_EQ(test::run(QStringLiteral("--sync"), mh.station.root()).code, 0);
+    {
+        service::TestMover mover(service::WorkingPair(mh.station.folder()),
+                                 service::ArchivePair(mh.station.folder()),
+                                 mh.station.settings().databasePassword);
+        ASSERT_TRUE(
+            mover.move(c.first(QStringLiteral("SELECT rowid FROM reading WHERE Serialno = 'MH0100004'"))
+                           .value(0)
+                           .toLongLong()));
+    }
+    ASSERT_EQ(test::run(QStringLiteral("--sync"), mh.station.root()).code, 0);
+    // A column a later program added, which the register's copies do not have.
+    c.exec(QStringLiteral("ALTER TABLE reading ADD COLUMN LaterColumn TEXT"));
+    auto admin = pg::Connection::open(su);
+    const QString counted = QStringLiteral(
+        "SELECT string_agg(serialno || ':' || own_changes || ':' || place, ' ' ORDER BY serialno) AS c FROM "
+        "register_test WHERE own_changes > 0");
+    EXPECT_EQ(admin->exec(counted).text(0, QStringLiteral("c")),
+              QStringLiteral("MH0100002:1:working MH0100003:1:working MH0100004:1:archive"));
+    ProgramRun r = test::run(QStringLiteral("--verify"), mh.station.root());
+    EXPECT_EQ(r.code, 0) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QRegularExpression(QStringLiteral("differs from the register +0\n"))))
+        << r.out.toStdString();
+
+    // The forgery: values rewritten and signed again on the station, and to the register by hand only the
+    // new tag with the new remark (the register refuses the values themselves).
+    auto role = pg::Connection::open(test::asUser(su, QStringLiteral("centre_mh01")), mh.passfile);
+    const auto forge = [&](const QString& serial, const QString& set) {
+        change(serial, set);
+        role->exec(
+            QStringLiteral(
+                "UPDATE register_test SET test = jsonb_set(test, '{Remarks}', to_jsonb($2::text)), "
+                "seal_tag = $3 WHERE serialno = $1"),
+            {serial,
+             c.first(QStringLiteral("SELECT Remarks FROM reading WHERE Serialno = ?"), {serial}).text(0),
+             mh.tags().value(serial)});
+    };
+    forge(QStringLiteral("MH0100006"), QStringLiteral("Result = 'PASS', Kavg = 0.2, Remarks = 'RECHECKED'"));
+    forge(QStringLiteral("MH0100002"), QStringLiteral("VehicleNo = 'MH01ZZ9999', Remarks = 'CHECKED AGAIN'"));
+    EXPECT_EQ(admin->exec(QStringLiteral("SELECT seal_tag FROM register_test WHERE serialno = 'MH0100006'"))
+                  .text(0, QStringLiteral("seal_tag")),
+              mh.tags().value(QStringLiteral("MH0100006")));
+    int read = -1;
+    EXPECT_EQ(sync::DiffersFromRegister(c, *role, &read),
+              (QStringList{QStringLiteral("MH0100002"), QStringLiteral("MH0100006")}));
+    EXPECT_EQ(read, 4); // the values of the four tests whose own columns changed, and no range of seals
+    r = test::run(QStringLiteral("--verify"), mh.station.root());
+    EXPECT_EQ(r.code, 1) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(
+        QRegularExpression(QStringLiteral("differs from the register +2\n    MH0100002\n    MH0100006\n"))))
+        << r.out.toStdString();
+}
+
+// A version-4 register whose station's tests got remarks, one of them a rewrite sent with its remark by
+// hand: --register-init upgrades it to 5, counting the tests whose values changed from the register's
+// history, and --verify names the rewrite.
+TEST(Register, AVersion4RegisterIsUpgradedAndItsRemarkedTestsAreCompared) {
+    PgServer& server = PgServer::shared();
+    FX_NEED_SERVER(server);
+    const QString su = server.createDatabase();
+    ASSERT_FALSE(su.isEmpty()) << server.error().toStdString();
+    SyncStation st(QStringLiteral("KA02"), test::asUser(su, QStringLiteral("centre_ka02")), 6);
+    db::Connection& c = st.station.main();
+    const QString key = st.station.settings().sealKey;
+    auto admin = pg::Connection::open(su);
+    {
+        QTemporaryDir dir;
+        const QString pass = dir.filePath(QStringLiteral("admin.pass"));
+        test::writePassfile(pass, QStringLiteral("centre_ka02"));
+        ASSERT_EQ(sync::InitRegister(*admin, {QStringLiteral("KA02")}, pass, 4).toVersion, 4);
+    }
+    auto role = pg::Connection::open(test::asUser(su, QStringLiteral("centre_ka02")), st.passfile);
+    // The station's tests as a version-4 register received them (by the station's role).
+    const auto json = [&](const QString& serial) {
+        const db::Row r = c.first(QStringLiteral("SELECT * FROM reading WHERE Serialno = ?"), {serial});
+        QJsonObject o;
+        for (int i = 0; i < r.size(); ++i)
+            o.insert(r.names().at(i), QJsonValue::fromVariant(r.value(i)));
+        return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+    };
+    sync::EnsureStationTable(c);
+    for (const db::Row& s : c.query(QStringLiteral("SELECT Serialno, Seq, Link, Tag FROM testseal")))
+        role->exec(
+            QStringLiteral("INSERT INTO register_test (centre_code, serialno, test, seal_seq, seal_link, "
+                           "seal_tag) VALUES ('KA02', $1, $2::jsonb, $3, $4, $5)"),
+            {s.text(0), json(s.text(0)), s.value(1), s.text(2), s.text(3)});
+    const QString send =
+        QStringLiteral("UPDATE register_test SET test = $2::jsonb, seal_tag = $3 WHERE serialno = $1");
+    // A remark as the program makes it, and a rewrite of which the register gets only the remark.
+    c.exec(QStringLiteral("UPDATE reading SET Remarks = 'CHECKED' WHERE Serialno = 'KA0200003'"));
+    seal::ResealTest(c, key, QStringLiteral("KA0200003"));
+    role->exec(send, {QStringLiteral("KA0200003"), json(QStringLiteral("KA0200003")),
+                      st.tags().value(QStringLiteral("KA0200003"))});
+    const QString before = json(QStringLiteral("KA0200005"));
+    c.exec(QStringLiteral("UPDATE reading SET Result = 'PASS', Kavg = 0.1, Remarks = 'OK' WHERE Serialno = "
+                          "'KA0200005'"));
+    seal::ResealTest(c, key, QStringLiteral("KA0200005"));
+    role->exec(QStringLiteral("UPDATE register_test SET test = jsonb_set($2::jsonb, '{Remarks}', '\"OK\"'), "
+                              "seal_tag = $3 WHERE serialno = $1"),
+               {QStringLiteral("KA0200005"), before, st.tags().value(QStringLiteral("KA0200005"))});
+    // A test moved only: not counted.
+    role->exec(QStringLiteral("UPDATE register_test SET place = 'archive' WHERE serialno = 'KA0200001'"));
+
+    ProgramRun r = test::run(QStringLiteral("--verify"), st.station.root());
+    // The station compares with version 5 only, and says who upgrades it.
+    EXPECT_TRUE(r.out.contains(QStringLiteral("not compared"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("upgrades them with fumetrix --register-init")))
+        << r.out.toStdString();
+    r = test::runProgram(
+        {QStringLiteral("--register-init"), su, QStringLiteral("--centre"), QStringLiteral("KA02")});
+    ASSERT_EQ(r.code, 0) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("version 5 (upgraded from 4)"))) << r.out.toStdString();
+    EXPECT_EQ(admin
+                  ->exec(QStringLiteral("SELECT string_agg(serialno || ':' || own_changes, ' ' ORDER BY "
+                                        "serialno) AS c FROM register_test WHERE own_changes > 0"))
+                  .text(0, QStringLiteral("c")),
+              QStringLiteral("KA0200003:1 KA0200005:1"));
+    EXPECT_EQ(count(*admin, QStringLiteral("SELECT max(versions) FROM register_test")), 2); // nothing wrote
+    expectDigestOfRows(*admin);
+    int read = -1;
+    EXPECT_EQ(sync::DiffersFromRegister(c, *role, &read), QStringList{QStringLiteral("KA0200005")});
+    EXPECT_EQ(read, 2);
+    // A new version after the upgrade counts as before.
+    c.exec(QStringLiteral("UPDATE reading SET Remarks = 'CHECKED TWICE' WHERE Serialno = 'KA0200003'"));
+    seal::ResealTest(c, key, QStringLiteral("KA0200003"));
+    role->exec(send, {QStringLiteral("KA0200003"), json(QStringLiteral("KA0200003")),
+                      st.tags().value(QStringLiteral("KA0200003"))});
+    EXPECT_EQ(
+        count(*admin, QStringLiteral("SELECT own_changes FROM register_test WHERE serialno = 'KA0200003'")),
+        2);
+    EXPECT_EQ(sync::DiffersFromRegister(c, *role), QStringList{QStringLiteral("KA0200005")});
 }
 
 // The job numbers reset: the station's history is gone and its serial numbers are given again from the

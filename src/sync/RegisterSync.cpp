@@ -311,26 +311,6 @@ void appendRow(QByteArray& out, const Outgoing& o) {
     out.append('}');
 }
 
-// Whether the register's copy of a test (`held`) holds the values of the station's row (`mine`), both JSON
-// objects by column name as the sync writes them: numbers compared as numbers (the register gives them back
-// in its own notation), a column either side lacks as null (one an upgrade added after the register
-// received the test).
-bool sameValues(const QByteArray& held, const QByteArray& mine) {
-    const QJsonObject a = QJsonDocument::fromJson(held).object();
-    const QJsonObject b = QJsonDocument::fromJson(mine).object();
-    const auto same = [](const QJsonValue& x, const QJsonValue& y) {
-        const bool xNone = x.isNull() || x.isUndefined(), yNone = y.isNull() || y.isUndefined();
-        if (xNone || yNone) return xNone == yNone;
-        if (x.isDouble() && y.isDouble()) return x.toDouble() == y.toDouble();
-        return x == y;
-    };
-    for (auto it = a.begin(); it != a.end(); ++it)
-        if (!same(it.value(), b.value(it.key()))) return false;
-    for (auto it = b.begin(); it != b.end(); ++it)
-        if (!a.contains(it.key()) && !same(QJsonValue::Undefined, it.value())) return false;
-    return true;
-}
-
 } // namespace
 
 QString CheckPassfile(const QString& path) {
@@ -820,29 +800,46 @@ QStringList DiffersFromRegister(db::Connection& main, pg::Connection& server, in
     }
     // A test whose cancel, remarks or pre-printed number changed after it reached the register has a tag the
     // station sent again with that change, which anchors nothing of the values the station signed with it:
-    // the register's values of those few tests (its own count of such versions, listed by an index of its
-    // own) are compared with the station's row column by column.
+    // the register's values of those few tests (it counts such versions itself and lists them by an index of
+    // its own) are compared with the station's rows, as the sync writes them, on the register: every column,
+    // numbers as numbers, and a column either side lacks or holds as null alike (one an upgrade added).
     const pg::Result changed = server.exec(
-        QStringLiteral("SELECT serialno, seal_seq, test::text AS test FROM register_test WHERE centre_code = "
-                       "upper($1) AND run = $2 AND own_changes > 0 AND place <> 'deleted'"),
+        QStringLiteral(
+            "SELECT serialno, seal_seq FROM register_test WHERE centre_code = upper($1) AND run = $2 "
+            "AND own_changes > 0 AND place <> 'deleted'"),
         {centre, run});
     if (rowsRead) *rowsRead += changed.rows();
-    if (changed.rows() > 0) {
+    QByteArray rows; // a JSON array of the station's rows of those tests
+    {
         ReadOnly read(main);
-        Reading working(main, QStringLiteral("main"));
-        std::optional<Reading> archived;
-        if (!archiveSchema.isEmpty()) archived.emplace(main, archiveSchema);
+        std::optional<Reading> working, archived;
         for (int i = 0; i < changed.rows(); ++i) {
             const QString serial = changed.value(i, 0).toString();
-            if (order.contains(serial)) continue;
-            QByteArray row = working.of(serial);
-            if (row.isEmpty() && archived) row = archived->of(serial);
-            if (row.isEmpty()) continue; // not on the station: the check of its chain names a test gone
-            if (!sameValues(changed.value(i, 2).toString().toUtf8(), row)) {
-                differs << serial;
-                order.insert(serial, changed.value(i, 1).toLongLong());
+            if (order.contains(serial)) continue; // its seal differs already
+            order.insert(serial, changed.value(i, 1).toLongLong());
+            if (!working) working.emplace(main, QStringLiteral("main"));
+            QByteArray row = working->of(serial);
+            if (row.isEmpty() && !archiveSchema.isEmpty()) {
+                if (!archived) archived.emplace(main, archiveSchema);
+                row = archived->of(serial);
             }
+            if (row.isEmpty()) continue; // not on the station: the check of its chain names a test gone
+            rows.append(rows.isEmpty() ? "[{\"serialno\":" : ",{\"serialno\":");
+            appendValue(rows, serial);
+            rows.append(",\"test\":").append(row).append('}');
         }
+    }
+    if (!rows.isEmpty()) {
+        rows.append(']');
+        const pg::Result other = server.exec(
+            QStringLiteral(
+                "SELECT x.serialno FROM jsonb_to_recordset($3::jsonb) AS x(serialno text, test jsonb) "
+                "WHERE NOT coalesce((SELECT t.test = x.test OR jsonb_strip_nulls(t.test) = "
+                "jsonb_strip_nulls(x.test) FROM register_test t WHERE t.centre_code = upper($1) AND "
+                "t.run = $2 AND t.serialno = x.serialno), false)"),
+            {centre, run, QVariant::fromValue(pg::Utf8{rows})});
+        for (int i = 0; i < other.rows(); ++i)
+            differs << other.value(i, 0).toString();
         std::stable_sort(differs.begin(), differs.end(), [&order](const QString& a, const QString& b) {
             return order.value(a) < order.value(b);
         });

@@ -16,6 +16,7 @@
 #include "BenchFigures.h"
 #include "StoredHistory.h"
 #include "store/RecordSeal.h"
+#include "sync/RegisterSync.h"
 
 #include <benchmark/benchmark.h>
 
@@ -60,6 +61,8 @@ Station* makeStation(int storedTests) {
     fx::createStation(s->folder->root(), s->settings);
     s->main = fx::db::Connection::open(s->folder->mainDb(), s->settings.databasePassword);
     fx::bench::StoreHistory(*s->main, *s->folder, s->settings, storedTests);
+    // FX_BENCH_MARKS: the station keeps the register's marks of changed tests, as one with a register does.
+    if (qEnvironmentVariableIsSet("FX_BENCH_MARKS")) fx::sync::EnsureStationTable(*s->main);
     s->profile.StateCode = QStringLiteral("KA");
     s->profile.SerialPrefix = QStringLiteral("KA");
     s->profile.SerialDigits = 6;

@@ -806,7 +806,7 @@ QStringList DiffersFromRegister(db::Connection& main, pg::Connection& server, in
     const pg::Result changed = server.exec(
         QStringLiteral(
             "SELECT serialno, seal_seq FROM register_test WHERE centre_code = upper($1) AND run = $2 "
-            "AND own_changes > 0 AND place <> 'deleted'"),
+            "AND own_changes > 0 AND place <> 'deleted' ORDER BY seal_seq"),
         {centre, run});
     if (rowsRead) *rowsRead += changed.rows();
     QByteArray rows; // a JSON array of the station's rows of those tests

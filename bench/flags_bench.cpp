@@ -1,5 +1,5 @@
 // The look-ups of the signs of a staged test (the photo's seven bands in the window of days, the day's
-// trials, the vehicle's re-tests) at FX_BENCH_TESTS flagged tests (default 700 000: ten busy years, 200 a
+// trials, the vehicle's re-tests, all in the table of the recent days' rows) at FX_BENCH_TESTS flagged tests (default 700 000: ten busy years, 200 a
 // day), next to their floor: the same look-ups on an empty station, measured in the same run. The goal:
 // within 2×. The photo's hash is given, so the figure is the database's work, not the JPEG's decoding (which
 // is the same on every station); the whole check with the decoding of a 640 × 480 photo is printed too. Each
@@ -45,13 +45,19 @@ QString g_photo;
 // The history's flag rows as the storing step writes them: a photo hash of its own for each test (random),
 // its vehicle, a mean opacity spread over the day, the number and the tag of its seal (as long as a real
 // one).
+// The rows are written as a station from before the table of recent rows had them: its start-up upgrade
+// then makes that table from them, and the look-ups' first test moves its window to the test's day.
 void addFlagRows(fx::db::Connection& main) {
     fx::db::Transaction t(main);
+    for (const char* sql : {"DROP TRIGGER flagsrecent_insert", "DROP TRIGGER flagsrecent_update",
+                            "DROP TRIGGER flagsrecent_delete", "DROP TABLE flagsrecent", "DROP TABLE flagswindow"})
+        main.exec(QString::fromLatin1(sql));
     main.exec(QStringLiteral("DELETE FROM testflags"));
     main.exec(QStringLiteral(
         "INSERT INTO testflags (Serialno, Testdate, Vehicle, PhotoHash, Smoke, Kinds, Reasons, Seq, Tag) "
         "SELECT Serialno, Testdate, lower(VehicleNo), random(), (rowid * 7919 % 6000) / 100.0, '', '', "
         "rowid, lower(hex(randomblob(32))) FROM reading ORDER BY rowid"));
+    fx::flags::ensureRecentTable(main);
     t.commit();
 }
 
@@ -59,17 +65,22 @@ void addFlagRows(fx::db::Connection& main) {
 void printPlans(fx::db::Connection& main) {
     const QStringList sql{
         QStringLiteral(
-            "SELECT rowid, PhotoHash FROM testflags WHERE %1 IN (1) AND Testdate >= '2025-01-01' AND "
+            "SELECT rowid, PhotoHash FROM flagsrecent WHERE %1 IN (1) AND Testdate >= '2025-01-01' AND "
             "Testdate <= '2025-01-31'")
             .arg(fx::flags::photoBandSql(6)),
-        QStringLiteral("SELECT Serialno, Vehicle FROM testflags WHERE Testdate = '2025-01-01' AND Smoke >= 1 "
+        QStringLiteral("SELECT Serialno, Vehicle FROM flagsrecent WHERE Testdate = '2025-01-01' AND Smoke >= 1 "
                        "AND Smoke <= 2 ORDER BY Serialno"),
-        QStringLiteral("SELECT count(*) FROM testflags WHERE Vehicle = 'x' AND Testdate = '2025-01-01' AND "
+        QStringLiteral("SELECT count(*) FROM flagsrecent WHERE Vehicle = 'x' AND Testdate = '2025-01-01' AND "
                        "Serialno <> 'y'"),
     };
     for (const QString& q : sql)
         for (const fx::db::Row& r : main.query(QStringLiteral("EXPLAIN QUERY PLAN ") + q))
             std::printf("plan: %s\n", qPrintable(r.text(3)));
+}
+
+// The history's last day, the day of the benchmark's tests.
+QDate lastDay() {
+    return kFirstDay.addDays((kStoredTests - 1) / kPerDay);
 }
 
 Station* makeStation(int tests) {
@@ -84,6 +95,10 @@ Station* makeStation(int tests) {
     shape.sign = false;
     fx::bench::StoreHistory(*s->main, *s->folder, s->settings, tests, shape);
     if (tests > 0) addFlagRows(*s->main);
+    // The window of the benchmark's day, as the station's first test of the day moves it.
+    fx::flags::coverRecent(*s->main, lastDay().addDays(-fx::FlagSettings().photoDays));
+    std::printf("recent flag rows held: %d\n",
+                s->main->first(QStringLiteral("SELECT count(*) FROM flagsrecent")).value(0).toInt());
     return s;
 }
 
@@ -104,7 +119,7 @@ fx::TrialValues trials() {
 }
 
 void lookups(benchmark::State& state, Station& s, bool decode, bool inTransaction = false) {
-    const QDate day = kFirstDay.addDays((kStoredTests - 1) / kPerDay);
+    const QDate day = lastDay();
     const fx::TrialValues tv = trials();
     const fx::FlagSettings settings;
     QRandomGenerator gen(11);

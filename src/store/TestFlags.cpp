@@ -120,6 +120,96 @@ void ensureFlagTable(db::Connection& main) {
                       .arg(photoBandSql(i)));
     for (int i = 1; i <= 4; ++i)
         main.exec(QStringLiteral("DROP INDEX IF EXISTS testflags_band%1").arg(i));
+    ensureRecentTable(main);
+}
+
+namespace {
+
+// The columns of a flag row the look-ups read, as flagsrecent holds them.
+constexpr auto kRecentColumns = "Serialno, Testdate, Vehicle, PhotoHash, Smoke";
+
+// Runs `step` under a savepoint of its own: all of it or none.
+template <typename Step> void allOrNone(db::Connection& main, Step step) {
+    main.exec(QStringLiteral("SAVEPOINT flagsrecent"));
+    try {
+        step();
+    } catch (...) {
+        main.tryExec(QStringLiteral("ROLLBACK TO flagsrecent"));
+        main.tryExec(QStringLiteral("RELEASE flagsrecent"));
+        throw;
+    }
+    main.exec(QStringLiteral("RELEASE flagsrecent"));
+}
+
+} // namespace
+
+void ensureRecentTable(db::Connection& main) {
+    if (main.hasTable(QLatin1String(kRecentTable))) return;
+    // The table, its window, the triggers that copy every flag row written, changed or removed into it and,
+    // once, the rows of the last 30 days of the history: all of it or none, so a station has the table with
+    // its triggers or neither. The storing step's first look-up moves the window to its day and setting.
+    allOrNone(main, [&] {
+        main.exec(QStringLiteral("CREATE TABLE flagsrecent (Serialno TEXT, Testdate TEXT, Vehicle TEXT, "
+                                 "PhotoHash INTEGER, Smoke REAL)"));
+        main.exec(QStringLiteral("CREATE TABLE flagswindow (Fromdate TEXT)"));
+        main.exec(QStringLiteral("INSERT INTO flagswindow (Fromdate) SELECT date(max(Testdate), '-30 days') "
+                                 "FROM testflags"));
+        static const char* const kIndexes[] = {
+            "CREATE INDEX flagsrecent_smoke ON flagsrecent (Testdate, Smoke)",
+            "CREATE INDEX flagsrecent_vehicle ON flagsrecent (Vehicle, Testdate)",
+        };
+        for (const char* sql : kIndexes)
+            main.exec(QString::fromLatin1(sql));
+        for (int i = 0; i < kPhotoBands; ++i)
+            main.exec(QStringLiteral("CREATE INDEX flagsrecent_photo%1 ON flagsrecent (%2, Testdate, PhotoHash)")
+                          .arg(i + 1)
+                          .arg(photoBandSql(i)));
+        // A row older than the window is not copied (the window only moves on: a day before it is copied
+        // from the history when a look-up needs it).
+        const QString copy = QStringLiteral(
+            "INSERT OR REPLACE INTO flagsrecent (rowid, %1) SELECT new.rowid, new.Serialno, new.Testdate, "
+            "new.Vehicle, new.PhotoHash, new.Smoke WHERE new.Testdate >= coalesce((SELECT Fromdate FROM "
+            "flagswindow), '');")
+                                 .arg(QLatin1String(kRecentColumns));
+        const QString drop = QStringLiteral("DELETE FROM flagsrecent WHERE rowid = old.rowid;");
+        main.exec(QStringLiteral("CREATE TRIGGER flagsrecent_insert AFTER INSERT ON testflags FOR EACH ROW "
+                                 "BEGIN %1 END")
+                      .arg(copy));
+        main.exec(QStringLiteral("CREATE TRIGGER flagsrecent_update AFTER UPDATE OF %1 ON testflags FOR EACH "
+                                 "ROW BEGIN %2 %3 END")
+                      .arg(QLatin1String(kRecentColumns), drop, copy));
+        main.exec(QStringLiteral("CREATE TRIGGER flagsrecent_delete AFTER DELETE ON testflags FOR EACH ROW "
+                                 "BEGIN %1 END")
+                      .arg(drop));
+        main.exec(QStringLiteral("INSERT INTO flagsrecent (rowid, %1) SELECT rowid, %1 FROM testflags WHERE "
+                                 "Testdate >= (SELECT Fromdate FROM flagswindow)")
+                      .arg(QLatin1String(kRecentColumns)));
+    });
+}
+
+void coverRecent(db::Connection& main, const QDate& from) {
+    db::Statement* st = main.kept(QStringLiteral("flags.window"));
+    if (!st) st = &main.keep(QStringLiteral("flags.window"), QStringLiteral("SELECT Fromdate FROM flagswindow"));
+    st->reset();
+    const QString wanted = from.toString(Qt::ISODate);
+    const QVariant held = st->step() ? st->value(0) : QVariant();
+    st->reset();
+    const QString heldFrom = held.toString();
+    if (!held.isNull() && heldFrom == wanted) return;
+    allOrNone(main, [&] {
+        if (!held.isNull() && wanted < heldFrom) {
+            // A longer window than the table holds (a larger setting, or a day before the last one's): the
+            // days missing are copied from the history, once.
+            main.exec(QStringLiteral("INSERT OR REPLACE INTO flagsrecent (rowid, %1) SELECT rowid, %1 FROM "
+                                     "testflags WHERE Testdate >= ? AND Testdate < ?")
+                          .arg(QLatin1String(kRecentColumns)),
+                      {wanted, heldFrom});
+        } else {
+            main.exec(QStringLiteral("DELETE FROM flagsrecent WHERE Testdate < ?"), {wanted});
+        }
+        main.exec(QStringLiteral("DELETE FROM flagswindow"));
+        main.exec(QStringLiteral("INSERT INTO flagswindow (Fromdate) VALUES (?)"), {wanted});
+    });
 }
 
 void writeFlags(db::Connection& main, const QString& key, const FlagRecord& r) {

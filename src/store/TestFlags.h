@@ -62,6 +62,21 @@ QString photoBandSql(int i);
 // gets both at start-up). Errors are left to the caller (start-up ignores them: the next start tries again).
 void ensureFlagTable(db::Connection& main);
 
+// The flag rows of the recent days (table flagsrecent: the look-ups' columns of each row, under the rowid of
+// its testflags row, with the same indexes), so that the look-ups of a test, which only look back a bounded
+// window of days, seek indexes of about a month of tests at any size of the history. A derived copy, not
+// evidence: triggers on testflags copy each row written, changed or removed, and the table records the first
+// day it holds (flagswindow; none: every day). Neither is sealed.
+inline constexpr auto kRecentTable = "flagsrecent";
+// The table, its triggers and its window where missing, filled once with the history's last 30 days of rows
+// (ensureFlagTable calls it). Throws db::DbError, leaving none of it.
+void ensureRecentTable(db::Connection& main);
+// Moves the table's window to begin on `from`: the rows older are removed, and the days from `from` that it
+// does not hold are copied from testflags (a larger window than before, or an earlier day), so that it then
+// holds every flag row of `from` and after. Once a day it writes; otherwise it reads one row. Throws
+// db::DbError, leaving the table as it was.
+void coverRecent(db::Connection& main, const QDate& from);
+
 // Writes the test's row, in place of any earlier row of its serial number (a number given again after the
 // history was reset), and seals it under `key` (empty: unsigned). Inside the caller's transaction, after the
 // test itself was sealed. Throws db::DbError.

@@ -91,7 +91,7 @@ std::optional<Flag> photoFlag(db::Connection& main, const FlagSettings& s, const
             QStringList marks;
             for (qsizetype i = 0; i < values[band].size(); ++i)
                 marks << QStringLiteral("?%1").arg(pos++);
-            parts << QStringLiteral("SELECT rowid, PhotoHash FROM testflags WHERE %1 IN (%2) AND Testdate >= "
+            parts << QStringLiteral("SELECT rowid, PhotoHash FROM flagsrecent WHERE %1 IN (%2) AND Testdate >= "
                                     "?1 AND Testdate <= ?2")
                          .arg(flags::photoBandSql(band), marks.join(QLatin1Char(',')));
         }
@@ -118,7 +118,7 @@ std::optional<Flag> photoFlag(db::Connection& main, const FlagSettings& s, const
     QDate bestDate;
     for (const auto& [row, d] : near) {
         db::Statement& rowSt = kept(main, QStringLiteral("flags.photo.row"), [] {
-            return QStringLiteral("SELECT Serialno, Vehicle, Testdate FROM testflags WHERE rowid = ?");
+            return QStringLiteral("SELECT Serialno, Vehicle, Testdate FROM flagsrecent WHERE rowid = ?");
         });
         rowSt.bind(1, row);
         if (rowSt.step()) {
@@ -146,7 +146,7 @@ std::optional<Flag> smokeFlag(db::Connection& main, const FlagSettings& s, const
     const TrialValues& tv = in.trials;
     const QVector<int> trials = recordedTrials(tv);
     db::Statement& cand = kept(main, QStringLiteral("flags.smoke"), [] {
-        return QStringLiteral("SELECT Serialno, Vehicle FROM testflags WHERE Testdate = ? AND Smoke >= ? AND "
+        return QStringLiteral("SELECT Serialno, Vehicle FROM flagsrecent WHERE Testdate = ? AND Smoke >= ? AND "
                               "Smoke <= ? ORDER BY Serialno");
     });
     cand.bindAll({in.judgedAt.date(), smoke - s.smokeOpacity - 1e-9, smoke + s.smokeOpacity + 1e-9});
@@ -196,7 +196,7 @@ std::optional<Flag> retestFlag(db::Connection& main, const FlagSettings& s, cons
                                const QString& vehicleKey) {
     db::Statement& st = kept(main, QStringLiteral("flags.retest"), [] {
         return QStringLiteral(
-            "SELECT count(*) FROM testflags WHERE Vehicle = ? AND Testdate = ? AND Serialno <> ?");
+            "SELECT count(*) FROM flagsrecent WHERE Vehicle = ? AND Testdate = ? AND Serialno <> ?");
     });
     st.bindAll({vehicleKey, in.judgedAt.date(), in.serialNo});
     const qint64 earlier = st.step() ? st.value(0).toLongLong() : 0;
@@ -269,17 +269,24 @@ flags::FlagRecord computeFlags(db::Connection& main, const FlagSettings& s, cons
             sum += tv.Opacity[n - 1];
         r.smoke = sum / trials.size();
     }
+    // Every look-up reads the rows of the recent days (the photo's window; the same smoke and the re-tests
+    // look at the test's own day only), which the table must then hold.
+    bool window = false;
+    runCheck("recent window", in.serialNo, [&] {
+        flags::coverRecent(main, r.testDate.addDays(-std::max(s.photoDays, 0)));
+        window = true;
+    });
     runCheck("photo", in.serialNo, [&] {
         r.photoHash = in.photoHash ? in.photoHash : photoFileHash(in.photoPath);
-        if (!r.photoHash) return;
+        if (!r.photoHash || !window) return;
         if (auto f = photoFlag(main, s, in, r.vehicleKey, *r.photoHash)) r.flags << *f;
     });
-    if (r.smoke)
+    if (r.smoke && window)
         runCheck("same-smoke", in.serialNo, [&] {
             if (auto f = smokeFlag(main, s, in, r.vehicleKey, *r.smoke)) r.flags << *f;
         });
     runCheck("values", in.serialNo, [&] { r.flags << valueFlags(tv, s, in.startedAt, in.judgedAt); });
-    runCheck("re-test", in.serialNo, [&] {
+    if (window) runCheck("re-test", in.serialNo, [&] {
         if (auto f = retestFlag(main, s, in, r.vehicleKey)) r.flags << *f;
     });
     return r;

@@ -1,10 +1,11 @@
 // The look-ups of the signs of a staged test (the photo's seven bands in the window of days, the day's
-// trials, the vehicle's re-tests, all in the table of the recent days' rows) at FX_BENCH_TESTS flagged tests (default 700 000: ten busy years, 200 a
-// day), next to their floor: the same look-ups on an empty station, measured in the same run. The goal:
-// within 2×. The photo's hash is given, so the figure is the database's work, not the JPEG's decoding (which
-// is the same on every station); the whole check with the decoding of a 640 × 480 photo is printed too. Each
-// look-up is measured on its own and inside a transaction, as the storing step runs them (each statement then
-// takes no lock of its own, so the floor is lower and the history's share larger).
+// trials, the vehicle's re-tests, all in the table of the recent days' rows) at FX_BENCH_TESTS flagged tests
+// (default 700 000: ten busy years, 200 a day), next to their floor: the same look-ups on an empty station,
+// measured in the same run. The goal: within 2×. The photo's hash is given, so the figure is the database's
+// work, not the JPEG's decoding (which is the same on every station); the whole check with the decoding of a
+// 640 × 480 photo is printed too. Each look-up is measured on its own and inside a transaction, as the
+// storing step runs them (each statement then takes no lock of its own, so the floor is lower and the
+// history's share larger).
 #include "platform/db/Database.h"
 #include "station/TrialValues.h"
 #include "store/StationCreation.h"
@@ -49,8 +50,9 @@ QString g_photo;
 // then makes that table from them, and the look-ups' first test moves its window to the test's day.
 void addFlagRows(fx::db::Connection& main) {
     fx::db::Transaction t(main);
-    for (const char* sql : {"DROP TRIGGER flagsrecent_insert", "DROP TRIGGER flagsrecent_update",
-                            "DROP TRIGGER flagsrecent_delete", "DROP TABLE flagsrecent", "DROP TABLE flagswindow"})
+    for (const char* sql :
+         {"DROP TRIGGER flagsrecent_insert", "DROP TRIGGER flagsrecent_update",
+          "DROP TRIGGER flagsrecent_delete", "DROP TABLE flagsrecent", "DROP TABLE flagswindow"})
         main.exec(QString::fromLatin1(sql));
     main.exec(QStringLiteral("DELETE FROM testflags"));
     main.exec(QStringLiteral(
@@ -68,8 +70,9 @@ void printPlans(fx::db::Connection& main) {
             "SELECT rowid, PhotoHash FROM flagsrecent WHERE %1 IN (1) AND Testdate >= '2025-01-01' AND "
             "Testdate <= '2025-01-31'")
             .arg(fx::flags::photoBandSql(6)),
-        QStringLiteral("SELECT Serialno, Vehicle FROM flagsrecent WHERE Testdate = '2025-01-01' AND Smoke >= 1 "
-                       "AND Smoke <= 2 ORDER BY Serialno"),
+        QStringLiteral(
+            "SELECT Serialno, Vehicle FROM flagsrecent WHERE Testdate = '2025-01-01' AND Smoke >= 1 "
+            "AND Smoke <= 2 ORDER BY Serialno"),
         QStringLiteral("SELECT count(*) FROM flagsrecent WHERE Vehicle = 'x' AND Testdate = '2025-01-01' AND "
                        "Serialno <> 'y'"),
     };

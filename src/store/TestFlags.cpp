@@ -161,16 +161,19 @@ void ensureRecentTable(db::Connection& main) {
         for (const char* sql : kIndexes)
             main.exec(QString::fromLatin1(sql));
         for (int i = 0; i < kPhotoBands; ++i)
-            main.exec(QStringLiteral("CREATE INDEX flagsrecent_photo%1 ON flagsrecent (%2, Testdate, PhotoHash)")
-                          .arg(i + 1)
-                          .arg(photoBandSql(i)));
+            main.exec(
+                QStringLiteral("CREATE INDEX flagsrecent_photo%1 ON flagsrecent (%2, Testdate, PhotoHash)")
+                    .arg(i + 1)
+                    .arg(photoBandSql(i)));
         // A row older than the window is not copied (the window only moves on: a day before it is copied
         // from the history when a look-up needs it).
-        const QString copy = QStringLiteral(
-            "INSERT OR REPLACE INTO flagsrecent (rowid, %1) SELECT new.rowid, new.Serialno, new.Testdate, "
-            "new.Vehicle, new.PhotoHash, new.Smoke WHERE new.Testdate >= coalesce((SELECT Fromdate FROM "
-            "flagswindow), '');")
-                                 .arg(QLatin1String(kRecentColumns));
+        const QString copy =
+            QStringLiteral(
+                "INSERT OR REPLACE INTO flagsrecent (rowid, %1) SELECT new.rowid, new.Serialno, "
+                "new.Testdate, "
+                "new.Vehicle, new.PhotoHash, new.Smoke WHERE new.Testdate >= coalesce((SELECT Fromdate FROM "
+                "flagswindow), '');")
+                .arg(QLatin1String(kRecentColumns));
         const QString drop = QStringLiteral("DELETE FROM flagsrecent WHERE rowid = old.rowid;");
         main.exec(QStringLiteral("CREATE TRIGGER flagsrecent_insert AFTER INSERT ON testflags FOR EACH ROW "
                                  "BEGIN %1 END")
@@ -189,7 +192,8 @@ void ensureRecentTable(db::Connection& main) {
 
 void coverRecent(db::Connection& main, const QDate& from) {
     db::Statement* st = main.kept(QStringLiteral("flags.window"));
-    if (!st) st = &main.keep(QStringLiteral("flags.window"), QStringLiteral("SELECT Fromdate FROM flagswindow"));
+    if (!st)
+        st = &main.keep(QStringLiteral("flags.window"), QStringLiteral("SELECT Fromdate FROM flagswindow"));
     st->reset();
     const QString wanted = from.toString(Qt::ISODate);
     const QVariant held = st->step() ? st->value(0) : QVariant();

@@ -91,8 +91,9 @@ std::optional<Flag> photoFlag(db::Connection& main, const FlagSettings& s, const
             QStringList marks;
             for (qsizetype i = 0; i < values[band].size(); ++i)
                 marks << QStringLiteral("?%1").arg(pos++);
-            parts << QStringLiteral("SELECT rowid, PhotoHash FROM flagsrecent WHERE %1 IN (%2) AND Testdate >= "
-                                    "?1 AND Testdate <= ?2")
+            parts << QStringLiteral(
+                         "SELECT rowid, PhotoHash FROM flagsrecent WHERE %1 IN (%2) AND Testdate >= "
+                         "?1 AND Testdate <= ?2")
                          .arg(flags::photoBandSql(band), marks.join(QLatin1Char(',')));
         }
         return parts.join(QStringLiteral(" UNION ALL "));
@@ -146,8 +147,9 @@ std::optional<Flag> smokeFlag(db::Connection& main, const FlagSettings& s, const
     const TrialValues& tv = in.trials;
     const QVector<int> trials = recordedTrials(tv);
     db::Statement& cand = kept(main, QStringLiteral("flags.smoke"), [] {
-        return QStringLiteral("SELECT Serialno, Vehicle FROM flagsrecent WHERE Testdate = ? AND Smoke >= ? AND "
-                              "Smoke <= ? ORDER BY Serialno");
+        return QStringLiteral(
+            "SELECT Serialno, Vehicle FROM flagsrecent WHERE Testdate = ? AND Smoke >= ? AND "
+            "Smoke <= ? ORDER BY Serialno");
     });
     cand.bindAll({in.judgedAt.date(), smoke - s.smokeOpacity - 1e-9, smoke + s.smokeOpacity + 1e-9});
     QStringList others;
@@ -286,9 +288,10 @@ flags::FlagRecord computeFlags(db::Connection& main, const FlagSettings& s, cons
             if (auto f = smokeFlag(main, s, in, r.vehicleKey, *r.smoke)) r.flags << *f;
         });
     runCheck("values", in.serialNo, [&] { r.flags << valueFlags(tv, s, in.startedAt, in.judgedAt); });
-    if (window) runCheck("re-test", in.serialNo, [&] {
-        if (auto f = retestFlag(main, s, in, r.vehicleKey)) r.flags << *f;
-    });
+    if (window)
+        runCheck("re-test", in.serialNo, [&] {
+            if (auto f = retestFlag(main, s, in, r.vehicleKey)) r.flags << *f;
+        });
     return r;
 }
 

@@ -161,8 +161,9 @@ QStringList flagIndexes(db::Connection& c) {
     return out;
 }
 
-// A station whose flag rows were written with the four 16-bit bands: after its start-up upgrade a photo of an
-// earlier test is still found, and the station verifies clean.
+// A station whose flag rows were written with the four 16-bit bands and without the table of recent rows:
+// after its start-up upgrade (which fills that table from them) a photo of an earlier test is still found,
+// and the station verifies clean.
 TEST(VerifyCommand, AStationOfTheEarlierFlagLayoutFindsItsPhotosAfterTheUpgradeAndVerifies) {
     QTemporaryDir tmp;
     const QString dir = tmp.filePath(QStringLiteral("st"));
@@ -176,6 +177,10 @@ TEST(VerifyCommand, AStationOfTheEarlierFlagLayoutFindsItsPhotosAfterTheUpgradeA
             c->exec(QStringLiteral("DROP INDEX testflags_photo%1").arg(i));
         for (int i = 1; i <= 4; ++i)
             c->exec(QStringLiteral("CREATE INDEX testflags_band%1 ON testflags (Band%1, Testdate)").arg(i));
+        for (const char* sql :
+             {"DROP TRIGGER flagsrecent_insert", "DROP TRIGGER flagsrecent_update",
+              "DROP TRIGGER flagsrecent_delete", "DROP TABLE flagsrecent", "DROP TABLE flagswindow"})
+            c->exec(QLatin1String(sql));
         db::Transaction t(*c);
         c->exec(QStringLiteral("INSERT INTO reading (Serialno, VehicleNo, Testdate) VALUES ('KA0001', "
                                "'KA05MN1234', '2024-03-01')"));

@@ -227,6 +227,69 @@ TEST_F(StagedTestStoring, PhotoAtTheDistanceSettingIsFoundAndOneBitFurtherIsNot)
     }
 }
 
+// The look-ups read the table of recent rows, which holds every flag row from the first day it records and
+// none before: they find what a look-up of the whole history finds, at the window's edge, after the window
+// moved on, with the setting raised above what the table holds and on a day before the window's.
+TEST_F(StagedTestStoring, TheRecentRowsFindWhatTheWholeHistoryFinds) {
+    const quint64 h = 0x5a5a3c3c0ff0a5a5ULL;
+    const QDate day(2024, 3, 15);
+    struct Case {
+        const char* name;
+        int earlierDay; // the earlier photo's day, from the test's
+        int movedTo;    // the window was moved to begin on this day (from the test's) before it
+        int photoDays;  // the setting the test is looked up with
+        bool flagged;
+    };
+    const std::vector<Case> cases{
+        {"30 days before", -30, -30, 30, true},
+        {"31 days before", -31, -30, 30, false},
+        {"the setting raised above what the table holds", -40, -30, 45, true},
+        {"the setting raised, one day further", -46, -30, 45, false},
+        {"a day before the window's (the clock set back)", -25, -10, 30, true},
+    };
+    const TrialValues none;
+    // The rows of a table from a day on, by rowid.
+    const auto held = [this](const char* table, const QString& from) {
+        return station.main()
+            .first(QStringLiteral("SELECT group_concat(rowid) FROM (SELECT rowid FROM %1 WHERE Testdate >= ? "
+                                  "ORDER BY rowid)")
+                       .arg(QLatin1String(table)),
+                   {from})
+            .text(0);
+    };
+    for (const Case& c : cases) {
+        station.main().exec(QStringLiteral("DELETE FROM testflags"));
+        // The table holds the earlier row, then a later test moves the window (which drops the row when it
+        // is older).
+        flags::coverRecent(station.main(), day.addDays(-100));
+        for (int d : {c.earlierDay, -2, 0})
+            flags::writeFlags(station.main(), QString(),
+                              {QStringLiteral("KA%1").arg(100 + d),
+                               day.addDays(d),
+                               QStringLiteral("ka05mn1234"),
+                               d == c.earlierDay ? h : ~h,
+                               std::nullopt,
+                               {}});
+        flags::coverRecent(station.main(), day.addDays(c.movedTo));
+        FlagSettings s;
+        s.photoDays = c.photoDays;
+        const flags::FlagRecord r = computeFlags(station.main(), s,
+                                                 {QStringLiteral("KA0002"),
+                                                  QStringLiteral("KA01AB0001"),
+                                                  {},
+                                                  QDateTime(day, QTime(11, 0)),
+                                                  none,
+                                                  QString(),
+                                                  h});
+        EXPECT_EQ(kindsOf(r.flags).contains(QLatin1String(flags::kPhoto)), c.flagged) << c.name;
+        // The table then holds every row of the test's window and none older than the first day it records.
+        const QString from = station.main().first(QStringLiteral("SELECT Fromdate FROM flagswindow")).text(0);
+        EXPECT_EQ(from, day.addDays(-c.photoDays).toString(Qt::ISODate)) << c.name;
+        EXPECT_EQ(held("flagsrecent", QString()).toStdString(), held("testflags", from).toStdString())
+            << c.name;
+    }
+}
+
 TEST_F(StagedTestStoring, SameTrialsAsAnotherVehicleTheSameDay) {
     struct Case {
         const char* name;

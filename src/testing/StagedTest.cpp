@@ -275,7 +275,15 @@ flags::FlagRecord computeFlags(db::Connection& main, const FlagSettings& s, cons
     // look at the test's own day only), which the table must then hold.
     bool window = false;
     runCheck("recent window", in.serialNo, [&] {
-        flags::coverRecent(main, r.testDate.addDays(-std::max(s.photoDays, 0)));
+        const QDate from = r.testDate.addDays(-std::max(s.photoDays, 0));
+        try {
+            flags::coverRecent(main, from);
+        } catch (const db::DbError&) {
+            // A station without the table (a backup from before it restored since the start): made now.
+            if (main.hasTable(QLatin1String(flags::kRecentTable))) throw;
+            flags::ensureRecentTable(main);
+            flags::coverRecent(main, from);
+        }
         window = true;
     });
     runCheck("photo", in.serialNo, [&] {

@@ -290,6 +290,19 @@ TEST_F(StagedTestStoring, TheRecentRowsFindWhatTheWholeHistoryFinds) {
     }
 }
 
+// A station without the table of recent rows (a backup from before it, restored) makes it at its next test.
+TEST_F(StagedTestStoring, AStationWithoutTheRecentRowsMakesThemAtItsNextTest) {
+    clock.setNow(QDateTime(QDate(2024, 3, 15), QTime(9, 0)));
+    storeTest(QStringLiteral("KA05MN1234"), 7);
+    for (const char* sql :
+         {"DROP TRIGGER flagsrecent_insert", "DROP TRIGGER flagsrecent_update",
+          "DROP TRIGGER flagsrecent_delete", "DROP TABLE flagsrecent", "DROP TABLE flagswindow"})
+        station.main().exec(QLatin1String(sql));
+    const QString later = storeTest(QStringLiteral("KA01AB0001"), 7);
+    EXPECT_TRUE(kindsOfTest(later).contains(QLatin1String(flags::kPhoto)));
+    EXPECT_EQ(station.main().first(QStringLiteral("SELECT count(*) FROM flagsrecent")).value(0).toInt(), 2);
+}
+
 TEST_F(StagedTestStoring, SameTrialsAsAnotherVehicleTheSameDay) {
     struct Case {
         const char* name;

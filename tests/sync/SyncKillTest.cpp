@@ -4,8 +4,8 @@
 #include "SyncFixture.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QRegularExpression>
-#include <QThread>
 
 #include <random>
 
@@ -37,17 +37,22 @@ TEST(SyncKill, RandomKillsAndAStoppedServerLoseAndDoubleNothing) {
     QHash<QString, int> changes; // serial number → times the station changed it
 
     int kills = 0, stops = 0;
+    // A run takes about as long as the last one that ended by itself (the program starts, connects and sends
+    // what is left), so each is killed at a random moment within that: a moment after its end kills nothing.
+    qint64 runMs = 900;
     for (int round = 0; round < 14; ++round) {
         QProcess p;
+        QElapsedTimer running;
+        running.start();
         p.start(test::program(), test::args(QStringLiteral("--sync"), st.station.root()));
         ASSERT_TRUE(p.waitForStarted(10000));
-        QThread::msleep(rng() % 900);
+        if (p.waitForFinished(int(rng() % std::max<qint64>(runMs, 20)))) runMs = running.elapsed();
         const bool stop = chance(30);
         if (stop) {
             // The register goes away mid-sync, and comes back before the next run.
             ASSERT_TRUE(server.stop()) << server.error().toStdString();
             ++stops;
-            QThread::msleep(rng() % 200);
+            p.waitForFinished(int(rng() % 200));
         }
         if (p.state() != QProcess::NotRunning) {
             p.kill();

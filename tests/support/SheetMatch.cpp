@@ -66,35 +66,39 @@ SheetMatch matchSheet(const QString& expectedPdf, const QString& printedPdf, int
                 .intersected(want.rect().adjusted(kSearchPx, kSearchPx, -kSearchPx, -kSearchPx));
         if (box.isEmpty()) continue;
         // Ink, not paper: 0 for white. The shapes are compared by their correlation, which neither the
-        // print system's rasterised glyphs nor a lighter or darker rendering upsets.
-        const auto inkAt = [](const QImage& img, int x, int y) {
-            return double(255 - img.constScanLine(y)[x]);
-        };
+        // print system's rasterised glyphs nor a lighter or darker rendering upsets. (Sums of whole numbers,
+        // exact: the order they are added in changes nothing.)
         const int n = box.width() * box.height();
-        double sumA = 0, sumAA = 0;
-        for (int y = box.top(); y <= box.bottom(); ++y)
+        qint64 sumA = 0, sumAA = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y) {
+            const uchar* rowA = want.constScanLine(y);
             for (int x = box.left(); x <= box.right(); ++x) {
-                const double a = inkAt(want, x, y);
+                const int a = 255 - rowA[x];
                 sumA += a;
                 sumAA += a * a;
             }
-        const double varA = sumAA - sumA * sumA / n;
+        }
+        const double varA = double(sumAA) - double(sumA) * double(sumA) / n;
         if (sumA < 255 * 4 || varA <= 0) continue; // a blank or a dot: nothing to place
         ++m.words;
         double best = -1;
         int bestDx = 0, bestDy = 0;
         for (int dy = -kSearchPx; dy <= kSearchPx; ++dy)
             for (int dx = -kSearchPx; dx <= kSearchPx; ++dx) {
-                double sumB = 0, sumBB = 0, sumAB = 0;
-                for (int y = box.top(); y <= box.bottom(); ++y)
+                qint64 sumB = 0, sumBB = 0, sumAB = 0;
+                for (int y = box.top(); y <= box.bottom(); ++y) {
+                    const uchar* rowA = want.constScanLine(y);
+                    const uchar* rowB = got.constScanLine(y + dy);
                     for (int x = box.left(); x <= box.right(); ++x) {
-                        const double a = inkAt(want, x, y), b = inkAt(got, x + dx, y + dy);
+                        const int a = 255 - rowA[x], b = 255 - rowB[x + dx];
                         sumB += b;
                         sumBB += b * b;
                         sumAB += a * b;
                     }
-                const double varB = sumBB - sumB * sumB / n;
-                const double r = varB > 0 ? (sumAB - sumA * sumB / n) / std::sqrt(varA * varB) : 0;
+                }
+                const double varB = double(sumBB) - double(sumB) * double(sumB) / n;
+                const double r =
+                    varB > 0 ? (double(sumAB) - double(sumA) * double(sumB) / n) / std::sqrt(varA * varB) : 0;
                 if (r > best + 1e-9 ||
                     (std::abs(r - best) <= 1e-9 && dx * dx + dy * dy < bestDx * bestDx + bestDy * bestDy)) {
                     best = r;

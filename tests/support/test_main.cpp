@@ -20,6 +20,8 @@ int main(int argc, char** argv) {
         qputenv("CUPS_SERVER", "/nonexistent/fumetrix-tests/cups.sock");
     fx::test::chooseTempFolder();
     ::testing::InitGoogleTest(&argc, argv);
+    // CTest lists each program's tests before every run after a build: no application for that.
+    if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("fumetrix-tests"));
     QApplication::setOrganizationName(QStringLiteral("fumetrix-tests"));

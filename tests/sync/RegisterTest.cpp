@@ -442,6 +442,21 @@ TEST(Register, ARewriteSentWithAChangedRemarkIsNamedByItsValues) {
     EXPECT_TRUE(r.out.contains(
         QRegularExpression(QStringLiteral("differs from the register +2\n    MH0100002\n    MH0100006\n"))))
         << r.out.toStdString();
+    // The forged test moved to the archive by the program is compared there.
+    {
+        service::TestMover mover(service::WorkingPair(mh.station.folder()),
+                                 service::ArchivePair(mh.station.folder()),
+                                 mh.station.settings().databasePassword);
+        ASSERT_TRUE(
+            mover.move(c.first(QStringLiteral("SELECT rowid FROM reading WHERE Serialno = 'MH0100006'"))
+                           .value(0)
+                           .toLongLong()));
+    }
+    r = test::run(QStringLiteral("--verify"), mh.station.root());
+    EXPECT_EQ(r.code, 1) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(
+        QRegularExpression(QStringLiteral("differs from the register +2\n    MH0100002\n    MH0100006\n"))))
+        << r.out.toStdString();
 }
 
 // A version-4 register whose station's tests got remarks, one of them a rewrite sent with its remark by

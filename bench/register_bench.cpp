@@ -3,21 +3,17 @@
 // owner; and the delay from a stored test to its row on the server (one sync step of one new test, what the
 // background sync adds to its interval). Needs root (the server runs as the postgres user).
 #include "platform/pg/Pg.h"
-#include "store/StationCreation.h"
-#include "store/StationFolder.h"
 #include "sync/RegisterServer.h"
 #include "sync/RegisterSync.h"
 
 #include "BenchFigures.h"
 #include "PgServer.h"
-#include "StoredHistory.h"
+#include "RegisterStation.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -31,15 +27,7 @@ const QString kCentre = QStringLiteral("KA01");
 const QString kRole = QStringLiteral("centre_ka01");
 const QByteArray kPassword = "bench-Pw1";
 
-struct Station {
-    QTemporaryDir dir;
-    std::unique_ptr<fx::StationFolder> folder;
-    fx::StationSettings settings;
-    std::unique_ptr<fx::db::Connection> main;
-    QString passfile;
-};
-
-Station* g_station = nullptr;
+fx::bench::RegisterStation* g_station = nullptr;
 fx::test::PgServer* g_server = nullptr;
 
 // A fresh register with the centre's role: the superuser's connection string.
@@ -190,25 +178,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "register_bench: %s\n", qPrintable(g_server->error()));
         return 1;
     }
-    g_station = new Station;
-    g_station->folder =
-        std::make_unique<fx::StationFolder>(g_station->dir.path() + QStringLiteral("/station"));
-    g_station->settings.sealKey = fx::seal::NewSealKey();
-    g_station->settings.sealSigningBegan = true;
-    fx::createStation(g_station->folder->root(), g_station->settings);
-    g_station->main =
-        fx::db::Connection::open(g_station->folder->mainDb(), g_station->settings.databasePassword);
-    fx::bench::StoreHistory(*g_station->main, *g_station->folder, g_station->settings, kStoredTests);
-    g_station->main->exec(QStringLiteral("UPDATE customer SET CentreCode = ?"), {kCentre});
-    fx::sync::EnsureStationTable(*g_station->main);
-    g_station->passfile = g_station->dir.filePath(QStringLiteral("register.pass"));
-    {
-        QFile f(g_station->passfile);
-        f.open(QIODevice::WriteOnly);
-        f.write("*:*:*:" + kRole.toUtf8() + ":" + kPassword + "\n");
-        f.close();
-        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    }
+    g_station = new fx::bench::RegisterStation(kStoredTests, kCentre, kRole, kPassword);
 
     fx::bench::FigureReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

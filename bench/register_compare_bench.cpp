@@ -6,23 +6,19 @@
 // replaced (every row of the centre read from the server) and to its floor, the station's own read of its
 // seals that any comparison makes. Needs root (the server runs as the postgres user).
 #include "platform/pg/Pg.h"
-#include "store/StationCreation.h"
-#include "store/StationFolder.h"
 #include "sync/RegisterServer.h"
 #include "sync/RegisterSync.h"
 #include "sync/RowJson.h"
 
 #include "BenchFigures.h"
 #include "PgServer.h"
-#include "StoredHistory.h"
+#include "RegisterStation.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlcipher/sqlite3.h>
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QHash>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <memory>
@@ -33,15 +29,7 @@ const int kStoredTests = fx::bench::storedTests(200000);
 const QString kCentre = QStringLiteral("KA01");
 const QString kRole = QStringLiteral("centre_ka01");
 
-struct Station {
-    QTemporaryDir dir;
-    std::unique_ptr<fx::StationFolder> folder;
-    fx::StationSettings settings;
-    std::unique_ptr<fx::db::Connection> main;
-    QString passfile;
-};
-
-Station* g_station = nullptr;
+fx::bench::RegisterStation* g_station = nullptr;
 std::unique_ptr<fx::pg::Connection> g_server; // as the centre's role
 std::unique_ptr<fx::pg::Connection> g_admin;  // as the register's administrator
 
@@ -131,25 +119,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "register_compare_bench: %s\n", qPrintable(server.error()));
         return 1;
     }
-    g_station = new Station;
-    g_station->folder =
-        std::make_unique<fx::StationFolder>(g_station->dir.path() + QStringLiteral("/station"));
-    g_station->settings.sealKey = fx::seal::NewSealKey();
-    g_station->settings.sealSigningBegan = true;
-    fx::createStation(g_station->folder->root(), g_station->settings);
-    g_station->main =
-        fx::db::Connection::open(g_station->folder->mainDb(), g_station->settings.databasePassword);
-    fx::bench::StoreHistory(*g_station->main, *g_station->folder, g_station->settings, kStoredTests);
-    g_station->main->exec(QStringLiteral("UPDATE customer SET CentreCode = ?"), {kCentre});
-    fx::sync::EnsureStationTable(*g_station->main);
-    g_station->passfile = g_station->dir.filePath(QStringLiteral("register.pass"));
-    {
-        QFile f(g_station->passfile);
-        f.open(QIODevice::WriteOnly);
-        f.write("*:*:*:" + kRole.toUtf8() + ":bench-Pw1\n");
-        f.close();
-        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    }
+    g_station = new fx::bench::RegisterStation(kStoredTests, kCentre, kRole, "bench-Pw1");
     // The register holding every seal of the station, put in by COPY as its administrator (the register's
     // own triggers keep its sums as for rows a sync writes).
     const QString su = server.createDatabase();

@@ -199,7 +199,6 @@ quint64 spreadOver(quint64 h, int bits) {
 // Every photo within the setting is found, whatever the setting: up to 6 bits one band is equal, above that
 // each band is sought within a bit or two of its own value.
 TEST_F(StagedTestStoring, PhotoAtTheDistanceSettingIsFoundAndOneBitFurtherIsNot) {
-    const quint64 h = 0x5a5a3c3c0ff0a5a5ULL;
     struct Case {
         int setting;
         int bits;
@@ -210,21 +209,27 @@ TEST_F(StagedTestStoring, PhotoAtTheDistanceSettingIsFoundAndOneBitFurtherIsNot)
                                   {14, 14, true}, {15, 15, true}, {15, 16, false}};
     const TrialValues none;
     const QDateTime judged(QDate(2024, 3, 15), QTime(11, 0));
-    for (const Case& c : cases) {
-        station.main().exec(QStringLiteral("DELETE FROM testflags"));
-        flags::FlagRecord earlier{
-            QStringLiteral("KA0001"), QDate(2024, 3, 1), QStringLiteral("ka05mn1234"), h, std::nullopt, {}};
-        flags::writeFlags(station.main(), QString(), earlier);
-        FlagSettings s;
-        s.photoDistance = c.setting;
-        const quint64 photo = spreadOver(h, c.bits);
-        ASSERT_EQ(hammingDistance(h, photo), c.bits);
-        const flags::FlagRecord r = computeFlags(
-            station.main(), s,
-            {QStringLiteral("KA0002"), QStringLiteral("KA01AB0001"), {}, judged, none, QString(), photo});
-        EXPECT_EQ(kindsOf(r.flags).contains(QLatin1String(flags::kPhoto)), c.flagged)
-            << "setting " << c.setting << ", " << c.bits << " bits apart";
-    }
+    // The second hash has its top bit set: SQLite holds it as a negative number.
+    for (const quint64 h : {quint64(0x5a5a3c3c0ff0a5a5ULL), quint64(0xa5a5c3c3f00f5a5aULL)})
+        for (const Case& c : cases) {
+            station.main().exec(QStringLiteral("DELETE FROM testflags"));
+            flags::FlagRecord earlier{QStringLiteral("KA0001"),
+                                      QDate(2024, 3, 1),
+                                      QStringLiteral("ka05mn1234"),
+                                      h,
+                                      std::nullopt,
+                                      {}};
+            flags::writeFlags(station.main(), QString(), earlier);
+            FlagSettings s;
+            s.photoDistance = c.setting;
+            const quint64 photo = spreadOver(h, c.bits);
+            ASSERT_EQ(hammingDistance(h, photo), c.bits);
+            const flags::FlagRecord r = computeFlags(
+                station.main(), s,
+                {QStringLiteral("KA0002"), QStringLiteral("KA01AB0001"), {}, judged, none, QString(), photo});
+            EXPECT_EQ(kindsOf(r.flags).contains(QLatin1String(flags::kPhoto)), c.flagged)
+                << std::hex << h << std::dec << ": setting " << c.setting << ", " << c.bits << " bits apart";
+        }
 }
 
 // The look-ups read the table of recent rows, which holds every flag row from the first day it records and

@@ -25,13 +25,6 @@ std::vector<report::Column> suspiciousColumns() {
     return c;
 }
 
-int suspiciousWidth() {
-    int w = 0;
-    for (const report::Column& c : suspiciousColumns())
-        w += c.width;
-    return w;
-}
-
 } // namespace
 
 QString suspiciousNote() {
@@ -45,7 +38,7 @@ std::unique_ptr<report::Layout> RptSuspicious() {
     l->orientation = report::Orientation::Landscape;
     l->topMargin = 400;
     l->bottomMargin = 400;
-    const int width = suspiciousWidth();
+    const int width = report::columnsWidth(suspiciousColumns());
 
     Section& h = l->addSection(SectionKind::PageHeader, QStringLiteral("PageHeader"), 2300);
     const auto line = [&](const char* name, int top, int pt, bool bold) {

@@ -33,13 +33,6 @@ std::vector<report::Column> columns() {
     return c;
 }
 
-int tableWidth() {
-    int w = 0;
-    for (const report::Column& c : columns())
-        w += c.width;
-    return w;
-}
-
 } // namespace
 
 std::unique_ptr<report::Layout> RptCalibHistory() {
@@ -47,7 +40,7 @@ std::unique_ptr<report::Layout> RptCalibHistory() {
     l->orientation = report::Orientation::Landscape;
     l->topMargin = 400;
     l->bottomMargin = 400;
-    const int width = tableWidth();
+    const int width = report::columnsWidth(columns());
 
     Section& h = l->addSection(SectionKind::PageHeader, QStringLiteral("PageHeader"), 1900);
     const auto line = [&](const char* name, int top, int pt, bool bold) {

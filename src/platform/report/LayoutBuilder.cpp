@@ -108,6 +108,13 @@ void placeSideBySide(std::span<Column> columns, int left) {
     }
 }
 
+int columnsWidth(std::span<const Column> columns) {
+    int width = 0;
+    for (const Column& c : columns)
+        width += c.width;
+    return width;
+}
+
 int addPairs(Section& s, std::span<const Pair> pairs, int top, const PairStyle& st) {
     for (const Pair& p : pairs) {
         if (p.label) {

@@ -91,6 +91,9 @@ void addColumns(Section* head, Section& detail, std::span<const Column> columns,
 // The columns placed side by side from `left`, each as wide as it says.
 void placeSideBySide(std::span<Column> columns, int left);
 
+// How wide the columns are together.
+int columnsWidth(std::span<const Column> columns);
+
 // A caption label and its value, side by side.
 struct Pair {
     const char* label; // null: no caption (a value that continues the row above)
